@@ -1,0 +1,63 @@
+// The monotonic clock and the processor queries.
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cpu.h"
+
+namespace {
+
+TEST(Clock, CounterNeverRunsBackwards) {
+  int64_t last = pal::Clock::Counter();
+  for (int i = 0; i < 100000; ++i) {
+    int64_t now = pal::Clock::Counter();
+    ASSERT_GE(now, last);
+    last = now;
+  }
+}
+
+TEST(Clock, CounterAndMillisecondsAgreeOnTheirUnits) {
+  // Spin until 30 ms have passed by the counter; the millisecond tick must have moved by the
+  // same amount, so a wrong scale on either side shows.
+  uint32_t ms0 = pal::Clock::Milliseconds();
+  int64_t c0 = pal::Clock::Counter();
+  int64_t c1 = c0;
+  while (c1 - c0 < 30 * pal::Clock::kCounterFrequency / 1000) c1 = pal::Clock::Counter();
+  uint32_t ms1 = pal::Clock::Milliseconds();
+  int64_t countedMs = (c1 - c0) * 1000 / pal::Clock::kCounterFrequency;
+  EXPECT_GE(static_cast<int64_t>(ms1 - ms0), countedMs - 1);
+  EXPECT_LE(static_cast<int64_t>(ms1 - ms0), countedMs + 20);  // the reads are not atomic together
+}
+
+TEST(Cpu, ReportsWhatThisBuildRequires) {
+  // The program is built for SSE2, so the machine running the tests has these.
+  ASSERT_TRUE(pal::Cpu::HasCpuid());
+  uint32_t f = pal::Cpu::Features();
+  EXPECT_NE(f & pal::Cpu::kFeatureMmx, 0u);
+  EXPECT_NE(f & pal::Cpu::kFeatureTsc, 0u);
+  EXPECT_NE(f & pal::Cpu::kFeatureSse, 0u);
+  EXPECT_NE(f & pal::Cpu::kFeatureSse2, 0u);
+  EXPECT_EQ(f, pal::Cpu::Cpuid(1).edx);
+  EXPECT_TRUE(pal::Cpu::SseRuns());
+  EXPECT_TRUE(pal::Cpu::SseRuns());  // the probe leaves the machine as it found it
+}
+
+TEST(Cpu, VendorIsTheTwelveCharactersInRegisterOrder) {
+  std::string v = pal::Cpu::Vendor();
+  ASSERT_EQ(v.size(), 12u);
+  for (char c : v) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << v;
+  // EBX, EDX, ECX: "Genu" "ineI" "ntel" and "Auth" "enti" "cAMD" start with the EBX word.
+  pal::CpuidRegs r = pal::Cpu::Cpuid(0);
+  EXPECT_EQ(v.substr(0, 4), std::string(reinterpret_cast<const char*>(&r.ebx), 4));
+  EXPECT_EQ(v.substr(4, 4), std::string(reinterpret_cast<const char*>(&r.edx), 4));
+}
+
+TEST(Cpu, TimeStampCounterAdvances) {
+  uint64_t t0 = pal::Cpu::ReadTimeStamp();
+  int64_t c0 = pal::Clock::Counter();
+  while (pal::Clock::Counter() - c0 < 10000) {
+  }
+  EXPECT_GT(pal::Cpu::ReadTimeStamp(), t0);
+}
+
+}  // namespace
