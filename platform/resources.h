@@ -1,0 +1,80 @@
+// The program's resources (string table, version record, later dialogs and menus) compiled into it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pal {
+
+// Kinds of resource, numbered as the engine knows them.
+enum class ResourceType : uint32_t {
+  kMenu = 4,
+  kDialog = 5,
+  kString = 6,
+  kVersion = 16,
+};
+
+// The id of the version record.
+constexpr uint32_t kVersionResourceId = 1;
+
+struct ResourceItem {
+  ResourceType type = ResourceType::kString;
+  uint32_t id = 0;
+  std::string bytes;  // a string's code-page bytes; other kinds their binary layout
+};
+
+// A set of resources read from one block (the layout BuildResourceBlob writes).
+class Resources {
+ public:
+  // Reads a block, checking every count, offset and size. False leaves the set empty.
+  bool Load(std::string_view blob);
+
+  bool Find(ResourceType type, uint32_t id, std::string_view* bytes) const;
+
+  // Copies string `id` into `buffer` of `size` bytes: at most size - 1 bytes and a 0 byte.
+  // Returns the bytes copied without the 0; a missing string gives an empty buffer and 0.
+  int LoadString(uint32_t id, char* buffer, int size) const;
+  // String `id`, or the empty text.
+  std::string String(uint32_t id) const;
+
+  // The version record (the layout of EncodeFixedVersion); false when there is none.
+  bool Version(std::string_view* bytes) const;
+
+ private:
+  struct Entry {
+    uint32_t type;
+    uint32_t id;
+    uint32_t offset;
+    uint32_t size;
+  };
+  std::string blob_;
+  std::vector<Entry> entries_;
+};
+
+// The resources compiled into this program from resources/*.txt (library vt_resources).
+const Resources& ProgramResources();
+
+// Writes the block form: "VRES", a 32-bit count, then per resource (in ascending type and id)
+// type, id, offset and size as 32-bit values, then the data; all little-endian. False when two
+// resources share a type and id.
+bool BuildResourceBlob(std::vector<ResourceItem> items, std::string* blob);
+
+// The version record: 13 little-endian 32-bit words: the signature 0xFEEF04BD, the record
+// version 0x00010000, the file version (most, then least significant word), the product
+// version (the same), then flags, system, file kind and date, all 0 here. Each version word
+// holds two 16-bit parts, the first in the high half (1.2.3.4 is 0x00010002, 0x00030004).
+struct FixedVersion {
+  uint32_t fileMost = 0;
+  uint32_t fileLeast = 0;
+  uint32_t productMost = 0;
+  uint32_t productLeast = 0;
+};
+constexpr uint32_t kFixedVersionSignature = 0xFEEF04BD;
+constexpr size_t kFixedVersionSize = 52;
+std::string EncodeFixedVersion(const FixedVersion& version);
+// False when the bytes are too short or lack the signature.
+bool DecodeFixedVersion(std::string_view bytes, FixedVersion* version);
+
+}  // namespace pal

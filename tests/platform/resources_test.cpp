@@ -1,0 +1,162 @@
+// Resources: the program's compiled string table and version record, and checked block reading.
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+TEST(ProgramResources, StringTableHoldsTheProgramsTexts) {
+  struct Case {
+    uint32_t id;
+    const char* text;
+  };
+  const Case cases[] = {
+      {4352, "Terrains"},
+      {4355, "%s.tex"},
+      {4356, "%s.dat"},
+      {4864, "Levels"},
+      {4865, "%s.lnd"},
+      {4870, "wdfiles\\spg.wd1"},
+      {5120, "Parameters"},
+      {5123, "brannock.par"},
+      {7937, "Software\\Tessarine\\Vantorra\\Demo"},
+      {7939, "FileSystem"},
+      {7952, "DataPath"},
+      {7953, "OutputDir"},
+      {8000, "Game isn't properly installed.\nPlease reinstall program."},
+      {8001, "Error"},
+      {8192, "WDFiles"},
+      {8257, "Textures.wd"},
+      {8258, "Meshes.wd"},
+      {8259, "Parameters.wd"},
+      {8260, "Players.wd"},
+      {8261, "Language.wd"},
+      {8262, "Terrains.wd"},
+      {8263, "Interface.wd"},
+      {8264, "Sounds.wd"},
+      {8265, "LevelsDemo.wd"},
+      {8266, "InterfaceExDemo.wd"},
+      {8267, "ScriptsDemo.wd"},
+      {8268, "TerrainsExDemo.wd"},
+      {8269, "Wave22kHDemo.wd"},
+      {8320, "Setup.exe"},
+  };
+  const pal::Resources& res = pal::ProgramResources();
+  for (const Case& c : cases) EXPECT_EQ(res.String(c.id), c.text) << c.id;
+  // The neighbours of the archive range are empty: the installation check skips them.
+  EXPECT_EQ(res.String(8256), "");
+  EXPECT_EQ(res.String(8270), "");
+}
+
+TEST(ProgramResources, LoadStringTruncatesAndTerminates) {
+  struct Case {
+    uint32_t id;
+    int size;
+    int copied;
+    const char* text;
+  };
+  const Case cases[] = {
+      {7939, 260, 10, "FileSystem"},
+      {7939, 11, 10, "FileSystem"},  // exactly room for the terminator
+      {7939, 10, 9, "FileSyste"},
+      {7939, 1, 0, ""},
+      {1, 260, 0, ""},  // missing id
+  };
+  for (const Case& c : cases) {
+    char buffer[300];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(pal::ProgramResources().LoadString(c.id, buffer, c.size), c.copied) << c.size;
+    EXPECT_STREQ(buffer, c.text);
+    EXPECT_EQ(buffer[c.size], 'x') << "wrote past the buffer";
+  }
+  char untouched = 'x';
+  EXPECT_EQ(pal::ProgramResources().LoadString(7939, &untouched, 0), 0);
+  EXPECT_EQ(untouched, 'x');
+}
+
+TEST(ProgramResources, VersionRecordCarriesTheProductVersion) {
+  std::string_view bytes;
+  ASSERT_TRUE(pal::ProgramResources().Version(&bytes));
+  ASSERT_EQ(bytes.size(), pal::kFixedVersionSize);
+  pal::FixedVersion v;
+  ASSERT_TRUE(pal::DecodeFixedVersion(bytes, &v));
+  EXPECT_EQ(v.productMost, 0x00010000u);
+  EXPECT_EQ(v.productLeast, 0u);
+}
+
+TEST(FixedVersion, LayoutIsLittleEndianWordsAfterTheSignature) {
+  std::string bytes = pal::EncodeFixedVersion({0x00010002, 0x00030004, 0x00050006, 0x00070008});
+  ASSERT_EQ(bytes.size(), 52u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\xBD\x04\xEF\xFE\x00\x00\x01\x00", 8));
+  EXPECT_EQ(bytes.substr(16, 8), std::string("\x06\x00\x05\x00\x08\x00\x07\x00", 8));  // product
+  pal::FixedVersion v;
+  ASSERT_TRUE(pal::DecodeFixedVersion(bytes, &v));
+  EXPECT_EQ(v.fileMost, 0x00010002u);
+  EXPECT_EQ(v.fileLeast, 0x00030004u);
+  EXPECT_EQ(v.productMost, 0x00050006u);
+  EXPECT_EQ(v.productLeast, 0x00070008u);
+  EXPECT_FALSE(pal::DecodeFixedVersion(std::string_view(bytes).substr(0, 51), &v));
+  bytes[0] = 0;
+  EXPECT_FALSE(pal::DecodeFixedVersion(bytes, &v));
+}
+
+std::string SampleBlob() {
+  std::string blob;
+  pal::BuildResourceBlob({{pal::ResourceType::kString, 20, "twenty"},
+                          {pal::ResourceType::kVersion, 1, "v"},
+                          {pal::ResourceType::kString, 10, "ten"},
+                          {pal::ResourceType::kDialog, 10, std::string("\0\1", 2)}},
+                         &blob);
+  return blob;
+}
+
+void PutU32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+TEST(Resources, BlockRoundTripsInKindAndIdOrder) {
+  pal::Resources res;
+  ASSERT_TRUE(res.Load(SampleBlob()));
+  EXPECT_EQ(res.String(10), "ten");
+  EXPECT_EQ(res.String(20), "twenty");
+  std::string_view bytes;
+  ASSERT_TRUE(res.Find(pal::ResourceType::kDialog, 10, &bytes));
+  EXPECT_EQ(bytes, std::string_view("\0\1", 2));
+  EXPECT_FALSE(res.Find(pal::ResourceType::kMenu, 10, &bytes));
+  ASSERT_TRUE(res.Version(&bytes));
+  EXPECT_EQ(bytes, "v");
+
+  std::string blob;
+  EXPECT_FALSE(pal::BuildResourceBlob({{pal::ResourceType::kString, 5, "a"}, {pal::ResourceType::kString, 5, "b"}},
+                                      &blob));
+}
+
+TEST(Resources, DamagedBlocksAreRefusedAndLeaveNothingLoaded) {
+  // Entries start at byte 8, 16 bytes each (type, id, offset, size), sorted: dialog 10, string 10,
+  // string 20, version 1.
+  const std::pair<const char*, std::function<void(std::string&)>> damages[] = {
+      {"empty", [](std::string& b) { b.clear(); }},
+      {"short header", [](std::string& b) { b.resize(7); }},
+      {"wrong magic", [](std::string& b) { b[0] = 'X'; }},
+      {"count past the end", [](std::string& b) { PutU32(b, 4, 5); }},
+      {"huge count", [](std::string& b) { PutU32(b, 4, 0x10000000); }},
+      {"data past the end", [](std::string& b) { PutU32(b, 8 + 16 + 12, 1000); }},
+      {"offset wraps", [](std::string& b) { PutU32(b, 8 + 16 + 8, 0xFFFFFFF0); PutU32(b, 8 + 16 + 12, 0x20); }},
+      {"truncated data", [](std::string& b) { b.resize(b.size() - 1); }},
+      {"out of order", [](std::string& b) { PutU32(b, 8 + 32 + 4, 5); }},
+      {"twice", [](std::string& b) { PutU32(b, 8 + 32 + 4, 10); }},
+  };
+  for (const auto& [name, damage] : damages) {
+    pal::Resources res;
+    ASSERT_TRUE(res.Load(SampleBlob()));
+    std::string blob = SampleBlob();
+    damage(blob);
+    EXPECT_FALSE(res.Load(blob)) << name;
+    EXPECT_EQ(res.String(10), "") << name;
+  }
+}
+
+}  // namespace

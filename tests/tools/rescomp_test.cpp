@@ -1,0 +1,101 @@
+// Resource scripts: what they compile to, and the faults they are refused for.
+#include "tools/rescomp/resource_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Compile(const std::string& text, pal::Resources* res, std::string* error) {
+  std::vector<rescomp::ScriptItem> items;
+  std::string blob;
+  return rescomp::ParseResourceScript(text, "s.txt", &items, error) &&
+         rescomp::CompileResources(items, &blob, error) && res->Load(blob);
+}
+
+TEST(ResourceScript, CompilesStringsAndTheVersionRecord) {
+  const std::string script =
+      "# a comment\r\n"
+      "\n"
+      "STRINGTABLE\r\n"
+      "  8000 \"Game isn't properly installed.\\nPlease reinstall program.\"\n"
+      "\t4870\t\"wdfiles\\\\spg.wd1\"\n"
+      "  # a comment inside\n"
+      "  1 \"say \\\"hi\\\"\\t\\r\"  \n"
+      "  65535 \"\"\n"
+      "  2 \"Zażółć # no comment\"\n"
+      "END\n"
+      "VERSIONINFO\n"
+      "  PRODUCTVERSION 1,2, 3 ,4\n"
+      "  FILEVERSION 5, 6, 7, 65535\n"
+      "END";  // no line end after the last line
+  pal::Resources res;
+  std::string error;
+  ASSERT_TRUE(Compile(script, &res, &error)) << error;
+  EXPECT_EQ(res.String(8000), "Game isn't properly installed.\nPlease reinstall program.");
+  EXPECT_EQ(res.String(4870), "wdfiles\\spg.wd1");
+  EXPECT_EQ(res.String(1), "say \"hi\"\t\r");
+  EXPECT_EQ(res.String(2), "Za\xBF\xF3\xB3\xE6 # no comment");  // stored in the code page
+  std::string_view bytes;
+  EXPECT_TRUE(res.Find(pal::ResourceType::kString, 65535, &bytes));
+  EXPECT_EQ(bytes, "");
+  ASSERT_TRUE(res.Version(&bytes));
+  pal::FixedVersion v;
+  ASSERT_TRUE(pal::DecodeFixedVersion(bytes, &v));
+  EXPECT_EQ(v.productMost, 0x00010002u);
+  EXPECT_EQ(v.productLeast, 0x00030004u);
+  EXPECT_EQ(v.fileMost, 0x00050006u);
+  EXPECT_EQ(v.fileLeast, 0x0007FFFFu);
+}
+
+TEST(ResourceScript, FaultsAreRefusedWithTheirLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"STRINGS\nEND\n", "s.txt:1: unknown block STRINGS"},
+      {"\"text\"\n", "s.txt:1: a block keyword was expected"},
+      {"STRINGTABLE x\nEND\n", "s.txt:1: unexpected text after STRINGTABLE"},
+      {"STRINGTABLE\n  1 \"a\"\n", "s.txt:2: STRINGTABLE without END"},
+      {"STRINGTABLE\n  65536 \"a\"\nEND\n", "s.txt:2: a string id from 0 to 65535 was expected"},
+      {"STRINGTABLE\n  -1 \"a\"\nEND\n", "s.txt:2: a string id from 0 to 65535 was expected"},
+      {"STRINGTABLE\n  99999999999 \"a\"\nEND\n", "s.txt:2: a string id from 0 to 65535 was expected"},
+      {"STRINGTABLE\n  1 a\nEND\n", "s.txt:2: one quoted text must follow the id"},
+      {"STRINGTABLE\n  1 \"a\" \"b\"\nEND\n", "s.txt:2: one quoted text must follow the id"},
+      {"STRINGTABLE\n  1\nEND\n", "s.txt:2: one quoted text must follow the id"},
+      {"STRINGTABLE\n\n  1 \"open\nEND\n", "s.txt:3: text without its closing quote"},
+      {"STRINGTABLE\n  1 \"ends in \\\nEND\n", "s.txt:2: text without its closing quote"},
+      {"STRINGTABLE\n  1 \"\\q\"\nEND\n", "s.txt:2: unknown escape \\q"},
+      {"STRINGTABLE\n  7 \"\xE2\x82\xAC \xE4\xB8\xAD\"\nEND\n", "s.txt:2: string 7 has characters the code page lacks"},
+      {"STRINGTABLE\n  7 \"\xC3\"\nEND\n", "s.txt:2: string 7 has characters the code page lacks"},
+      {"VERSIONINFO\n  PRODUCTVERSION 1, 0, 0, 0\nEND\n", "s.txt:3: VERSIONINFO needs FILEVERSION and PRODUCTVERSION"},
+      {"VERSIONINFO\n  FILEVERSION 1, 0, 0\nEND\n", "s.txt:2: FILEVERSION needs four numbers separated by commas"},
+      {"VERSIONINFO\n  FILEVERSION 1 0 0 0 0 0 0\nEND\n", "s.txt:2: version parts are separated by commas"},
+      {"VERSIONINFO\n  FILEVERSION 1, 65536, 0, 0\nEND\n", "s.txt:2: version parts are numbers from 0 to 65535"},
+      {"VERSIONINFO\n  FILEVERSION 1,0,0,0\n  FILEVERSION 2,0,0,0\nEND\n",
+       "s.txt:3: unknown or repeated VERSIONINFO line FILEVERSION"},
+      {"VERSIONINFO\n  COMPANY 1,0,0,0\nEND\n", "s.txt:2: unknown or repeated VERSIONINFO line COMPANY"},
+      {"VERSIONINFO\n  FILEVERSION 1,0,0,0\n", "s.txt:2: VERSIONINFO without END"},
+      {"STRINGTABLE\n  1 \"a\"\n  1 \"b\"\nEND\n", "s.txt:3: string 1 is defined twice (first at s.txt:2)"},
+      {"VERSIONINFO\nFILEVERSION 1,0,0,0\nPRODUCTVERSION 1,0,0,0\nEND\n"
+       "VERSIONINFO\nFILEVERSION 1,0,0,0\nPRODUCTVERSION 1,0,0,0\nEND\n",
+       "s.txt:5: version record 1 is defined twice (first at s.txt:1)"},
+  };
+  for (const Case& c : cases) {
+    pal::Resources res;
+    std::string error;
+    EXPECT_FALSE(Compile(c.script, &res, &error)) << c.script;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(ResourceScript, DuplicatesAcrossScriptsNameBothPlaces) {
+  std::vector<rescomp::ScriptItem> items;
+  std::string error, blob;
+  ASSERT_TRUE(rescomp::ParseResourceScript("STRINGTABLE\n  4352 \"Terrains\"\nEND\n", "a.txt", &items, &error));
+  ASSERT_TRUE(rescomp::ParseResourceScript("\nSTRINGTABLE\n  4352 \"Other\"\nEND\n", "b.txt", &items, &error));
+  EXPECT_FALSE(rescomp::CompileResources(items, &blob, &error));
+  EXPECT_EQ(error, "b.txt:3: string 4352 is defined twice (first at a.txt:2)");
+}
+
+}  // namespace
