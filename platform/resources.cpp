@@ -61,7 +61,7 @@ int Resources::LoadString(uint32_t id, char* buffer, int size) const {
   std::string_view text;
   if (!Find(ResourceType::kString, id, &text)) text = {};
   size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-  std::memcpy(buffer, text.data(), n);
+  if (n > 0) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
 }
