@@ -26,8 +26,8 @@ std::string GuidText(const Guid& guid) {
   unsigned data2 = b[4] | (b[5] << 8);
   unsigned data3 = b[6] | (b[7] << 8);
   char text[40];
-  snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", data1, data2, data3, b[8], b[9],
-           b[10], b[11], b[12], b[13], b[14], b[15]);
+  snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", data1, data2, data3, b[8],
+           b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
   return text;
 }
 

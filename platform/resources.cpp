@@ -49,8 +49,9 @@ bool Resources::Load(std::string_view blob) {
 
 bool Resources::Find(ResourceType type, uint32_t id, std::string_view* bytes) const {
   uint32_t t = static_cast<uint32_t>(type);
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), Entry{t, id, 0, 0},
-                             [](const Entry& a, const Entry& b) { return Before(a.type, a.id, b.type, b.id); });
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), Entry{t, id, 0, 0},
+                       [](const Entry& a, const Entry& b) { return Before(a.type, a.id, b.type, b.id); });
   if (it == entries_.end() || it->type != t || it->id != id) return false;
   *bytes = std::string_view(blob_).substr(it->offset, it->size);
   return true;

@@ -25,9 +25,9 @@ Hub& TheHub() {
 
 bool Waitable::Wait(uint32_t timeoutMs) { return WaitAny({this}, timeoutMs) == 0; }
 
-int WaitAny(std::initializer_list<Waitable*> items, uint32_t timeoutMs) {
+int WaitAny(std::span<Waitable* const> items, uint32_t timeoutMs) {
   // The first signalled item, consumed; kWaitTimeout when none is signalled.
-  auto takeFirst = [&items]() -> int {
+  auto takeFirst = [items]() -> int {
     int index = 0;
     for (Waitable* w : items) {
       if (w->IsSignalledLocked()) {

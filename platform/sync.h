@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 namespace pal {
 
@@ -25,7 +26,7 @@ class Waitable {
   bool Wait(uint32_t timeoutMs = kInfinite);
 
  protected:
-  friend int WaitAny(std::initializer_list<Waitable*> items, uint32_t timeoutMs);
+  friend int WaitAny(std::span<Waitable* const> items, uint32_t timeoutMs);
   // Both run under the shared lock.
   virtual bool IsSignalledLocked() const = 0;
   virtual void ConsumeLocked() = 0;
@@ -69,7 +70,10 @@ class Event : public Waitable {
 // Waits until one of `items` is signalled and returns its index, or kWaitTimeout. When several
 // are signalled the earliest in the list wins, and only the winner is consumed. A time-out of
 // 0 only looks.
-int WaitAny(std::initializer_list<Waitable*> items, uint32_t timeoutMs = kInfinite);
+int WaitAny(std::span<Waitable* const> items, uint32_t timeoutMs = kInfinite);
+inline int WaitAny(std::initializer_list<Waitable*> items, uint32_t timeoutMs = kInfinite) {
+  return WaitAny(std::span<Waitable* const>(items.begin(), items.size()), timeoutMs);
+}
 
 // Sleeps whole milliseconds; 0 gives the rest of the time slice to other threads.
 void Sleep(uint32_t ms);

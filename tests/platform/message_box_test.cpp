@@ -3,46 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "tests/support/scoped_env.h"
 
 namespace {
 
 // Sets or clears the variables that decide headless mode, restoring them afterwards.
-class DisplayEnv {
- public:
-  DisplayEnv(const char* ci, const char* driver, const char* display, const char* wayland) {
-    Put("CI", ci);
-    Put("SDL_VIDEODRIVER", driver);
-    Put("DISPLAY", display);
-    Put("WAYLAND_DISPLAY", wayland);
-  }
-  ~DisplayEnv() {
-    for (const Saved& s : saved_) {
-      if (s.had) {
-        setenv(s.name, s.value.c_str(), 1);
-      } else {
-        unsetenv(s.name);
-      }
-    }
-  }
-
- private:
-  struct Saved {
-    const char* name;
-    bool had;
-    std::string value;
-  };
-  void Put(const char* name, const char* value) {
-    const char* old = getenv(name);
-    saved_.push_back({name, old != nullptr, old ? old : ""});
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  std::vector<Saved> saved_;
+struct DisplayEnv {
+  DisplayEnv(const char* ci, const char* driver, const char* display, const char* wayland)
+      : ci("CI", ci),
+        driver("SDL_VIDEODRIVER", driver),
+        display("DISPLAY", display),
+        wayland("WAYLAND_DISPLAY", wayland) {}
+  vt_test::ScopedEnv ci, driver, display, wayland;
 };
 
 TEST(MessageBox, HeadlessBoxGoesToStderrAndAnswersAtOnce) {

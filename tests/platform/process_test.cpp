@@ -16,6 +16,7 @@
 #include "platform/path.h"
 #include "platform/single_instance.h"
 #include "platform/sync.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
@@ -24,32 +25,7 @@ namespace {
 
 const char* const kHelper = VT_PLATFORM_HELPER;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  std::string old_;
-};
+using vt_test::ScopedEnv;
 
 // The helper as a child of the test, with pipes on its standard input and output.
 class Helper {
@@ -194,9 +170,18 @@ TEST(SingleInstanceFolder, FollowsTheEnvironment) {
 
 TEST(StartProcess, PassesAwkwardArgumentsAsTheyStandAndLeavesNoChild) {
   vt_test::TempFolder dir;
-  const std::vector<std::string> args = {
-      "write-argv", dir.Native("argv"), "with space", "\"double quoted\"", "'single'", "",
-      "back\\slash\\", "$HOME", "*", "a;b|c&d", "tab\there", "\xB9"};
+  const std::vector<std::string> args = {"write-argv",
+                                         dir.Native("argv"),
+                                         "with space",
+                                         "\"double quoted\"",
+                                         "'single'",
+                                         "",
+                                         "back\\slash\\",
+                                         "$HOME",
+                                         "*",
+                                         "a;b|c&d",
+                                         "tab\there",
+                                         "\xB9"};
   ASSERT_TRUE(pal::StartProcess(pal::ToEnginePath(kHelper), args));
   EXPECT_TRUE(HasNoChildren());  // not even while the program still runs
   ASSERT_TRUE(WaitForFile(dir, "argv"));

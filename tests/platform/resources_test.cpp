@@ -130,8 +130,8 @@ TEST(Resources, BlockRoundTripsInKindAndIdOrder) {
   EXPECT_EQ(bytes, "v");
 
   std::string blob;
-  EXPECT_FALSE(pal::BuildResourceBlob({{pal::ResourceType::kString, 5, "a"}, {pal::ResourceType::kString, 5, "b"}},
-                                      &blob));
+  EXPECT_FALSE(pal::BuildResourceBlob(
+      {{pal::ResourceType::kString, 5, "a"}, {pal::ResourceType::kString, 5, "b"}}, &blob));
 }
 
 TEST(Resources, DamagedBlocksAreRefusedAndLeaveNothingLoaded) {
@@ -144,7 +144,11 @@ TEST(Resources, DamagedBlocksAreRefusedAndLeaveNothingLoaded) {
       {"count past the end", [](std::string& b) { PutU32(b, 4, 5); }},
       {"huge count", [](std::string& b) { PutU32(b, 4, 0x10000000); }},
       {"data past the end", [](std::string& b) { PutU32(b, 8 + 16 + 12, 1000); }},
-      {"offset wraps", [](std::string& b) { PutU32(b, 8 + 16 + 8, 0xFFFFFFF0); PutU32(b, 8 + 16 + 12, 0x20); }},
+      {"offset wraps",
+       [](std::string& b) {
+         PutU32(b, 8 + 16 + 8, 0xFFFFFFF0);
+         PutU32(b, 8 + 16 + 12, 0x20);
+       }},
       {"truncated data", [](std::string& b) { b.resize(b.size() - 1); }},
       {"out of order", [](std::string& b) { PutU32(b, 8 + 32 + 4, 5); }},
       {"twice", [](std::string& b) { PutU32(b, 8 + 32 + 4, 10); }},

@@ -44,8 +44,7 @@ TEST_P(WaitAnyOrder, EarliestSignalledWinsAndOnlyItIsConsumed) {
       list.push_back(events.back().get());
     }
   }
-  int won = list.size() == 2 ? pal::WaitAny({list[0], list[1]}, 0) : pal::WaitAny({list[0], list[1], list[2]}, 0);
-  EXPECT_EQ(won, c.winner);
+  EXPECT_EQ(pal::WaitAny(list, 0), c.winner);
   size_t s = 0, e = 0;
   for (size_t i = 0; i < c.items.size(); ++i) {
     int value = c.items[i].kind == 's' ? sems[s++]->Count() : (events[e++]->IsSet() ? 1 : 0);
@@ -55,14 +54,13 @@ TEST_P(WaitAnyOrder, EarliestSignalledWinsAndOnlyItIsConsumed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaitAnyOrder,
-    ::testing::Values(
-        WaitCase{{{'s', 1}, {'e', 1}}, 0, {0, 1}},             // semaphore first: it is taken
-        WaitCase{{{'e', 1}, {'s', 1}}, 0, {1, 1}},             // the event wins; the count stays
-        WaitCase{{{'s', 0}, {'e', 1}}, 1, {0, 1}},             // an event is never consumed
-        WaitCase{{{'s', 1}, {'s', 1}}, 0, {0, 1}},             // only the winner is decremented
-        WaitCase{{{'s', 0}, {'s', 3}, {'s', 2}}, 1, {0, 2, 2}},  // skips the empty one
-        WaitCase{{{'e', 0}, {'s', 0}}, pal::kWaitTimeout, {0, 0}},
-        WaitCase{{{'e', 0}, {'e', 0}, {'e', 1}}, 2, {0, 0, 1}}));
+    ::testing::Values(WaitCase{{{'s', 1}, {'e', 1}}, 0, {0, 1}},  // semaphore first: it is taken
+                      WaitCase{{{'e', 1}, {'s', 1}}, 0, {1, 1}},  // the event wins; the count stays
+                      WaitCase{{{'s', 0}, {'e', 1}}, 1, {0, 1}},  // an event is never consumed
+                      WaitCase{{{'s', 1}, {'s', 1}}, 0, {0, 1}},  // only the winner is decremented
+                      WaitCase{{{'s', 0}, {'s', 3}, {'s', 2}}, 1, {0, 2, 2}},  // skips the empty one
+                      WaitCase{{{'e', 0}, {'s', 0}}, pal::kWaitTimeout, {0, 0}},
+                      WaitCase{{{'e', 0}, {'e', 0}, {'e', 1}}, 2, {0, 0, 1}}));
 
 TEST(WaitAny, ManualResetEventWinsEveryTime) {
   // The simulation's run and stop events: both set, the run event wins again and again.

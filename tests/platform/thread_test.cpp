@@ -28,7 +28,7 @@ TEST(Thread, RunsTheBodyAndJoins) {
   t.Join();
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(t.IsStarted());
-  t.Join();  // joining twice is harmless
+  t.Join();                               // joining twice is harmless
   ASSERT_TRUE(t.Start([&] { ++runs; }));  // the object can start again after a join
   t.Join();
   EXPECT_EQ(runs, 2);

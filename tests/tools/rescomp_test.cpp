@@ -1,7 +1,7 @@
 // Resource scripts: what they compile to, and the faults they are refused for.
-#include "tools/rescomp/resource_script.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/rescomp/resource_script.h"
 
 namespace {
 
@@ -66,12 +66,16 @@ TEST(ResourceScript, FaultsAreRefusedWithTheirLine) {
       {"STRINGTABLE\n\n  1 \"open\nEND\n", "s.txt:3: text without its closing quote"},
       {"STRINGTABLE\n  1 \"ends in \\\nEND\n", "s.txt:2: text without its closing quote"},
       {"STRINGTABLE\n  1 \"\\q\"\nEND\n", "s.txt:2: unknown escape \\q"},
-      {"STRINGTABLE\n  7 \"\xE2\x82\xAC \xE4\xB8\xAD\"\nEND\n", "s.txt:2: string 7 has characters the code page lacks"},
+      {"STRINGTABLE\n  7 \"\xE2\x82\xAC \xE4\xB8\xAD\"\nEND\n",
+       "s.txt:2: string 7 has characters the code page lacks"},
       {"STRINGTABLE\n  7 \"\xC3\"\nEND\n", "s.txt:2: string 7 has characters the code page lacks"},
-      {"VERSIONINFO\n  PRODUCTVERSION 1, 0, 0, 0\nEND\n", "s.txt:3: VERSIONINFO needs FILEVERSION and PRODUCTVERSION"},
-      {"VERSIONINFO\n  FILEVERSION 1, 0, 0\nEND\n", "s.txt:2: FILEVERSION needs four numbers separated by commas"},
+      {"VERSIONINFO\n  PRODUCTVERSION 1, 0, 0, 0\nEND\n",
+       "s.txt:3: VERSIONINFO needs FILEVERSION and PRODUCTVERSION"},
+      {"VERSIONINFO\n  FILEVERSION 1, 0, 0\nEND\n",
+       "s.txt:2: FILEVERSION needs four numbers separated by commas"},
       {"VERSIONINFO\n  FILEVERSION 1 0 0 0 0 0 0\nEND\n", "s.txt:2: version parts are separated by commas"},
-      {"VERSIONINFO\n  FILEVERSION 1, 65536, 0, 0\nEND\n", "s.txt:2: version parts are numbers from 0 to 65535"},
+      {"VERSIONINFO\n  FILEVERSION 1, 65536, 0, 0\nEND\n",
+       "s.txt:2: version parts are numbers from 0 to 65535"},
       {"VERSIONINFO\n  FILEVERSION 1,0,0,0\n  FILEVERSION 2,0,0,0\nEND\n",
        "s.txt:3: unknown or repeated VERSIONINFO line FILEVERSION"},
       {"VERSIONINFO\n  COMPANY 1,0,0,0\nEND\n", "s.txt:2: unknown or repeated VERSIONINFO line COMPANY"},
@@ -92,8 +96,10 @@ TEST(ResourceScript, FaultsAreRefusedWithTheirLine) {
 TEST(ResourceScript, DuplicatesAcrossScriptsNameBothPlaces) {
   std::vector<rescomp::ScriptItem> items;
   std::string error, blob;
-  ASSERT_TRUE(rescomp::ParseResourceScript("STRINGTABLE\n  4352 \"Terrains\"\nEND\n", "a.txt", &items, &error));
-  ASSERT_TRUE(rescomp::ParseResourceScript("\nSTRINGTABLE\n  4352 \"Other\"\nEND\n", "b.txt", &items, &error));
+  ASSERT_TRUE(
+      rescomp::ParseResourceScript("STRINGTABLE\n  4352 \"Terrains\"\nEND\n", "a.txt", &items, &error));
+  ASSERT_TRUE(
+      rescomp::ParseResourceScript("\nSTRINGTABLE\n  4352 \"Other\"\nEND\n", "b.txt", &items, &error));
   EXPECT_FALSE(rescomp::CompileResources(items, &blob, &error));
   EXPECT_EQ(error, "b.txt:3: string 4352 is defined twice (first at a.txt:2)");
 }

@@ -133,7 +133,8 @@ class Reader {
       if (IsEnd(tokens)) return true;
       uint32_t id;
       if (!Number(tokens[0], 65535, &id)) return Fail("a string id from 0 to 65535 was expected");
-      if (tokens.size() != 2 || tokens[1].kind != Token::kText) return Fail("one quoted text must follow the id");
+      if (tokens.size() != 2 || tokens[1].kind != Token::kText)
+        return Fail("one quoted text must follow the id");
       bool lossless = true;
       std::string bytes = pal::Utf8ToCodePage(tokens[1].value, '?', &lossless);
       if (!lossless) return Fail("string " + std::to_string(id) + " has characters the code page lacks");
@@ -147,8 +148,10 @@ class Reader {
     uint32_t part[4];
     if (tokens.size() != 8) return Fail(tokens[0].value + " needs four numbers separated by commas");
     for (int k = 0; k < 4; ++k) {
-      if (!Number(tokens[1 + 2 * k], 65535, &part[k])) return Fail("version parts are numbers from 0 to 65535");
-      if (k < 3 && tokens[2 + 2 * k].kind != Token::kComma) return Fail("version parts are separated by commas");
+      if (!Number(tokens[1 + 2 * k], 65535, &part[k]))
+        return Fail("version parts are numbers from 0 to 65535");
+      if (k < 3 && tokens[2 + 2 * k].kind != Token::kComma)
+        return Fail("version parts are separated by commas");
     }
     *most = part[0] << 16 | part[1];
     *least = part[2] << 16 | part[3];
