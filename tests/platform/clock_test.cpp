@@ -17,16 +17,19 @@ TEST(Clock, CounterNeverRunsBackwards) {
 }
 
 TEST(Clock, CounterAndMillisecondsAgreeOnTheirUnits) {
-  // Spin until 30 ms have passed by the counter; the millisecond tick must have moved by the
-  // same amount, so a wrong scale on either side shows.
+  // Counter reads bracket the millisecond reads and the other way round, so a wrong scale on
+  // either side shows however the test is interrupted.
+  auto ms = [](int64_t counts) { return counts * 1000 / pal::Clock::kCounterFrequency; };
+  int64_t outer0 = pal::Clock::Counter();
   uint32_t ms0 = pal::Clock::Milliseconds();
-  int64_t c0 = pal::Clock::Counter();
-  int64_t c1 = c0;
-  while (c1 - c0 < 30 * pal::Clock::kCounterFrequency / 1000) c1 = pal::Clock::Counter();
+  int64_t inner0 = pal::Clock::Counter();
+  int64_t inner1 = inner0;
+  while (ms(inner1 - inner0) < 30) inner1 = pal::Clock::Counter();
   uint32_t ms1 = pal::Clock::Milliseconds();
-  int64_t countedMs = (c1 - c0) * 1000 / pal::Clock::kCounterFrequency;
-  EXPECT_GE(static_cast<int64_t>(ms1 - ms0), countedMs - 1);
-  EXPECT_LE(static_cast<int64_t>(ms1 - ms0), countedMs + 20);  // the reads are not atomic together
+  int64_t outer1 = pal::Clock::Counter();
+  int64_t elapsed = static_cast<uint32_t>(ms1 - ms0);
+  EXPECT_GE(elapsed, ms(inner1 - inner0) - 1);
+  EXPECT_LE(elapsed, ms(outer1 - outer0) + 1);
 }
 
 TEST(Cpu, ReportsWhatThisBuildRequires) {
