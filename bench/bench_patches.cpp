@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/patch_mesh.h"
+#include "tests/support/patch_records.h"
 
 namespace {
 
@@ -15,36 +16,21 @@ constexpr int kPatches = 500;
 // Curved patches apart from each other, all with the same corner texture coordinates.
 void AddQuads(int count) {
   for (int n = 0; n < count; ++n) {
-    QuadPatchRecord r = {};
-    auto at = [n](int i, int j) {
-      float s = i / 3.0f, t = j / 3.0f;
-      return PatchPoint{s + 2.0f * (n % 25), t + 2.0f * (n / 25), std::sin(3 * s) * std::cos(2 * t)};
-    };
-    const int corner[4][2] = {{0, 0}, {0, 3}, {3, 3}, {3, 0}};
-    const int edge[8][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 2}, {3, 1}, {2, 0}, {1, 0}};
-    const int inner[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
-    for (int k = 0; k < 4; ++k) {
-      r.corners[k] = at(corner[k][0], corner[k][1]);
-      r.cornerTexCoords[k] = {corner[k][0] / 3.0f, corner[k][1] / 3.0f, 0};
-      r.innerPoints[k] = at(inner[k][0], inner[k][1]);
-    }
-    for (int k = 0; k < 8; ++k) r.edgePoints[k] = at(edge[k][0], edge[k][1]);
-    AddQuadPatch(r, 0);
+    const float x = 2.0f * (n % 25), y = 2.0f * (n / 25);
+    AddQuadPatch(vt_test::QuadFrom([=](float s, float t) {
+                   return PatchPoint{x + s, y + t, std::sin(3 * s) * std::cos(2 * t)};
+                 }),
+                 0);
   }
 }
 
 void AddTris(int count) {
   for (int n = 0; n < count; ++n) {
-    TriPatchRecord r = {};
     const float x = 2.0f * (n % 25), y = 2.0f * (n / 25);
-    const PatchPoint c[3] = {{x, y + 1, 0}, {x, y, 0}, {x + 1, y, 0}};
+    TriPatchRecord r = vt_test::FlatTri({x, y + 1, 0}, {x, y, 0}, {x + 1, y, 0});
     for (int k = 0; k < 3; ++k) {
-      const PatchPoint &from = c[k], &to = c[(k + 1) % 3], &other = c[(k + 2) % 3];
-      r.corners[k] = from;
-      r.cornerTexCoords[k] = {from.x - x, from.y - y, 0};
-      r.edgeHandles[2 * k] = {(2 * from.x + to.x) / 3, (2 * from.y + to.y) / 3, 0.3f};
-      r.edgeHandles[2 * k + 1] = {(from.x + 2 * to.x) / 3, (from.y + 2 * to.y) / 3, 0.3f};
-      r.innerPoints[k] = {(2 * from.x + to.x + other.x) / 4, (2 * from.y + to.y + other.y) / 4, 0.5f};
+      r.cornerTexCoords[k] = {r.corners[k].x - x, r.corners[k].y - y, 0};
+      r.innerPoints[k].z = 0.5f;  // a bulge
     }
     AddTriPatch(r, 0);
   }

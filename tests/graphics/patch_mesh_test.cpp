@@ -4,52 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <vector>
 
+#include "tests/support/patch_records.h"
+
 namespace {
+
+using vt_test::FlatTri;
+using vt_test::QuadFrom;
 
 struct Tri {
   int a, b, c;
 };
-
-// A quad patch whose control point Pij is f(i / 3, j / 3), with texture (s, t) at the corners:
-// f linear in s and t makes a flat patch with the same map.
-QuadPatchRecord QuadFrom(const std::function<PatchPoint(float s, float t)>& f) {
-  QuadPatchRecord r = {};
-  auto at = [&](int i, int j) { return f(i / 3.0f, j / 3.0f); };
-  const int corner[4][2] = {{0, 0}, {0, 3}, {3, 3}, {3, 0}};
-  const int edge[8][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 2}, {3, 1}, {2, 0}, {1, 0}};
-  const int inner[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
-  for (int k = 0; k < 4; ++k) {
-    r.corners[k] = at(corner[k][0], corner[k][1]);
-    r.cornerTexCoords[k] = {corner[k][0] / 3.0f, corner[k][1] / 3.0f, 0};
-    r.innerPoints[k] = at(inner[k][0], inner[k][1]);
-  }
-  for (int k = 0; k < 8; ++k) r.edgePoints[k] = at(edge[k][0], edge[k][1]);
-  return r;
-}
-
-PatchPoint Mix(const PatchPoint& p, float fp, const PatchPoint& q, float fq, const PatchPoint& r, float fr) {
-  return {fp * p.x + fq * q.x + fr * r.x, fp * p.y + fq * q.y + fr * r.y, fp * p.z + fq * q.z + fr * r.z};
-}
-
-// A flat triangular patch: handles at the thirds of each edge and inner points where the plane
-// puts them, so the surface at (a, b, c) is a C1 + b C2 + c C0.
-TriPatchRecord FlatTri(const PatchPoint& c0, const PatchPoint& c1, const PatchPoint& c2) {
-  TriPatchRecord r = {};
-  const PatchPoint corner[3] = {c0, c1, c2};
-  for (int k = 0; k < 3; ++k) {
-    const PatchPoint& from = corner[k];
-    const PatchPoint& to = corner[(k + 1) % 3];
-    const PatchPoint& other = corner[(k + 2) % 3];
-    r.corners[k] = from;
-    r.edgeHandles[2 * k] = Mix(from, 2 / 3.0f, to, 1 / 3.0f, other, 0);
-    r.edgeHandles[2 * k + 1] = Mix(from, 1 / 3.0f, to, 2 / 3.0f, other, 0);
-    r.innerPoints[k] = Mix(from, 0.5f, to, 0.25f, other, 0.25f);
-  }
-  return r;
-}
 
 void ExpectPoint(const PatchPoint& actual, const PatchPoint& expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -87,6 +53,14 @@ void ExpectTriangles(const std::vector<Tri>& expected, int material) {
     }
     EXPECT_EQ(t.material, material);
   }
+}
+
+void ExpectOutputEmpty() {
+  EXPECT_EQ(PatchPositions.GetSize(), 0);
+  EXPECT_EQ(PatchTexCoords.GetSize(), 0);
+  EXPECT_EQ(PatchNormals.GetSize(), 0);
+  EXPECT_EQ(PatchTriangles.GetSize(), 0);
+  EXPECT_EQ(PatchVertexUses.GetSize(), 0);
 }
 
 bool IsFinite(const PatchPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -290,11 +264,7 @@ TEST_F(PatchMesh, BuildWithoutPatchesGivesEmptyOutput) {
   ASSERT_GT(PatchTriangles.GetSize(), 0);
   for (int level : {1, 0}) {
     BuildPatchMeshes(level);
-    EXPECT_EQ(PatchPositions.GetSize(), 0);
-    EXPECT_EQ(PatchTexCoords.GetSize(), 0);
-    EXPECT_EQ(PatchNormals.GetSize(), 0);
-    EXPECT_EQ(PatchTriangles.GetSize(), 0);
-    EXPECT_EQ(PatchVertexUses.GetSize(), 0);
+    ExpectOutputEmpty();
   }
 }
 
@@ -322,11 +292,7 @@ TEST_F(PatchMesh, BuildReleasesThePatchesAndReplacesEarlierOutput) {
   EXPECT_EQ(PatchPositions.GetSize(), positions);
 
   ClearPatchOutput();
-  EXPECT_EQ(PatchPositions.GetSize(), 0);
-  EXPECT_EQ(PatchTexCoords.GetSize(), 0);
-  EXPECT_EQ(PatchNormals.GetSize(), 0);
-  EXPECT_EQ(PatchTriangles.GetSize(), 0);
-  EXPECT_EQ(PatchVertexUses.GetSize(), 0);
+  ExpectOutputEmpty();
 }
 
 // A cap: the whole first row of control points is one point, on the plane z = x.
