@@ -1,0 +1,26 @@
+// The release rules of the counted bases.
+#include "core/object_base.h"
+
+int32_t ReleasePersistentRef(CPersistentObject* object) {
+  if (!object) return 0;
+  int32_t count = --object->m_refCount;
+  if (count == 0) {
+    if (object->IsActive()) object->Deactivate();
+    delete object;
+  }
+  return count;
+}
+
+int32_t CRefCounted::Release() {
+  int32_t count = --m_refCount;
+  if (count == 0) delete this;
+  return count;
+}
+
+int32_t ReleaseRefCounted(CRefCounted* object) { return object ? object->Release() : 0; }
+
+int32_t CSharedSerializable::Release() {
+  int32_t count = --m_refCount;
+  if (count == 0) delete this;
+  return count;
+}
