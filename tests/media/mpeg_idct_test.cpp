@@ -4,47 +4,42 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 double Basis(int k, int n) {
-  double c = k == 0 ? std::sqrt(0.125) : 0.5;
-  return c * std::cos((2 * n + 1) * k * M_PI / 16);
+  static const auto table = [] {
+    std::array<double, 64> t;
+    for (int i = 0; i < 64; ++i)
+      t[i] = (i / 8 == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * (i % 8) + 1) * (i / 8) * M_PI / 16);
+    return t;
+  }();
+  return table[k * 8 + n];
 }
 
-// Separable orthonormal transforms on natural-order blocks [row * 8 + column].
-void ForwardDct(const double in[64], double out[64]) {
+// out = M in M^T on natural-order blocks [row * 8 + column], with M[k][n] = Basis(k, n) for the
+// forward transform and its transpose for the inverse.
+void Separable(const double in[64], double out[64], bool inverse) {
+  auto m = [inverse](int i, int j) { return inverse ? Basis(j, i) : Basis(i, j); };
   double tmp[64];
-  for (int y = 0; y < 8; ++y)
-    for (int u = 0; u < 8; ++u) {
+  for (int r = 0; r < 8; ++r)
+    for (int i = 0; i < 8; ++i) {
       double s = 0;
-      for (int x = 0; x < 8; ++x) s += Basis(u, x) * in[y * 8 + x];
-      tmp[y * 8 + u] = s;
+      for (int j = 0; j < 8; ++j) s += m(i, j) * in[r * 8 + j];
+      tmp[r * 8 + i] = s;
     }
-  for (int v = 0; v < 8; ++v)
-    for (int u = 0; u < 8; ++u) {
+  for (int i = 0; i < 8; ++i)
+    for (int c = 0; c < 8; ++c) {
       double s = 0;
-      for (int y = 0; y < 8; ++y) s += Basis(v, y) * tmp[y * 8 + u];
-      out[v * 8 + u] = s;
+      for (int j = 0; j < 8; ++j) s += m(i, j) * tmp[j * 8 + c];
+      out[i * 8 + c] = s;
     }
 }
 
-void ReferenceIdct(const double in[64], double out[64]) {
-  double tmp[64];
-  for (int v = 0; v < 8; ++v)
-    for (int x = 0; x < 8; ++x) {
-      double s = 0;
-      for (int u = 0; u < 8; ++u) s += Basis(u, x) * in[v * 8 + u];
-      tmp[v * 8 + x] = s;
-    }
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      double s = 0;
-      for (int v = 0; v < 8; ++v) s += Basis(v, y) * tmp[v * 8 + x];
-      out[y * 8 + x] = s;
-    }
-}
+void ForwardDct(const double in[64], double out[64]) { Separable(in, out, false); }
+void ReferenceIdct(const double in[64], double out[64]) { Separable(in, out, true); }
 
 // Natural-order coefficients in, natural-order samples out, through the decoder's layout:
 // stored transposed and scaled by 16.

@@ -339,13 +339,20 @@ TEST(MpegVideoDecoder, NonIntraBlocksAddToThePrediction) {
   ExpectFlatMacroblock(movie, 2, 0, {100, 100, 100, 100, 128, 128});
 }
 
-// Three flat I pictures; the third goes wrong in its first row.
+// The header and two flat I pictures: `older` is the picture before the last one when a third
+// is decoded, and what the third leaves alone keeps it.
+void TwoFlatPictures(TwvWriter& writer, IntraWriter& intra, int wide, int high,
+                     const std::array<int, 6>& older) {
+  writer.Header(uint32_t(16 * wide), uint32_t(16 * high));
+  intra.FlatPicture(wide, high, older);
+  intra.FlatPicture(wide, high, {90, 90, 90, 90, 110, 110});
+}
+
+// The third picture goes wrong in its first row.
 TEST(MpegVideoDecoder, InvalidCodeLeavesTheRestOfItsRow) {
   TwvWriter writer;
   IntraWriter intra(writer);
-  writer.Header(48, 32);
-  intra.FlatPicture(3, 2, {60, 60, 60, 60, 100, 100});
-  intra.FlatPicture(3, 2, {120, 120, 120, 120, 140, 140});
+  TwoFlatPictures(writer, intra, 3, 2, {60, 60, 60, 60, 100, 100});
   writer.Picture(kI);
   intra.Slice();
   intra.Macroblock(1, {200, 200, 200, 200, 200, 200});
@@ -369,9 +376,7 @@ TEST(MpegVideoDecoder, InvalidCodeLeavesTheRestOfItsRow) {
 TEST(MpegVideoDecoder, FirstIncrementOfFiveStartsAtColumnFour) {
   TwvWriter writer;
   IntraWriter intra(writer);
-  writer.Header(96, 16);
-  intra.FlatPicture(6, 1, {50, 50, 50, 50, 70, 70});
-  intra.FlatPicture(6, 1, {90, 90, 90, 90, 110, 110});
+  TwoFlatPictures(writer, intra, 6, 1, {50, 50, 50, 50, 70, 70});
   writer.Picture(kI);
   intra.Slice();
   intra.Macroblock(5, {30, 31, 32, 33, 34, 35});
@@ -387,9 +392,7 @@ TEST(MpegVideoDecoder, FirstIncrementOfFiveStartsAtColumnFour) {
 TEST(MpegVideoDecoder, BPicturesPrintTheMessageForEachMacroblock) {
   TwvWriter writer;
   IntraWriter intra(writer);
-  writer.Header(32, 16);
-  intra.FlatPicture(2, 1, {50, 50, 50, 50, 70, 70});
-  intra.FlatPicture(2, 1, {90, 90, 90, 90, 110, 110});
+  TwoFlatPictures(writer, intra, 2, 1, {50, 50, 50, 50, 70, 70});
   writer.Picture(kB).Slice(4).Increment(1).Increment(1);
   writer.SequenceEnd();
   TestMovie movie(writer);
@@ -423,9 +426,7 @@ TEST(MpegVideoDecoder, FileWithoutSequenceEndEndsAfterItsLastPicture) {
 TEST(MpegVideoDecoder, PictureCutShortKeepsTheOldContentWhereNoMacroblockCame) {
   TwvWriter writer;
   IntraWriter intra(writer);
-  writer.Header(16, 32);
-  intra.FlatPicture(1, 2, {40, 40, 40, 40, 40, 40});
-  intra.FlatPicture(1, 2, {80, 80, 80, 80, 80, 80});
+  TwoFlatPictures(writer, intra, 1, 2, {40, 40, 40, 40, 40, 40});
   writer.Picture(kI);
   intra.Slice();
   intra.Macroblock(1, {120, 120, 120, 120, 120, 120});  // the file ends before row 1
