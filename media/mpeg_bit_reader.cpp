@@ -3,7 +3,9 @@
 
 #include <cstring>
 
-void CMpegBitReader::Reset(CMpegVideoInput* stream) {
+#include "core/stream.h"
+
+void CMpegBitReader::Reset(CStream* stream) {
   m_stream = stream;
   m_position = kBufferSize;
   m_window = 0;
@@ -40,7 +42,8 @@ void CMpegBitReader::SkipToStartCode() {
 
 // A short read is padded with sequence-end codes, so every search ends at the end of the file.
 void CMpegBitReader::FillBuffer() {
-  int32_t delivered = m_stream ? m_stream->ReadSome(m_buffer, kBufferSize) : 0;
+  int32_t delivered = 0;
+  if (m_stream) m_stream->ReadSome(m_buffer, kBufferSize, &delivered);
   if (delivered < 0) delivered = 0;
   if (delivered > kBufferSize) delivered = kBufferSize;
   int32_t padded = (delivered + 3) & ~3;

@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
-#include "media/mpeg_video_input.h"
+class CStream;
 
 class CMpegBitReader {
  public:
   static constexpr int kBufferSize = 2048;
 
   // Starts reading `stream` (null reads as an empty file) from its current position.
-  void Reset(CMpegVideoInput* stream);
+  void Reset(CStream* stream);
 
   // The next `count` bits (1..32), most significant first, without taking them. The window
   // always holds more than 24 bits, and exactly 32 right after AlignToByte.
@@ -26,7 +26,7 @@ class CMpegBitReader {
  private:
   void FillBuffer();
 
-  CMpegVideoInput* m_stream = nullptr;
+  CStream* m_stream = nullptr;
   uint8_t m_buffer[kBufferSize] = {};
   int32_t m_position = kBufferSize;
   uint32_t m_window = 0;

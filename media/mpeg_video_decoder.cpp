@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/stream.h"
 #include "media/mpeg_idct.h"
 #include "media/mpeg_video_codes.h"
 
@@ -85,7 +86,7 @@ void AddBlock(const int16_t* block, bool intra, uint8_t* target, int width) {
 
 CMpegVideoDecoder::~CMpegVideoDecoder() { FreeFrames(); }
 
-int CMpegVideoDecoder::Open(CMpegVideoInput* stream) {
+int CMpegVideoDecoder::Open(CStream* stream) {
   if (!stream) return 0;
   FreeFrames();
   m_stream = stream;

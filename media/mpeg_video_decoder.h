@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "media/mpeg_bit_reader.h"
-#include "media/mpeg_video_input.h"
+
+class CStream;
 
 // A .twv file is a 20-byte big-endian header (two reserved words, width, height, frame rate in
 // 16.16) and an MPEG-1 video stream of I and P pictures in a reduced syntax: a picture header is
@@ -21,7 +22,7 @@ class CMpegVideoDecoder {
 
   // Takes the stream (owned from here on, deleted by Close) and reads the file header; 0 for a
   // null stream.
-  int Open(CMpegVideoInput* stream);
+  int Open(CStream* stream);
   // Finds the next picture and reads its header; 0 at the sequence end.
   int ReadPictureHeader();
   // Decodes the next picture into the current frame; 0 without a stream, at the sequence end,
@@ -57,7 +58,7 @@ class CMpegVideoDecoder {
   void Reconstruct(int address);
   void ResetDcPredictors();
 
-  CMpegVideoInput* m_stream = nullptr;
+  CStream* m_stream = nullptr;
   CMpegBitReader m_bits;
 
   int m_quantizerScale = 0;

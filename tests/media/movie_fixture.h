@@ -10,35 +10,31 @@
 #include <utility>
 #include <vector>
 
+#include "core/memory_stream.h"
 #include "media/mpeg_video_decoder.h"
-#include "media/mpeg_video_input.h"
 #include "tests/support/twv_writer.h"
 
 namespace vt_test {
 
-// Delivers its bytes as a file would: whole requests until the data ends.
-class MemoryInput : public CMpegVideoInput {
+// A read stream over bytes of its own.
+class ByteStream : public CMemoryStream {
  public:
-  explicit MemoryInput(std::vector<uint8_t> bytes, int32_t result = 0)
-      : bytes_(std::move(bytes)), forcedResult_(result) {}
-  int32_t ReadSome(void* buffer, int32_t count) override {
-    if (forcedResult_ != 0) return forcedResult_;
-    int32_t n = std::min<int32_t>(count, int32_t(bytes_.size() - position_));
-    if (n > 0) std::memcpy(buffer, bytes_.data() + position_, size_t(n));
-    position_ += size_t(n);
-    return n;
+  explicit ByteStream(std::vector<uint8_t> bytes)
+      : bytes_(std::move(bytes)), block_(bytes_.data()), count_(int32_t(bytes_.size())) {
+    Open(&block_, &count_, eStreamRead);
   }
+  ~ByteStream() override { Close(); }
 
  private:
   std::vector<uint8_t> bytes_;
-  size_t position_ = 0;
-  int32_t forcedResult_;  // when not 0, what every read returns
+  uint8_t* block_;
+  int32_t count_;
 };
 
 // A decoder opened on bytes; closing it at the end deletes its input.
 class TestMovie {
  public:
-  explicit TestMovie(const std::vector<uint8_t>& bytes) { decoder.Open(new MemoryInput(bytes)); }
+  explicit TestMovie(const std::vector<uint8_t>& bytes) { decoder.Open(new ByteStream(bytes)); }
   explicit TestMovie(const TwvWriter& writer) : TestMovie(writer.Bytes()) {}
   ~TestMovie() { decoder.Close(); }
   TestMovie(const TestMovie&) = delete;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/file_stream.h"
 #include "tests/media/movie_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::vector<uint8_t> Pattern(size_t size) {
 
 TEST(MpegBitReader, ReadsBitsInOrderAcrossRefills) {
   std::vector<uint8_t> bytes = Pattern(5000);
-  vt_test::MemoryInput input(bytes);
+  vt_test::ByteStream input(bytes);
   CMpegBitReader bits;
   bits.Reset(&input);
   // Odd counts so that reads straddle bytes and the 2,048-byte refills.
@@ -45,7 +46,7 @@ class MpegBitReaderPadding : public ::testing::TestWithParam<PaddingCase> {};
 TEST_P(MpegBitReaderPadding, ShortReadEndsInSequenceEndCodes) {
   const PaddingCase& c = GetParam();
   std::vector<uint8_t> bytes(c.size, 0xAA);
-  vt_test::MemoryInput input(bytes);
+  vt_test::ByteStream input(bytes);
   CMpegBitReader bits;
   bits.Reset(&input);
   for (size_t i = 0; i < c.size + c.zeros; ++i) ASSERT_EQ(bits.Get(8), i < c.size ? 0xAAu : 0u) << i;
@@ -57,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MpegBitReaderPadding,
                                            PaddingCase{8, 0}, PaddingCase{2047, 1}, PaddingCase{2048, 0},
                                            PaddingCase{2049, 3}));
 
-TEST(MpegBitReader, FailedReadCountsAsEmpty) {
-  vt_test::MemoryInput input({1, 2, 3}, -1);
+TEST(MpegBitReader, StreamThatDidNotOpenReadsAsEmpty) {
+  CFileStream input;
   CMpegBitReader bits;
   bits.Reset(&input);
   EXPECT_EQ(bits.GetWord(), 0x000001B7u);
@@ -69,7 +70,7 @@ TEST(MpegBitReader, StartCodeSearchAlignsFirst) {
   // mid-byte does not count.
   vt_test::TwvWriter writer;
   writer.Bits("101").Bits(0x000001, 24).Bits(0, 5).Bits(0xFF, 8).StartCode(0x42);
-  vt_test::MemoryInput input(writer.Bytes());
+  vt_test::ByteStream input(writer.Bytes());
   CMpegBitReader bits;
   bits.Reset(&input);
   bits.Skip(3);

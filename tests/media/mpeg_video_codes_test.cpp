@@ -27,7 +27,7 @@ std::string Digits(const char* bits) {
 void ExpectDecodes(const std::string& bits, const std::function<void(CMpegBitReader&)>& decode) {
   TwvWriter writer;
   writer.Bits(bits).Bits(kMarker);
-  vt_test::MemoryInput input(writer.Bytes());
+  vt_test::ByteStream input(writer.Bytes());
   CMpegBitReader reader;
   reader.Reset(&input);
   decode(reader);
@@ -180,7 +180,7 @@ TEST(MpegVideoCodes, CodesNoTableHoldsAreRefusedWithoutTakingBits) {
   auto refused = [](const char* bits, const std::function<bool(CMpegBitReader&)>& decode) {
     TwvWriter writer;
     writer.Bits(bits).Bits("1");
-    vt_test::MemoryInput input(writer.Bytes());
+    vt_test::ByteStream input(writer.Bytes());
     CMpegBitReader reader;
     reader.Reset(&input);
     uint32_t before = reader.Peek(24);

@@ -457,12 +457,15 @@ TEST(MpegVideoDecoder, ReadPictureHeaderSkipsAPictureAndOtherStartCodes) {
 }
 
 // An input that counts its closing and deletion.
-class WatchedInput : public vt_test::MemoryInput {
+class WatchedInput : public vt_test::ByteStream {
  public:
   WatchedInput(std::vector<uint8_t> bytes, int* closes, int* deletes)
-      : MemoryInput(std::move(bytes)), closes_(closes), deletes_(deletes) {}
+      : ByteStream(std::move(bytes)), closes_(closes), deletes_(deletes) {}
   ~WatchedInput() override { ++*deletes_; }
-  void Close() override { ++*closes_; }
+  int Close() override {
+    ++*closes_;
+    return ByteStream::Close();
+  }
 
  private:
   int* closes_;

@@ -2,8 +2,10 @@
 // writing outside its buffers (the sanitizer build checks that).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "core/file_stream.h"
 #include "media/mpeg_video_codes.h"
 #include "media/mpeg_video_decoder.h"
 #include "tests/media/movie_fixture.h"
@@ -193,12 +195,42 @@ TEST(MpegVideoHostile, RandomStreamsEndCleanly) {
   }
 }
 
-TEST(MpegVideoHostile, FailingReadsEndTheMovie) {
+TEST(MpegVideoHostile, FileThatDidNotOpenEndsTheMovie) {
   CMpegVideoDecoder decoder;
-  ASSERT_EQ(decoder.Open(new vt_test::MemoryInput({}, -5)), 1);
+  ASSERT_EQ(decoder.Open(new CFileStream()), 1);
   EXPECT_EQ(decoder.PictureWidth(), 0x000001B7);  // the padding, read as the header
   EXPECT_EQ(decoder.DecodePicture(), 0);
   decoder.Close();
+}
+
+// A store that fails after `good` bytes, as a read error in the middle of a file.
+class FailingStream : public vt_test::ByteStream {
+ public:
+  FailingStream(std::vector<uint8_t> bytes, int32_t good) : ByteStream(std::move(bytes)), good_(good) {}
+  int32_t RawRead(void* buffer, int32_t* count, int32_t position) override {
+    if (good_ <= 0) {
+      *count = 0;
+      return eStreamFailed;
+    }
+    *count = std::min(*count, good_);
+    good_ -= *count;
+    return ByteStream::RawRead(buffer, count, position);
+  }
+
+ private:
+  int32_t good_;
+};
+
+TEST(MpegVideoHostile, ReadErrorEndsTheMovie) {
+  std::vector<uint8_t> whole = ValidMovie();
+  for (int32_t good : {0, 20, 100, 200}) {
+    CMpegVideoDecoder decoder;
+    ASSERT_EQ(decoder.Open(new FailingStream(whole, good)), 1);
+    int pictures = 0;
+    while (pictures < 8 && decoder.DecodePicture()) ++pictures;
+    EXPECT_LE(pictures, 2) << good;
+    decoder.Close();
+  }
 }
 
 }  // namespace
