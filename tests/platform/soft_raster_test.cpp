@@ -289,7 +289,7 @@ TEST(SoftRasterFog, VertexFogBlendsToTheFogColourByVisibility) {
   EXPECT_EQ(canvas.Rgb(0, 2), 0xFFFFFFu);
 }
 
-double HalfRule(double coordinate) { return coordinate * 0.5; }
+double HalfRule(double coordinate, int count) { return coordinate * 0.5; }
 
 TEST(SoftRasterFog, TableFogReadsTheEntryAtTheCallersPosition) {
   SoftCanvas canvas(8, 2);
