@@ -160,6 +160,9 @@ void grBufferClear(uint32_t color, uint32_t alpha, uint32_t depth);
 void grBufferSwap(uint32_t swapInterval);
 void grRenderBuffer(uint32_t buffer);
 void grErrorSetCallback(void (*callback)(const char* message, int32_t fatal));
+// Opens the board with 5-6-5 colour buffers of the resolution's size (GR_RESOLUTION_NONE: the
+// window's client size); swapped frames are shown in the window through OpenGL, and the open
+// is refused when the window cannot carry it. Without a window frames are only kept (tests).
 GrContext_t grSstWinOpen(Window* window, GrScreenResolution_t resolution, int32_t refresh,
                          uint32_t colorFormat, uint32_t origin, int32_t colorBuffers, int32_t auxBuffers);
 int32_t grSstWinClose(GrContext_t context);

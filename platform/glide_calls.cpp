@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "platform/glide.h"
+#include "platform/gl_frame_sink.h"
 #include "platform/glide_state.h"
-#include "platform/glide_window.h"
+#include "platform/window.h"
 
 namespace pal::glide {
 
@@ -33,7 +34,11 @@ const ResolutionSize kResolutions[] = {
 };
 
 bool ScreenSize(Window* window, GrScreenResolution_t code, int* width, int* height) {
-  if (code == GR_RESOLUTION_NONE) return window && WindowClientSize(window, width, height);
+  if (code == GR_RESOLUTION_NONE) {
+    if (!window) return false;
+    window->ClientSize(width, height);
+    return *width > 0 && *height > 0;
+  }
   for (const ResolutionSize& r : kResolutions) {
     if (r.code != code) continue;
     *width = r.width;
@@ -108,6 +113,7 @@ void CloseBoard() {
   s.context = 0;
   s.raster.SetTargets(nullptr, nullptr);
   s.raster.Presentation().SetSink(nullptr);
+  s.sink.reset();
   s.buffers[0].reset();
   s.buffers[1].reset();
   s.depth.reset();
@@ -210,7 +216,9 @@ GrContext_t grSstWinOpen(Window* window, GrScreenResolution_t resolution, int32_
   }
   for (auto& buffer : s.buffers) buffer = ColorTarget::Create(ColorFormat::kR5G6B5, width, height);
   s.depth = DepthTarget::Create(DepthFormat::kInt16, width, height, 65535.0f);
-  if (!s.buffers[0] || !s.buffers[1] || !s.depth) {
+  // Frames go to the window through OpenGL; without a window they are only kept.
+  if (window) s.sink = GlFrameSink::Create(window);
+  if (!s.buffers[0] || !s.buffers[1] || !s.depth || (window && !s.sink)) {
     CloseBoard();
     r.Refuse();
     return 0;
@@ -218,7 +226,7 @@ GrContext_t grSstWinOpen(Window* window, GrScreenResolution_t resolution, int32_
   s.back = 0;
   s.showing = true;
   s.modesChanged = true;
-  s.raster.Presentation().SetSink(WindowFrameSink(window));
+  s.raster.Presentation().SetSink(s.sink.get());
   s.context = ++s.lastContext;
   r.Answer(s.context);
   return s.context;

@@ -76,6 +76,7 @@ struct LibraryState {
   int back = 0;
   std::unique_ptr<DepthTarget> depth;  // 16-bit
   SoftRaster raster;
+  std::unique_ptr<FrameSink> sink;  // shows swapped frames in the window
 };
 
 LibraryState& State();

@@ -8,6 +8,8 @@
 
 #include "platform/glide.h"
 #include "platform/glide_hooks.h"
+#include "platform/window.h"
+#include "tests/platform/gl_probe.h"
 #include "tests/platform/glide_fixture.h"
 
 namespace {
@@ -109,6 +111,34 @@ TEST_F(GlideBoardTest, GammaChangesOnlyThePresentedPicture) {
   EXPECT_EQ(Presentation().LastFrame()[0], 184u << 16 | 130u << 8 | 132u);
   EXPECT_EQ(Calls()[0], "guGammaCorrectionRGB 0 1 1 refused");
   EXPECT_EQ(Calls()[1], "guGammaCorrectionRGB 1 nan 1 refused");
+}
+
+TEST_F(GlideBoardTest, OpensOnAWindowAtItsSizeAndShowsSwappedFramesThere) {
+  std::unique_ptr<pal::Window> window = pal::Window::Create("board", 0, 0, 24, 16);
+  ASSERT_NE(window, nullptr);
+  window->Show(pal::ShowCommand::kNormal);
+  int width = 0, height = 0;
+  window->ClientSize(&width, &height);
+  ASSERT_GT(width, 0);
+  grGlideInit();
+  ASSERT_NE(grSstWinOpen(window.get(), GR_RESOLUTION_NONE, GR_REFRESH_NONE, GR_COLORFORMAT_RGBA,
+                         GR_ORIGIN_UPPER_LEFT, 2, 1),
+            0u);
+  UseLayout(vt_test::kFogLayout);
+  // The buffers are the client area's size.
+  uint16_t pixels[2] = {0x1234, 0x1234};
+  EXPECT_EQ(grLfbReadRegion(GR_BUFFER_BACKBUFFER, width - 1, height - 1, 2, 1, 4, pixels), FXTRUE);
+  EXPECT_EQ(pixels[0], 0);
+  EXPECT_EQ(pixels[1], 0x1234);
+  grBufferClear(Rgba(0, 0, 255), 0, 0);
+  GlideCorner red;
+  red.argb = 0xFFFF0000;
+  Rect(0, 0, 2, 1, red);
+  grBufferSwap(1);
+  std::vector<uint32_t> expected(static_cast<size_t>(width) * height, 0x0000FFu);
+  expected[0] = expected[1] = 0xFF0000u;
+  EXPECT_EQ(vt_test::ReadClient(window.get()), expected);
+  grGlideShutdown();  // before the window goes
 }
 
 }  // namespace
