@@ -9,6 +9,8 @@ class Window;
 
 namespace pal::glide {
 
+// Calls come from one thread, the one that draws.
+//
 // The values below are this library's own; only the resolution and refresh codes and the 1:1
 // aspect are numbers its callers rely on.
 
