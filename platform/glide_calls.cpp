@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/glide.h"
 #include "platform/gl_frame_sink.h"
+#include "platform/glide.h"
 #include "platform/glide_state.h"
 #include "platform/window.h"
 
@@ -104,6 +104,7 @@ void ResetBoard() {
   s.modes = Modes();
   s.modesChanged = true;
   s.raster.State() = RasterState();
+  s.raster.Presentation().SetGammaRamp(IdentityGammaRamp());
   s.units = TextureUnitsOf(s.knobs);
   for (int i = 0; i < kMaxUnits; ++i) s.unit[i].Reset(i < s.units ? s.knobs.textureUnitBytes : 0);
 }
@@ -243,22 +244,21 @@ int32_t grSelectContext(GrContext_t context) {
   return FXTRUE;
 }
 
-void grEnable(uint32_t mode) {
+namespace {
+
+// A board without pass-through always shows its picture.
+void PassThrough(const char* function, uint32_t mode, bool on) {
   LibraryState& s = State();
-  CallRecord r(s.log, "grEnable");
+  CallRecord r(s.log, function);
   r.Named(ValueKind::kEnable, mode);
   if (mode != GR_PASSTHRU || !s.knobs.passThrough) return r.Refuse();
-  s.showing = true;
+  s.showing = on;
 }
 
-void grDisable(uint32_t mode) {
-  LibraryState& s = State();
-  CallRecord r(s.log, "grDisable");
-  r.Named(ValueKind::kEnable, mode);
-  // A board without pass-through always shows its picture.
-  if (mode != GR_PASSTHRU || !s.knobs.passThrough) return r.Refuse();
-  s.showing = false;
-}
+}  // namespace
+
+void grEnable(uint32_t mode) { PassThrough("grEnable", mode, true); }
+void grDisable(uint32_t mode) { PassThrough("grDisable", mode, false); }
 
 void grBufferClear(uint32_t color, uint32_t alpha, uint32_t depth) {
   LibraryState& s = State();

@@ -147,21 +147,22 @@ void grTexCombine(GrChipID_t tmu, uint32_t rgbFunction, uint32_t rgbFactor, uint
   Changed();
 }
 
-void grConstantColorValue(uint32_t color) {
-  LibraryState& s = State();
-  CallRecord r(s.log, "grConstantColorValue");
+namespace {
+
+// Colour words are kept as given (0xRRGGBBAA) and turned round when the rasterizer takes them.
+void SetColor(const char* function, uint32_t* target, uint32_t color) {
+  CallRecord r(State().log, function);
   r.Hex(color);
-  s.modes.constantColor = color;
+  *target = color;
   Changed();
 }
 
-void grFogColorValue(uint32_t color) {
-  LibraryState& s = State();
-  CallRecord r(s.log, "grFogColorValue");
-  r.Hex(color);
-  s.modes.fogColor = color;
-  Changed();
+}  // namespace
+
+void grConstantColorValue(uint32_t color) {
+  SetColor("grConstantColorValue", &State().modes.constantColor, color);
 }
+void grFogColorValue(uint32_t color) { SetColor("grFogColorValue", &State().modes.fogColor, color); }
 
 void grFogMode(uint32_t mode) {
   LibraryState& s = State();
