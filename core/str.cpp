@@ -18,9 +18,6 @@ void ReleaseEmptyWideString() { CStrBuffer::Release(&EmptyWideBuffer.header); }
 
 namespace {
 
-// Buffers of either kind take 2 x capacity + 16 bytes.
-constexpr int kMaxCapacity = (INT32_MAX - 16) / 2;
-
 bool IsSharedEmpty(const CStrBuffer* buffer) {
   return buffer == &EmptyNarrowBuffer.header || buffer == &EmptyWideBuffer.header;
 }
@@ -30,7 +27,7 @@ int CLength(const Char* text) {
   if (!text) return 0;
   size_t n = 0;
   while (text[n]) ++n;
-  if (n > static_cast<size_t>(kMaxCapacity)) FatalOutOfMemory(2 * static_cast<uint64_t>(n) + 16);
+  if (n > static_cast<size_t>(kMaxStrCapacity)) FatalOutOfMemory(2 * static_cast<uint64_t>(n) + 16);
   return static_cast<int>(n);
 }
 
@@ -45,7 +42,7 @@ int Clamp(int value, int low, int high) { return value < low ? low : value > hig
 }  // namespace
 
 CStrBuffer* CStrBuffer::New(int capacity, int length) {
-  if (capacity < 0 || capacity > kMaxCapacity) FatalOutOfMemory(2 * static_cast<uint64_t>(capacity) + 16);
+  if (capacity < 0 || capacity > kMaxStrCapacity) FatalOutOfMemory(2 * static_cast<uint64_t>(capacity) + 16);
   auto* buffer = static_cast<CStrBuffer*>(AllocZeroed(2 * static_cast<size_t>(capacity) + 16));
   buffer->m_refCount = 1;
   buffer->m_capacity = capacity;
@@ -240,7 +237,7 @@ template <class Char>
 void CBasicStr<Char>::Append(const Char* text, int length) {
   if (!text || length <= 0) return;
   int old = GetLength();
-  if (length > kMaxCapacity - old) FatalOutOfMemory(2 * (static_cast<uint64_t>(old) + length) + 16);
+  if (length > kMaxStrCapacity - old) FatalOutOfMemory(2 * (static_cast<uint64_t>(old) + length) + 16);
   CBasicStr keepAlive;  // the text may lie in the buffer that Reserve releases
   if (m_buffer && text >= c_str() && text <= c_str() + old) keepAlive = *this;
   Char* chars = GetWritableChars(old + length);

@@ -39,6 +39,9 @@ static_assert(offsetof(CStrBuffer, m_capacity) == 4);
 static_assert(offsetof(CStrBuffer, m_length) == 8);
 static_assert(sizeof(CStrBuffer) == 12, "characters start at offset 12");
 
+// Buffers of either kind take 2 x capacity + 16 bytes, so no capacity exceeds this.
+constexpr int kMaxStrCapacity = (INT32_MAX - 16) / 2;
+
 // The shared empty buffer of each kind. Constant-initialised, so strings work in any global
 // before start-up runs; its own count of 1 is never released, so it is never freed.
 struct CEmptyStrBuffer {
@@ -131,7 +134,11 @@ class CBasicStr {
   static CBasicStr Concat(const Char* left, const CBasicStr& right);
 
   // Reads a string in the stream format (32-bit count, then the characters) into the handle.
+  // A negative count is refused with error 4; the characters are read in bounded pieces, so a
+  // count beyond the data ends with the stream's own error. On any error the handle is kept.
   static CStream& ReadFrom(CStream& stream, CBasicStr& handle);
+  // Writes the handle in the stream format.
+  static CStream& WriteTo(CStream& stream, const CBasicStr& handle);
 
   static CStrBuffer* EmptyBufferOf();
 

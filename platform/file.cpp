@@ -77,6 +77,7 @@ bool File::OpenNative(const std::string& nativePath, FileMode mode) {
     case FileMode::kWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case FileMode::kReadWrite: flags |= O_RDWR; break;
     case FileMode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case FileMode::kWriteKeep: flags |= O_WRONLY | O_CREAT; break;
   }
   fd_ = open(nativePath.c_str(), flags | O_LARGEFILE, 0644);
   if (fd_ < 0) return false;
@@ -88,9 +89,10 @@ bool File::OpenNative(const std::string& nativePath, FileMode mode) {
   return true;
 }
 
-void File::Close() {
-  if (fd_ >= 0) close(fd_);
+bool File::Close() {
+  bool ok = fd_ < 0 || close(fd_) == 0;
   fd_ = -1;
+  return ok;
 }
 
 int32_t File::Read(void* buffer, uint32_t count) {

@@ -13,6 +13,7 @@ enum class FileMode {
   kWrite,      // created or truncated, writing
   kReadWrite,  // existing file, reading and writing
   kAppend,     // created when missing, writing at the end
+  kWriteKeep,  // created when missing, not truncated, writing from the start
 };
 
 enum class SeekFrom { kBegin, kCurrent, kEnd };
@@ -38,7 +39,8 @@ class File {
   bool Open(std::string_view enginePath, FileMode mode);
   bool OpenNative(const std::string& nativePath, FileMode mode);
   bool IsOpen() const { return fd_ >= 0; }
-  void Close();
+  // False when the system reports a failure closing the file (then its last writes may be lost).
+  bool Close();
 
   // Byte counts transferred, or -1 on failure. Short counts only at the end of the file.
   int32_t Read(void* buffer, uint32_t count);

@@ -26,6 +26,20 @@ TEST(File, WriteSeekReadAndSize) {
   EXPECT_EQ(f.Write("x", 1), -1);  // opened for reading
 }
 
+TEST(File, WriteKeepOverwritesFromTheStartWithoutTruncating) {
+  vt_test::TempFolder dir;
+  dir.WriteFile("k.bin", "0123456789");
+  pal::File f;
+  ASSERT_TRUE(f.Open(dir.engine() + "\\k.bin", pal::FileMode::kWriteKeep));
+  EXPECT_EQ(f.Write("ab", 2), 2);
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(dir.ReadFile("k.bin"), "ab23456789");
+  ASSERT_TRUE(f.Open(dir.engine() + "\\new.bin", pal::FileMode::kWriteKeep));  // created
+  EXPECT_EQ(f.Write("z", 1), 1);
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(dir.ReadFile("new.bin"), "z");
+}
+
 TEST(File, MissingFileAndFolderDoNotOpen) {
   vt_test::TempFolder dir;
   pal::File f;
