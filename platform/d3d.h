@@ -19,16 +19,6 @@ namespace pal::d3d {
 struct DeviceCore;
 struct AdapterList;
 
-// What a device needs of the window it draws for.
-class DeviceWindow {
- public:
-  virtual ~DeviceWindow() = default;
-  // The client area's size; false when the window has none.
-  virtual bool ClientSize(int* width, int* height) const = 0;
-  // Where presented frames go; null keeps them only (Device::Presentation).
-  virtual FrameSink* Sink() = 0;
-};
-
 // Vertex and index buffers: bytes with a usage and a pool, locked by range.
 class Buffer {
  public:
@@ -160,7 +150,8 @@ class Device {
   // Null rects (or count 0): the whole viewport; rects are clipped to it.
   Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color, float z, uint32_t stencil);
   // Rects and the dirty region must be null; a null window presents into the device window.
-  Result Present(const Rect* source, const Rect* dest, DeviceWindow* window, const void* dirtyRegion);
+  // Frames are shown through an OpenGL sink on the window (kept only where it has none).
+  Result Present(const Rect* source, const Rect* dest, Window* window, const void* dirtyRegion);
 
   Result SetVertexShader(uint32_t handle);  // kFvfTransformed only
   Result SetViewport(const Viewport& viewport);
@@ -218,13 +209,15 @@ class Direct3D {
   uint32_t GetAdapterModeCount(uint32_t adapter);
   Result EnumAdapterModes(uint32_t adapter, uint32_t mode, DisplayMode* out);
   Result GetAdapterDisplayMode(uint32_t adapter, DisplayMode* out);
-  MonitorHandle GetAdapterMonitor(uint32_t adapter);  // 0 for no such adapter
+  DisplayHandle GetAdapterMonitor(uint32_t adapter);  // 0 for no such adapter
   Result CheckDeviceType(uint32_t adapter, uint32_t kind, uint32_t displayFormat, uint32_t backBufferFormat,
                          bool windowed);
   Result CheckDeviceFormat(uint32_t adapter, uint32_t kind, uint32_t adapterFormat, uint32_t usage,
                            ResourceType type, uint32_t format);
   Result GetDeviceCaps(uint32_t adapter, uint32_t kind, Caps* caps);
-  Result CreateDevice(uint32_t adapter, uint32_t kind, DeviceWindow* focus, uint32_t flags,
+  // Full screen switches the window's display to the mode (headless: the window keeps its
+  // place and takes the size); the desktop mode comes back when the device goes.
+  Result CreateDevice(uint32_t adapter, uint32_t kind, Window* focus, uint32_t flags,
                       const PresentParams& params, std::unique_ptr<Device>* device);
 
  private:

@@ -13,8 +13,6 @@ namespace pal::d3d {
 // The adapters a Direct3D object lists, fixed when it is made.
 struct AdapterList {
   std::vector<AdapterSetup> adapters;
-  bool videoStarted = false;  // this list started the display layer and stops it
-  ~AdapterList();
 };
 
 // One adapter per display: its desktop mode, the display's modes and the standard sizes.
@@ -30,7 +28,7 @@ Result CheckFormat(const Hooks& hooks, const AdapterList& list, uint32_t adapter
 
 // Whether a device can be made (or reset) with these parameters; `reason` names a refusal.
 Result CheckParams(const Hooks& hooks, const AdapterList& list, uint32_t adapter, uint32_t kind,
-                   DeviceWindow* focus, const PresentParams& params, const char** reason);
+                   Window* focus, const PresentParams& params, const char** reason);
 
 std::string KindName(uint32_t kind);
 std::string ParamsText(const PresentParams& params);
@@ -54,7 +52,7 @@ struct DeviceCore {
   std::shared_ptr<AdapterList> adapters;
   uint32_t adapter = 0;
   uint32_t kind = kDeviceHal;
-  DeviceWindow* focus = nullptr;
+  Window* focus = nullptr;
   PresentParams params;
   bool deviceAlive = true;
 
@@ -75,6 +73,10 @@ struct DeviceCore {
   bool inScene = false;
   int defaultPoolLive = 0;  // default-pool buffers and textures, back-buffer surfaces
 
+  Window* modeWindow = nullptr;  // the window whose display was switched for full screen
+  Window* sinkWindow = nullptr;
+  std::unique_ptr<FrameSink> sink;
+
   bool Recording() const { return hooks->Recording(); }
   // Records `line` (built only while recording) with the result when it is a failure.
   template <typename Line>
@@ -84,10 +86,14 @@ struct DeviceCore {
   }
   static std::string WithResult(std::string line, Result result, const std::string& reason);
 
-  DeviceWindow* Window() const { return params.deviceWindow ? params.deviceWindow : focus; }
+  Window* TargetWindow() const { return params.deviceWindow ? params.deviceWindow : focus; }
   void SetDefaultStates();
-  // Makes the back buffer and the depth buffer the parameters ask for.
+  // Makes the back buffer and the depth buffer the parameters ask for, and switches the
+  // display for full screen (or gives the desktop mode back).
   Result MakeBuffers(const PresentParams& params);
+  void RestoreDisplay();
+  // The knob's sink, else an OpenGL sink on `window` (null where it cannot carry one).
+  FrameSink* SinkFor(Window* window);
   // Maps the stored states onto the rasterizer before a draw.
   void ApplyStates();
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/d3d_core.h"
+#include "platform/gl_frame_sink.h"
 #include "platform/soft_texture.h"
 #include "platform/str_printf.h"
+#include "platform/window.h"
 
 namespace pal::d3d {
 
@@ -111,9 +113,9 @@ Result DeviceCore::MakeBuffers(const PresentParams& p) {
   int width = static_cast<int>(std::min<uint32_t>(p.backBufferWidth, kMaxTargetSize + 1));
   int height = static_cast<int>(std::min<uint32_t>(p.backBufferHeight, kMaxTargetSize + 1));
   if (p.windowed && (width == 0 || height == 0)) {
-    DeviceWindow* window = p.deviceWindow ? p.deviceWindow : focus;
+    Window* window = p.deviceWindow ? p.deviceWindow : focus;
     int cw = 0, ch = 0;
-    if (!window || !window->ClientSize(&cw, &ch)) return Result::kInvalidCall;
+    if (window) window->ClientSize(&cw, &ch);
     if (width == 0) width = cw;
     if (height == 0) height = ch;
   }
@@ -138,6 +140,14 @@ Result DeviceCore::MakeBuffers(const PresentParams& p) {
     if (!d) return Result::kNotAvailable;
     d->Clear({0, 0, width, height}, 1.0f);
   }
+  Window* window = p.deviceWindow ? p.deviceWindow : focus;
+  if (!p.windowed) {
+    if (modeWindow && modeWindow != window) RestoreDisplay();
+    if (!window || !window->SwitchDisplayMode(width, height, bytes * 8)) return Result::kNotAvailable;
+    modeWindow = window;
+  } else {
+    RestoreDisplay();
+  }
   back = std::move(b);
   depth = std::move(d);
   raster.SetTargets(back.target.get(), depth.get());
@@ -146,9 +156,27 @@ Result DeviceCore::MakeBuffers(const PresentParams& p) {
   return Result::kOk;
 }
 
+void DeviceCore::RestoreDisplay() {
+  if (modeWindow) modeWindow->RestoreDisplayMode();
+  modeWindow = nullptr;
+}
+
+FrameSink* DeviceCore::SinkFor(Window* window) {
+  if (hooks->knobs.frameSink) return hooks->knobs.frameSink;
+  if (window != sinkWindow) {
+    sink.reset();
+    if (window) sink = GlFrameSink::Create(window);
+    sinkWindow = window;
+  }
+  return sink.get();
+}
+
 Device::Device(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
 
 Device::~Device() {
+  core_->RestoreDisplay();
+  core_->sink.reset();
+  core_->sinkWindow = nullptr;
   core_->deviceAlive = false;
   core_->Log([] { return std::string("device Release"); }, Result::kOk);
 }
@@ -224,24 +252,23 @@ Result Device::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t
   return done(Result::kOk);
 }
 
-Result Device::Present(const Rect* source, const Rect* dest, DeviceWindow* window, const void* dirtyRegion) {
+Result Device::Present(const Rect* source, const Rect* dest, Window* window, const void* dirtyRegion) {
   DeviceCore& c = *core_;
   std::string call = StrPrintf("Present %s %s %s %s", RectText(source).c_str(), RectText(dest).c_str(),
                                window ? "window" : "null", dirtyRegion ? "region" : "null");
   if (c.hooks->Fails("Present") || source || dest || dirtyRegion || c.inScene || !c.back.target)
     return Done(call, Result::kInvalidCall);
   if (c.hooks->knobs.cooperativeLevel != Result::kOk) return Done(call, Result::kDeviceLost);
-  DeviceWindow* target = window ? window : c.Window();
-  c.raster.Presentation().SetSink(target ? target->Sink() : nullptr);
+  c.raster.Presentation().SetSink(c.SinkFor(window ? window : c.TargetWindow()));
   bool shown = c.raster.Present(*c.back.target);
   return Done(call, shown ? Result::kOk : Result::kInvalidCall);
 }
 
 Result Device::SetVertexShader(uint32_t handle) {
-  std::string call = StrPrintf("SetVertexShader %u", handle);
-  if (handle != kFvfTransformed) return Done(call, Result::kInvalidCall);
+  auto line = [&] { return StrPrintf("device SetVertexShader %u", handle); };
+  if (handle != kFvfTransformed) return core_->Log(line, Result::kInvalidCall);
   core_->vertexShader = handle;
-  return Done(call, Result::kOk);
+  return core_->Log(line, Result::kOk);
 }
 
 Result Device::SetViewport(const Viewport& v) {
@@ -261,49 +288,62 @@ Result Device::GetViewport(Viewport* viewport) const {
   return Done("GetViewport", Result::kOk);
 }
 
+// The state setters build their log line only while recording: they run many times a frame.
+
 Result Device::SetRenderState(RenderState state, uint32_t value) {
   int i = static_cast<int>(state);
-  if (i < 0 || i >= static_cast<int>(RenderState::kCount))
-    return Done(StrPrintf("SetRenderState %d %u", i, value), Result::kInvalidCall);
-  std::string call = "SetRenderState " + RenderStateText(state, value);
-  if (!ValidRenderValue(state, value)) return Done(call, Result::kInvalidCall);
+  bool known = i >= 0 && i < static_cast<int>(RenderState::kCount);
+  auto line = [&] {
+    return known ? "device SetRenderState " + RenderStateText(state, value)
+                 : StrPrintf("device SetRenderState %d %u", i, value);
+  };
+  if (!known || !ValidRenderValue(state, value)) return core_->Log(line, Result::kInvalidCall);
   core_->renderStates[i] = value;
-  return Done(call, Result::kOk);
+  return core_->Log(line, Result::kOk);
 }
 
 Result Device::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
   int i = static_cast<int>(state);
-  if (stage >= kStageCount || i < 0 || i >= static_cast<int>(StageState::kCount))
-    return Done(StrPrintf("SetTextureStageState %u %d %u", stage, i, value), Result::kInvalidCall);
-  std::string call = StrPrintf("SetTextureStageState %u ", stage) + StageStateText(state, value);
-  if (!ValidStageValue(state, value)) return Done(call, Result::kInvalidCall);
+  bool known = stage < kStageCount && i >= 0 && i < static_cast<int>(StageState::kCount);
+  auto line = [&] {
+    return known ? StrPrintf("device SetTextureStageState %u ", stage) + StageStateText(state, value)
+                 : StrPrintf("device SetTextureStageState %u %d %u", stage, i, value);
+  };
+  if (!known || !ValidStageValue(state, value)) return core_->Log(line, Result::kInvalidCall);
   core_->stageStates[stage][i] = value;
-  return Done(call, Result::kOk);
+  return core_->Log(line, Result::kOk);
 }
 
 Result Device::SetTexture(uint32_t stage, Texture* texture) {
-  std::string call = StrPrintf("SetTexture %u ", stage) + (texture ? texture->Name() : "null");
-  if (stage >= kStageCount || (texture && texture->core_ != core_)) return Done(call, Result::kInvalidCall);
-  if (stage > 0 && texture) return Done(call, Result::kNotAvailable);
+  auto line = [&] {
+    return StrPrintf("device SetTexture %u ", stage) + (texture ? texture->Name() : "null");
+  };
+  if (stage >= kStageCount || (texture && texture->core_ != core_))
+    return core_->Log(line, Result::kInvalidCall);
+  if (stage > 0 && texture) return core_->Log(line, Result::kNotAvailable);
   core_->textures[stage] = texture;
-  return Done(call, Result::kOk);
+  return core_->Log(line, Result::kOk);
 }
 
 Result Device::SetIndices(IndexBuffer* buffer, uint32_t baseVertex) {
-  std::string call = StrPrintf("SetIndices %s %u", buffer ? buffer->Name().c_str() : "null", baseVertex);
-  if (buffer && buffer->core_ != core_) return Done(call, Result::kInvalidCall);
+  auto line = [&] {
+    return StrPrintf("device SetIndices %s %u", buffer ? buffer->Name().c_str() : "null", baseVertex);
+  };
+  if (buffer && buffer->core_ != core_) return core_->Log(line, Result::kInvalidCall);
   core_->indices = buffer;
   core_->baseVertex = baseVertex;
-  return Done(call, Result::kOk);
+  return core_->Log(line, Result::kOk);
 }
 
 Result Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {
-  std::string call =
-      StrPrintf("SetStreamSource %u %s %u", stream, buffer ? buffer->Name().c_str() : "null", stride);
-  if (stream != 0 || (buffer && buffer->core_ != core_)) return Done(call, Result::kInvalidCall);
+  auto line = [&] {
+    return StrPrintf("device SetStreamSource %u %s %u", stream, buffer ? buffer->Name().c_str() : "null",
+                     stride);
+  };
+  if (stream != 0 || (buffer && buffer->core_ != core_)) return core_->Log(line, Result::kInvalidCall);
   core_->stream = buffer;
   core_->streamStride = stride;
-  return Done(call, Result::kOk);
+  return core_->Log(line, Result::kOk);
 }
 
 Result Device::ValidateDevice(uint32_t* passes) {

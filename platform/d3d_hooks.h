@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d_types.h"
+#include "platform/soft_present.h"
 
 namespace pal::d3d {
 
@@ -15,7 +16,7 @@ struct AdapterSetup {
   std::string description;
   DisplayMode desktop;
   std::vector<DisplayMode> modes;  // listed as given
-  MonitorHandle monitor = 0;
+  DisplayHandle monitor = 0;
 };
 
 // What the machine offers and which calls fail. The defaults describe one software device
@@ -40,6 +41,8 @@ struct Knobs {
   // kInvalidCall without effect.
   std::set<std::string> failingCalls;
   uint32_t extraTexturePitch = 0;  // bytes added to the pitch of every texture-level lock
+  // Where devices present, in place of an OpenGL sink on their window.
+  FrameSink* frameSink = nullptr;
 };
 
 // Knobs and the call log shared by a Direct3D object and everything made from it.

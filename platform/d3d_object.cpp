@@ -1,5 +1,5 @@
 // The Direct3D object of the Direct3D-8-like layer: adapters, modes, format checks, caps and device creation.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <tuple>
@@ -15,41 +15,32 @@ bool Contains(const std::vector<uint32_t>& list, uint32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-uint32_t FormatOfSdl(Uint32 format) {
-  switch (format) {
-    case SDL_PIXELFORMAT_RGB888: return kFormatX8R8G8B8;
-    case SDL_PIXELFORMAT_ARGB8888: return kFormatA8R8G8B8;
-    case SDL_PIXELFORMAT_RGB565: return kFormatR5G6B5;
-    case SDL_PIXELFORMAT_RGB555: return kFormatX1R5G5B5;
-    case SDL_PIXELFORMAT_RGB24: return kFormatR8G8B8;
+// The colour format of a display mode; 32-bit desktops show as X8R8G8B8 whatever their alpha.
+uint32_t FormatOf(const pal::DisplayMode& m) {
+  switch (m.bitsPerPixel) {
+    case 32: return kFormatX8R8G8B8;
+    case 24: return kFormatR8G8B8;
+    case 16: return m.sdlFormat == SDL_PIXELFORMAT_RGB555 ? kFormatX1R5G5B5 : kFormatR5G6B5;
     default: return kFormatUnknown;
   }
 }
 
-DisplayMode ModeOfSdl(const SDL_DisplayMode& m) {
-  return {static_cast<uint32_t>(std::max(m.w, 0)), static_cast<uint32_t>(std::max(m.h, 0)),
-          static_cast<uint32_t>(std::max(m.refresh_rate, 0)), FormatOfSdl(m.format)};
+DisplayMode ModeOf(const pal::DisplayMode& m) {
+  return {static_cast<uint32_t>(std::max(m.width, 0)), static_cast<uint32_t>(std::max(m.height, 0)),
+          static_cast<uint32_t>(std::max(m.refreshRate, 0)), FormatOf(m)};
 }
 
 std::vector<AdapterSetup> SystemAdapters() {
   std::vector<AdapterSetup> adapters;
-  int displays = SDL_GetNumVideoDisplays();
-  for (int d = 0; d < displays; ++d) {
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(d, &desktop) != 0) continue;
-    std::vector<DisplayMode> listed;
-    int count = SDL_GetNumDisplayModes(d);
-    for (int i = 0; i < count; ++i) {
-      SDL_DisplayMode m;
-      if (SDL_GetDisplayMode(d, i, &m) == 0) listed.push_back(ModeOfSdl(m));
-    }
+  for (const DisplayInfo& display : ListDisplays()) {
     AdapterSetup a;
-    const char* name = SDL_GetDisplayName(d);
-    a.description =
-        std::string("Software rasterizer on display ") + (name ? name : std::to_string(d).c_str());
-    a.desktop = ModeOfSdl(desktop);
+    a.description = "Software rasterizer on display " +
+                    (display.name.empty() ? std::to_string(DisplayIndexOf(display.handle)) : display.name);
+    a.desktop = ModeOf(display.desktop);
+    std::vector<DisplayMode> listed;
+    for (const pal::DisplayMode& m : display.modes) listed.push_back(ModeOf(m));
     a.modes = StandardModes(a.desktop, listed);
-    a.monitor = static_cast<MonitorHandle>(d + 1);
+    a.monitor = display.handle;
     adapters.push_back(a);
   }
   return adapters;
@@ -58,10 +49,6 @@ std::vector<AdapterSetup> SystemAdapters() {
 auto ModeKey(const DisplayMode& m) { return std::make_tuple(m.width, m.height, m.format, m.refreshRate); }
 
 }  // namespace
-
-AdapterList::~AdapterList() {
-  if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
 
 std::vector<DisplayMode> StandardModes(const DisplayMode& desktop, const std::vector<DisplayMode>& listed) {
   std::vector<DisplayMode> modes = listed;
@@ -85,15 +72,7 @@ std::vector<DisplayMode> StandardModes(const DisplayMode& desktop, const std::ve
 
 std::shared_ptr<AdapterList> MakeAdapterList(const Knobs& knobs) {
   auto list = std::make_shared<AdapterList>();
-  if (!knobs.systemAdapters) {
-    list->adapters = knobs.adapters;
-    return list;
-  }
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return list;
-    list->videoStarted = true;
-  }
-  list->adapters = SystemAdapters();
+  list->adapters = knobs.systemAdapters ? SystemAdapters() : knobs.adapters;
   return list;
 }
 
@@ -176,8 +155,8 @@ Result Direct3D::GetAdapterDisplayMode(uint32_t adapter, DisplayMode* out) {
   return Done(call, Result::kOk);
 }
 
-MonitorHandle Direct3D::GetAdapterMonitor(uint32_t adapter) {
-  MonitorHandle monitor = adapter < adapters_->adapters.size() ? adapters_->adapters[adapter].monitor : 0;
+DisplayHandle Direct3D::GetAdapterMonitor(uint32_t adapter) {
+  DisplayHandle monitor = adapter < adapters_->adapters.size() ? adapters_->adapters[adapter].monitor : 0;
   if (hooks_->Recording()) hooks_->Record(StrPrintf("d3d GetAdapterMonitor %u", adapter));
   return monitor;
 }
@@ -215,7 +194,7 @@ Result Direct3D::GetDeviceCaps(uint32_t adapter, uint32_t kind, Caps* caps) {
 }
 
 Result CheckParams(const Hooks& hooks, const AdapterList& list, uint32_t adapter, uint32_t kind,
-                   DeviceWindow* focus, const PresentParams& params, const char** reason) {
+                   Window* focus, const PresentParams& params, const char** reason) {
   auto refuse = [&](Result r, const char* why) {
     *reason = why;
     return r;
@@ -245,7 +224,7 @@ Result CheckParams(const Hooks& hooks, const AdapterList& list, uint32_t adapter
   return Result::kOk;
 }
 
-Result Direct3D::CreateDevice(uint32_t adapter, uint32_t kind, DeviceWindow* focus, uint32_t flags,
+Result Direct3D::CreateDevice(uint32_t adapter, uint32_t kind, Window* focus, uint32_t flags,
                               const PresentParams& params, std::unique_ptr<Device>* device) {
   std::string call = StrPrintf("CreateDevice %u %s 0x%X %s", adapter, KindName(kind).c_str(), flags,
                                ParamsText(params).c_str());

@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display.h"
+
+namespace pal {
+class Window;
+}
+
 namespace pal::d3d {
 
 // The one interface version this layer offers.
@@ -173,9 +179,6 @@ struct DisplayMode {
   uint32_t format = kFormatUnknown;
 };
 
-// The display an adapter shows on.
-using MonitorHandle = uint32_t;
-
 struct AdapterIdentifier {
   std::string description;
 };
@@ -208,20 +211,18 @@ struct Caps {
   uint32_t textureOpCaps = 0xF;
 };
 
-class DeviceWindow;
-
 struct PresentParams {
   uint32_t backBufferWidth = 0;  // windowed, 0 and 0: the window's client size
   uint32_t backBufferHeight = 0;
   uint32_t backBufferFormat = kFormatUnknown;
   uint32_t backBufferCount = 0;  // 0 or 1: one back buffer
   SwapEffect swapEffect = SwapEffect::kDiscard;
-  DeviceWindow* deviceWindow = nullptr;  // null: the focus window
+  Window* deviceWindow = nullptr;  // null: the focus window
   bool windowed = true;
   bool enableAutoDepthStencil = false;
   uint32_t autoDepthStencilFormat = kFormatUnknown;
   uint32_t flags = 0;
-  uint32_t fullScreenRefreshRate = 0;  // 0: the adapter's default
+  uint32_t fullScreenRefreshRate = 0;  // 0: the adapter's default (the display's own, unchecked)
   uint32_t fullScreenPresentationInterval = 0;
 };
 

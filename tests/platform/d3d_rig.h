@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/d3d.h"
+#include "platform/window.h"
 
 namespace vt_test {
 
@@ -24,21 +25,6 @@ class FrameCatcher : public pal::FrameSink {
   };
   std::vector<Frame> frames;
   bool accept = true;
-};
-
-class TestWindow : public pal::d3d::DeviceWindow {
- public:
-  TestWindow(int width, int height) : width_(width), height_(height) {}
-  bool ClientSize(int* width, int* height) const override {
-    *width = width_;
-    *height = height_;
-    return true;
-  }
-  pal::FrameSink* Sink() override { return &catcher; }
-  FrameCatcher catcher;
-
- private:
-  int width_, height_;
 };
 
 // One adapter: an 800 x 600 X8R8G8B8 desktop with a few modes.
@@ -67,16 +53,23 @@ inline pal::d3d::PresentParams WindowedParams(uint32_t format = pal::d3d::kForma
   return p;
 }
 
+// Knobs with one test adapter, a 16 x 12 window (SDL's offscreen driver) and frames caught in
+// memory.
 struct D3dRig {
   std::shared_ptr<pal::d3d::Hooks> hooks = std::make_shared<pal::d3d::Hooks>();
-  TestWindow window{16, 12};
+  std::unique_ptr<pal::Window> window = pal::Window::Create("d3d", 0, 0, 16, 12);
+  FrameCatcher catcher;
   std::unique_ptr<pal::d3d::Direct3D> d3d;
   std::unique_ptr<pal::d3d::Device> device;
 
   D3dRig() {
     hooks->knobs.systemAdapters = false;
     hooks->knobs.adapters = {TestAdapter()};
+    hooks->knobs.frameSink = &catcher;
     pal::d3d::SetHooks(hooks);
+    int w = 0, h = 0;
+    if (window) window->ClientSize(&w, &h);
+    EXPECT_EQ(w * 100 + h, 1612) << "the offscreen driver gives windows the client size asked for";
   }
   ~D3dRig() {
     device.reset();
@@ -89,7 +82,7 @@ struct D3dRig {
     return *d3d;
   }
   pal::d3d::Result Open(const pal::d3d::PresentParams& params, uint32_t kind = pal::d3d::kDeviceHal) {
-    return Object().CreateDevice(0, kind, &window,
+    return Object().CreateDevice(0, kind, window.get(),
                                  pal::d3d::kCreateSoftwareVertexProcessing | pal::d3d::kCreateMultithreaded,
                                  params, &device);
   }

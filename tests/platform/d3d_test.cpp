@@ -9,6 +9,7 @@
 
 #include "platform/d3d_core.h"
 #include "tests/platform/d3d_rig.h"
+#include "tests/platform/gl_probe.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ TEST(D3dObject, DisplaysUnderTheOffscreenDriverListTheDesktopAndTheStandardSizes
   EXPECT_EQ(ModeTexts(ModesOf(d3d, 0)),
             (std::vector<std::string>{"640x480@0 X8R8G8B8", "640x480@0 R5G6B5", "800x600@0 X8R8G8B8",
                                       "800x600@0 R5G6B5", "1024x768@0 X8R8G8B8", "1024x768@0 R5G6B5"}));
-  EXPECT_NE(d3d.GetAdapterMonitor(0), 0u);
+  std::vector<pal::DisplayInfo> displays = pal::ListDisplays();
+  ASSERT_EQ(displays.size(), 1u);
+  EXPECT_EQ(d3d.GetAdapterMonitor(0), displays[0].handle);
+  EXPECT_EQ(d3d.GetAdapterMonitor(0), pal::DisplayHandleOf(0));
   AdapterIdentifier id;
   EXPECT_EQ(d3d.GetAdapterIdentifier(0, 0, &id), Result::kOk);
   EXPECT_FALSE(id.description.empty());
@@ -276,9 +280,9 @@ TEST(D3dDevice, FullScreenTakesAListedModeAndPresentsIntoTheWindow) {
   back.reset();
   EXPECT_EQ(rig.device->Clear(0, nullptr, kClearTarget, 0xFFFF0000u, 1, 0), Result::kOk);
   EXPECT_EQ(rig.device->Present(nullptr, nullptr, nullptr, nullptr), Result::kOk);
-  ASSERT_EQ(rig.window.catcher.frames.size(), 1u);
-  EXPECT_EQ(rig.window.catcher.frames[0].width, 640);
-  EXPECT_EQ(rig.window.catcher.frames[0].pixels[0], 0x00FF0000u);
+  ASSERT_EQ(rig.catcher.frames.size(), 1u);
+  EXPECT_EQ(rig.catcher.frames[0].width, 640);
+  EXPECT_EQ(rig.catcher.frames[0].pixels[0], 0x00FF0000u);
 }
 
 struct CreateCase {
@@ -294,7 +298,7 @@ TEST_P(DeviceCreation, RefusesWhatTheAdapterCannotDo) {
   PresentParams p = WindowedParams();
   uint32_t flags = kCreateSoftwareVertexProcessing | kCreateMultithreaded;
   GetParam().change(p, flags, rig.hooks->knobs);
-  EXPECT_EQ(rig.Object().CreateDevice(0, kDeviceHal, &rig.window, flags, p, &rig.device),
+  EXPECT_EQ(rig.Object().CreateDevice(0, kDeviceHal, rig.window.get(), flags, p, &rig.device),
             GetParam().expected);
   EXPECT_EQ(rig.device != nullptr, GetParam().expected == Result::kOk);
 }
@@ -347,7 +351,7 @@ TEST(D3dDevice, NeedsAWindow) {
   EXPECT_EQ(rig.Object().CreateDevice(0, kDeviceHal, nullptr, 0x24, WindowedParams(), &rig.device),
             Result::kInvalidCall);
   PresentParams p = WindowedParams();
-  p.deviceWindow = &rig.window;
+  p.deviceWindow = rig.window.get();
   EXPECT_EQ(rig.Object().CreateDevice(0, kDeviceHal, nullptr, 0x24, p, &rig.device), Result::kOk);
 }
 
@@ -361,7 +365,7 @@ TEST(D3dDevice, ALostDeviceRefusesPresentAndReset) {
   EXPECT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::kDeviceLost);
   EXPECT_EQ(device.Reset(WindowedParams()), Result::kDeviceLost);
   EXPECT_EQ(device.TestCooperativeLevel(), Result::kDeviceLost);
-  EXPECT_TRUE(rig.window.catcher.frames.empty());
+  EXPECT_TRUE(rig.catcher.frames.empty());
 }
 
 TEST(D3dDevice, ResetWaitsForEveryDefaultPoolResource) {
@@ -765,22 +769,54 @@ TEST(D3dPresent, FramesGoThroughTheGammaRampIntoTheWindowsSink) {
   EXPECT_EQ(back.red[0], 0xFFFF);
   device.Clear(0, nullptr, kClearTarget, 0xFF204060u, 1, 0);
   EXPECT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::kOk);
-  ASSERT_EQ(rig.window.catcher.frames.size(), 1u);
-  EXPECT_EQ(rig.window.catcher.frames[0].pixels[5], 0x00DF4060u);
+  ASSERT_EQ(rig.catcher.frames.size(), 1u);
+  EXPECT_EQ(rig.catcher.frames[0].pixels[5], 0x00DF4060u);
   EXPECT_EQ(device.Presentation().LastFrame()[5], 0x00DF4060u);
   EXPECT_EQ(rig.BackPixels()[5], 0xFF204060u);  // the ramp never touches the back buffer
 
-  vt_test::TestWindow other(16, 12);
-  EXPECT_EQ(device.Present(nullptr, nullptr, &other, nullptr), Result::kOk);
-  EXPECT_EQ(other.catcher.frames.size(), 1u);
-  EXPECT_EQ(rig.window.catcher.frames.size(), 1u);
-  rig.window.catcher.accept = false;
+  rig.catcher.accept = false;
   EXPECT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::kInvalidCall);
   Rect r{0, 0, 4, 4};
   EXPECT_EQ(device.Present(&r, nullptr, nullptr, nullptr), Result::kInvalidCall);
   device.BeginScene();
   EXPECT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::kInvalidCall);
-  EXPECT_EQ(rig.window.catcher.frames.size(), 2u);
+  EXPECT_EQ(rig.catcher.frames.size(), 2u);
+}
+
+TEST(D3dPresent, FramesReachTheWindowThroughOpenGlUnderTheOffscreenDriver) {
+  D3dRig rig;
+  rig.hooks->knobs.frameSink = nullptr;
+  std::unique_ptr<pal::Window> other = pal::Window::Create("other", 20, 0, 16, 12);
+  ASSERT_NE(other, nullptr);
+  Device& device = rig.Ready();
+  device.Clear(0, nullptr, kClearTarget, 0xFF102030u, 1, 0);
+  Rect corner{0, 0, 3, 2};
+  device.Clear(1, &corner, kClearTarget, 0xFFF0E0D0u, 1, 0);
+  ASSERT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::kOk);
+  EXPECT_EQ(vt_test::ReadClient(rig.window.get()), device.Presentation().LastFrame());
+  EXPECT_EQ(device.Presentation().LastFrame()[16 + 2], 0x00F0E0D0u);
+  EXPECT_EQ(device.Presentation().LastFrame()[16 + 3], 0x00102030u);
+  // Another window given to Present gets the frame; the device's own keeps the last one.
+  device.Clear(0, nullptr, kClearTarget, 0xFF0000FFu, 1, 0);
+  ASSERT_EQ(device.Present(nullptr, nullptr, other.get(), nullptr), Result::kOk);
+  EXPECT_EQ(vt_test::ReadClient(other.get()), std::vector<uint32_t>(16 * 12, 0x0000FFu));
+  EXPECT_EQ(vt_test::ReadClient(rig.window.get())[0], 0x00F0E0D0u);
+}
+
+TEST(D3dDevice, FullScreenOnAHeadlessDisplayKeepsTheDesktopAndGivesItBack) {
+  D3dRig rig;
+  PresentParams p = WindowedParams();
+  p.windowed = false;
+  p.backBufferWidth = 640;
+  p.backBufferHeight = 480;
+  ASSERT_EQ(rig.Open(p), Result::kOk);
+  EXPECT_TRUE(rig.window->DisplayModeSwitched());
+  ASSERT_EQ(rig.device->Reset(WindowedParams()), Result::kOk);
+  EXPECT_FALSE(rig.window->DisplayModeSwitched());
+  ASSERT_EQ(rig.device->Reset(p), Result::kOk);
+  EXPECT_TRUE(rig.window->DisplayModeSwitched());
+  rig.device.reset();
+  EXPECT_FALSE(rig.window->DisplayModeSwitched());
 }
 
 TEST(D3dDevice, ScenesDoNotNest) {
@@ -805,7 +841,8 @@ TEST(D3dRecorder, RecordsEveryCallWithItsArguments) {
   d3d->GetAdapterDisplayMode(0, &mode);
   d3d->CheckDeviceFormat(0, kDeviceHal, mode.format, kUsageDepthStencil, ResourceType::kSurface, kFormatD32);
   std::unique_ptr<Device> device;
-  d3d->CreateDevice(0, kDeviceHal, &rig.window, 0x24, WindowedParams(kFormatX8R8G8B8, kFormatD32), &device);
+  d3d->CreateDevice(0, kDeviceHal, rig.window.get(), 0x24, WindowedParams(kFormatX8R8G8B8, kFormatD32),
+                    &device);
   device->SetRenderState(RenderState::kCullMode, kCullNone);
   device->SetRenderState(RenderState::kZFunc, kCompareLessEqual);
   device->SetRenderState(RenderState::kFogColor, 0x00FFFFFF);
