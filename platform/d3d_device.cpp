@@ -83,6 +83,12 @@ bool TexFormatOf(uint32_t format, TexFormat* out) {
   return false;
 }
 
+// Dynamic buffers live in the default pool only.
+bool BufferArgsValid(uint32_t length, uint32_t usage, Pool pool) {
+  bool dynamic = usage & kUsageDynamic;
+  return length != 0 && !(usage & ~(kUsageWriteOnly | kUsageDynamic)) && !(dynamic && pool == Pool::kManaged);
+}
+
 const char* PoolName(Pool pool) { return pool == Pool::kDefault ? "Default" : "Managed"; }
 
 }  // namespace
@@ -378,9 +384,7 @@ Result Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
   std::string call = StrPrintf("CreateVertexBuffer %u 0x%X %u %s", length, usage, fvf, PoolName(pool));
   if (!buffer) return Done(call, Result::kInvalidCall);
   buffer->reset();
-  bool dynamic = usage & kUsageDynamic;
-  if (c.hooks->Fails("CreateVertexBuffer") || length == 0 || (usage & ~(kUsageWriteOnly | kUsageDynamic)) ||
-      (dynamic && pool == Pool::kManaged))
+  if (c.hooks->Fails("CreateVertexBuffer") || !BufferArgsValid(length, usage, pool))
     return Done(call, Result::kInvalidCall);
   std::string name = c.hooks->NewName("vb");
   buffer->reset(new VertexBuffer(core_, name, length, usage, fvf, pool));
@@ -394,9 +398,7 @@ Result Device::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t forma
       StrPrintf("CreateIndexBuffer %u 0x%X %s %s", length, usage, FormatName(format).c_str(), PoolName(pool));
   if (!buffer) return Done(call, Result::kInvalidCall);
   buffer->reset();
-  bool dynamic = usage & kUsageDynamic;
-  if (c.hooks->Fails("CreateIndexBuffer") || length == 0 || (usage & ~(kUsageWriteOnly | kUsageDynamic)) ||
-      (dynamic && pool == Pool::kManaged))
+  if (c.hooks->Fails("CreateIndexBuffer") || !BufferArgsValid(length, usage, pool))
     return Done(call, Result::kInvalidCall);
   if (format != kFormatIndex16) return Done(call, Result::kNotAvailable);
   std::string name = c.hooks->NewName("ib");

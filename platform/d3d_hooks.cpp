@@ -99,33 +99,8 @@ int ColorFormatBytes(uint32_t format) {
   }
 }
 
-void Hooks::SetRecording(bool on) {
-  std::lock_guard lock(mutex_);
-  recording_ = on;
-}
-
-bool Hooks::Recording() const {
-  std::lock_guard lock(mutex_);
-  return recording_;
-}
-
-void Hooks::Record(std::string line) {
-  std::lock_guard lock(mutex_);
-  if (recording_) calls_.push_back(std::move(line));
-}
-
-std::vector<std::string> Hooks::Calls() const {
-  std::lock_guard lock(mutex_);
-  return calls_;
-}
-
-void Hooks::ClearCalls() {
-  std::lock_guard lock(mutex_);
-  calls_.clear();
-}
-
 std::string Hooks::NewName(const std::string& prefix) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(namesMutex_);
   for (auto& [p, count] : counters_)
     if (p == prefix) return prefix + std::to_string(++count);
   counters_.emplace_back(prefix, 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/call_log.h"
 #include "platform/d3d_types.h"
 #include "platform/soft_present.h"
 
@@ -46,25 +47,17 @@ struct Knobs {
 };
 
 // Knobs and the call log shared by a Direct3D object and everything made from it.
-class Hooks {
+class Hooks : public CallLog {
  public:
   Knobs knobs;
 
   bool Fails(const char* method) const { return knobs.failingCalls.count(method) != 0; }
 
-  void SetRecording(bool on);
-  bool Recording() const;
-  void Record(std::string line);
-  std::vector<std::string> Calls() const;
-  void ClearCalls();
-
   // Names for the log: "vb1", "ib1", "tex1", "bb1", counted per prefix.
   std::string NewName(const std::string& prefix);
 
  private:
-  mutable std::mutex mutex_;
-  bool recording_ = false;
-  std::vector<std::string> calls_;
+  std::mutex namesMutex_;
   std::vector<std::pair<std::string, int>> counters_;
 };
 

@@ -64,33 +64,6 @@ SoundFormat PcmFormat(uint32_t rate, uint16_t channels, uint16_t bits) {
   return f;
 }
 
-// Hooks ------------------------------------------------------------------------------------------
-
-void SoundHooks::SetRecording(bool on) {
-  std::lock_guard lock(mutex_);
-  recording_ = on;
-}
-
-bool SoundHooks::Recording() const {
-  std::lock_guard lock(mutex_);
-  return recording_;
-}
-
-void SoundHooks::Record(std::string line) {
-  std::lock_guard lock(mutex_);
-  if (recording_) calls_.push_back(std::move(line));
-}
-
-std::vector<std::string> SoundHooks::Calls() const {
-  std::lock_guard lock(mutex_);
-  return calls_;
-}
-
-void SoundHooks::ClearCalls() {
-  std::lock_guard lock(mutex_);
-  calls_.clear();
-}
-
 // Driver -----------------------------------------------------------------------------------------
 
 void SetSoundDriver(SoundDriver* driver) { g_driver = driver; }

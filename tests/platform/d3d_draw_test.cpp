@@ -202,6 +202,14 @@ void Stage(Device& d, uint32_t stage, uint32_t op, uint32_t arg1, uint32_t arg2)
   ASSERT_EQ(d.SetTextureStageState(stage, StageState::kColorArg2, arg2), Result::kOk);
 }
 
+// The texture factor, and one stage's colour operation.
+auto WithFactor = [](uint32_t factor, uint32_t stage, uint32_t op, uint32_t arg1, uint32_t arg2) {
+  return [=](Device& d) {
+    ASSERT_EQ(d.SetRenderState(RenderState::kTextureFactor, factor), Result::kOk);
+    Stage(d, stage, op, arg1, arg2);
+  };
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateMapping,
     testing::Values(
@@ -236,30 +244,17 @@ INSTANTIATE_TEST_SUITE_P(
                   0xFF102030u, 0xFF203040u, 0xFF000000u, 0x305070},
         StateCase{"BlendStatesWithBlendingOff", RS({{RenderState::kSrcBlend, kBlendZero}}), 0xFF102030u,
                   0xFF203040u, 0xFF000000u, 0x203040},
-        StateCase{"TextureFactor",
-                  [](Device& d) {
-                    d.SetRenderState(RenderState::kTextureFactor, 0xFF0A0B0Cu);
-                    Stage(d, 0, kOpSelectArg1, kArgTextureFactor, kArgCurrent);
-                  },
+        StateCase{"TextureFactor", WithFactor(0xFF0A0B0Cu, 0, kOpSelectArg1, kArgTextureFactor, kArgCurrent),
                   0, 0xFF336699u, 0xFF000000u, 0x0A0B0C},
         StateCase{"DotProductAlongX",
-                  [](Device& d) {
-                    d.SetRenderState(RenderState::kTextureFactor, 0xFFFF8080u);
-                    Stage(d, 0, kOpDotProduct3, kArgDiffuse, kArgTextureFactor);
-                  },
-                  0, 0xFFFF8080u, 0xFF000000u, 0xFFFFFF},
+                  WithFactor(0xFFFF8080u, 0, kOpDotProduct3, kArgDiffuse, kArgTextureFactor), 0, 0xFFFF8080u,
+                  0xFF000000u, 0xFFFFFF},
         StateCase{"DotProductAcross",
-                  [](Device& d) {
-                    d.SetRenderState(RenderState::kTextureFactor, 0xFF80FF80u);
-                    Stage(d, 0, kOpDotProduct3, kArgDiffuse, kArgTextureFactor);
-                  },
-                  0, 0xFFFF8080u, 0xFF000000u, 0x020202},
+                  WithFactor(0xFF80FF80u, 0, kOpDotProduct3, kArgDiffuse, kArgTextureFactor), 0, 0xFFFF8080u,
+                  0xFF000000u, 0x020202},
         StateCase{"SecondStageModulatesByFactor",
-                  [](Device& d) {
-                    d.SetRenderState(RenderState::kTextureFactor, 0xFF808080u);
-                    Stage(d, 1, kOpModulate, kArgCurrent, kArgTextureFactor);
-                  },
-                  0, 0xFFFF8040u, 0xFF000000u, 0x804020},
+                  WithFactor(0xFF808080u, 1, kOpModulate, kArgCurrent, kArgTextureFactor), 0, 0xFFFF8040u,
+                  0xFF000000u, 0x804020},
         StateCase{"SpecularAsAnArgument",
                   [](Device& d) { Stage(d, 0, kOpSelectArg1, kArgSpecular, kArgCurrent); }, 0, 0xFF336699u,
                   0xFF112233u, 0x112233}),
