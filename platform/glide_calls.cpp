@@ -85,8 +85,8 @@ void ResetLibrary(const Knobs& knobs) {
 
 Knobs& CurrentKnobs() { return State().knobs; }
 void SetRecording(bool on) { State().log.SetRecording(on); }
-std::vector<std::string> Calls() { return State().log.Lines(); }
-void ClearCalls() { State().log.Clear(); }
+std::vector<std::string> Calls() { return State().log.Calls(); }
+void ClearCalls() { State().log.ClearCalls(); }
 Presenter& Presentation() { return State().raster.Presentation(); }
 
 const uint8_t* TextureMemory(GrChipID_t tmu) {

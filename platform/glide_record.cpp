@@ -1,4 +1,4 @@
-// The 3-D board library's call log: one text line per call, enumerated values by name.
+// Lines of the 3-D board library's call log: one per call, enumerated values by name.
 #include "platform/glide_record.h"
 
 #include <cstdio>
@@ -130,7 +130,7 @@ CallRecord::~CallRecord() {
     line_ += " refused";
   else
     line_ += answer_;
-  log_->Add(std::move(line_));
+  log_->Record(std::move(line_));
 }
 
 CallRecord& CallRecord::Named(ValueKind kind, uint32_t value) {

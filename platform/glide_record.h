@@ -1,9 +1,10 @@
-// The 3-D board library's call log: one text line per call, enumerated values by name.
+// Lines of the 3-D board library's call log: one per call, enumerated values by name.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/call_log.h"
 
 namespace pal::glide {
 
@@ -42,19 +43,6 @@ enum class ValueKind {
 
 // The constant's name, or the number when it has none.
 std::string ValueName(ValueKind kind, uint32_t value);
-
-class CallLog {
- public:
-  void SetRecording(bool on) { recording_ = on; }
-  bool Recording() const { return recording_; }
-  void Add(std::string line) { lines_.push_back(std::move(line)); }
-  const std::vector<std::string>& Lines() const { return lines_; }
-  void Clear() { lines_.clear(); }
-
- private:
-  bool recording_ = false;
-  std::vector<std::string> lines_;
-};
 
 // Builds one line while recording is on and adds it to the log when it goes out of scope;
 // does nothing otherwise.

@@ -113,8 +113,8 @@ TEST_F(GlideBoardTest, GammaChangesOnlyThePresentedPicture) {
   EXPECT_EQ(Calls()[1], "guGammaCorrectionRGB 1 nan 1 refused");
   // A new init starts without correction.
   grGlideInit();
-  ASSERT_NE(grSstWinOpen(nullptr, GR_RESOLUTION_320x200, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA, GR_ORIGIN_UPPER_LEFT,
-                         2, 1),
+  ASSERT_NE(grSstWinOpen(nullptr, GR_RESOLUTION_320x200, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA,
+                         GR_ORIGIN_UPPER_LEFT, 2, 1),
             0u);
   grBufferClear(Rgba(128, 128, 128), 0, 0);
   grBufferSwap(1);
