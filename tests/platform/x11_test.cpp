@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/d3d.h"
 #include "platform/display.h"
 #include "platform/gl_context.h"
 #include "platform/gl_frame_sink.h"
@@ -130,6 +131,47 @@ TEST_F(X11, OpenGlDrawsAndFramesArePresentedAroundADevice) {
   std::reverse(frame.begin(), frame.end());
   ASSERT_TRUE(sink->ShowFrame(frame.data(), 64, 48));
   EXPECT_EQ(vt_test::ReadClient(window_.get()), frame);
+}
+
+TEST_F(X11, Direct3DListsTheDesktopWithTheStandardSizesAndPresentsIntoTheWindow) {
+  pal::d3d::SetHooks(nullptr);
+  std::unique_ptr<pal::d3d::Direct3D> d3d = pal::d3d::Create(pal::d3d::kSdkVersion);
+  ASSERT_NE(d3d, nullptr);
+  ASSERT_EQ(d3d->GetAdapterCount(), 1u);
+  EXPECT_EQ(d3d->GetAdapterMonitor(0), pal::ListDisplays()[0].handle);
+  pal::d3d::DisplayMode desktop;
+  ASSERT_EQ(d3d->GetAdapterDisplayMode(0, &desktop), pal::d3d::Result::kOk);
+  EXPECT_EQ(desktop.width, 1280u);
+  EXPECT_EQ(desktop.format, pal::d3d::kFormatX8R8G8B8);
+  std::vector<std::string> modes, expected;
+  for (uint32_t i = 0; i < d3d->GetAdapterModeCount(0); ++i) {
+    pal::d3d::DisplayMode m;
+    ASSERT_EQ(d3d->EnumAdapterModes(0, i, &m), pal::d3d::Result::kOk);
+    modes.push_back(pal::d3d::ModeText(m));
+  }
+  std::string rate = "@" + std::to_string(desktop.refreshRate) + " ";
+  for (const char* size : {"640x480", "800x600", "1024x768"}) {
+    expected.push_back(size + rate + "X8R8G8B8");
+    expected.push_back(size + rate + "R5G6B5");
+  }
+  expected.push_back("1280x1024" + rate + "X8R8G8B8");
+  EXPECT_EQ(modes, expected);
+
+  window_->Show(ShowCommand::kNormal);
+  window_->SetWindowRect(5, 5, 64, 48);
+  pal::d3d::PresentParams p;
+  p.backBufferFormat = desktop.format;
+  std::unique_ptr<pal::d3d::Device> device;
+  ASSERT_EQ(d3d->CreateDevice(0, pal::d3d::kDeviceHal, window_.get(), 0x24, p, &device),
+            pal::d3d::Result::kOk);
+  pal::d3d::Rect left{0, 0, 32, 48};
+  device->Clear(0, nullptr, pal::d3d::kClearTarget, 0xFF00FF00u, 1, 0);
+  device->Clear(1, &left, pal::d3d::kClearTarget, 0xFFFF0000u, 1, 0);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), pal::d3d::Result::kOk);
+  std::vector<uint32_t> client = vt_test::ReadClient(window_.get());
+  ASSERT_EQ(client.size(), 64u * 48u);
+  EXPECT_EQ(client[10 * 64 + 31], 0xFF0000u);
+  EXPECT_EQ(client[10 * 64 + 32], 0x00FF00u);
 }
 
 }  // namespace
