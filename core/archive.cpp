@@ -112,7 +112,8 @@ bool IsKnownArchiveIdentity(const pal::Guid& identity) {
 // The last 4 bytes hold the directory's length S, themselves included; the directory's content
 // is the S - 4 bytes before them. Bytes after the last entry are not read, but a compressed
 // directory's stream must be whole.
-int ReadArchiveDirectory(const char* path, bool compressed, uint64_t* time, std::vector<CArchiveEntry>* entries) {
+int ReadArchiveDirectory(const char* path, bool compressed, uint64_t* time,
+                         std::vector<CArchiveEntry>* entries) {
   entries->clear();
   CFileStream file(path, eStreamRead | eStreamSeekable);
   int32_t length = file.GetLength();

@@ -9,7 +9,7 @@
 
 // Flags of a directory entry; 0x08 to 0x40 announce the same optional fields as a header's.
 enum : uint8_t {
-  eMemberCompressed = 0x01,      // the stored bytes are one zlib stream
+  eMemberCompressed = 0x01,        // the stored bytes are one zlib stream
   eMemberCopiedCompressed = 0x02,  // copied out of the archive compressed
   eMemberText = 0x04,
 };
@@ -38,4 +38,5 @@ struct CArchiveEntry {
 // Reads the directory at the end of an archive file: its time stamp and entries. Refuses (0) a
 // file too short for its directory length, a directory cut short or damaged, and a member whose
 // stored bytes lie outside the file (link entries name their target instead).
-int ReadArchiveDirectory(const char* path, bool compressed, uint64_t* time, std::vector<CArchiveEntry>* entries);
+int ReadArchiveDirectory(const char* path, bool compressed, uint64_t* time,
+                         std::vector<CArchiveEntry>* entries);

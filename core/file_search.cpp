@@ -19,8 +19,9 @@ CNarrowStr KeyOf(const char* name, const char* pattern) {
 }
 
 bool ByteLess(const CNarrowStr& a, const CNarrowStr& b) {
-  return std::lexicographical_compare(a.View().begin(), a.View().end(), b.View().begin(), b.View().end(),
-                                      [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+  return std::lexicographical_compare(
+      a.View().begin(), a.View().end(), b.View().begin(), b.View().end(),
+      [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
 }
 
 // Counts the key up by one in decimal from its last character; false when it carries out of
@@ -62,7 +63,8 @@ CNarrowStr FillPattern(const char* pattern, const CNarrowStr& key) {
 }  // namespace
 
 CFileSystem::CSearchSlot* CFileSystem::OpenSearch(int handle) {
-  if (handle < 0 || handle >= m_searches.GetSize() || m_searches[handle].cursor == kSearchFree) return nullptr;
+  if (handle < 0 || handle >= m_searches.GetSize() || m_searches[handle].cursor == kSearchFree)
+    return nullptr;
   return &m_searches[handle];
 }
 
@@ -125,8 +127,9 @@ CNarrowStr CFileSystem::MakeUniqueName(const char* pattern) const {
   int digits = static_cast<int>(std::count(pattern, pattern + strlen(pattern), '?'));
   std::vector<CNarrowStr> keys;  // the keys of every matching name
   m_names.ForEach([&](const CNameTable::Node& node) {
+    if (!MatchWildcard(node.key.c_str(), pattern)) return;
     CNarrowStr key = KeyOf(node.key.c_str(), pattern);
-    if (key.GetLength() == digits && MatchWildcard(node.key.c_str(), pattern)) keys.push_back(key);
+    if (key.GetLength() == digits) keys.push_back(key);
   });
   const CNarrowStr* largest = nullptr;
   for (const CNarrowStr& key : keys) {

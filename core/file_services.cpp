@@ -78,7 +78,8 @@ int CopyDataFile(const char* newName, const char* sourceName) {
     return CopyStream(stored, destination);
   }
   CVfsFile source(sourceName, eStreamRead);
-  destination.Open(newName, eStreamWrite | (text ? uint32_t{eStreamText} : 0) | (copiedCompressed ? kLevel6 : 0));
+  destination.Open(newName,
+                   eStreamWrite | (text ? uint32_t{eStreamText} : 0) | (copiedCompressed ? kLevel6 : 0));
   return CopyStream(source, destination);
 }
 

@@ -182,7 +182,7 @@ TEST_F(Archive, UnknownIdentityLeavesNothingBehind) {
       EXPECT_EQ(fs.GetNameCount(), before) << c.what << compressed;
       EXPECT_EQ(fs.FindName("Levels\\m.lnd"), nullptr) << c.what;
       EXPECT_EQ(fs.NameFromIdentity(memberId), "") << c.what;
-      }
+    }
   }
 }
 
@@ -219,7 +219,8 @@ TEST_F(Archive, BadDirectoryUnmountsTheWholeArchive) {
       std::string bytes;
     } cases[] = {
         {"one entry more than it holds", lie(compressed, [](CWdArchive& a) { a.entryCount = 4; })},
-        {"directory longer than the file", lie(compressed, [](CWdArchive& a) { a.directoryLength = 100000; })},
+        {"directory longer than the file",
+         lie(compressed, [](CWdArchive& a) { a.directoryLength = 100000; })},
         {"directory length 0", lie(compressed, [](CWdArchive& a) { a.directoryLength = 0; })},
         {"directory length 3", lie(compressed, [](CWdArchive& a) { a.directoryLength = 3; })},
         {"directory cut in its last entry", cutDirectory(compressed, 3)},
@@ -246,7 +247,7 @@ TEST_F(Archive, BadDirectoryUnmountsTheWholeArchive) {
       EXPECT_EQ(fs.NameFromIdentity(memberId), "");
       EXPECT_EQ(Read("Levels\\shared.lnd"), "older");
       EXPECT_LE(fs.GetRecordCount(), records + 1);  // at most the bad archive's own record
-      }
+    }
   }
 }
 
@@ -256,7 +257,8 @@ TEST_F(Archive, DamagedCompressedDirectoryUnmountsTheArchive) {
   CWdArchive archive = Spare(1, true);
   for (int i = 0; i < 40; ++i) archive.members.push_back(MakeMember("Levels\\m" + std::to_string(i), "m"));
   std::string bytes = Bytes(archive);
-  for (size_t i = bytes.size() - 60; i < bytes.size() - 40; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  for (size_t i = bytes.size() - 60; i < bytes.size() - 40; ++i)
+    bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
   Mount(fs, "a.wd", bytes);
   EXPECT_EQ(fs.GetNameCount(), names);
 }
@@ -264,7 +266,8 @@ TEST_F(Archive, DamagedCompressedDirectoryUnmountsTheArchive) {
 TEST_F(Archive, LinkMembersNeedNoWindowInTheFile) {
   CFileSystem& fs = Start("", "");
   CWdArchive archive = Spare(1);
-  archive.members = {MakeMember("Levels\\target.lnd", "t"), MakeLink("Levels\\link.lnd", "Levels\\target.lnd")};
+  archive.members = {MakeMember("Levels\\target.lnd", "t"),
+                     MakeLink("Levels\\link.lnd", "Levels\\target.lnd")};
   archive.members[1].offset = -7;
   archive.members[1].size = 0x7FFFFFFF;
   Mount(fs, "a.wd", Bytes(archive));
@@ -283,12 +286,9 @@ TEST_F(Archive, LatestDirectoryTimeWinsAMemberName) {
     const char* wins;
     const char* byLoserIdentity;
   } cases[] = {
-      {5, 7, false, "second", "<not open>"},
-      {7, 5, false, "first", "<not open>"},
-      {7, 7, false, "first", "<not open>"},
-      {5, 7, true, "second", "first"},
-      {7, 5, true, "first", "second"},
-      {7, 7, true, "first", "second"},
+      {5, 7, false, "second", "<not open>"}, {7, 5, false, "first", "<not open>"},
+      {7, 7, false, "first", "<not open>"},  {5, 7, true, "second", "first"},
+      {7, 5, true, "first", "second"},       {7, 7, true, "first", "second"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.firstTime) + " then " + std::to_string(c.secondTime) +

@@ -9,6 +9,8 @@
 //   -c PATTERN       ... are copied out compressed
 //   -x PATTERN       ... are text
 //   -l NAME=TARGET   a link member NAME standing for TARGET
+// Patterns are the file system's wildcards over logical names such as "Levels\a.lnd": "?" one
+// character, "*" any within one level, ">" any across levels.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +23,10 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: wdpack [-z] [-k NAME | -i IDENTITY] [-t TIME] [-n NAME] [-d PATTERN]... [-c PATTERN]...\n"
-               "              [-x PATTERN]... [-l NAME=TARGET]... FOLDER ARCHIVE.wd\n");
+  std::fprintf(
+      stderr,
+      "usage: wdpack [-z] [-k NAME | -i IDENTITY] [-t TIME] [-n NAME] [-d PATTERN]... [-c PATTERN]...\n"
+      "              [-x PATTERN]... [-l NAME=TARGET]... FOLDER ARCHIVE.wd\n");
   return 2;
 }
 
@@ -73,7 +76,8 @@ int main(int argc, char** argv) {
   std::string folder = argv[i], output = argv[i + 1];
   if (!identityText.empty()) {
     archive.identity = CFileSystem::TextToIdentity(identityText.c_str());
-    if (archive.identity.bytes == pal::Guid().bytes) return Fail("the identity " + identityText + " is not one");
+    if (archive.identity.bytes == pal::Guid().bytes)
+      return Fail("the identity " + identityText + " is not one");
   } else {
     if (known.empty()) known = std::filesystem::path(output).filename().string();
     const CKnownArchive* entry = FindKnownArchive(known.c_str());
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
     archive.identity = entry->identity;
   }
   std::string error;
-  if (!AddFolder(folder, options, &archive, &error) || !WriteArchive(archive, output, &error)) return Fail(error);
+  if (!AddFolder(folder, options, &archive, &error) || !WriteArchive(archive, output, &error))
+    return Fail(error);
   return 0;
 }

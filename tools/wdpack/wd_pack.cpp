@@ -93,7 +93,8 @@ uint64_t NameHash(std::string_view name, uint64_t basis) {
 }  // namespace
 
 std::string ZlibBytes(std::string_view bytes) {
-  return Collect(kWriteLevel6, [&](CStream& s) { s.Write(bytes.data(), static_cast<int32_t>(bytes.size())); });
+  return Collect(kWriteLevel6,
+                 [&](CStream& s) { s.Write(bytes.data(), static_cast<int32_t>(bytes.size())); });
 }
 
 CWdMember MakeMember(const std::string& name, std::string_view data, bool deflate, uint8_t flags) {
@@ -168,6 +169,9 @@ bool BuildArchive(const CWdArchive& archive, std::string* bytes, std::string* er
 bool WriteArchive(const CWdArchive& archive, const std::string& nativePath, std::string* error) {
   std::string bytes;
   if (!BuildArchive(archive, &bytes, error)) return false;
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(nativePath).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   if (pal::WriteFileAtomic(nativePath, bytes)) return true;
   *error = "cannot write " + nativePath;
   return false;

@@ -65,9 +65,9 @@ bool MemberFromFile(const std::string& nativePath, const std::string& name, bool
 
 // What the packer does with the files of a folder, by wildcard patterns over logical names.
 struct CWdPackOptions {
-  std::vector<std::string> deflate;           // stored deflated (eMemberCompressed)
-  std::vector<std::string> copiedCompressed;  // eMemberCopiedCompressed
-  std::vector<std::string> text;              // eMemberText
+  std::vector<std::string> deflate;                        // stored deflated (eMemberCompressed)
+  std::vector<std::string> copiedCompressed;               // eMemberCopiedCompressed
+  std::vector<std::string> text;                           // eMemberText
   std::vector<std::pair<std::string, std::string>> links;  // link members: name, target
 };
 
