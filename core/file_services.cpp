@@ -109,14 +109,6 @@ CNarrowStr FormatPath(const char* directory, const char* format, ...) {
   return path;
 }
 
-CNarrowStr MakePath(const char* directory, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  CNarrowStr path = FormatPathV(directory, format, args);
-  va_end(args);
-  return path;
-}
-
 CNarrowStr FormatResourcePath(uint32_t id, const char* format, ...) {
   const pal::Resources& texts = pal::ProgramResources();
   char directory[kResourceTextSize];

@@ -33,4 +33,4 @@ CNarrowStr FormatPathV(const char* directory, const char* format, va_list args);
 // 255 characters): 4865 and a level name give "Levels\" + the name + ".lnd".
 CNarrowStr FormatResourcePath(uint32_t id, const char* format, ...);
 // FormatPath under the name its callers use.
-CNarrowStr MakePath(const char* directory, const char* format, ...);
+inline constexpr auto& MakePath = FormatPath;
