@@ -118,7 +118,7 @@ TEST_F(Archive, MembersOfPlainAndCompressedArchivesRead) {
     EXPECT_EQ(fs.GetFileTime("Levels\\plain.lnd"), 0x01D0000012345678ull);  // the directory's time
 
     struct Case {
-      const char* name;
+      std::string name;
       uint32_t flags;
       std::string data;
       int32_t size;
@@ -131,11 +131,11 @@ TEST_F(Archive, MembersOfPlainAndCompressedArchivesRead) {
         {"Levels\\empty.lnd", eStreamRead, "", 0},
         {"Levels\\alias.lnd", eStreamRead, "plain data", 10},
         {"Levels\\byid.lnd", eStreamRead, "plain data", 10},
-        {IdentityName(plainId).c_str(), eStreamRead, "<not open>", -1},  // filed, not a name
+        {IdentityName(plainId), eStreamRead, "<not open>", -1},  // filed, not a name
     };
     for (const Case& c : cases) {
       int32_t size = -1;
-      EXPECT_EQ(Read(c.name, c.flags, &size), c.data) << c.name;
+      EXPECT_EQ(Read(c.name.c_str(), c.flags, &size), c.data) << c.name;
       EXPECT_EQ(size, c.size) << c.name;
     }
     // A compressed member delivers its data; its data size is the stored size.
