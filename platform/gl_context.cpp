@@ -29,11 +29,16 @@ constexpr int kFormatCount = static_cast<int>(sizeof(kFormats) / sizeof(kFormats
 enum class Probe { kUnknown, kAccelerated, kGeneric, kMissing };
 Probe g_probe[kFormatCount];
 
+// SDL's EGL drivers keep one configuration, that of the last OpenGL window made, and make
+// every new context with it.
+int g_lastMadeFormat = 0;
+
 thread_local Window* g_currentWindow = nullptr;
 thread_local GlContext* g_currentContext = nullptr;
 
 void ApplyAttributes(int index, int accelerated) {
   const FormatSpec& f = kFormats[index - 1];
+  g_lastMadeFormat = index;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, f.green);
@@ -143,6 +148,12 @@ int GetGlPixelFormat(const Window* window) { return window ? window->GlFormat() 
 
 std::unique_ptr<GlContext> GlContext::Create(Window* window) {
   if (!window || !window->CanCarryGl()) return nullptr;
+  if (g_lastMadeFormat != window->GlFormat()) {
+    // A window of the format, made and gone, gives SDL the configuration back.
+    ApplyGlPixelFormat(window->GlFormat());
+    SDL_Window* chooser = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (chooser) SDL_DestroyWindow(chooser);
+  }
   ApplyGlPixelFormat(window->GlFormat());
   SDL_GLContext sdl = SDL_GL_CreateContext(window->Sdl());
   RestoreCurrent();

@@ -51,7 +51,8 @@ int ChooseGlPixelFormat(Window* window, const GlPixelFormat& wanted);
 bool SetGlPixelFormat(Window* window, int index);
 int GetGlPixelFormat(const Window* window);
 
-// For Window: the format new windows get, and the SDL attributes that ask for a format.
+// For Window: the format new windows get; the SDL attributes that ask for a format, given
+// before each SDL window of that format is made.
 int DefaultGlPixelFormat();
 void ApplyGlPixelFormat(int index);
 

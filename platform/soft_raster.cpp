@@ -156,6 +156,10 @@ void SoftRaster::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   }
 
   RasterRect clip = {0, 0, color_->Width(), color_->Height()};
+  if (s.scissor) {
+    clip = {std::max(clip.x0, s.scissorRect.x0), std::max(clip.y0, s.scissorRect.y0),
+            std::min(clip.x1, s.scissorRect.x1), std::min(clip.y1, s.scissorRect.y1)};
+  }
   CoverTriangle(xs, ys, clip, &SoftRaster::ShadeSpan, &t);
 }
 

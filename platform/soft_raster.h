@@ -50,6 +50,10 @@ struct RasterState {
 
   BlendState blend;
   bool dither = false;  // accepted and not applied, so images stay exact
+
+  // When set, triangles cover only this part of the colour target (clears take their own rect).
+  bool scissor = false;
+  RasterRect scissorRect;
 };
 
 enum ClearFlags : uint32_t {

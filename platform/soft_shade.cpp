@@ -104,7 +104,7 @@ uint32_t ApplyFog(uint32_t color, uint32_t fogColor, uint32_t amount) {
 uint32_t TableFogAmount(const FogTable& table, double coordinate) {
   if (table.count <= 0 || !table.rule) return 0;
   int count = std::min(table.count, 256);
-  double position = table.rule(coordinate);
+  double position = table.rule(coordinate, count);
   if (!(position > 0)) return table.entries[0];
   if (position >= count - 1) return table.entries[count - 1];
   int i = static_cast<int>(position);

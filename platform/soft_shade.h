@@ -51,9 +51,9 @@ uint32_t AddSpecular(uint32_t color, uint32_t specular);
 // Red, green and blue moved towards the fog colour by amount (0 none .. 255 all fog); alpha kept.
 uint32_t ApplyFog(uint32_t color, uint32_t fogColor, uint32_t amount);
 
-// Table fog: the caller's rule turns a per-pixel fog coordinate into a position in the table
-// (fractions fall between two entries); each entry is a fog amount 0..255.
-using FogTableRule = double (*)(double coordinate);
+// Table fog: the caller's rule turns a per-pixel fog coordinate into a position in a table of
+// `count` entries (fractions fall between two entries); each entry is a fog amount 0..255.
+using FogTableRule = double (*)(double coordinate, int count);
 
 struct FogTable {
   uint8_t entries[256] = {};

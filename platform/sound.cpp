@@ -2,29 +2,18 @@
 #include "platform/sound.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/sound_driver.h"
 #include "platform/sound_mixer.h"
 #include "platform/sound_sdl.h"
+#include "platform/str_printf.h"
 
 namespace pal {
 
 namespace {
 
 SoundDriver* g_driver = nullptr;
-
-std::string Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Text(const char* format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  return line;
-}
 
 std::string FlagNames(uint32_t flags) {
   static const struct {
@@ -50,7 +39,7 @@ std::string FlagNames(uint32_t flags) {
   return text.empty() ? "none" : text;
 }
 
-std::string FormatText(const SoundFormat& f) { return Text("%u/%u/%u", f.rate, f.channels, f.bits); }
+std::string FormatText(const SoundFormat& f) { return StrPrintf("%u/%u/%u", f.rate, f.channels, f.bits); }
 
 const char* ModeName(Sound3DMode mode) {
   switch (mode) {
@@ -73,33 +62,6 @@ SoundFormat PcmFormat(uint32_t rate, uint16_t channels, uint16_t bits) {
   f.bytesPerSecond = rate * f.blockAlign;
   f.bits = bits;
   return f;
-}
-
-// Hooks ------------------------------------------------------------------------------------------
-
-void SoundHooks::SetRecording(bool on) {
-  std::lock_guard lock(mutex_);
-  recording_ = on;
-}
-
-bool SoundHooks::Recording() const {
-  std::lock_guard lock(mutex_);
-  return recording_;
-}
-
-void SoundHooks::Record(std::string line) {
-  std::lock_guard lock(mutex_);
-  if (recording_) calls_.push_back(std::move(line));
-}
-
-std::vector<std::string> SoundHooks::Calls() const {
-  std::lock_guard lock(mutex_);
-  return calls_;
-}
-
-void SoundHooks::ClearCalls() {
-  std::lock_guard lock(mutex_);
-  calls_.clear();
 }
 
 // Driver -----------------------------------------------------------------------------------------
@@ -141,7 +103,7 @@ SoundDevice::~SoundDevice() {
 }
 
 SoundResult SoundDevice::SetCooperativeLevel(int level) {
-  if (mixer_->Recording()) mixer_->Record(Text("device SetCooperativeLevel %d", level));
+  if (mixer_->Recording()) mixer_->Record(StrPrintf("device SetCooperativeLevel %d", level));
   if (mixer_->Faults().failCooperativeLevel) return SoundResult::kFailed;
   level_ = level;
   return SoundResult::kOk;
@@ -183,9 +145,9 @@ SoundResult SoundDevice::CreateBuffer(const SoundBufferDesc& desc, std::unique_p
   std::lock_guard lock(mixer_->Mutex());
   bool primary = desc.flags & kSoundPrimary;
   if (mixer_->Recording()) {
-    mixer_->Record(primary ? Text("device CreateBuffer %s", FlagNames(desc.flags).c_str())
-                           : Text("device CreateBuffer %s %u %s", FlagNames(desc.flags).c_str(), desc.bytes,
-                                  FormatText(desc.format).c_str()));
+    mixer_->Record(primary ? StrPrintf("device CreateBuffer %s", FlagNames(desc.flags).c_str())
+                           : StrPrintf("device CreateBuffer %s %u %s", FlagNames(desc.flags).c_str(),
+                                       desc.bytes, FormatText(desc.format).c_str()));
   }
   const SoundFaults& faults = mixer_->Faults();
   auto voice = std::make_shared<SoundVoice>();
@@ -271,8 +233,9 @@ SoundResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, SoundLockRegions*
   std::lock_guard lock(mixer_->Mutex());
   SoundVoice& v = *voice_;
   if (mixer_->Recording()) {
-    mixer_->Record(flags & kSoundLockEntireBuffer ? v.name + " Lock entire"
-                                                  : Text("%s Lock %u %u", v.name.c_str(), offset, bytes));
+    mixer_->Record(flags & kSoundLockEntireBuffer
+                       ? v.name + " Lock entire"
+                       : StrPrintf("%s Lock %u %u", v.name.c_str(), offset, bytes));
   }
   if (SoundResult check = CheckSecondary(0); !Succeeded(check)) return check;
   if (v.lost) return SoundResult::kBufferLost;
@@ -303,7 +266,8 @@ SoundResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, SoundLockRegions*
 SoundResult SoundBuffer::Unlock(void* first, uint32_t firstBytes, void* second, uint32_t secondBytes) {
   std::lock_guard lock(mixer_->Mutex());
   SoundVoice& v = *voice_;
-  if (mixer_->Recording()) mixer_->Record(Text("%s Unlock %u %u", v.name.c_str(), firstBytes, secondBytes));
+  if (mixer_->Recording())
+    mixer_->Record(StrPrintf("%s Unlock %u %u", v.name.c_str(), firstBytes, secondBytes));
   auto it = std::find_if(v.locks.begin(), v.locks.end(),
                          [first](const SoundLockArea& a) { return a.bytes.get() == first; });
   if (first == nullptr || it == v.locks.end()) return SoundResult::kInvalidParam;
@@ -340,7 +304,7 @@ SoundResult SoundBuffer::Stop() {
 SoundResult SoundBuffer::SetCurrentPosition(uint32_t playCursor) {
   std::lock_guard lock(mixer_->Mutex());
   SoundVoice& v = *voice_;
-  if (mixer_->Recording()) mixer_->Record(Text("%s SetCurrentPosition %u", v.name.c_str(), playCursor));
+  if (mixer_->Recording()) mixer_->Record(StrPrintf("%s SetCurrentPosition %u", v.name.c_str(), playCursor));
   if (SoundResult check = CheckSecondary(0); !Succeeded(check)) return check;
   if (playCursor >= v.bytes) return SoundResult::kInvalidParam;
   v.frame = std::min(playCursor / v.format.blockAlign, v.frames - 1);
@@ -386,7 +350,7 @@ SoundResult SoundBuffer::Restore() {
 
 SoundResult SoundBuffer::SetVolume(int32_t volume) {
   std::lock_guard lock(mixer_->Mutex());
-  if (mixer_->Recording()) mixer_->Record(Text("%s SetVolume %d", voice_->name.c_str(), volume));
+  if (mixer_->Recording()) mixer_->Record(StrPrintf("%s SetVolume %d", voice_->name.c_str(), volume));
   if (SoundResult check = CheckSecondary(kSoundCtrlVolume); !Succeeded(check)) return check;
   if (volume < kSoundVolumeMin || volume > kSoundVolumeMax) return SoundResult::kInvalidParam;
   voice_->volume = volume;
@@ -404,7 +368,7 @@ SoundResult SoundBuffer::GetVolume(int32_t* volume) const {
 
 SoundResult SoundBuffer::SetPan(int32_t pan) {
   std::lock_guard lock(mixer_->Mutex());
-  if (mixer_->Recording()) mixer_->Record(Text("%s SetPan %d", voice_->name.c_str(), pan));
+  if (mixer_->Recording()) mixer_->Record(StrPrintf("%s SetPan %d", voice_->name.c_str(), pan));
   if (SoundResult check = CheckSecondary(kSoundCtrlPan); !Succeeded(check)) return check;
   if (pan < kSoundPanLeft || pan > kSoundPanRight) return SoundResult::kInvalidParam;
   voice_->pan = pan;
@@ -422,7 +386,7 @@ SoundResult SoundBuffer::GetPan(int32_t* pan) const {
 
 SoundResult SoundBuffer::SetFrequency(uint32_t rate) {
   std::lock_guard lock(mixer_->Mutex());
-  if (mixer_->Recording()) mixer_->Record(Text("%s SetFrequency %u", voice_->name.c_str(), rate));
+  if (mixer_->Recording()) mixer_->Record(StrPrintf("%s SetFrequency %u", voice_->name.c_str(), rate));
   if (SoundResult check = CheckSecondary(kSoundCtrlFrequency); !Succeeded(check)) return check;
   if (rate != kSoundRateOriginal && (rate < kSoundRateMin || rate > kSoundRateMax)) {
     return SoundResult::kInvalidParam;
@@ -460,12 +424,12 @@ SoundResult Change3D(SoundMixer& mixer, SoundVoice& voice, const std::string& ca
   return SoundResult::kOk;
 }
 
-std::string VectorText(SoundVector v) { return Text("%g %g %g", v.x, v.y, v.z); }
+std::string VectorText(SoundVector v) { return StrPrintf("%g %g %g", v.x, v.y, v.z); }
 
 }  // namespace
 
 SoundResult SoundBuffer3D::SetConeAngles(uint32_t inside, uint32_t outside) {
-  return Change3D(*mixer_, *voice_, Text("SetConeAngles %u %u", inside, outside),
+  return Change3D(*mixer_, *voice_, StrPrintf("SetConeAngles %u %u", inside, outside),
                   inside <= 360 && outside <= 360, [&](Sound3DParams& p) {
                     p.coneInsideAngle = inside;
                     p.coneOutsideAngle = outside;
@@ -478,18 +442,18 @@ SoundResult SoundBuffer3D::SetConeOrientation(SoundVector orientation) {
 }
 
 SoundResult SoundBuffer3D::SetConeOutsideVolume(int32_t volume) {
-  return Change3D(*mixer_, *voice_, Text("SetConeOutsideVolume %d", volume),
+  return Change3D(*mixer_, *voice_, StrPrintf("SetConeOutsideVolume %d", volume),
                   volume >= kSoundVolumeMin && volume <= kSoundVolumeMax,
                   [&](Sound3DParams& p) { p.coneOutsideVolume = volume; });
 }
 
 SoundResult SoundBuffer3D::SetMinDistance(float distance) {
-  return Change3D(*mixer_, *voice_, Text("SetMinDistance %g", distance), distance > 0,
+  return Change3D(*mixer_, *voice_, StrPrintf("SetMinDistance %g", distance), distance > 0,
                   [&](Sound3DParams& p) { p.minDistance = distance; });
 }
 
 SoundResult SoundBuffer3D::SetMaxDistance(float distance) {
-  return Change3D(*mixer_, *voice_, Text("SetMaxDistance %g", distance), distance > 0,
+  return Change3D(*mixer_, *voice_, StrPrintf("SetMaxDistance %g", distance), distance > 0,
                   [&](Sound3DParams& p) { p.maxDistance = distance; });
 }
 
@@ -535,17 +499,17 @@ SoundResult ChangeListener(SoundMixer& mixer, const std::string& call, bool vali
 }  // namespace
 
 SoundResult SoundListener::SetDistanceFactor(float factor) {
-  return ChangeListener(*mixer_, Text("SetDistanceFactor %g", factor), factor > 0,
+  return ChangeListener(*mixer_, StrPrintf("SetDistanceFactor %g", factor), factor > 0,
                         [&](SoundListenerParams& p) { p.distanceFactor = factor; });
 }
 
 SoundResult SoundListener::SetDopplerFactor(float factor) {
-  return ChangeListener(*mixer_, Text("SetDopplerFactor %g", factor), IsFactor(factor),
+  return ChangeListener(*mixer_, StrPrintf("SetDopplerFactor %g", factor), IsFactor(factor),
                         [&](SoundListenerParams& p) { p.dopplerFactor = factor; });
 }
 
 SoundResult SoundListener::SetRolloffFactor(float factor) {
-  return ChangeListener(*mixer_, Text("SetRolloffFactor %g", factor), IsFactor(factor),
+  return ChangeListener(*mixer_, StrPrintf("SetRolloffFactor %g", factor), IsFactor(factor),
                         [&](SoundListenerParams& p) { p.rolloffFactor = factor; });
 }
 

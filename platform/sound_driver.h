@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/call_log.h"
 #include "platform/sound.h"
 
 namespace pal {
@@ -38,20 +39,9 @@ struct SoundFaults {
 };
 
 // Fault knobs and the call log, shared by a driver and every device opened on it.
-class SoundHooks {
+class SoundHooks : public CallLog {
  public:
   SoundFaults faults;
-
-  void SetRecording(bool on);
-  bool Recording() const;
-  void Record(std::string line);
-  std::vector<std::string> Calls() const;
-  void ClearCalls();
-
- private:
-  mutable std::mutex mutex_;
-  bool recording_ = false;
-  std::vector<std::string> calls_;
 };
 
 class SoundDriver {

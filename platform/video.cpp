@@ -49,6 +49,8 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Nothing takes dropped files or text, whose events carry strings to free.
+  for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE}) SDL_EventState(type, SDL_DISABLE);
   // Without it SDL unloads OpenGL with the last OpenGL window, and entry points the engine
   // looked up would dangle. A driver without OpenGL simply refuses.
   SDL_GL_LoadLibrary(nullptr);

@@ -157,6 +157,10 @@ bool Window::Remake(int glFormat, const Rect& client) {
     if (sdl) SDL_DestroyWindow(sdl);
     return false;
   }
+  if (mode_ == ModeSwitch::kReal) {
+    SDL_DisplayMode m = {switched_.sdlFormat, switched_.width, switched_.height, switched_.refreshRate, nullptr};
+    SDL_SetWindowDisplayMode(sdl, &m);
+  }
   if (sdlFullscreen_) {
     SDL_SetWindowFullscreen(sdl, mode_ == ModeSwitch::kReal ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/memory_stream.h"
 #include "graphics/patch_mesh.h"
+#include "tests/core/stream_fixture.h"
 
 namespace {
 
@@ -139,6 +143,52 @@ TEST(PatchSurfaceWeights, EachTriControlPointHasItsQuarticWeight) {
     lists[c.list][c.index] = {0, 0, 1};
     ExpectPoint(EvaluateTriPatch(*patch, 0.2f, 0.3f, 0.5f), {0, 0, c.weight});
     ReleasePersistentRef(patch);
+  }
+}
+
+std::string Saved(CPersistentObject& object) {
+  vt_test::MemoryBlock block;
+  CMemoryStream stream;
+  EXPECT_EQ(stream.Open(&block.data, &block.count, eStreamWrite), 1);
+  EXPECT_EQ(object.Save(stream), 1);
+  EXPECT_EQ(stream.Close(), 1);
+  return block.Bytes();
+}
+
+int Loaded(CPersistentObject& object, const std::string& bytes) {
+  vt_test::MemoryBlock block(bytes);
+  CMemoryStream stream;
+  EXPECT_EQ(stream.Open(&block.data, &block.count, eStreamRead), 1);
+  return object.Load(stream);
+}
+
+// Patches live only while a mesh is read; their stored form is their base's: flags, then count.
+TEST(PatchStream, BothKindsKeepTheirFlagsAndCountOnly) {
+  const std::string bytes("\x01\0\0\0\x02\0\0\0", 8);
+  struct Kind {
+    const char* name;
+    CPersistentObject *saved, *loaded;
+  } kinds[] = {{"quad", new CBezierPatch, new CBezierPatch},
+               {"tri", new CBezierTriPatch, new CBezierTriPatch}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(kind.saved->GetClassId(), 0u);
+    kind.saved->SetFlags(1);
+    kind.saved->AddRef();
+    EXPECT_EQ(Saved(*kind.saved), bytes);
+
+    EXPECT_EQ(Loaded(*kind.loaded, bytes.substr(0, 6)), 0);
+    EXPECT_EQ(kind.loaded->GetFlags(), 0u);
+    EXPECT_EQ(kind.loaded->GetRefCount(), 1);
+
+    EXPECT_EQ(Loaded(*kind.loaded, bytes), 1);
+    EXPECT_EQ(kind.loaded->GetFlags(), 1u);
+    EXPECT_EQ(kind.loaded->GetRefCount(), 2);
+    EXPECT_EQ(Saved(*kind.loaded), bytes);  // saves again the same
+    for (CPersistentObject* object : {kind.saved, kind.loaded}) {
+      while (ReleasePersistentRef(object) > 0) {
+      }
+    }
   }
 }
 

@@ -84,6 +84,21 @@ TEST(SoftRasterCoverage, SlantedSharedEdgeThroughCentresIsCoveredOnce) {
   EXPECT_EQ(map, "000000\n011111\n011111\n011111\n011111\n011111\n");
 }
 
+TEST(SoftRasterCoverage, ScissorLimitsTrianglesButNotClears) {
+  SoftCanvas canvas(5, 4);
+  canvas.CountCoverage();
+  canvas.state().scissor = true;
+  canvas.state().scissorRect = {1, 1, 4, 3};
+  canvas.Quad(-10, -10, 10, 10, SoftCanvas::CountVertex());
+  EXPECT_EQ(canvas.CoverageMap(), "00000\n01110\n01110\n00000\n");
+  // A rectangle reaching past the target is cut at the target too.
+  canvas.state().scissorRect = {3, 2, 99, 99};
+  canvas.Quad(-10, -10, 10, 10, SoftCanvas::CountVertex());
+  EXPECT_EQ(canvas.CoverageMap(), "00000\n01110\n01121\n00011\n");
+  canvas.raster().Clear(nullptr, pal::kClearColor, 0x00090000, 0, false);
+  EXPECT_EQ(canvas.CoverageMap(), "99999\n99999\n99999\n99999\n");
+}
+
 TEST(SoftRasterCoverage, ZeroAreaDrawsNothing) {
   SoftCanvas canvas(4, 4);
   canvas.CountCoverage();
@@ -289,7 +304,7 @@ TEST(SoftRasterFog, VertexFogBlendsToTheFogColourByVisibility) {
   EXPECT_EQ(canvas.Rgb(0, 2), 0xFFFFFFu);
 }
 
-double HalfRule(double coordinate) { return coordinate * 0.5; }
+double HalfRule(double coordinate, int count) { return coordinate * 0.5; }
 
 TEST(SoftRasterFog, TableFogReadsTheEntryAtTheCallersPosition) {
   SoftCanvas canvas(8, 2);

@@ -3,12 +3,22 @@
 
 #include <SDL.h>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
 #include "platform/messages.h"
 #include "platform/window.h"
 
 namespace vt_test {
+
+// A hidden test window at 5, 5 with the given size.
+inline std::unique_ptr<pal::Window> NewWindow(int width = 64, int height = 48) {
+  std::unique_ptr<pal::Window> window = pal::Window::Create("test", 5, 5, width, height);
+  EXPECT_NE(window, nullptr);
+  return window;
+}
 
 struct Received {
   pal::Window* window;

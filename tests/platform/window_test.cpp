@@ -22,15 +22,11 @@ using pal::MessageKind;
 using pal::Rect;
 using pal::ShowCommand;
 using pal::Window;
+using vt_test::NewWindow;
 using vt_test::Activation;
 using vt_test::MessageLog;
 using vt_test::Received;
 
-std::unique_ptr<Window> NewWindow(int width = 64, int height = 48) {
-  std::unique_ptr<Window> window = Window::Create("test", 5, 5, width, height);
-  EXPECT_NE(window, nullptr);
-  return window;
-}
 
 Rect ClientRect(const Window& window) {
   Rect r = window.WindowRect();  // headless there is no frame

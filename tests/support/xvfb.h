@@ -1,0 +1,25 @@
+// A private X server (Xvfb) for tests that need a real X11 display.
+#pragma once
+
+#include <string>
+
+namespace vt_test {
+
+class XvfbServer {
+ public:
+  XvfbServer() = default;
+  ~XvfbServer();  // ends the server
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  // Starts Xvfb on a display it finds free, with one screen of `screen` ("1280x1024x24"), and
+  // waits until it accepts clients. False when Xvfb is missing or does not come up.
+  bool Start(const std::string& screen = "1280x1024x24");
+  const std::string& display() const { return display_; }  // ":N"
+
+ private:
+  int pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace vt_test
