@@ -354,3 +354,8 @@ CStream& CStream::RestartCompression() {
   if (!ok && before == eStreamOk) m_error = eStreamMisuse;
   return *this;
 }
+
+int32_t CStream::GetCompressedEnd() const {
+  if (!IsReading() || !m_compressor || !m_compressedEnded) return -1;
+  return m_compressedFetched - static_cast<int32_t>(m_compressor->avail_in);
+}

@@ -7,6 +7,9 @@
 static_assert(std::endian::native == std::endian::little, "stream values are the host's bytes");
 
 struct z_stream_s;
+namespace pal {
+struct Guid;
+}
 
 // Open flags.
 enum : uint32_t {
@@ -106,6 +109,16 @@ class CStream : public CStreamBase {
 
   // Ends the current zlib stream and starts a new one in the same store (compressed streams).
   CStream& RestartCompression();
+  // Read streams: once the current zlib stream has ended, where in the window the bytes after
+  // it begin; -1 before its end and on plain streams.
+  int32_t GetCompressedEnd() const;
+
+  // Writes the common file header (core/file_header.h) at the start of a write stream: an
+  // identity (null: none), a name (null or empty: none) and a kind (0: none); with `restart`
+  // the compressor starts a new zlib stream after it. Without any of the three nothing is
+  // written. Error 4 when the stream is closed, failed or has passed data to its store, and for
+  // a name of more than 255 bytes.
+  CStream& WriteFileHeader(const pal::Guid* identity, const char* name, uint32_t kind, int restart);
 
   int32_t GetOffset() const { return m_offset; }
   int32_t GetLength() const { return m_length; }

@@ -10,6 +10,7 @@
 
 #include "core/stream.h"
 #include "media/mpeg_idct.h"
+#include "media/mpeg_prediction.h"
 #include "media/mpeg_video_codes.h"
 
 namespace {
@@ -36,41 +37,6 @@ uint8_t* AllocatePlane(size_t size) {
   auto* plane = static_cast<uint8_t*>(std::aligned_alloc(32, rounded));
   if (plane) std::memset(plane, 0, rounded);
   return plane;
-}
-
-// A size x size prediction at (x, y) from `reference`, moved by (dx, dy) half pixels. Samples
-// beyond the plane repeat its edge.
-void Predict(const uint8_t* reference, int width, int height, int x, int y, int dx, int dy, int size,
-             uint8_t* target) {
-  int left = x + (dx >> 1), top = y + (dy >> 1);
-  bool halfX = dx & 1, halfY = dy & 1;
-  constexpr int kPatchWidth = 17;
-  uint8_t patch[kPatchWidth * kPatchWidth];
-  for (int r = 0; r <= size; ++r) {
-    const uint8_t* source = reference + std::clamp(top + r, 0, height - 1) * width;
-    uint8_t* out = patch + r * kPatchWidth;
-    if (left >= 0 && left + size < width) {
-      std::memcpy(out, source + left, size + 1);
-    } else {
-      for (int c = 0; c <= size; ++c) out[c] = source[std::clamp(left + c, 0, width - 1)];
-    }
-  }
-  for (int r = 0; r < size; ++r) {
-    const uint8_t* a = patch + r * kPatchWidth;
-    const uint8_t* c = a + kPatchWidth;
-    uint8_t* out = target + r * width;
-    for (int i = 0; i < size; ++i) {
-      if (halfX && halfY) {
-        out[i] = uint8_t((a[i] + a[i + 1] + c[i] + c[i + 1] + 2) >> 2);
-      } else if (halfX) {
-        out[i] = uint8_t((a[i] + a[i + 1] + 1) >> 1);
-      } else if (halfY) {
-        out[i] = uint8_t((a[i] + c[i] + 1) >> 1);
-      } else {
-        out[i] = a[i];
-      }
-    }
-  }
 }
 
 void AddBlock(const int16_t* block, bool intra, uint8_t* target, int width) {
@@ -334,12 +300,12 @@ void CMpegVideoDecoder::Reconstruct(int address) {
   const int y = address / m_macroblockWidth * 16;
   const bool intra = m_macroblockType & kMacroblockIntra;
   if (!intra && ((m_macroblockType & kMacroblockForward) || m_pictureCodingType == kPictureP)) {
-    Predict(m_reference[0], m_lumaWidth, m_lumaHeight, x, y, m_forwardX, m_forwardY, 16,
-            m_current[0] + y * m_lumaWidth + x);
+    PredictBlock(m_reference[0], m_lumaWidth, m_lumaHeight, x, y, m_forwardX, m_forwardY, 16,
+                 m_current[0] + y * m_lumaWidth + x);
     const int cx = x / 2, cy = y / 2;
     for (int plane = 1; plane < 3; ++plane) {
-      Predict(m_reference[plane], m_chromaWidth, m_chromaHeight, cx, cy, m_forwardX / 2, m_forwardY / 2, 8,
-              m_current[plane] + cy * m_chromaWidth + cx);
+      PredictBlock(m_reference[plane], m_chromaWidth, m_chromaHeight, cx, cy, m_forwardX / 2, m_forwardY / 2,
+                   8, m_current[plane] + cy * m_chromaWidth + cx);
     }
   }
   static const int16_t kZeroBlock[64] = {};

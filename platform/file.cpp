@@ -166,6 +166,14 @@ bool ListFolder(std::string_view enginePath, std::vector<DirEntry>* entries) {
   return true;
 }
 
+bool GetFolderId(std::string_view enginePath, FolderId* id) {
+  struct stat st;
+  if (!StatEngine(enginePath, &st) || !S_ISDIR(st.st_mode)) return false;
+  id->device = static_cast<uint64_t>(st.st_dev);
+  id->node = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
 bool FileExists(std::string_view enginePath) {
   struct stat st;
   return StatEngine(enginePath, &st) && S_ISREG(st.st_mode);

@@ -66,6 +66,15 @@ struct DirEntry {
 // since the order Linux returns them in is arbitrary.
 bool ListFolder(std::string_view enginePath, std::vector<DirEntry>* entries);
 
+// A folder's identity on the machine (device and node): the same for every path that leads to
+// it, links included.
+struct FolderId {
+  uint64_t device = 0;
+  uint64_t node = 0;
+  bool operator==(const FolderId&) const = default;
+};
+bool GetFolderId(std::string_view enginePath, FolderId* id);
+
 bool FileExists(std::string_view enginePath);
 bool FolderExists(std::string_view enginePath);
 bool GetFileInfo(std::string_view enginePath, DirEntry* info);

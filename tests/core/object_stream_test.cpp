@@ -1,6 +1,7 @@
 // Object stream: the stored form of null, shared and cyclic graphs, reference counts, unknown
 // classes, failed Loads and Saves, class checks of typed slots, truncated and deeply nested
-// input, compressed files of two zlib streams, and the inner stream's life.
+// input, compressed files of two zlib streams, the inner stream's life, and saved files with the
+// common header written and read by logical name.
 #include "core/object_stream.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "core/file_stream.h"
 #include "core/memory_stream.h"
 #include "core/object_base.h"
+#include "core/vfs_file.h"
+#include "tests/core/file_system_fixture.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/core/zlib_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -537,6 +540,102 @@ TEST_F(ObjectStream, InnerStreamIsOwnedAndHearsOfAFailedWrite) {
     EXPECT_EQ(s.GetError(), eStreamOk);
     EXPECT_EQ(s.GetInner(), nullptr);
   }
+}
+
+// Files written and read by logical name, as saved games and levels are.
+class ObjectStreamFile : public vt_test::FileSystemTest {
+ protected:
+  void SetUp() override {
+    FileSystemTest::SetUp();
+    SetClassLookup(&m_classes);
+    Start(Path("out") + "/Players\\>", Path("out"));
+  }
+  void TearDown() override {
+    SetClassLookup(nullptr);
+    FileSystemTest::TearDown();
+    EXPECT_EQ(CNode::s_alive, 0);
+  }
+
+  // The typical writer: header with the restart, a plain field, then the graph.
+  int Save(const char* name, const pal::Guid& identity, CSerializable* root) {
+    CObjectStream out(new CVfsFile(name, 0x6002));
+    out.WriteFileHeader(&identity, nullptr, kMissionFileKind, 1).WriteDword(0x51);
+    out.WriteObjectRef(root);
+    int good = out.GetError() == eStreamOk;
+    EXPECT_EQ(out.Close(), 1);
+    return good;
+  }
+
+  // A counted cycle with a shared node: root -> a -> root, root -> b, a -> b.
+  static CNode* Graph(uint32_t first) {
+    auto* root = new CNode(first);
+    root->a = new CNode(first + 1);
+    root->b = new CNode(first + 2);
+    Link(root->a->a, root);
+    Link(root->a->b, root->b);
+    return root;
+  }
+  static void ReleaseGraph(CNode* root) {
+    ReleasePersistentRef(root->a->a);
+    root->a->a = nullptr;
+    ReleasePersistentRef(root);
+  }
+
+ private:
+  CTestClasses m_classes;
+};
+
+TEST_F(ObjectStreamFile, SavedFileIsHeaderThenGraphAndReadsBackByName) {
+  pal::Guid id = Identity(4);
+  CNode* root = Graph(30);
+  ASSERT_EQ(Save("Players\\p\\game.sav", id, root), 1);
+  ReleaseGraph(root);
+
+  std::string file = dir.ReadFile("out/Players/p/game.sav");
+  size_t headLength = 0, bodyLength = 0;
+  std::string head = vt_test::Inflate(file, &headLength);
+  EXPECT_EQ(head.substr(0, 4), "\xFF\xA1\xD0\x31");  // compressed, kind, identity
+  EXPECT_EQ(head.size(), 4u + 4 + 16);
+  vt_test::Inflate(file.substr(headLength), &bodyLength);
+  EXPECT_EQ(headLength + bodyLength, file.size());
+  EXPECT_EQ(GetFileSystem()->NameFromIdentity(id), "Players\\p\\game.sav");
+
+  CObjectStream in(new CVfsFile("Players\\p\\game.sav", 0x6001));
+  uint32_t field = 0;
+  in.ReadDword(field);
+  EXPECT_EQ(field, 0x51u);
+  CNode* loaded = nullptr;
+  in.ReadObjectRef(loaded);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->value, 30u);
+  EXPECT_EQ(loaded->a->a, loaded);
+  EXPECT_EQ(loaded->a->b, loaded->b);
+  EXPECT_EQ(loaded->b->value, 32u);
+  EXPECT_EQ(loaded->b->GetRefCount(), 2);
+  ReleaseGraph(loaded);
+}
+
+TEST_F(ObjectStreamFile, SameGraphAndIdentitySaveToIdenticalFiles) {
+  pal::Guid id = Identity(8);
+  CNode* one = Graph(1);
+  CNode* other = Graph(1);
+  ASSERT_EQ(Save("Players\\p\\one.sav", id, one), 1);
+  ASSERT_EQ(Save("Players\\p\\two.sav", id, other), 1);
+  EXPECT_EQ(dir.ReadFile("out/Players/p/one.sav"), dir.ReadFile("out/Players/p/two.sav"));
+  ReleaseGraph(one);
+  ReleaseGraph(other);
+}
+
+TEST_F(ObjectStreamFile, FailedSaveKeepsTheOldFile) {
+  pal::Guid id = Identity(2);
+  CNode* root = Graph(40);
+  ASSERT_EQ(Save("Players\\p\\game.sav", id, root), 1);
+  std::string before = dir.ReadFile("out/Players/p/game.sav");
+  CFailing failing;
+  EXPECT_EQ(Save("Players\\p\\game.sav", Identity(3), &failing), 0);
+  EXPECT_EQ(dir.ReadFile("out/Players/p/game.sav"), before);
+  EXPECT_EQ(GetFileSystem()->NameFromIdentity(id), "Players\\p\\game.sav");
+  ReleaseGraph(root);
 }
 
 }  // namespace

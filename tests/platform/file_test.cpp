@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -86,6 +88,21 @@ TEST(File, FolderOperations) {
   EXPECT_FALSE(pal::RemoveFolder(sub));  // not empty
   EXPECT_TRUE(pal::DeleteFile(sub + "\\g"));
   EXPECT_TRUE(pal::RemoveFolder(sub));
+}
+
+TEST(File, FolderIdIsTheSameThroughALink) {
+  vt_test::TempFolder dir;
+  dir.WriteFile("a/f", "x");
+  dir.WriteFile("b/f", "x");
+  std::filesystem::create_directory_symlink(dir.Native("a"), dir.Native("link"));
+  pal::FolderId a, b, link, file;
+  ASSERT_TRUE(pal::GetFolderId(dir.engine() + "\\A", &a));  // matched without case
+  ASSERT_TRUE(pal::GetFolderId(dir.engine() + "\\b\\", &b));
+  ASSERT_TRUE(pal::GetFolderId(dir.engine() + "\\link", &link));
+  EXPECT_EQ(a, link);
+  EXPECT_FALSE(a == b);
+  EXPECT_FALSE(pal::GetFolderId(dir.engine() + "\\a\\f", &file));
+  EXPECT_FALSE(pal::GetFolderId(dir.engine() + "\\none", &file));
 }
 
 TEST(File, AtomicWriteReplacesWhole) {

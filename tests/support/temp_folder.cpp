@@ -1,6 +1,8 @@
 // Temporary folders for tests.
 #include "tests/support/temp_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,6 +44,11 @@ std::string TempFolder::ReadFile(const std::string& relative) const {
 
 bool TempFolder::Exists(const std::string& relative) const {
   return std::filesystem::exists(Native(relative));
+}
+
+void TempFolder::SetWriteTime(const std::string& relative, int64_t seconds) const {
+  struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+  if (utimensat(AT_FDCWD, Native(relative).c_str(), times, 0) != 0) abort();
 }
 
 }  // namespace vt_test
