@@ -32,6 +32,23 @@ constexpr uint32_t kUnregisteredId = 0x801;
 
 bool Good(const CStream& s) { return s.IsOpen() && s.GetError() == eStreamOk; }
 
+// The fields of both node classes: a value, then two pointers.
+template <class Node>
+int SaveNodeFields(Node& node, CStream& s) {
+  s.WriteDword(node.value);
+  WriteObjectRef(s, node.a);
+  WriteObjectRef(s, node.b);
+  return Good(s);
+}
+
+template <class Node>
+int LoadNodeFields(Node& node, CStream& s) {
+  s.ReadDword(node.value);
+  ReadObjectRef(s, node.a);
+  ReadObjectRef(s, node.b);
+  return Good(s);
+}
+
 // A counted node with two counted pointers, as game objects hold their references.
 class CNode : public CPersistentObject {
  public:
@@ -46,18 +63,9 @@ class CNode : public CPersistentObject {
   uint32_t GetClassId() const override { return kNodeId; }
   int Save(CStream& s) override {
     CPersistentObject::Save(s);
-    s.WriteDword(value);
-    WriteObjectRef(s, a);
-    WriteObjectRef(s, b);
-    return Good(s);
+    return SaveNodeFields(*this, s);
   }
-  int Load(CStream& s) override {
-    if (!CPersistentObject::Load(s)) return 0;
-    s.ReadDword(value);
-    ReadObjectRef(s, a);
-    ReadObjectRef(s, b);
-    return Good(s);
-  }
+  int Load(CStream& s) override { return CPersistentObject::Load(s) && LoadNodeFields(*this, s); }
 
   uint32_t value = 0;
   CNode* a = nullptr;
@@ -81,18 +89,8 @@ class CLooseNode : public CSerializable {
     while (!s_made.empty()) delete *s_made.begin();
   }
   uint32_t GetClassId() const override { return kLooseNodeId; }
-  int Save(CStream& s) override {
-    s.WriteDword(value);
-    WriteObjectRef(s, a);
-    WriteObjectRef(s, b);
-    return Good(s);
-  }
-  int Load(CStream& s) override {
-    s.ReadDword(value);
-    ReadObjectRef(s, a);
-    ReadObjectRef(s, b);
-    return Good(s);
-  }
+  int Save(CStream& s) override { return SaveNodeFields(*this, s); }
+  int Load(CStream& s) override { return LoadNodeFields(*this, s); }
 
   uint32_t value = 0;
   CLooseNode* a = nullptr;
