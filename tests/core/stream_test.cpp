@@ -11,10 +11,12 @@
 #include "core/file_stream.h"
 #include "core/memory_stream.h"
 #include "tests/core/stream_fixture.h"
+#include "tests/core/zlib_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using vt_test::Inflate;
 using vt_test::MemoryBlock;
 using vt_test::PatternBytes;
 using vt_test::ReadAll;
@@ -45,22 +47,6 @@ std::string ZlibStream(const std::string& bytes, int level = 6) {
                       reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), level),
             Z_OK);
   out.resize(size);
-  return out;
-}
-
-// Inflates one zlib stream from the start of `stored`; `used` tells how many bytes it took.
-std::string Inflate(const std::string& stored, size_t* used = nullptr) {
-  z_stream z = {};
-  EXPECT_EQ(inflateInit(&z), Z_OK);
-  std::string out(1 << 20, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.data()));
-  z.avail_in = static_cast<uInt>(stored.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
-  out.resize(z.total_out);
-  if (used) *used = z.total_in;
-  inflateEnd(&z);
   return out;
 }
 
