@@ -16,3 +16,14 @@ uint32_t HashGuid(const uint8_t* identity);
 
 // 1 when the two are equal after LowerAscii, else 0. A null text is empty.
 int StrEqualsNoCase(const CNarrowStr& text, const char* other);
+
+// Orders two names after LowerAscii, bytes taken unsigned: below 0, 0 or above 0. Null is empty.
+int CompareNoCase(const char* a, const char* b);
+
+// Hash-table keys that are names, looked up by C string without regard to case.
+struct CNameKeyTraits {
+  using Arg = const char*;
+  static uint32_t Hash(const char* name) { return HashNameNoCase(name); }
+  static bool Equal(const CNarrowStr& key, const char* name) { return StrEqualsNoCase(key, name) != 0; }
+  static CNarrowStr MakeKey(const char* name) { return CNarrowStr(name); }
+};
