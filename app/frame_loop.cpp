@@ -16,16 +16,17 @@ CFrameLoop::~CFrameLoop() { StartStopSimulation(0); }
 uint64_t CFrameLoop::PeriodOf(int rate) {
   // Periods are 64-bit: a fast clock times 1000 no longer fits 32 bits. A rate below 1 would
   // divide by zero and counts as 1.
-  return static_cast<uint64_t>(m_timer.TicksPerMillisecond()) * 1000 / static_cast<uint64_t>(rate < 1 ? 1 : rate);
+  return static_cast<uint64_t>(m_timer.TicksPerMillisecond()) * 1000 /
+         static_cast<uint64_t>(rate < 1 ? 1 : rate);
 }
 
 int64_t CFrameLoop::LagMilliseconds(uint64_t now) {
   return static_cast<int64_t>(m_simulationClock - now) / static_cast<int64_t>(m_timer.TicksPerMillisecond());
 }
 
-// The platform's semaphore lets whichever thread asks first take a released count, where
-// Windows hands it to a thread already waiting; without that a late simulation would keep the
-// frames out for seconds. So a release reserves the semaphore for the other side when it waits.
+// The platform's semaphore lets whichever thread asks first take a released count, not the one
+// already waiting, so a late simulation would keep the frames out for seconds. A release
+// therefore reserves the semaphore for the other side when that side waits.
 bool CFrameLoop::TakeFrameSemaphore(int side) {
   const int other = 1 - side;
   m_waiting[side] = true;
@@ -75,8 +76,8 @@ void CFrameLoop::SleepOutFrame() {
     return;
   }
   uint64_t now = m_timer.Now();
-  int64_t remaining =
-      static_cast<int64_t>(m_frameStart + m_framePeriod - now) / static_cast<int64_t>(m_timer.TicksPerMillisecond());
+  int64_t remaining = static_cast<int64_t>(m_frameStart + m_framePeriod - now) /
+                      static_cast<int64_t>(m_timer.TicksPerMillisecond());
   m_timer.Sleep(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
   // Waiting for a step that a stopped or paused simulation never makes would hang the frame.
   while (LockStep() && m_simulationClock == m_notedSimulationClock && SimulationCanStep()) m_timer.Sleep(0);
@@ -174,7 +175,8 @@ bool CFrameLoop::AnotherStepDue() {
   uint64_t now = m_timer.Now();
   // A burst ends once the catch-up window has passed since the frame started, so frames keep
   // coming while the simulation catches up.
-  return LagMilliseconds(now) < 0 && now <= m_frameStart + m_catchUpWindow && !LockStep() && SimulationCanStep();
+  return LagMilliseconds(now) < 0 && now <= m_frameStart + m_catchUpWindow && !LockStep() &&
+         SimulationCanStep();
 }
 
 void CFrameLoop::RunStepPass() {

@@ -91,7 +91,7 @@ class CFrameLoop {
   pal::Event m_run{true};   // signalled: the simulation is not paused
   pal::Thread m_thread;
   size_t m_stackBytes = kSimulationStackBytes;
-  std::atomic<uint32_t> m_holder{0};  // thread id of the frame semaphore's holder, 0 for none
+  std::atomic<uint32_t> m_holder{0};                // thread id of the frame semaphore's holder, 0 for none
   std::atomic<bool> m_waiting[2] = {false, false};  // by side: waiting for the semaphore
   std::atomic<int> m_reservedFor{kNoSide};          // the side a release handed the semaphore to
 

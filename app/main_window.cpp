@@ -52,7 +52,8 @@ pal::Window* CreateMainWindow(int width, int height) {
   if (g_classRegistered && !MainWindow()) {
     CWideStr title;
     TranslateThroughHook(title, "translateMainWndTitle");
-    MainWindow() = pal::Window::Create(WideToNarrow(title).c_str(), kWindowedLeft, kWindowedTop, width, height);
+    MainWindow() =
+        pal::Window::Create(WideToNarrow(title).c_str(), kWindowedLeft, kWindowedTop, width, height);
     if (MainWindow()) MainWindow()->SetMessageHandler(WindowProc);
   }
   GetFrameLoop();  // the frame semaphore and the stop and run events
@@ -78,7 +79,8 @@ int SetWindowedMode() {
   if (!window) return 1;
   window->SetCaptioned(true);
   window->Show(pal::ShowCommand::kNormal);
-  window->SetWindowRect(kWindowedLeft, kWindowedTop, kWindowedWidth, kWindowedHeight + window->CaptionHeight());
+  window->SetWindowRect(kWindowedLeft, kWindowedTop, kWindowedWidth,
+                        kWindowedHeight + window->CaptionHeight());
   window->Show(pal::ShowCommand::kNormal);
   return 1;
 }

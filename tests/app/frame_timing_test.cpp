@@ -31,7 +31,9 @@ class SimulatedRun {
     };
   }
 
-  void At(uint64_t ms, std::function<void()> action) { actions.push_back({ms * kMs, std::move(action), false}); }
+  void At(uint64_t ms, std::function<void()> action) {
+    actions.push_back({ms * kMs, std::move(action), false});
+  }
 
   void Run(uint64_t untilMs) {
     time.world = [this, untilMs] { Act(untilMs * kMs); };
@@ -172,13 +174,14 @@ void FiftyStepsPerSecond(CFrameLoop& loop) { loop.SetStepsPerSecond(50); }
 void ThirtyStepsPerSecond(CFrameLoop& loop) { loop.SetStepsPerSecond(30); }
 
 // The actions at 2500 ms come just as the step that began after 500 ms ends, 2 s behind.
-INSTANTIATE_TEST_SUITE_P(After, FrameTimingResync,
-                         testing::Values(Resync{"AStartLongAfterTheClockBegan", 5000, 0, {}, 5000, 30},
-                                         Resync{"APauseAndResume", 0, 0, {{1000, Pause}, {3000, Resume}}, 3000, 30},
-                                         Resync{"ARateChangeWhileBehind", 0, 500, {{2500, FiftyStepsPerSecond}}, 2500, 50},
-                                         Resync{"TheSameRateSetAgainWhileBehind", 0, 500,
-                                                {{2500, ThirtyStepsPerSecond}}, 2500, 30}),
-                         [](const testing::TestParamInfo<Resync>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    After, FrameTimingResync,
+    testing::Values(Resync{"AStartLongAfterTheClockBegan", 5000, 0, {}, 5000, 30},
+                    Resync{"APauseAndResume", 0, 0, {{1000, Pause}, {3000, Resume}}, 3000, 30},
+                    Resync{"ARateChangeWhileBehind", 0, 500, {{2500, FiftyStepsPerSecond}}, 2500, 50},
+                    Resync{
+                        "TheSameRateSetAgainWhileBehind", 0, 500, {{2500, ThirtyStepsPerSecond}}, 2500, 30}),
+    [](const testing::TestParamInfo<Resync>& info) { return std::string(info.param.name); });
 
 TEST(FrameTiming, WhilePausedNoStepRunsAndFramesUpdateTheSounds) {
   SimulatedRun run;
@@ -276,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Periods, FrameTimingSleep,
                          testing::Values(FrameSleep{0, 1000, 10, 40}, FrameSleep{0, 1000, 50, 0},
                                          FrameSleep{0, 1000, 70, 0}, FrameSleep{30, 1000, 10, 23},
                                          // A 5 GHz clock: ticks per ms times 1000 passes 32 bits.
-                                         FrameSleep{30, 5'000'000, 10, 23}, FrameSleep{0, 5'000'000, 20, 30}));
+                                         FrameSleep{30, 5'000'000, 10, 23},
+                                         FrameSleep{0, 5'000'000, 20, 30}));
 
 TEST(FrameTiming, LockStepFramesDoNotWaitForAStoppedOrPausedSimulation) {
   CFrameRecorder recorder;

@@ -3,11 +3,9 @@
 // window procedure's handling of activation, closing and device changes.
 #include "app/main_window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,7 +28,8 @@ int GameTitle(CWideStr& out, const char* key) {
 
 Rect ClientRect(const pal::Window& window) {
   Rect outer = window.WindowRect(), frame = window.FrameFor({0, 0, 0, 0});
-  return {outer.left - frame.left, outer.top - frame.top, outer.right - frame.right, outer.bottom - frame.bottom};
+  return {outer.left - frame.left, outer.top - frame.top, outer.right - frame.right,
+          outer.bottom - frame.bottom};
 }
 
 Rect FirstDisplay() {
@@ -172,18 +171,13 @@ TEST_F(MainWindow, WithoutAWindowTheOperationsActOnNone) {
 // The same window on a real X server without a window manager.
 class MainWindowX11 : public MainWindow {
  protected:
-  static void SetUpTestSuite() {
-    const char* driver = getenv("SDL_VIDEODRIVER");
-    if (!driver || strcmp(driver, "x11") != 0) return;
-    server_ = new vt_test::XvfbServer;
-    if (server_->Start()) setenv("DISPLAY", server_->display().c_str(), 1);
-  }
+  static void SetUpTestSuite() { server_ = vt_test::StartXvfbForSdl().release(); }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
   }
   void SetUp() override {
-    if (!server_ || server_->display().empty()) GTEST_SKIP() << "needs SDL's x11 driver and Xvfb";
+    if (!server_) GTEST_SKIP() << "needs SDL's x11 driver and Xvfb";
     MainWindow::SetUp();
     if (strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) GTEST_SKIP() << "x11 video did not start";
   }

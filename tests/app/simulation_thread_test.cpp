@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(By, SimulationThreadQuit,
                          testing::Values(Quit{"PostedQuit", [] { pal::PostQuit(0); }},
                                          Quit{"Sigterm", [] { std::raise(SIGTERM); }},
                                          Quit{"Sigint", [] { std::raise(SIGINT); }}),
-                         [](const testing::TestParamInfo<Quit>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Quit>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(SimulationThread, FramesAndStepsNeverOverlap) {
   recorder.busyYields = 20;
