@@ -39,7 +39,8 @@ int AllValuesListed(const CSettingsKey& key, const char* const* names, int count
   return 1;
 }
 
-constexpr const char* kModeValues[] = {"Renderer", "Width", "Height", "BitDepth", "RefreshRate", "RendererType"};
+constexpr const char* kModeValues[] = {"Renderer", "Width",       "Height",
+                                       "BitDepth", "RefreshRate", "RendererType"};
 
 }  // namespace
 

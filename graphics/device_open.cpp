@@ -100,7 +100,8 @@ int OpenGraphicsDevice(int entryIndex, pal::Window* window) {
   RendererOps.katmai = katmai;
 
   // An index outside the list, or an entry without a mode, is refused like an unknown type.
-  CDeviceEntry* entry = entryIndex >= 0 && entryIndex < DeviceList.GetSize() ? DeviceList[entryIndex] : nullptr;
+  CDeviceEntry* entry =
+      entryIndex >= 0 && entryIndex < DeviceList.GetSize() ? DeviceList[entryIndex] : nullptr;
   if (!entry || !entry->chosenMode) return 0;
   RendererOps.fullScreen = entry->fullScreen;
   RendererOps.screenWidth = entry->chosenMode->width;
@@ -147,8 +148,8 @@ int RegisterGraphicsOptions() {
   if (!RegisterConsoleEntry(entry.InitIntVariable("Graph.Katmai", &RendererOps.katmai))) return 0;
   for (const Adjustment& adjustment : kAdjustments) {
     CConsoleEntry adjust;
-    if (!RegisterConsoleEntry(adjust.InitFloatVariable("%s", &(RendererOps.*adjustment.field),
-                                                       adjustment.consoleName)))
+    if (!RegisterConsoleEntry(
+            adjust.InitFloatVariable("%s", &(RendererOps.*adjustment.field), adjustment.consoleName)))
       return 0;
   }
   return 1;

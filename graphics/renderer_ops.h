@@ -12,6 +12,17 @@ class CMeshPart;
 struct MeshTriangle;
 using MeshTriangleList = CGrowableArray<MeshTriangle>;
 
+// The shapes that several slots share: a triangle's corners (position, colour, u, v, and the fog
+// value in the fog forms) and a quad's edges, texture coordinates, colour and depth.
+using TriangleOp = void (*)(const float* pos0, const float* colour0, float u0, float v0,  //
+                            const float* pos1, const float* colour1, float u1, float v1,  //
+                            const float* pos2, const float* colour2, float u2, float v2);
+using TriangleFogOp = void (*)(const float* pos0, const float* colour0, float u0, float v0, float fog0,
+                               const float* pos1, const float* colour1, float u1, float v1, float fog1,
+                               const float* pos2, const float* colour2, float u2, float v2, float fog2);
+using QuadOp = void (*)(float xA, float xB, float yA, float yB, float uA, float uB, float vA, float vB,
+                        uint32_t colour, float z);
+
 // The operation slots, in the order of their groups. Every argument is 32 bits wide. A back end
 // stores its functions here when it opens; a slot it does not fill keeps what it held.
 struct CRendererSlots {
@@ -45,24 +56,12 @@ struct CRendererSlots {
   void (*RenderFreeTextureMemory)(CTextureImage* image);
 
   // Primitives: per corner a position (x, y, z) and a colour (rgb or rgba) by pointer.
-  void (*RenderTriangle)(const float* pos0, const float* rgb0, float u0, float v0,  //
-                         const float* pos1, const float* rgb1, float u1, float v1,  //
-                         const float* pos2, const float* rgb2, float u2, float v2);
-  void (*RenderTriangleFog)(const float* pos0, const float* rgb0, float u0, float v0, float fog0,
-                            const float* pos1, const float* rgb1, float u1, float v1, float fog1,
-                            const float* pos2, const float* rgb2, float u2, float v2, float fog2);
-  void (*RenderTriangleFogCulled)(const float* pos0, const float* rgb0, float u0, float v0, float fog0,
-                                  const float* pos1, const float* rgb1, float u1, float v1, float fog1,
-                                  const float* pos2, const float* rgb2, float u2, float v2, float fog2);
-  void (*RenderTriangleRgba)(const float* pos0, const float* rgba0, float u0, float v0,  //
-                             const float* pos1, const float* rgba1, float u1, float v1,  //
-                             const float* pos2, const float* rgba2, float u2, float v2);
-  void (*RenderTriangleRgbaFog)(const float* pos0, const float* rgba0, float u0, float v0, float fog0,
-                                const float* pos1, const float* rgba1, float u1, float v1, float fog1,
-                                const float* pos2, const float* rgba2, float u2, float v2, float fog2);
-  void (*RenderTriangleRgbaFogCulled)(const float* pos0, const float* rgba0, float u0, float v0, float fog0,
-                                      const float* pos1, const float* rgba1, float u1, float v1, float fog1,
-                                      const float* pos2, const float* rgba2, float u2, float v2, float fog2);
+  TriangleOp RenderTriangle;
+  TriangleFogOp RenderTriangleFog;
+  TriangleFogOp RenderTriangleFogCulled;
+  TriangleOp RenderTriangleRgba;
+  TriangleFogOp RenderTriangleRgbaFog;
+  TriangleFogOp RenderTriangleRgbaFogCulled;
   // Nothing draws through the two Alt forms: one alpha for the triangle, and a specular colour
   // per corner.
   void (*RenderTriangleFogAlt)(const float* pos0, const float* rgb0, float u0, float v0, float fog0,
@@ -76,10 +75,8 @@ struct CRendererSlots {
                                    const float* pos2, const float* rgba2, const float* specular2, float u2,
                                    float v2, float fog2);
   // Screen-aligned rectangles in quad coordinates (y down); colour 0xAABBGGRR.
-  void (*RenderQuad)(float xA, float xB, float yA, float yB, float uA, float uB, float vA, float vB,
-                     uint32_t colour, float z);
-  void (*RenderQuadLit)(float xA, float xB, float yA, float yB, float uA, float uB, float vA, float vB,
-                        uint32_t colour, float z);
+  QuadOp RenderQuad;
+  QuadOp RenderQuadLit;
 
   // Meshes and effects. RenderTransformMesh is a copy of the world or the plain transform.
   int (*RenderTransformMesh)(CMeshPart* part);
@@ -91,19 +88,20 @@ struct CRendererSlots {
   int (*RenderPickTriangles)(MeshTriangleList* triangles);
   void (*RenderFlushTriangles)();
   int (*RenderSkinMesh)(CMeshPart* root, CMeshPart* bone);
-  void (*RenderProjectVertices)(CTexture* texture, MeshTriangleList* triangles, int unused, int first, int end);
+  void (*RenderProjectVertices)(CTexture* texture, MeshTriangleList* triangles, int unused, int first,
+                                int end);
   void (*RenderClearVertices)(int first, int end);
 
   // Terrain.
   void (*RenderTerrainOverlay)(int drawGround, int showArrows, int showTerrainKinds, int showResources);
   int (*RenderTerrainDecal)(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
                             float originY, int angle, float spanX0, float spanY0, float spanX1, float spanY1);
-  int (*RenderTerrainDecalColored)(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
-                                   float originY, int angle, float spanX0, float spanY0, float spanX1,
-                                   float spanY1, const float* rgba, int fog);
+  int (*RenderTerrainDecalColored)(CTexture* texture, int frame, int x0, int y0, int x1, int y1,
+                                   float originX, float originY, int angle, float spanX0, float spanY0,
+                                   float spanX1, float spanY1, const float* rgba, int fog);
   int (*RenderTerrainDecalEx)(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
-                              float originY, int angle, float spanX0, float spanY0, float spanX1, float spanY1,
-                              float alpha, int fog);
+                              float originY, int angle, float spanX0, float spanY0, float spanX1,
+                              float spanY1, float alpha, int fog);
   void (*RenderDrawBuffers)(int set);
 
   // Display, memory and read-back.

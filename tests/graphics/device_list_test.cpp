@@ -102,8 +102,8 @@ TEST_F(DeviceListTest, SettingsPickTheFirstEntryWithTheStoredMode) {
   EXPECT_EQ(ReadGraphicsSettings(), 2);
   CDisplayMode* stored = second->modes->next.GetHeldObject();
   EXPECT_EQ(second->chosenMode.GetHeldObject(), stored);
-  EXPECT_EQ(stored->GetRefCount(), 2);                   // the chain's and the chosen one's
-  EXPECT_EQ(second->modes->GetRefCount(), 1);            // the old chosen mode lost its second
+  EXPECT_EQ(stored->GetRefCount(), 2);         // the chain's and the chosen one's
+  EXPECT_EQ(second->modes->GetRefCount(), 1);  // the old chosen mode lost its second
   EXPECT_EQ(first->chosenMode.GetHeldObject(), first->modes.GetHeldObject());  // untouched
   // Without "FullScreen" the entry opens windowed, and 0 is written.
   EXPECT_EQ(second->fullScreen, 0);
@@ -252,7 +252,8 @@ TEST_F(DeviceListTest, MonitorRecordsComeFromTheDisplays) {
   EXPECT_EQ(main.flags, kMonitorPrimary);
   EXPECT_STREQ(main.deviceName, "Main");
   const MonitorRecord& side = MonitorList[1];
-  EXPECT_EQ(std::vector<int>(side.monitorRect, side.monitorRect + 4), (std::vector<int>{1920, -200, 3200, 824}));
+  EXPECT_EQ(std::vector<int>(side.monitorRect, side.monitorRect + 4),
+            (std::vector<int>{1920, -200, 3200, 824}));
   EXPECT_EQ(side.flags, 0u);
   EXPECT_EQ(std::string(side.deviceName), std::string(31, 'n'));  // cut to fit its terminator
 
@@ -291,8 +292,8 @@ TEST_F(DeviceListTest, StartUpEnumeratesTheConfiguredBackEndOnly) {
   EXPECT_TRUE(log.Calls().empty());
   EXPECT_EQ(ReadGraphicsSettings(), -1);
   // "Graphics\Enumeration" exists now in the user's root.
-  pal::RegKey enumeration =
-      pal::RegKey::Open(pal::RegRoot::kUser, std::string(kSettingsKeyPath) + "\\Graphics\\Enumeration", false);
+  pal::RegKey enumeration = pal::RegKey::Open(
+      pal::RegRoot::kUser, std::string(kSettingsKeyPath) + "\\Graphics\\Enumeration", false);
   EXPECT_TRUE(enumeration.IsOpen());
 
   UserDefault().SetDword("RendererType", 2);

@@ -58,7 +58,8 @@ TEST_F(DeviceOpenTest, OpenPreparesTheTableTheArraysAndTheOptions) {
   RendererOps.gammaRed = 0.5f;
 
   ASSERT_EQ(OpenGraphicsDevice(0, Window()), 1);
-  EXPECT_EQ(log.Calls(), (Calls{"Open(D3D)", "RenderReserveVertices(50000,150000)", "RenderSetGamma(1,1,1)"}));
+  EXPECT_EQ(log.Calls(),
+            (Calls{"Open(D3D)", "RenderReserveVertices(50000,150000)", "RenderSetGamma(1,1,1)"}));
   EXPECT_EQ(d3d.openedOn, Window());
   EXPECT_EQ(RendererOps.deviceType, eDeviceDirect3D);
   EXPECT_EQ(RendererOps.deviceOpen, 1);
@@ -93,7 +94,8 @@ TEST_F(DeviceOpenTest, OpenPreparesTheTableTheArraysAndTheOptions) {
   EXPECT_EQ(RendererOps.RenderTransformMesh, RendererOps.RenderTransformMeshWorld);
   const float* lights[] = {RendererOps.ambientColour, RendererOps.environmentAmbient, RendererOps.sunColour,
                            RendererOps.sunDirection};
-  const float want[][3] = {{0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f}, {0.5f, 0.5f, 0.5f}, {0.707f, 0.707f, 1.7f}};
+  const float want[][3] = {
+      {0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f}, {0.5f, 0.5f, 0.5f}, {0.707f, 0.707f, 1.7f}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(std::vector<float>(lights[i], lights[i] + 3), std::vector<float>(want[i], want[i] + 3)) << i;
   }
@@ -257,8 +259,8 @@ TEST_F(DeviceOpenTest, CloseReleasesTexturesThenClosesTheBackEnd) {
   log.ClearCalls();
 
   EXPECT_EQ(CloseGraphicsDevice(0), 7);
-  EXPECT_EQ(log.Calls(),
-            (Calls{"ReleaseTexture(" + PtrText(FakeTexture(3)) + ")", "ReleaseAllTextureImages", "Close(0)"}));
+  EXPECT_EQ(log.Calls(), (Calls{"ReleaseTexture(" + PtrText(FakeTexture(3)) + ")", "ReleaseAllTextureImages",
+                                "Close(0)"}));
   EXPECT_EQ(RendererOps.deviceType, eDeviceNone);
   // The Direct3D close leaves deviceOpen set; its slots point into a released device.
   EXPECT_EQ(RendererOps.deviceOpen, 0);
@@ -285,8 +287,8 @@ TEST_F(DeviceOpenTest, MeshLightingModeCopiesATransform) {
   struct Case {
     int mode;
     int (*want)(CMeshPart*);
-  } cases[] = {{1, WorldTransform}, {0, PlainTransform}, {2, PlainTransform}, {5, OtherTransform},
-               {-1, OtherTransform}, {3, OtherTransform}};
+  } cases[] = {{1, WorldTransform}, {0, PlainTransform},  {2, PlainTransform},
+               {5, OtherTransform}, {-1, OtherTransform}, {3, OtherTransform}};
   RendererOps.RenderTransformMeshWorld = WorldTransform;
   RendererOps.RenderTransformMeshPlain = PlainTransform;
   for (const Case& c : cases) {

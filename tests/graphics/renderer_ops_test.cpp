@@ -81,17 +81,18 @@ TEST_F(RendererOpsTest, TheRecorderRecordsCallsAndCountsTriangles) {
   RendererOps.RenderReadPixels(0, 0, 1, 1, pixels);
   EXPECT_EQ(RendererOps.RenderEndFrame(1), 1);
 
-  EXPECT_EQ(recorder.Calls(), (Calls{
-                                  "RenderSetDepthRange(0.25,0.75)",
-                                  "RenderBeginFrame((0,0.5,1,1),1)",
-                                  "RenderTriangleFogCulled((0,0,0.5)(1,1,1) 0 0 fog 255; (10,0,0.5)(1,1,1) 1 0 "
-                                  "fog 255; (0,10,1)(1,1,1) 0 1 fog 128)",
-                                  "RenderTriangleFogCulled((0,0,0.5)(1,1,1) 0 0 fog 255; (0,10,1)(1,1,1) 0 1 fog "
-                                  "255; (10,0,0.5)(1,1,1) 1 0 fog 255)",
-                                  "RenderQuad(0,32,0,32,0,1,0,1,0xFF0000FF,0.001)",
-                                  "RenderReadPixels(0,0,1,1)",
-                                  "RenderEndFrame(1)",
-                              }));
+  EXPECT_EQ(recorder.Calls(),
+            (Calls{
+                "RenderSetDepthRange(0.25,0.75)",
+                "RenderBeginFrame((0,0.5,1,1),1)",
+                "RenderTriangleFogCulled((0,0,0.5)(1,1,1) 0 0 fog 255; (10,0,0.5)(1,1,1) 1 0 "
+                "fog 255; (0,10,1)(1,1,1) 0 1 fog 128)",
+                "RenderTriangleFogCulled((0,0,0.5)(1,1,1) 0 0 fog 255; (0,10,1)(1,1,1) 0 1 fog "
+                "255; (10,0,0.5)(1,1,1) 1 0 fog 255)",
+                "RenderQuad(0,32,0,32,0,1,0,1,0xFF0000FF,0.001)",
+                "RenderReadPixels(0,0,1,1)",
+                "RenderEndFrame(1)",
+            }));
   EXPECT_EQ(RendererOps.trianglesSubmitted, 4);
   EXPECT_EQ(RendererOps.trianglesDrawn, 3);  // the second triangle is clockwise with y upward
   EXPECT_EQ(std::vector<uint32_t>(pixels, pixels + 4), std::vector<uint32_t>(4, 0x00123456u));

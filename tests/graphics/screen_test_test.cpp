@@ -32,19 +32,20 @@ TEST_F(ScreenTest, BoxAcceptsItsBoundsAndNothingBeyond) {
     float right;
     bool inside;
   } cases[] = {
-      {{-2000.0f, 0, 0.5f}, right, true},    {{-2000.5f, 0, 0.5f}, right, false},
-      {{840.0f, 0, 0.5f}, right, true},      {{840.01f, 0, 0.5f}, right, false},
-      {{1999.0f, 0, 0.5f}, 2000.0f, true},   {{2000.0f, 0, 0.5f}, 2000.0f, true},
-      {{2000.5f, 0, 0.5f}, 2000.0f, false},  {{0, -2000.0f, 0.5f}, right, true},
-      {{0, 2000.0f, 0.5f}, right, true},     {{0, 2000.5f, 0.5f}, right, false},
-      {{0, -2001.0f, 0.5f}, right, false},   {{0, 0, 0.0f}, right, true},
-      {{0, 0, 1.0f}, right, true},           {{0, 0, -0.0001f}, right, false},
-      {{0, 0, 1.0001f}, right, false},       {{nan, 0, 0.5f}, right, false},
-      {{0, nan, 0.5f}, right, false},        {{0, 0, nan}, right, false},
+      {{-2000.0f, 0, 0.5f}, right, true},   {{-2000.5f, 0, 0.5f}, right, false},
+      {{840.0f, 0, 0.5f}, right, true},     {{840.01f, 0, 0.5f}, right, false},
+      {{1999.0f, 0, 0.5f}, 2000.0f, true},  {{2000.0f, 0, 0.5f}, 2000.0f, true},
+      {{2000.5f, 0, 0.5f}, 2000.0f, false}, {{0, -2000.0f, 0.5f}, right, true},
+      {{0, 2000.0f, 0.5f}, right, true},    {{0, 2000.5f, 0.5f}, right, false},
+      {{0, -2001.0f, 0.5f}, right, false},  {{0, 0, 0.0f}, right, true},
+      {{0, 0, 1.0f}, right, true},          {{0, 0, -0.0001f}, right, false},
+      {{0, 0, 1.0001f}, right, false},      {{nan, 0, 0.5f}, right, false},
+      {{0, nan, 0.5f}, right, false},       {{0, 0, nan}, right, false},
   };
   const Point inside{10, 10, 0.5f};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.corner.x << "," << c.corner.y << "," << c.corner.z << " right " << c.right);
+    SCOPED_TRACE(testing::Message() << c.corner.x << "," << c.corner.y << "," << c.corner.z << " right "
+                                    << c.right);
     // The corner counts wherever it comes in the triangle.
     EXPECT_EQ(InScreenBox(&c.corner.x, &inside.x, &inside.x, c.right), c.inside);
     EXPECT_EQ(InScreenBox(&inside.x, &c.corner.x, &inside.x, c.right), c.inside);
@@ -60,9 +61,9 @@ TEST_F(ScreenTest, BackFacesFollowTheScreensVerticalDirection) {
     int screenYDown;
     bool backFace;
   } cases[] = {
-      {&a, &b, &c, 1, true},   {&a, &c, &b, 1, false}, {&b, &c, &a, 1, true},
-      {&a, &b, &c, 0, false},  {&a, &c, &b, 0, true},  {&c, &b, &a, 0, true},
-      {&a, &b, &d, 1, false},  {&a, &b, &d, 0, false},  // collinear: drawn
+      {&a, &b, &c, 1, true},  {&a, &c, &b, 1, false}, {&b, &c, &a, 1, true},
+      {&a, &b, &c, 0, false}, {&a, &c, &b, 0, true},  {&c, &b, &a, 0, true},
+      {&a, &b, &d, 1, false}, {&a, &b, &d, 0, false},  // collinear: drawn
       {&a, &a, &a, 1, false},
   };
   for (const Case& t : cases) {

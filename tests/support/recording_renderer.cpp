@@ -104,41 +104,30 @@ int AllocTextureMemory(CTextureImage* image) {
 }
 void FreeTextureMemory(CTextureImage* image) { Call("RenderFreeTextureMemory", image); }
 
-void Tri(const float* p0, const float* c0, float u0, float v0, const float* p1, const float* c1, float u1,
-         float v1, const float* p2, const float* c2, float u2, float v2) {
-  Triangle("RenderTriangle", false, p0, p1, p2, Corner(p0, c0, 3, u0, v0), Corner(p1, c1, 3, u1, v1),
-           Corner(p2, c2, 3, u2, v2));
+// The plain and the fog forms of the triangle slots, by name, colour channels and culling.
+template <const char* kName, int kChannels>
+void PlainTriangle(const float* p0, const float* c0, float u0, float v0, const float* p1, const float* c1,
+                   float u1, float v1, const float* p2, const float* c2, float u2, float v2) {
+  Triangle(kName, false, p0, p1, p2, Corner(p0, c0, kChannels, u0, v0), Corner(p1, c1, kChannels, u1, v1),
+           Corner(p2, c2, kChannels, u2, v2));
 }
-void TriFog(const float* p0, const float* c0, float u0, float v0, float f0, const float* p1, const float* c1,
-            float u1, float v1, float f1, const float* p2, const float* c2, float u2, float v2, float f2) {
-  Triangle("RenderTriangleFog", false, p0, p1, p2, Corner(p0, c0, 3, u0, v0, f0), Corner(p1, c1, 3, u1, v1, f1),
-           Corner(p2, c2, 3, u2, v2, f2));
+template <const char* kName, int kChannels, bool kCulled>
+void FogTriangle(const float* p0, const float* c0, float u0, float v0, float f0, const float* p1,
+                 const float* c1, float u1, float v1, float f1, const float* p2, const float* c2, float u2,
+                 float v2, float f2) {
+  Triangle(kName, kCulled, p0, p1, p2, Corner(p0, c0, kChannels, u0, v0, f0),
+           Corner(p1, c1, kChannels, u1, v1, f1), Corner(p2, c2, kChannels, u2, v2, f2));
 }
-void TriFogCulled(const float* p0, const float* c0, float u0, float v0, float f0, const float* p1,
-                  const float* c1, float u1, float v1, float f1, const float* p2, const float* c2, float u2,
-                  float v2, float f2) {
-  Triangle("RenderTriangleFogCulled", true, p0, p1, p2, Corner(p0, c0, 3, u0, v0, f0),
-           Corner(p1, c1, 3, u1, v1, f1), Corner(p2, c2, 3, u2, v2, f2));
-}
-void TriRgba(const float* p0, const float* c0, float u0, float v0, const float* p1, const float* c1, float u1,
-             float v1, const float* p2, const float* c2, float u2, float v2) {
-  Triangle("RenderTriangleRgba", false, p0, p1, p2, Corner(p0, c0, 4, u0, v0), Corner(p1, c1, 4, u1, v1),
-           Corner(p2, c2, 4, u2, v2));
-}
-void TriRgbaFog(const float* p0, const float* c0, float u0, float v0, float f0, const float* p1, const float* c1,
-                float u1, float v1, float f1, const float* p2, const float* c2, float u2, float v2, float f2) {
-  Triangle("RenderTriangleRgbaFog", false, p0, p1, p2, Corner(p0, c0, 4, u0, v0, f0),
-           Corner(p1, c1, 4, u1, v1, f1), Corner(p2, c2, 4, u2, v2, f2));
-}
-void TriRgbaFogCulled(const float* p0, const float* c0, float u0, float v0, float f0, const float* p1,
-                      const float* c1, float u1, float v1, float f1, const float* p2, const float* c2, float u2,
-                      float v2, float f2) {
-  Triangle("RenderTriangleRgbaFogCulled", true, p0, p1, p2, Corner(p0, c0, 4, u0, v0, f0),
-           Corner(p1, c1, 4, u1, v1, f1), Corner(p2, c2, 4, u2, v2, f2));
-}
-void TriFogAlt(const float* p0, const float* c0, float u0, float v0, float f0, const float* p1, const float* c1,
-               float u1, float v1, float f1, const float* p2, const float* c2, float u2, float v2, float f2,
-               float alpha) {
+constexpr char kTriangle[] = "RenderTriangle";
+constexpr char kTriangleFog[] = "RenderTriangleFog";
+constexpr char kTriangleFogCulled[] = "RenderTriangleFogCulled";
+constexpr char kTriangleRgba[] = "RenderTriangleRgba";
+constexpr char kTriangleRgbaFog[] = "RenderTriangleRgbaFog";
+constexpr char kTriangleRgbaFogCulled[] = "RenderTriangleRgbaFogCulled";
+
+void TriFogAlt(const float* p0, const float* c0, float u0, float v0, float f0, const float* p1,
+               const float* c1, float u1, float v1, float f1, const float* p2, const float* c2, float u2,
+               float v2, float f2, float alpha) {
   Triangle("RenderTriangleFogAlt", false, p0, p1, p2, Corner(p0, c0, 3, u0, v0, f0),
            Corner(p1, c1, 3, u1, v1, f1), Corner(p2, c2, 3, u2, v2, f2) + " alpha " + Text(alpha));
 }
@@ -148,16 +137,14 @@ void TriRgbaFogAlt(const float* p0, const float* c0, const float* s0, float u0, 
   Triangle("RenderTriangleRgbaFogAlt", false, p0, p1, p2, Corner(p0, c0, 4, u0, v0, f0) + Vec(s0, 3),
            Corner(p1, c1, 4, u1, v1, f1) + Vec(s1, 3), Corner(p2, c2, 4, u2, v2, f2) + Vec(s2, 3));
 }
+template <const char* kName>
 void Quad(float xA, float xB, float yA, float yB, float uA, float uB, float vA, float vB, uint32_t colour,
           float z) {
-  Call("RenderQuad", xA, xB, yA, yB, uA, uB, vA, vB, colour, z);
+  Call(kName, xA, xB, yA, yB, uA, uB, vA, vB, colour, z);
   if (g_recorder) CountQuads(1);
 }
-void QuadLit(float xA, float xB, float yA, float yB, float uA, float uB, float vA, float vB, uint32_t colour,
-             float z) {
-  Call("RenderQuadLit", xA, xB, yA, yB, uA, uB, vA, vB, colour, z);
-  if (g_recorder) CountQuads(1);
-}
+constexpr char kQuad[] = "RenderQuad";
+constexpr char kQuadLit[] = "RenderQuadLit";
 
 int TransformMeshWorld(CMeshPart* part) {
   Call("RenderTransformMeshWorld", part);
@@ -209,8 +196,8 @@ int TerrainDecalColored(CTexture* texture, int frame, int x0, int y0, int x1, in
 }
 int TerrainDecalEx(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX, float originY,
                    int angle, float spanX0, float spanY0, float spanX1, float spanY1, float alpha, int fog) {
-  Call("RenderTerrainDecalEx", texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1,
-       spanY1, alpha, fog);
+  Call("RenderTerrainDecalEx", texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0,
+       spanX1, spanY1, alpha, fog);
   return g_recorder ? Recorder().decalResult : -1;
 }
 void DrawBuffers(int set) { Call("RenderDrawBuffers", set); }
@@ -331,16 +318,16 @@ void RecordingRenderer::FillTable() {
   ops.RenderSelectTextureMemory = SelectTextureMemory;
   ops.RenderAllocTextureMemory = AllocTextureMemory;
   ops.RenderFreeTextureMemory = FreeTextureMemory;
-  ops.RenderTriangle = Tri;
-  ops.RenderTriangleFog = TriFog;
-  ops.RenderTriangleFogCulled = TriFogCulled;
-  ops.RenderTriangleRgba = TriRgba;
-  ops.RenderTriangleRgbaFog = TriRgbaFog;
-  ops.RenderTriangleRgbaFogCulled = TriRgbaFogCulled;
+  ops.RenderTriangle = PlainTriangle<kTriangle, 3>;
+  ops.RenderTriangleFog = FogTriangle<kTriangleFog, 3, false>;
+  ops.RenderTriangleFogCulled = FogTriangle<kTriangleFogCulled, 3, true>;
+  ops.RenderTriangleRgba = PlainTriangle<kTriangleRgba, 4>;
+  ops.RenderTriangleRgbaFog = FogTriangle<kTriangleRgbaFog, 4, false>;
+  ops.RenderTriangleRgbaFogCulled = FogTriangle<kTriangleRgbaFogCulled, 4, true>;
   ops.RenderTriangleFogAlt = TriFogAlt;
   ops.RenderTriangleRgbaFogAlt = TriRgbaFogAlt;
-  ops.RenderQuad = Quad;
-  ops.RenderQuadLit = QuadLit;
+  ops.RenderQuad = Quad<kQuad>;
+  ops.RenderQuadLit = Quad<kQuadLit>;
   ops.RenderTransformMesh = TransformMeshWorld;
   ops.RenderTransformMeshWorld = TransformMeshWorld;
   ops.RenderTransformMeshPlain = TransformMeshPlain;
@@ -388,7 +375,9 @@ RecordingTextureService::~RecordingTextureService() {
   if (&GetTextureService() == this) SetTextureService(nullptr);
 }
 
-void RecordingTextureService::AddTextureRef(CTexture* texture) { log_.Record("AddTextureRef(" + PtrText(texture) + ")"); }
+void RecordingTextureService::AddTextureRef(CTexture* texture) {
+  log_.Record("AddTextureRef(" + PtrText(texture) + ")");
+}
 
 void RecordingTextureService::ReleaseTexture(CTexture* texture) {
   log_.Record("ReleaseTexture(" + PtrText(texture) + ")");

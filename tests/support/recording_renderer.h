@@ -84,7 +84,7 @@ class RecordingRenderer : public CGraphicsBackEnd {
   int additiveBlendAvailable = 1;
   int dot3Available = 0;
   int gammaAvailable;
-  bool cursorSlot;   // fill RenderSetCursorPosition, else leave it null
+  bool cursorSlot;    // fill RenderSetCursorPosition, else leave it null
   bool displaySlots;  // fill the display activation slots, else leave them null
 
  private:
