@@ -64,6 +64,13 @@ std::atomic<CPreparedLog*> g_prepared{nullptr};
 pal::File* g_logFile = nullptr;
 // The module of the previous stack line.
 char g_lastModule[260];
+// The mapping the previous address lay in, so a deep stack does not read the mappings per line.
+struct CMappingSeen {
+  uint32_t start;
+  uint32_t end;
+  char name[260];
+};
+CMappingSeen g_mappingSeen;
 
 // One line of the report, at most 259 characters like a formatted line.
 class CLogLine {
@@ -154,6 +161,7 @@ void WalkStack(const pal::CrashContext& context) {
   uint32_t frame = context.ebp;
   uint32_t address = context.eip;
   g_lastModule[0] = 0;
+  g_mappingSeen.start = g_mappingSeen.end = 0;
   bool last = false;
   while (!last) {
     uint32_t words[2];
@@ -165,9 +173,12 @@ void WalkStack(const pal::CrashContext& context) {
       last = words[0] <= frame;
       frame = words[0];
     }
-    char module[260];
-    if (!pal::FindModule(address, module, sizeof module)) break;
-    WriteStackLine(address, module);
+    CMappingSeen& seen = g_mappingSeen;
+    if (address < seen.start || address >= seen.end) {
+      seen.start = seen.end = 0;
+      if (!pal::FindModule(address, seen.name, sizeof seen.name, &seen.start, &seen.end)) break;
+    }
+    WriteStackLine(address, seen.name);
     address = 0;
   }
 }

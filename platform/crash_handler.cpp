@@ -165,13 +165,25 @@ void PutEnginePath(const char* path, size_t length, NameOut* out) {
 }
 
 // One line of /proc/self/maps: "start-end perms offset dev inode   path".
-bool MatchMapsLine(const char* line, size_t length, uint32_t address, char* name, size_t size) {
+struct MapsQuery {
+  uint32_t address;
+  char* name;
+  size_t size;
+  uint32_t start;
+  uint32_t end;
+};
+
+bool MatchMapsLine(const char* line, size_t length, MapsQuery* query) {
   size_t at = 0;
   uint64_t start = 0, end = 0;
   if (!ParseHex(line, length, &at, &start) || at >= length || line[at] != '-') return false;
   ++at;
   if (!ParseHex(line, length, &at, &end)) return false;
-  if (address < start || address >= end) return false;
+  if (query->address < start || query->address >= end) return false;
+  query->start = static_cast<uint32_t>(start);
+  query->end = static_cast<uint32_t>(end > 0xFFFFFFFFull ? 0xFFFFFFFFull : end);
+  char* name = query->name;
+  size_t size = query->size;
   // Permissions, offset, device and inode come before the path.
   for (int field = 0; field < 4; ++field) {
     while (at < length && line[at] == ' ') ++at;
@@ -295,7 +307,8 @@ bool ReadMemory(uint32_t address, void* out, size_t size) {
   return true;
 }
 
-bool FindModule(uint32_t address, char* name, size_t size) {
+bool FindModule(uint32_t address, char* name, size_t size, uint32_t* start, uint32_t* end) {
+  MapsQuery query{address, name, size, 0, 0};
   int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char* buffer = g_mapsBuffer;
@@ -307,25 +320,27 @@ bool FindModule(uint32_t address, char* name, size_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     held += static_cast<size_t>(n);
-    size_t start = 0;
+    size_t line = 0;
     while (!found) {
-      const char* newline = static_cast<const char*>(memchr(buffer + start, '\n', held - start));
+      const char* newline = static_cast<const char*>(memchr(buffer + line, '\n', held - line));
       if (!newline) break;
-      size_t length = static_cast<size_t>(newline - (buffer + start));
-      if (!skipping) found = MatchMapsLine(buffer + start, length, address, name, size);
+      size_t length = static_cast<size_t>(newline - (buffer + line));
+      if (!skipping) found = MatchMapsLine(buffer + line, length, &query);
       skipping = false;
-      start += length + 1;
+      line += length + 1;
     }
-    memmove(buffer, buffer + start, held - start);
-    held -= start;
+    memmove(buffer, buffer + line, held - line);
+    held -= line;
     if (!found && held == sizeof g_mapsBuffer) {
       // A line that does not fit: its start is enough, with the path cut.
-      found = !skipping && MatchMapsLine(buffer, held, address, name, size);
+      found = !skipping && MatchMapsLine(buffer, held, &query);
       skipping = true;
       held = 0;
     }
   }
   close(fd);
+  if (found && start) *start = query.start;
+  if (found && end) *end = query.end;
   return found;
 }
 

@@ -72,9 +72,10 @@ class CrashHandler {
 bool ReadMemory(uint32_t address, void* out, size_t size);
 
 // The mapping that holds `address`: for a file its path in engine form ("Z:\...", code page),
-// else the mapping's own name ("[stack]") or the empty text, cut to `size` - 1 bytes. False
-// when no mapping holds the address. Signal-safe; one caller at a time.
-bool FindModule(uint32_t address, char* name, size_t size);
+// else the mapping's own name ("[stack]") or the empty text, cut to `size` - 1 bytes, and the
+// mapping's range [start, end) when asked for. False when no mapping holds the address.
+// Signal-safe; one caller at a time.
+bool FindModule(uint32_t address, char* name, size_t size, uint32_t* start = nullptr, uint32_t* end = nullptr);
 
 // The computer's name (the host name) in the code page.
 std::string ComputerName();

@@ -1,6 +1,7 @@
 // A program the crash log tests start: it installs the crash handler, prints the address it will
 // fault at, and faults.
-//   crash_child FOLDER access|divide|bad-frame   (FOLDER: the log's folder, engine form)
+//   crash_child FOLDER access|divide|bad-frame|overflow   (FOLDER: the log's folder, engine form)
+// "overflow" runs out of stack on an engine thread.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/crash_log.h"
+#include "platform/thread.h"
 
 // The faults are raised by machine code, so no sanitizer traps them first. Each sets known
 // registers, and none returns.
@@ -54,11 +56,22 @@ vt_fault_bad_frame_site:
   mov %eax, (%ecx)
   ud2
   .size vt_fault_bad_frame, .-vt_fault_bad_frame
+
+  .globl vt_fault_overflow
+  .type vt_fault_overflow, @function
+vt_fault_overflow:
+  push %ebp
+  mov %esp, %ebp
+  sub $240, %esp
+  call vt_fault_overflow
+  ud2
+  .size vt_fault_overflow, .-vt_fault_overflow
 )");
 
 extern "C" void vt_fault_access();
 extern "C" void vt_fault_divide();
 extern "C" void vt_fault_bad_frame();
+extern "C" void vt_fault_overflow();
 extern "C" char vt_fault_access_site[];
 extern "C" char vt_fault_divide_site[];
 extern "C" char vt_fault_bad_frame_site[];
@@ -93,6 +106,9 @@ int main(int argc, char** argv) {
   } else if (mode == "bad-frame") {
     fault = vt_fault_bad_frame;
     site = vt_fault_bad_frame_site;
+  } else if (mode == "overflow") {
+    fault = vt_fault_overflow;
+    site = reinterpret_cast<const char*>(vt_fault_overflow);
   } else {
     return 2;
   }
@@ -103,6 +119,12 @@ int main(int argc, char** argv) {
   PrepareCrashLog((std::string(argv[1]) + "\\").c_str());
   printf("%08x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(site)));
   fflush(stdout);
-  Outer(fault);
+  if (mode == "overflow") {
+    pal::Thread thread;
+    thread.Start([fault] { Outer(fault); });
+    thread.Join();
+  } else {
+    Outer(fault);
+  }
   return 3;
 }

@@ -440,6 +440,18 @@ TEST_F(CrashChildTest, TwoCrashesAppendTwoReports) {
   }
 }
 
+TEST_F(CrashChildTest, StackOverflowOnAnEngineThreadIsReported) {
+  Run run = Crash("overflow");
+  ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
+  EXPECT_EQ(WTERMSIG(run.status), SIGSEGV);
+  std::vector<std::string> reports = Reports(Log());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Body(reports[0]).find("Unhandled Exception\r\n  Code: c00000fd\r\n"
+                                  "  Description: EXCEPTION_STACK_OVERFLOW\r\n"),
+            0u);
+  EXPECT_EQ(CallStack(reports[0]).find(ModuleLine(ChildModule())), 0u);
+}
+
 TEST_F(CrashChildTest, WalkStopsAtABadFrame) {
   Run run = Crash("bad-frame");
   ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
