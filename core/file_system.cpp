@@ -102,7 +102,7 @@ void CFileSystem::MountFile(const char* base, const char* relative) {
   if (appended) location.recordIndex = AppendRecord(recordName, info.writeTime);
   bool admitted = IsAdmitted(relative, location);
   if (RegisterName(relative, location, info.writeTime, admitted, appended) && location.kind == kArchiveKind)
-    MountArchive(path.c_str(), relative, location);
+    MountArchive(path.c_str(), location, info.writeTime);
 }
 
 // Archives need a known identity; any other file a name under Players or Banners (the first
@@ -163,6 +163,7 @@ void CFileSystem::RemoveName(const char* name) {
     if (filed && StrEqualsNoCase(filed->value, name)) m_identities.Remove(identity);
   }
   m_names.Remove(name);
+  ++m_removals;
 }
 
 void CFileSystem::RemoveNamesOfRecord(int recordIndex) {

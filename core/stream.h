@@ -57,6 +57,8 @@ class CStreamBase {
   bool IsCompressed() const { return (m_flags & eStreamLevelMask) != 0; }
 
  protected:
+  // The object stream clears its inner stream's compression bits before closing it.
+  friend class CObjectStream;
   uint32_t m_flags = 0;
   int32_t m_error = eStreamOk;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pal {
 
@@ -15,6 +16,10 @@ struct Guid {
 // A new random identifier (version 4, RFC 4122 variant). False when the system gives no
 // random bytes; `guid` is then unchanged.
 bool NewGuid(Guid* guid);
+
+// An identity made from a name, the same in every run; `occurrence` tells apart things of one
+// name. Never all zero.
+Guid NameGuid(std::string_view name, int occurrence);
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}": upper-case, the first three fields as numbers.
 std::string GuidText(const Guid& guid);

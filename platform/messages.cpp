@@ -64,6 +64,7 @@ class MessagePump {
         // the foreground and showing and hiding activate it instead.
         if (!Window::FollowsFocus()) return;
         window.focused_ = kind == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (g_listener) g_listener->OnForegroundChange(window);
         uint32_t state = window.focused_ ? kActivateActive : kActivateInactive;
         window.Deliver({MessageKind::kActivate, state | (window.minimized_ ? kActivateMinimized : 0)});
         return;

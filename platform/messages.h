@@ -34,6 +34,8 @@ class InputListener {
  public:
   virtual ~InputListener() = default;
   virtual void OnInputEvent(const SDL_Event& event) = 0;
+  // A window's foreground changed; called before the window gets its activation message.
+  virtual void OnForegroundChange(Window& /*window*/) {}
 };
 void SetInputListener(InputListener* listener);
 

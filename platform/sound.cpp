@@ -74,20 +74,7 @@ SoundDriver& CurrentSoundDriver() {
 }
 
 SoundDeviceId SoundDeviceIdFromName(std::string_view name, int occurrence) {
-  // Two FNV-1a hashes with different seeds over the name and its occurrence.
-  SoundDeviceId id{};
-  for (int half = 0; half < 2; ++half) {
-    uint64_t h = half ? 0x84222325cbf29ce4ull : 0xcbf29ce484222325ull;
-    auto mix = [&h](uint8_t byte) {
-      h ^= byte;
-      h *= 0x100000001b3ull;
-    };
-    for (char c : name) mix(static_cast<uint8_t>(c));
-    for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(occurrence >> (8 * i)));
-    for (int i = 0; i < 8; ++i) id.bytes[8 * half + i] = static_cast<uint8_t>(h >> (8 * i));
-  }
-  if (id.bytes == SoundDeviceId().bytes) id.bytes[0] = 1;
-  return id;
+  return NameGuid(name, occurrence);
 }
 
 std::vector<SoundDeviceInfo> EnumerateSoundDevices() { return CurrentSoundDriver().Enumerate(); }

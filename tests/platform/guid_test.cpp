@@ -38,4 +38,19 @@ TEST(Guid, TextPrintsTheFirstThreeFieldsAsNumbers) {
   for (const Case& c : cases) EXPECT_EQ(pal::GuidText({c.bytes}), c.text);
 }
 
+TEST(Guid, NameIdentitiesNeverChangeAndTellNamesAndOccurrencesApart) {
+  // Profiles store these: the value of a name is fixed for good.
+  EXPECT_EQ(pal::GuidText(pal::NameGuid("Pad", 0)), "{3BB9B7AA-BCB7-7A86-E957-DC7DB19A5DDC}");
+  std::set<std::array<uint8_t, 16>> seen;
+  for (const char* name : {"", "Pad", "Pad ", "pad"}) {
+    for (int occurrence : {0, 1, 256}) {
+      pal::Guid g = pal::NameGuid(name, occurrence);
+      EXPECT_NE(g.bytes, pal::Guid().bytes);
+      EXPECT_EQ(g.bytes, pal::NameGuid(name, occurrence).bytes);
+      seen.insert(g.bytes);
+    }
+  }
+  EXPECT_EQ(seen.size(), 12u);
+}
+
 }  // namespace
