@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/archive.h"
 #include "core/file_system.h"
 #include "core/settings.h"
 #include "platform/execution_state.h"
 #include "platform/message_box.h"
 #include "tests/core/file_system_fixture.h"
 #include "tests/support/str_print.h"
+#include "tools/wdpack/wd_pack.h"
 
 namespace {
 
@@ -40,6 +43,19 @@ class InstallationTest : public vt_test::FileSystemTest {
     std::vector<std::string> names;
     for (const char* name : kArchives) names.push_back(std::string(prefix) + name);
     return names;
+  }
+
+  // The archives of the list, empty, in the installation's archive folder; mounted by the data
+  // path as the program mounts them.
+  CFileSystem& StartWithArchives(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      CWdArchive archive;
+      archive.identity = FindKnownArchive(name.c_str())->identity;
+      archive.time = FileTime(1600000000);  // the directory's time is the names' time stamp
+      std::string error;
+      EXPECT_TRUE(WriteArchive(archive, dir.Native("WDFiles/" + name), &error)) << error;
+    }
+    return Start(Path() + "/WDFiles\\*.wd", Path("out"));
   }
 
   static int Check(int mode) {
@@ -114,6 +130,14 @@ TEST_F(InstallationTest, ModeOneNeedsEveryArchiveAndTheServerValue) {
   EXPECT_EQ(Check(1), 0);  // no file system
 }
 
+TEST_F(InstallationTest, ModeOnePassesOnTheMountedArchives) {
+  MachineKey("Network").SetString("SerwerName", "");
+  std::vector<std::string> names(std::begin(kArchives), std::end(kArchives));
+  StartWithArchives(names);
+  EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Sounds.wd"), 0u);
+  EXPECT_EQ(Check(1), 1);
+}
+
 TEST_F(InstallationTest, ModeOneNeedsTheServerValueInEitherRoot) {
   StartWith(AllArchives());
   EXPECT_EQ(Check(1), 0);
@@ -145,13 +169,13 @@ TEST_F(InstallationTest, CompleteInstallationReturnsQuietly) {
 TEST_F(InstallationTest, MissingArchiveEndsTheProgramWithTheMessageAndCodeZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   MachineKey("Network").SetString("SerwerName", "");
-  std::vector<std::string> names = AllArchives();
+  std::vector<std::string> names(std::begin(kArchives), std::end(kArchives));
   names.erase(names.begin() + 7);  // Sounds.wd
   CInstallationCheck check;
   check.mode = 1;
   EXPECT_EXIT(
       {
-        StartWith(names);
+        StartWithArchives(names);
         CheckInstallation(check);
       },
       ::testing::ExitedWithCode(0), "Error: Game isn't properly installed\\.\nPlease reinstall program\\.");
