@@ -254,22 +254,24 @@ void WriteCrashReport(const pal::CrashContext& c) {
     CLogLine().Text("  Description unavailable\r\n").Write();
   }
   CLogLine().Text("Exception address: 0x").Hex(c.address).Text("\r\n").Write();
-  CLogLine()
-      .Text("Registers: EAX = 0x").Hex(c.eax).Text(" EBX = 0x").Hex(c.ebx)
-      .Text(" ECX = 0x").Hex(c.ecx).Text(" EDX = 0x").Hex(c.edx).Text("\r\n")
-      .Write();
-  CLogLine()
-      .Text("Registers: ESI = 0x").Hex(c.esi).Text(" EDI = 0x").Hex(c.edi)
-      .Text(" EBP = 0x").Hex(c.ebp).Text(" ESP = 0x").Hex(c.esp).Text("\r\n")
-      .Write();
-  CLogLine()
-      .Text("Registers: EIP = 0x").Hex(c.eip).Text(" CS  = 0x").Hex(c.cs)
-      .Text(" SS  = 0x").Hex(c.ss).Text(" Flg = 0x").Hex(c.eflags).Text("\r\n")
-      .Write();
-  CLogLine()
-      .Text("Registers: DS =  0x").Hex(c.ds).Text(" ES  = 0x").Hex(c.es)
-      .Text(" FS  = 0x").Hex(c.fs).Text(" GS  = 0x").Hex(c.gs).Text("\r\n")
-      .Write();
+  // Four lines of four registers, each label with its number.
+  const char* const labels[4][4] = {
+      {"Registers: EAX = 0x", " EBX = 0x", " ECX = 0x", " EDX = 0x"},
+      {"Registers: ESI = 0x", " EDI = 0x", " EBP = 0x", " ESP = 0x"},
+      {"Registers: EIP = 0x", " CS  = 0x", " SS  = 0x", " Flg = 0x"},
+      {"Registers: DS =  0x", " ES  = 0x", " FS  = 0x", " GS  = 0x"},
+  };
+  const uint32_t values[4][4] = {
+      {c.eax, c.ebx, c.ecx, c.edx},
+      {c.esi, c.edi, c.ebp, c.esp},
+      {c.eip, c.cs, c.ss, c.eflags},
+      {c.ds, c.es, c.fs, c.gs},
+  };
+  for (int row = 0; row < 4; ++row) {
+    CLogLine line;
+    for (int i = 0; i < 4; ++i) line.Text(labels[row][i]).Hex(values[row][i]);
+    line.Text("\r\n").Write();
+  }
   CLogLine().Text("\r\nCall stack:\r\n").Write();
   CrashLogWrite(kSeparatorLine, sizeof kSeparatorLine - 1);
   WalkStack(c);

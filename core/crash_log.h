@@ -1,4 +1,5 @@
-// The crash log: a report of each fatal fault appended to "<computer name>-Errors.txt" in the output directory.
+// The crash log: a report of each fatal fault appended to "<computer name>-Errors.txt" in the output
+// directory.
 #pragma once
 
 #include <cstddef>

@@ -47,8 +47,10 @@ int CSplashBitmap::Read(pal::File& file, const std::atomic<int32_t>* keepRunning
   if (!pixels) return 0;
   for (int32_t row = 0; row < height; ++row) {
     uint8_t* to = pixels + rowBytes * static_cast<uint64_t>(row);
-    bool read = !Stopped(keepRunning) && file.Read(to, static_cast<uint32_t>(rowBytes)) == static_cast<int32_t>(rowBytes);
-    if (!read || (stride != rowBytes && !file.Seek(static_cast<int64_t>(stride - rowBytes), pal::SeekFrom::kCurrent))) {
+    bool read = !Stopped(keepRunning) &&
+                file.Read(to, static_cast<uint32_t>(rowBytes)) == static_cast<int32_t>(rowBytes);
+    if (!read || (stride != rowBytes &&
+                  !file.Seek(static_cast<int64_t>(stride - rowBytes), pal::SeekFrom::kCurrent))) {
       free(pixels);
       return 0;
     }

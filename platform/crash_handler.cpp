@@ -244,8 +244,8 @@ void CrashHandler::PrepareThread() {
   stack_t current;
   if (sigaltstack(nullptr, &current) != 0) return;
   if (!(current.ss_flags & SS_DISABLE) && current.ss_size >= kAltStackMinimum) return;
-  void* memory = mmap(nullptr, kAltStackSize + kGuardSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                      -1, 0);
+  void* memory =
+      mmap(nullptr, kAltStackSize + kGuardSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return;
   // The lowest page stays unmapped for access, so the handler's own overflow faults at once.
   mprotect(memory, kGuardSize, PROT_NONE);
@@ -262,7 +262,8 @@ void CrashHandler::PrepareThread() {
 uint32_t CrashHandler::CodeOf(int signal, int signalCode, uint32_t faultAddress, uint32_t stackPointer) {
   switch (signal) {
     case SIGSEGV: {
-      uint32_t distance = faultAddress > stackPointer ? faultAddress - stackPointer : stackPointer - faultAddress;
+      uint32_t distance =
+          faultAddress > stackPointer ? faultAddress - stackPointer : stackPointer - faultAddress;
       if (signalCode > 0 && signalCode != SI_KERNEL && distance < kStackOverflowReach)
         return kExceptionStackOverflow;
       return kExceptionAccessViolation;

@@ -1,4 +1,5 @@
-// The handler of fatal faults (signals on an alternate stack, named by the engine's exception codes) and the safe queries a crash report makes.
+// The handler of fatal faults (signals on an alternate stack, named by the engine's exception codes) and the
+// safe queries a crash report makes.
 #pragma once
 
 #include <cstddef>
@@ -75,7 +76,8 @@ bool ReadMemory(uint32_t address, void* out, size_t size);
 // else the mapping's own name ("[stack]") or the empty text, cut to `size` - 1 bytes, and the
 // mapping's range [start, end) when asked for. False when no mapping holds the address.
 // Signal-safe; one caller at a time.
-bool FindModule(uint32_t address, char* name, size_t size, uint32_t* start = nullptr, uint32_t* end = nullptr);
+bool FindModule(uint32_t address, char* name, size_t size, uint32_t* start = nullptr,
+                uint32_t* end = nullptr);
 
 // The computer's name (the host name) in the code page.
 std::string ComputerName();

@@ -53,8 +53,8 @@ uint32_t PictureWindow::ShownPixel(int x, int y) const {
   SDL_Surface* surface = SDL_GetWindowSurface(sdl_);
   if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
   if (SDL_LockSurface(surface) != 0) return 0;
-  const uint8_t* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
-                      x * surface->format->BytesPerPixel;
+  const uint8_t* at =
+      static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
   Uint32 value = 0;
   switch (surface->format->BytesPerPixel) {
     case 1: value = at[0]; break;

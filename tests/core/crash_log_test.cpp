@@ -269,18 +269,38 @@ TEST_F(CrashLogTest, StackWalkFollowsFramesAndNamesEachModuleChange) {
     std::string expected;
   };
   const Case cases[] = {
-      {"into a library and back", f0, a, {f1, lib, f2, b, 0, a},
+      {"into a library and back",
+       f0,
+       a,
+       {f1, lib, f2, b, 0, a},
        ModuleLine(program) + AddressLines(a) + ModuleLine(library) + AddressLines(lib) + ModuleLine(program) +
            AddressLines(b) + AddressLines(a)},
-      {"a null instruction address starts at the return address", f0, 0, {f1, b, 0, a, 0, 0},
+      {"a null instruction address starts at the return address",
+       f0,
+       0,
+       {f1, b, 0, a, 0, 0},
        ModuleLine(program) + AddressLines(b) + AddressLines(a)},
       {"misaligned frame pointer", f0 + 2, a, {f1, b, 0, 0, 0, 0}, ""},
       {"unreadable frame pointer", 0x10, a, {}, ""},
-      {"misaligned caller frame", f0, a, {f1 + 1, b, 0, a, 0, 0},
+      {"misaligned caller frame",
+       f0,
+       a,
+       {f1 + 1, b, 0, a, 0, 0},
        ModuleLine(program) + AddressLines(a) + AddressLines(b)},
-      {"return address outside every module", f0, a, {f1, 0x10, f2, b, 0, 0}, ModuleLine(program) + AddressLines(a)},
-      {"a frame that names itself", f0, a, {f0, b, 0, 0, 0, 0}, ModuleLine(program) + AddressLines(a) + AddressLines(b)},
-      {"a caller frame lower down", f1, a, {0, lib, f0, b, 0, 0},
+      {"return address outside every module",
+       f0,
+       a,
+       {f1, 0x10, f2, b, 0, 0},
+       ModuleLine(program) + AddressLines(a)},
+      {"a frame that names itself",
+       f0,
+       a,
+       {f0, b, 0, 0, 0, 0},
+       ModuleLine(program) + AddressLines(a) + AddressLines(b)},
+      {"a caller frame lower down",
+       f1,
+       a,
+       {0, lib, f0, b, 0, 0},
        ModuleLine(program) + AddressLines(a) + AddressLines(b)},
   };
   for (const Case& c : cases) {
@@ -297,9 +317,10 @@ TEST_F(CrashLogTest, StackWalkFollowsFramesAndNamesEachModuleChange) {
 }
 
 TEST(ExceptionNames, TableHoldsEveryCodeTheHandlerGives) {
-  const uint32_t codes[] = {0xC0000005, 0xC000008C, 0x80000003, 0x80000002, 0xC000008D, 0xC000008E, 0xC000008F,
-                            0xC0000090, 0xC0000091, 0xC0000092, 0xC0000093, 0x80000001, 0xC000001D, 0xC0000006,
-                            0xC0000094, 0xC0000095, 0xC0000026, 0xC0000025, 0xC0000096, 0x80000004, 0xC00000FD};
+  const uint32_t codes[] = {0xC0000005, 0xC000008C, 0x80000003, 0x80000002, 0xC000008D, 0xC000008E,
+                            0xC000008F, 0xC0000090, 0xC0000091, 0xC0000092, 0xC0000093, 0x80000001,
+                            0xC000001D, 0xC0000006, 0xC0000094, 0xC0000095, 0xC0000026, 0xC0000025,
+                            0xC0000096, 0x80000004, 0xC00000FD};
   for (uint32_t code : codes) EXPECT_NE(ExceptionName(code), nullptr) << std::hex << code;
   EXPECT_STREQ(ExceptionName(0xC0000025), "EXCEPTION_NONCONTINUABLE_EXCEPTION");
   EXPECT_STREQ(ExceptionName(0xC0000096), "EXCEPTION_PRIV_INSTRUCTION");
@@ -307,9 +328,9 @@ TEST(ExceptionNames, TableHoldsEveryCodeTheHandlerGives) {
 }
 
 TEST(AscTime, MatchesTheCLibrary) {
-  const int64_t times[] = {0,          59,         86399,      86400 * 9,  86400 * 10,  951782400,
-                           951868799,  978307199,  1700000000, 2147483647, -1,          -86400 * 365,
-                           4102444800, 4107542399, 253402300799};
+  const int64_t times[] = {0,         59,           86399,      86400 * 9,  86400 * 10,
+                           951782400, 951868799,    978307199,  1700000000, 2147483647,
+                           -1,        -86400 * 365, 4102444800, 4107542399, 253402300799};
   for (int64_t t : times) {
     char ours[kAscTimeSize];
     FormatAscTime(t, ours);
@@ -371,6 +392,16 @@ class CrashChildTest : public ::testing::Test {
 
   std::string Log() const { return dir.ReadFile(LogName()); }
 
+  // Lets the child fault in `mode`, expects its end by `signal`, and gives the one report it
+  // appended (empty when there is not exactly one).
+  std::string CrashOnce(const char* mode, int signal, Run* run) {
+    *run = Crash(mode);
+    EXPECT_TRUE(WIFSIGNALED(run->status) && WTERMSIG(run->status) == signal) << mode << " " << run->status;
+    std::vector<std::string> reports = Reports(Log());
+    EXPECT_EQ(reports.size(), 1u) << mode;
+    return reports.size() == 1 ? reports[0] : std::string();
+  }
+
   static std::string ChildModule() {
     char real[PATH_MAX];
     return realpath(kChild, real) ? pal::ToEnginePath(real) : "?";
@@ -381,12 +412,9 @@ class CrashChildTest : public ::testing::Test {
 };
 
 TEST_F(CrashChildTest, BadPointerAppendsOneReportWithEverySection) {
-  Run run = Crash("access");
-  ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
-  EXPECT_EQ(WTERMSIG(run.status), SIGSEGV);
-  std::vector<std::string> reports = Reports(Log());
-  ASSERT_EQ(reports.size(), 1u);
-  const std::string& report = reports[0];
+  Run run;
+  const std::string report = CrashOnce("access", SIGSEGV, &run);
+  ASSERT_FALSE(report.empty());
   std::vector<std::string> lines = SplitLines(report);
   ASSERT_GE(lines.size(), 17u);
   EXPECT_EQ(lines[1], ChildModule());
@@ -403,25 +431,25 @@ TEST_F(CrashChildTest, BadPointerAppendsOneReportWithEverySection) {
   std::string stack = CallStack(report);
   EXPECT_EQ(stack.find(ModuleLine(ChildModule()) + AddressLines(run.site)), 0u) << stack;
   size_t addresses = 0;
-  for (size_t at = stack.find("    address: "); at != std::string::npos; at = stack.find("    address: ", at + 1))
+  for (size_t at = stack.find("    address: "); at != std::string::npos;
+       at = stack.find("    address: ", at + 1))
     ++addresses;
   EXPECT_GE(addresses, 4u) << stack;
 }
 
 TEST_F(CrashChildTest, DivisionByZeroIsNamed) {
-  Run run = Crash("divide");
-  ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
-  EXPECT_EQ(WTERMSIG(run.status), SIGFPE);
-  std::vector<std::string> reports = Reports(Log());
-  ASSERT_EQ(reports.size(), 1u);
-  std::string body = Body(reports[0]);
-  EXPECT_EQ(body.find("Unhandled Exception\r\n  Code: c0000094\r\n  Description: EXCEPTION_INT_DIVIDE_BY_ZERO\r\n"
-                      "Exception address: 0x" +
-                      Hex8(run.site, false) +
-                      "\r\nRegisters: EAX = 0x00000007 EBX = 0xb2b2b2b2 ECX = 0x00000000 EDX = 0x00000000\r\n"),
-            0u)
+  Run run;
+  const std::string report = CrashOnce("divide", SIGFPE, &run);
+  ASSERT_FALSE(report.empty());
+  std::string body = Body(report);
+  EXPECT_EQ(
+      body.find("Unhandled Exception\r\n  Code: c0000094\r\n  Description: EXCEPTION_INT_DIVIDE_BY_ZERO\r\n"
+                "Exception address: 0x" +
+                Hex8(run.site, false) +
+                "\r\nRegisters: EAX = 0x00000007 EBX = 0xb2b2b2b2 ECX = 0x00000000 EDX = 0x00000000\r\n"),
+      0u)
       << body;
-  EXPECT_EQ(CallStack(reports[0]).find(ModuleLine(ChildModule()) + AddressLines(run.site)), 0u);
+  EXPECT_EQ(CallStack(report).find(ModuleLine(ChildModule()) + AddressLines(run.site)), 0u);
 }
 
 TEST_F(CrashChildTest, TwoCrashesAppendTwoReports) {
@@ -441,24 +469,21 @@ TEST_F(CrashChildTest, TwoCrashesAppendTwoReports) {
 }
 
 TEST_F(CrashChildTest, StackOverflowOnAnEngineThreadIsReported) {
-  Run run = Crash("overflow");
-  ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
-  EXPECT_EQ(WTERMSIG(run.status), SIGSEGV);
-  std::vector<std::string> reports = Reports(Log());
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(Body(reports[0]).find("Unhandled Exception\r\n  Code: c00000fd\r\n"
-                                  "  Description: EXCEPTION_STACK_OVERFLOW\r\n"),
+  Run run;
+  const std::string report = CrashOnce("overflow", SIGSEGV, &run);
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(Body(report).find("Unhandled Exception\r\n  Code: c00000fd\r\n"
+                              "  Description: EXCEPTION_STACK_OVERFLOW\r\n"),
             0u);
-  EXPECT_EQ(CallStack(reports[0]).find(ModuleLine(ChildModule())), 0u);
+  EXPECT_EQ(CallStack(report).find(ModuleLine(ChildModule())), 0u);
 }
 
 TEST_F(CrashChildTest, WalkStopsAtABadFrame) {
-  Run run = Crash("bad-frame");
-  ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
-  std::vector<std::string> reports = Reports(Log());
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find(" EBP = 0x00000010 "), std::string::npos);
-  EXPECT_EQ(CallStack(reports[0]), "");
+  Run run;
+  const std::string report = CrashOnce("bad-frame", SIGSEGV, &run);
+  ASSERT_FALSE(report.empty());
+  EXPECT_NE(report.find(" EBP = 0x00000010 "), std::string::npos);
+  EXPECT_EQ(CallStack(report), "");
 }
 
 }  // namespace

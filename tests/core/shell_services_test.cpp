@@ -18,9 +18,10 @@
 
 namespace {
 
-const char* const kArchives[] = {"Textures.wd",  "Meshes.wd",     "Parameters.wd",   "Players.wd",
-                                 "Language.wd",  "Terrains.wd",   "Interface.wd",    "Sounds.wd",
-                                 "LevelsDemo.wd", "InterfaceExDemo.wd", "ScriptsDemo.wd", "TerrainsExDemo.wd"};
+const char* const kArchives[] = {"Textures.wd",        "Meshes.wd",      "Parameters.wd",
+                                 "Players.wd",         "Language.wd",    "Terrains.wd",
+                                 "Interface.wd",       "Sounds.wd",      "LevelsDemo.wd",
+                                 "InterfaceExDemo.wd", "ScriptsDemo.wd", "TerrainsExDemo.wd"};
 
 class InstallationTest : public vt_test::FileSystemTest {
  protected:
@@ -141,7 +142,8 @@ TEST_F(InstallationTest, ModeOnePassesOnTheMountedArchives) {
 TEST_F(InstallationTest, ModeOneNeedsTheServerValueInEitherRoot) {
   StartWith(AllArchives());
   EXPECT_EQ(Check(1), 0);
-  pal::RegKey user = pal::RegKey::Open(pal::RegRoot::kUser, std::string(kSettingsKeyPath) + "\\Network", true, true);
+  pal::RegKey user =
+      pal::RegKey::Open(pal::RegRoot::kUser, std::string(kSettingsKeyPath) + "\\Network", true, true);
   user.SetString("serwername", "127.0.0.1");
   EXPECT_EQ(Check(1), 1);
   user.DeleteValue("serwername");
@@ -198,12 +200,9 @@ TEST(ShellServices, VersionTextLeavesOutZeroParts) {
     const char* text;
   };
   const Case cases[] = {
-      {0x00010002, 0x00000000, "1.2"},
-      {0x00010002, 0x00030000, "1.2.3"},
-      {0x00010002, 0x00030004, "1.2.3.4"},
-      {0x00010002, 0x00000004, "1.2.0.4"},
-      {0x00000000, 0x00000000, "0.0"},
-      {0xFFFFFFFF, 0xFFFFFFFF, "65535.65535.65535.65535"},
+      {0x00010002, 0x00000000, "1.2"},     {0x00010002, 0x00030000, "1.2.3"},
+      {0x00010002, 0x00030004, "1.2.3.4"}, {0x00010002, 0x00000004, "1.2.0.4"},
+      {0x00000000, 0x00000000, "0.0"},     {0xFFFFFFFF, 0xFFFFFFFF, "65535.65535.65535.65535"},
   };
   for (const Case& c : cases) {
     pal::FixedVersion version;
@@ -212,9 +211,8 @@ TEST(ShellServices, VersionTextLeavesOutZeroParts) {
     version.productMost = c.most;
     version.productLeast = c.least;
     std::string blob;
-    ASSERT_TRUE(pal::BuildResourceBlob({{pal::ResourceType::kVersion, pal::kVersionResourceId,
-                                         pal::EncodeFixedVersion(version)}},
-                                       &blob));
+    ASSERT_TRUE(pal::BuildResourceBlob(
+        {{pal::ResourceType::kVersion, pal::kVersionResourceId, pal::EncodeFixedVersion(version)}}, &blob));
     pal::Resources resources;
     ASSERT_TRUE(resources.Load(blob));
     CNarrowStr text("old");

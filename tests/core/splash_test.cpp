@@ -1,13 +1,12 @@
 // The splash: bitmaps the reader takes and refuses, the window it shows (offscreen video), and
 // the "ShowSplash" setting.
-#include "core/splash_window.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
+#include "core/splash_window.h"
 #include "platform/display.h"
 #include "platform/registry.h"
 #include "tests/support/temp_folder.h"
@@ -35,8 +34,8 @@ struct BitmapSpec {
   int32_t height = 3;
   uint16_t bitCount = 24;
   uint32_t compression = 0;
-  int32_t rows = -1;          // rows written; -1 all
-  bool lastPadding = true;    // the last row's padding written
+  int32_t rows = -1;        // rows written; -1 all
+  bool lastPadding = true;  // the last row's padding written
 };
 
 std::string MakeBitmap(const BitmapSpec& spec) {
@@ -70,7 +69,8 @@ std::string MakeBitmap(const BitmapSpec& spec) {
 
 class SplashBitmapTest : public ::testing::Test {
  protected:
-  int Read(const std::string& bytes, CSplashBitmap* bitmap, const std::atomic<int32_t>* keepRunning = nullptr) {
+  int Read(const std::string& bytes, CSplashBitmap* bitmap,
+           const std::atomic<int32_t>* keepRunning = nullptr) {
     dir.WriteFile("b.bmp", bytes);
     pal::File file;
     if (!file.Open(dir.engine() + "\\b.bmp", pal::FileMode::kRead)) return -1;
@@ -125,8 +125,10 @@ TEST_F(SplashBitmapTest, RefusesWhatItCannotShow) {
   };
   for (const Case& c : cases) {
     std::string bytes = MakeBitmap(c.spec);
-    if (c.cut == 0xFFFFFFFF) bytes.clear();
-    else if (c.cut != 0) bytes.resize(c.cut);
+    if (c.cut == 0xFFFFFFFF)
+      bytes.clear();
+    else if (c.cut != 0)
+      bytes.resize(c.cut);
     CSplashBitmap bitmap;
     EXPECT_EQ(Read(bytes, &bitmap), 0) << c.name;
     EXPECT_EQ(bitmap.GetPixels(), nullptr) << c.name;
@@ -158,7 +160,8 @@ TEST_F(SplashBitmapTest, ShownTopRowFirstInRedGreenBlue) {
   uint32_t shown[4];
   bitmap.ToDisplayPixels(shown);
   auto stored = [](int x, int row) {
-    return static_cast<uint32_t>(Red(x, row)) << 16 | static_cast<uint32_t>(Green(x, row)) << 8 | Blue(x, row);
+    return static_cast<uint32_t>(Red(x, row)) << 16 | static_cast<uint32_t>(Green(x, row)) << 8 |
+           Blue(x, row);
   };
   EXPECT_EQ(shown[0], stored(0, 1));
   EXPECT_EQ(shown[1], stored(1, 1));
@@ -198,8 +201,8 @@ TEST_F(SplashWindowTest, ShowsTheBitmapCentredAndClosesOnCommand) {
   for (int y = 0; y < 7; ++y) {
     int row = 6 - y;
     for (int x = 0; x < 101; ++x) {
-      uint32_t expected = static_cast<uint32_t>(Red(x, row)) << 16 | static_cast<uint32_t>(Green(x, row)) << 8 |
-                          Blue(x, row);
+      uint32_t expected =
+          static_cast<uint32_t>(Red(x, row)) << 16 | static_cast<uint32_t>(Green(x, row)) << 8 | Blue(x, row);
       ASSERT_EQ(window->ShownPixel(x, y), expected) << x << "," << y;
     }
   }
@@ -246,7 +249,9 @@ TEST_F(SplashWindowTest, ClosingBeforeTheWindowShowsLeavesNone) {
 // ShowSplash and the "Intro" settings.
 class ShowSplashTest : public ::testing::Test {
  protected:
-  void SetUp() override { pal::SetRegistryFiles(dir.Native("home/user.reg"), dir.Native("settings/machine.reg")); }
+  void SetUp() override {
+    pal::SetRegistryFiles(dir.Native("home/user.reg"), dir.Native("settings/machine.reg"));
+  }
   void TearDown() override {
     CloseSplash();
     CloseSettingsRoots();
@@ -279,7 +284,8 @@ TEST_F(ShowSplashTest, StartsUnlessTheSettingIsZero) {
     Intro(pal::RegRoot::kUser).DeleteValue("ShowSplash");
     Intro(pal::RegRoot::kMachine).DeleteValue("ShowSplash");
     if (c.user >= 0) Intro(pal::RegRoot::kUser).SetDword("ShowSplash", static_cast<uint32_t>(c.user));
-    if (c.machine >= 0) Intro(pal::RegRoot::kMachine).SetDword("ShowSplash", static_cast<uint32_t>(c.machine));
+    if (c.machine >= 0)
+      Intro(pal::RegRoot::kMachine).SetDword("ShowSplash", static_cast<uint32_t>(c.machine));
     OpenSettingsRoots();
     ShowSplash(4870);
     EXPECT_EQ(GetSplashWindow().IsThreadStarted(), c.starts) << c.name;

@@ -68,7 +68,8 @@ class ProbePages {
  public:
   ProbePages() {
     page_ = sysconf(_SC_PAGESIZE);
-    memory_ = static_cast<char*>(mmap(nullptr, page_ * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    memory_ = static_cast<char*>(
+        mmap(nullptr, page_ * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     mprotect(memory_ + page_, page_, PROT_NONE);
   }
   ~ProbePages() { munmap(memory_, page_ * 2); }
