@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/crash_handler.h"
+
 namespace pal {
 
 struct ThreadState {
@@ -79,6 +81,8 @@ bool Thread::Start(std::function<void()> body) {
       ThreadPriority p = static_cast<ThreadPriority>(state->priority.load());
       if (p != ThreadPriority::kNormal) ApplyPriority(*state, p);
       SetThreadMathMode();
+      // A stack overflow on this thread can then still be reported.
+      CrashHandler::PrepareThread();
       body();
       state->ended = true;
     });
