@@ -1,5 +1,7 @@
-// The idle stand-ins of the frame's services and the program's set of them.
+// The stand-ins of the frame's services and the program's set of them.
 #include "app/frame_services.h"
+
+#include "graphics/renderer_ops.h"
 
 namespace {
 
@@ -10,13 +12,17 @@ class CIdleGameFlowFrame : public CGameFlowFrame {
   void OnDeviceChange() override {}
 };
 
-class CIdleGraphicsFrame : public CGraphicsFrame {
+// No cameras yet; the display switch goes to the open back end when it has one.
+class CDisplayOnlyGraphicsFrame : public CGraphicsFrame {
  public:
   void StepCameras() override {}
   void UpdateCameras() override {}
-  // No back end is open, so there is no display to switch.
-  void ActivateDisplay() override {}
-  void DeactivateDisplay() override {}
+  void ActivateDisplay() override {
+    if (RendererOps.RenderActivateDisplay) RendererOps.RenderActivateDisplay();
+  }
+  void DeactivateDisplay() override {
+    if (RendererOps.RenderDeactivateDisplay) RendererOps.RenderDeactivateDisplay();
+  }
 };
 
 class CIdleSceneFrame : public CSceneFrame {
@@ -32,17 +38,17 @@ class CIdleSoundFrame : public CSoundFrame {
 
 }  // namespace
 
-CFrameServices IdleFrameServices() {
+CFrameServices StandInFrameServices() {
   static CIdleGameFlowFrame gameFlow;
-  static CIdleGraphicsFrame graphics;
+  static CDisplayOnlyGraphicsFrame graphics;
   static CIdleSceneFrame scene;
   static CIdleSoundFrame sound;
   return {&gameFlow, &graphics, &scene, &sound};
 }
 
 CFrameServices& GetFrameServices() {
-  static CFrameServices services = IdleFrameServices();
+  static CFrameServices services = StandInFrameServices();
   return services;
 }
 
-void ResetFrameServices() { GetFrameServices() = IdleFrameServices(); }
+void ResetFrameServices() { GetFrameServices() = StandInFrameServices(); }

@@ -1,5 +1,5 @@
 // What the frame loop and the main window call in the game flow, the graphics layer, the scene
-// and sound and input; each subsystem installs its own, and until then an idle stand-in serves.
+// and sound and input; each subsystem installs its own, and until then a stand-in serves.
 #pragma once
 
 #include <cstdint>
@@ -56,10 +56,11 @@ struct CFrameServices {
   CSoundFrame* sound;
 };
 
-// The idle stand-ins: nothing to step, draw or play yet.
-CFrameServices IdleFrameServices();
+// The stand-ins: nothing to step, draw or play yet; the display switch goes to the renderer
+// table's slots when the open back end filled them.
+CFrameServices StandInFrameServices();
 
-// The program's services, the idle stand-ins until the subsystems install their own.
+// The program's services, the stand-ins until the subsystems install their own.
 CFrameServices& GetFrameServices();
-// Puts the idle stand-ins back in every member.
+// Puts the stand-ins back in every member.
 void ResetFrameServices();

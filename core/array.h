@@ -27,6 +27,16 @@ struct CCountedElements {
   }
 };
 
+// Elements with destructors of their own (strings inside records) are destroyed; the array
+// then zeroes the slots they leave.
+struct CDestructedElements {
+  template <class T>
+  static void Release(T* elements, int n) {
+    for (int i = 0; i < n; ++i) elements[i].~T();
+    if (n > 0) memset(static_cast<void*>(elements), 0, sizeof(T) * n);
+  }
+};
+
 // Data, size, capacity and grow step. New elements are zero-filled (a zero string handle or
 // pointer is empty); elements are moved as bytes. Growth past the capacity adds the grow step,
 // or when it is 0 one eighth of the size clamped to 4..1024 elements, or goes straight to the

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/archive.h"
+#include "core/crash_log.h"
 #include "core/file_header.h"
 #include "core/settings.h"
 #include "core/str_array.h"
@@ -101,7 +102,7 @@ void CFileSystem::MountFile(const char* base, const char* relative) {
   if (appended) location.recordIndex = AppendRecord(recordName, info.writeTime);
   bool admitted = IsAdmitted(relative, location);
   if (RegisterName(relative, location, info.writeTime, admitted, appended) && location.kind == kArchiveKind)
-    MountArchive(path.c_str(), relative, location);
+    MountArchive(path.c_str(), location, info.writeTime);
 }
 
 // Archives need a known identity; any other file a name under Players or Banners (the first
@@ -162,6 +163,7 @@ void CFileSystem::RemoveName(const char* name) {
     if (filed && StrEqualsNoCase(filed->value, name)) m_identities.Remove(identity);
   }
   m_names.Remove(name);
+  ++m_removals;
 }
 
 void CFileSystem::RemoveNamesOfRecord(int recordIndex) {
@@ -278,6 +280,8 @@ void CreateFileSystem() {
   g_fileSystem = new CFileSystem(kProgramFileName, kProgramTitle, kProgramIdentity, kProgramKind,
                                  texts.String(kFileSystemKeyText).c_str(),
                                  texts.String(kDataPathText).c_str(), texts.String(kOutputDirText).c_str());
+  // Crash reports go to the output directory from now on.
+  PrepareCrashLog(g_fileSystem->GetOutputDir().c_str());
 }
 
 void DestroyFileSystem() {

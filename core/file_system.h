@@ -42,13 +42,6 @@ struct alignas(8) CArchiveRecord {
   uint64_t time = 0;  // archive directory time, else last-write time (100 ns since 1601)
 };
 
-struct CRecordElements {
-  static void Release(CArchiveRecord* records, int n) {
-    for (int i = 0; i < n; ++i) records[i].~CArchiveRecord();
-    if (n > 0) memset(static_cast<void*>(records), 0, sizeof(CArchiveRecord) * n);
-  }
-};
-
 struct CNameKeyTraits {
   using Arg = const char*;
   static uint32_t Hash(const char* name) { return HashNameNoCase(name); }
@@ -115,6 +108,21 @@ class CFileSystem {
   // a level, ">" characters across levels; "\" and "/" are both separators.
   static int MatchWildcard(const char* name, const char* pattern);
 
+  // Searches over the logical names, in the name table's order (buckets ascending, each chain
+  // newest first). FindFirst gives a handle (0 or more) with the first name matching the
+  // pattern, or -1 when none matches (no slot stays in use). FindNext gives 0 with the next
+  // name, -1 when there is none left, -2 for a handle that is out of range or closed. FindClose
+  // gives -1, or -2 for such a handle. A search still open when a name is removed ends there.
+  int FindFirst(const char* pattern, CNarrowStr* name);
+  int FindNext(int handle, CNarrowStr* name);
+  int FindClose(int handle);
+  int GetSearchSlotCount() const { return m_searches.GetSize(); }
+  // A name made from the pattern by replacing each "?": the largest key (the characters at
+  // the "?" positions) of the registered names that match, counted up by one in decimal, or all
+  // zeros when there is none. Where that count wraps or gives a name in use, the lowest free
+  // decimal key. The empty text when every key is in use. The name is not registered.
+  CNarrowStr MakeUniqueName(const char* pattern) const;
+
   // Ends in a backslash unless empty (the current directory).
   const CNarrowStr& GetOutputDir() const { return m_outputDir; }
 
@@ -137,8 +145,10 @@ class CFileSystem {
   static CNarrowStr JoinPath(const char* base, const char* relative);
   void MountDataPath(const char* dataPath);
   void AddProgramEntry(const char* programFile, const char* title, const char* identityText, uint32_t kind);
-  // Reads an archive's directory once its own name is registered (core/archive.cpp).
-  void MountArchive(const char* physicalPath, const char* name, const CFileLocation& location);
+  // Reads an archive's directory once its own name is registered and enters its members; a
+  // directory that fails unmounts the archive (core/archive.cpp). Link members whose target
+  // has no record get one with the archive's write time.
+  void MountArchive(const char* physicalPath, const CFileLocation& archive, uint64_t writeTime);
   bool IsAdmitted(const char* name, const CFileLocation& location) const;
   // Enters the name (replacing an entry) and files its identity with it.
   void Enter(const char* name, const CFileLocation& location);
@@ -149,11 +159,24 @@ class CFileSystem {
   int Resolve(const char* name, int depth, const CFileLocation** location, int* recordIndex) const;
   bool IsExpanding(const pal::FolderId& folder) const;
 
+  // One search: its pattern, and where it stands: kSearchAt means `node` is examined next.
+  enum : int32_t { kSearchFree = -2, kSearchNotStarted = -1, kSearchDone = 0, kSearchAt = 1 };
+  struct CSearchSlot {
+    CNarrowStr pattern;
+    int32_t cursor;
+    const CNameTable::Node* node;
+    uint32_t removals;  // the table's removal count when the cursor was last set
+  };
+  CSearchSlot* OpenSearch(int handle);
+  const CNameTable::Node* NodeAfter(const CNameTable::Node* node) const;
+
   CNameTable m_names{17};
   CIdentityTable m_identities{17};
-  CArrayBase<CArchiveRecord, CRecordElements> m_records;
+  CArrayBase<CArchiveRecord, CDestructedElements> m_records;
   CNarrowStr m_outputDir;
   CGrowableArray<pal::FolderId> m_expanding;  // folders being listed by ExpandPattern
+  CArrayBase<CSearchSlot, CDestructedElements> m_searches;
+  uint32_t m_removals = 0;  // names removed so far; ends the searches open at the time
 };
 
 // The program's file system, made from the settings at start-up and ended at exit; null before.

@@ -338,6 +338,9 @@ CStream& CStream::RestartCompression() {
       m_position = m_fill;
       FillBuffer(0);
     }
+    // The end found in a block that delivers nothing reads as the end of data; here it is
+    // the end the restart looks for.
+    if (m_compressedEnded && m_error == eStreamEnd && before == eStreamOk) m_error = eStreamOk;
     pendingInput = m_compressor->next_in;
     pendingCount = m_compressor->avail_in;
     m_position = m_fill = m_base = 0;

@@ -1,9 +1,11 @@
 // Files by logical name: reading through the file system's lookup, writing to the output folder.
 #include "core/vfs_file.h"
 
+#include <cstdarg>
 #include <string_view>
 
 #include "core/file_header.h"
+#include "core/file_services.h"
 #include "core/file_system.h"
 #include "platform/file.h"
 
@@ -53,6 +55,14 @@ int CVfsFile::OpenByIdentity(const pal::Guid& identity, uint32_t flags) {
   CFileSystem* files = GetFileSystem();
   CNarrowStr name = files ? files->NameFromIdentity(identity) : CNarrowStr();
   return Open(name.c_str(), flags);
+}
+
+int CVfsFile::OpenFormatted(const char* directory, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  CNarrowStr name = FormatPathV(directory, format, args);
+  va_end(args);
+  return Open(name.c_str(), eStreamRead);
 }
 
 int CVfsFile::OpenForReading(const char* name, uint32_t flags) {

@@ -21,6 +21,8 @@ class CVfsFile : public CFileStream {
   int Open(const char* name, uint32_t flags);
   // Open on the name filed for the identity (none: the empty name, which fails).
   int OpenByIdentity(const pal::Guid& identity, uint32_t flags);
+  // Opens FormatPath(directory, format, arguments) for reading.
+  int OpenFormatted(const char* directory, const char* format, ...);
   // 1 when closed without error. A written file is renamed over its name and mounted only then;
   // otherwise it is deleted and the old file stays.
   int Close() override;

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/crash_handler.h"
+
 namespace pal {
 
 struct ThreadState {
@@ -65,6 +67,8 @@ void* RunThread(void* argument) {
   ThreadPriority p = static_cast<ThreadPriority>(state->priority.load());
   if (p != ThreadPriority::kNormal) ApplyPriority(*state, p);
   SetThreadMathMode();
+  // A stack overflow on this thread can then still be reported.
+  CrashHandler::PrepareThread();
   std::function<void()> body = std::move(state->body);
   body();
   state->ended = true;

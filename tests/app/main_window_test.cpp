@@ -12,6 +12,7 @@
 
 #include "app/frame_services.h"
 #include "core/translation_hook.h"
+#include "graphics/renderer_ops.h"
 #include "platform/display.h"
 #include "platform/messages.h"
 #include "tests/app/frame_fakes.h"
@@ -98,6 +99,26 @@ TEST_F(MainWindow, ActivationByItsWholeValue) {
     pal::PostWindowMessage(window, {pal::MessageKind::kActivate, c.wParam});
     EXPECT_EQ(Calls(), c.calls) << std::hex << c.wParam;
   }
+}
+
+int g_activations = 0;
+int g_deactivations = 0;
+
+TEST_F(MainWindow, WithoutAGraphicsLayerOfItsOwnTheDisplaySwitchGoesToTheBackEndsSlots) {
+  ResetFrameServices();
+  pal::Window* w = window;
+  auto activate = [w](uint32_t wParam) { w->Deliver({pal::MessageKind::kActivate, wParam}); };
+  activate(pal::kActivateActive);  // a back end without the slots: nothing to call
+  activate(pal::kActivateInactive);
+  g_activations = g_deactivations = 0;
+  RendererOps.RenderActivateDisplay = [] { ++g_activations; };
+  RendererOps.RenderDeactivateDisplay = [] { ++g_deactivations; };
+  activate(pal::kActivateClickActive);
+  activate(pal::kActivateInactive);
+  activate(pal::kActivateInactive | pal::kActivateMinimized);
+  ResetRendererOps();
+  EXPECT_EQ(g_activations, 1);
+  EXPECT_EQ(g_deactivations, 1);
 }
 
 TEST_F(MainWindow, ClosingDoesNothingAndADeviceChangeReachesTheGameController) {

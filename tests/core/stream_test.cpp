@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <set>
 #include <string>
 
 #include "core/file_stream.h"
@@ -320,6 +321,37 @@ TEST(Stream, RestartPutsTwoZlibStreamsInOneStore) {
       EXPECT_EQ(ReadAll(tail), body);
     }
   }
+}
+
+// When the zlib bytes of the first stream run a few bytes past a 512-byte block, the last
+// block before its end delivers no data at all; a read restart must still go on with the
+// second stream. Noise is stored as it is, so its zlib form is 11 bytes longer.
+TEST(Stream, ReadRestartWhenTheFirstStreamEndsInANewBlock) {
+  std::string body = PatternBytes(3000, 7);
+  std::set<size_t> firstLengths;
+  for (int32_t first = 495; first <= 1030; first += first < 520 ? 1 : 490) {
+    std::string head(first, '\0');
+    uint32_t state = static_cast<uint32_t>(first);
+    for (char& c : head) c = static_cast<char>((state = state * 214013u + 2531011u) >> 16);
+    MemoryBlock block;
+    CMemoryStream out;
+    ASSERT_EQ(out.Open(&block.data, &block.count, 0x6002), 1);
+    out.Write(head.data(), first).RestartCompression().Write(body.data(), static_cast<int32_t>(body.size()));
+    ASSERT_EQ(out.Close(), 1);
+    size_t used = 0;
+    Inflate(block.Bytes(), &used);
+    firstLengths.insert(used);
+    for (int32_t taken : {first, 1}) {
+      CMemoryStream in;
+      ASSERT_EQ(in.Open(&block.data, &block.count, 0x6001), 1);
+      std::string gotHead(taken, '\0');
+      in.Read(gotHead.data(), taken).RestartCompression();
+      EXPECT_EQ(in.GetError(), eStreamOk) << first << " bytes, " << taken << " read";
+      EXPECT_EQ(gotHead, head.substr(0, taken)) << first;
+      EXPECT_TRUE(ReadAll(in) == body) << first << " bytes, " << taken << " read";
+    }
+  }
+  for (size_t length = 513; length <= 516; ++length) EXPECT_EQ(firstLengths.count(length), 1u) << length;
 }
 
 TEST(Stream, RestartOnPlainStreamsDoesNothing) {
