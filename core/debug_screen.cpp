@@ -51,7 +51,8 @@ pal::MonoBitmap DrawFontBitmap() {
   std::unique_ptr<pal::Font> font = pal::Font::OpenToFit("monospace", kDebugCellWidth, kDebugCellHeight);
   if (!font) return bitmap;
   for (int code = 0; code < 256; ++code) {
-    font->DrawChar(bitmap, (code % kTextureColumns) * kDebugCellWidth, (code / kTextureColumns) * kDebugCellHeight,
+    font->DrawChar(bitmap, (code % kTextureColumns) * kDebugCellWidth,
+                   (code / kTextureColumns) * kDebugCellHeight,
                    pal::CodePageToUnicode(static_cast<uint8_t>(code)));
   }
   return bitmap;
@@ -60,7 +61,8 @@ pal::MonoBitmap DrawFontBitmap() {
 // A texture of the bitmap's rows from `firstRow` on, a set pixel becoming 0xFFFFFFFF.
 CTexture* MakeFontTexture(const pal::MonoBitmap& bitmap, int firstRow) {
   CScreenGraphics& graphics = GetScreenGraphics();
-  CTexture* texture = graphics.CreateBlankTexture(kDebugFontTextureSize, kDebugFontTextureSize, kTextureFormat32);
+  CTexture* texture =
+      graphics.CreateBlankTexture(kDebugFontTextureSize, kDebugFontTextureSize, kTextureFormat32);
   uint32_t* texels = texture ? graphics.GetTexels(texture) : nullptr;
   if (!texels) return texture;
   for (int y = 0; y < kDebugFontTextureSize; ++y) {
@@ -81,12 +83,14 @@ void DrawCells(CScreenGraphics& graphics, CTexture* texture, int firstCode, int 
     for (int column = 0; column < columns; ++column) {
       int code = g_cells[row * kDebugColumns + column];
       if (code == 0 || code < firstCode || code >= firstCode + kCodesPerTexture) continue;
-      const float x = static_cast<float>(column * kDebugCellWidth), y = static_cast<float>(row * kDebugCellHeight);
+      const float x = static_cast<float>(column * kDebugCellWidth),
+                  y = static_cast<float>(row * kDebugCellHeight);
       const float u = static_cast<float>(code % kTextureColumns) / kTextureColumns;
       const float v = static_cast<float>((code / kTextureColumns) % kTextureRows) / kTextureRows;
       graphics.DrawTexturedRect(x + adjust.xyLeft, x + kDebugCellWidth + adjust.xyRight, y + adjust.xyLeft,
                                 y + kDebugCellHeight + adjust.xyRight, u + uvLeft,
-                                u + 1.0f / kTextureColumns + uvRight, v + uvLeft, v + 1.0f / kTextureRows + uvRight);
+                                u + 1.0f / kTextureColumns + uvRight, v + uvLeft,
+                                v + 1.0f / kTextureRows + uvRight);
     }
   }
   graphics.End2D();
@@ -173,7 +177,8 @@ void DrawDebugScreen() {
 
 int RegisterDebugScreenConsoleEntries() {
   CConsoleEntry entry;
-  g_showEntryRegistered = RegisterConsoleEntry(entry.InitIntVariable("Display.Show", &g_shown).SetRange(0, 1));
+  g_showEntryRegistered =
+      RegisterConsoleEntry(entry.InitIntVariable("Display.Show", &g_shown).SetRange(0, 1));
   g_clearEntryRegistered = RegisterConsoleEntry(entry.InitCommand("Display.Clear", ClearCommand));
   g_texturesEntryRegistered =
       RegisterConsoleEntry(entry.InitIntVariable("Graph.Textures", &TextureSwitch).SetRange(0, 1));

@@ -1,8 +1,6 @@
 // Fonts over fontconfig and FreeType, drawn monochrome with hinting for one-bit images.
 #include "platform/font.h"
 
-#include <cstddef>
-
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -115,7 +113,7 @@ bool Font::DrawChar(MonoBitmap& target, int x, int y, char32_t code) const {
   const int left = x + face->glyph->bitmap_left;
   const int top = y + ascent_ - face->glyph->bitmap_top;
   for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
-    const uint8_t* bits = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+    const uint8_t* bits = bitmap.buffer + row * bitmap.pitch;
     for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
       if (!(bits[column / 8] & (0x80 >> (column % 8)))) continue;
       if (target.Contains(left + column, top + row)) target.Set(left + column, top + row);

@@ -87,8 +87,8 @@ TEST_F(DebugScreen, VisibleRowsFollowTheDevice) {
     int open;
     float height;
     int rows;
-  } cases[] = {{0, 0, kDebugRows}, {1, 480, 30}, {1, 495, 30}, {1, 16, 1}, {1, 8, 1},
-               {1, 0, 1},          {1, 1e9f, kDebugRows}, {1, NAN, 1}};
+  } cases[] = {{0, 0, kDebugRows}, {1, 480, 30}, {1, 495, 30},          {1, 16, 1},
+               {1, 8, 1},          {1, 0, 1},    {1, 1e9f, kDebugRows}, {1, NAN, 1}};
   for (const Case& c : cases) {
     graphics.deviceOpen = c.open;
     graphics.height = c.height;
@@ -194,7 +194,7 @@ TEST_F(DebugScreen, FontCellsHoldTheCodePageCharacters) {
 TEST_F(DebugScreen, DrawsVisibleCellsFromTheirTexture) {
   graphics.adjust = {0.5f, -0.5f, 0.0156402587890625f, -0.0156097412109375f};
   DebugPrintAt(0, 2, "A");
-  DebugPrintAt(3, 4, "\xC8");   // code 200
+  DebugPrintAt(3, 4, "\xC8");    // code 200
   DebugPrintAt(79, 29, "\x7F");  // the last visible cell
   DebugPrintAt(80, 0, "x");      // one column too far right
   DebugPrintAt(0, 30, "y");      // one row too far down
@@ -214,9 +214,9 @@ TEST_F(DebugScreen, DrawsVisibleCellsFromTheirTexture) {
     int texture;
     float x, y, u, v;
   } expected[] = {
-      {0, 0, 32, 1 / 16.0f, 4 / 8.0f},         // 'A' = 65: column 1, row 4
-      {0, 632, 464, 15 / 16.0f, 7 / 8.0f},     // 127: column 15, row 7
-      {1, 24, 64, 8 / 16.0f, 4 / 8.0f},        // 200: column 8, row 12 - 8
+      {0, 0, 32, 1 / 16.0f, 4 / 8.0f},      // 'A' = 65: column 1, row 4
+      {0, 632, 464, 15 / 16.0f, 7 / 8.0f},  // 127: column 15, row 7
+      {1, 24, 64, 8 / 16.0f, 4 / 8.0f},     // 200: column 8, row 12 - 8
   };
   for (int i = 0; i < 3; ++i) {
     const RecordingScreenGraphics::Rect& r = graphics.rects[i];

@@ -103,7 +103,8 @@ TEST_F(LanguageFiles, TheResultIsTheLastFiles) {
 }
 
 TEST_F(LanguageFiles, ReadFromADeflatedMember) {
-  Mount({{"Language\\English.lan", Compile("translateMainWndTitle=Vantorra \xC5\x81\xC3\xB3""d\xC5\xBA\n")}}, true);
+  Mount({{"Language\\English.lan", Compile("translateMainWndTitle=Vantorra \xC5\x81\xC3\xB3\x64\xC5\xBA\n")}},
+        true);
   EXPECT_EQ(LoadLanguage(), 1);
   EXPECT_EQ(Text("translateMainWndTitle"), u"Vantorra \u0141\u00F3d\u017A");
 }

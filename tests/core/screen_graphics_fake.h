@@ -28,8 +28,8 @@ class RecordingScreenGraphics : public CScreenGraphics {
   ~RecordingScreenGraphics() override { SetScreenGraphics(nullptr); }
 
   CTexture* CreateBlankTexture(int width, int height, int format) override {
-    textures.push_back(std::make_unique<Texture>(
-        Texture{width, height, format, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0xDEADBEEF)}));
+    textures.push_back(std::make_unique<Texture>(Texture{
+        width, height, format, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0xDEADBEEF)}));
     return reinterpret_cast<CTexture*>(textures.back().get());
   }
   uint32_t* GetTexels(CTexture* texture) override { return Find(texture)->texels.data(); }
@@ -49,7 +49,8 @@ class RecordingScreenGraphics : public CScreenGraphics {
   }
   void Begin2D() override { log += "2d; "; }
   void End2D() override { log += "3d; "; }
-  void DrawTexturedRect(float xA, float xB, float yA, float yB, float uA, float uB, float vA, float vB) override {
+  void DrawTexturedRect(float xA, float xB, float yA, float yB, float uA, float uB, float vA,
+                        float vB) override {
     rects.push_back({bound, xA, xB, yA, yB, uA, uB, vA, vB});
     log += "rect; ";
   }

@@ -39,9 +39,9 @@ TEST_F(TextMap, MissingKeysAreEnteredAsThemselves) {
   EXPECT_EQ(out, u"");
   EXPECT_EQ(HasTranslation("translateNothing"), 0) << "a look-up enters nothing";
 
-  EXPECT_EQ(TranslateTo(out, "translate\xA3\xF3""d\x9F"), 0);  // code-page letters
+  EXPECT_EQ(TranslateTo(out, "translate\xA3\xF3\x64\x9F"), 0);  // code-page letters
   EXPECT_EQ(out, u"translate\u0141\u00F3d\u017A");
-  EXPECT_EQ(TranslateTo(out, "TRANSLATE\xA3\xF3""D\x9F"), 1) << "entered by the first translation";
+  EXPECT_EQ(TranslateTo(out, "TRANSLATE\xA3\xF3\x44\x9F"), 1) << "entered by the first translation";
   EXPECT_EQ(out, u"translate\u0141\u00F3d\u017A");
 
   const char16_t* text = TranslateKey("translateOther");

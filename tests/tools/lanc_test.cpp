@@ -1,7 +1,5 @@
 // lanc: language sources parsed into entries, their faults refused by line, the .lan bytes, and
 // the command.
-#include "tools/lanc/lan_compile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "tests/support/temp_folder.h"
+#include "tools/lanc/lan_compile.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ TEST(Lanc, EntriesOfASource) {
       "   # indented comment\n"
       "spaced = a = b \n"
       "escapes=\\n\\t\\\\n\n"
-      "translate\xC5\x81=\xC5\x81\xC3\xB3""d\xC5\xBA \xF0\x9F\x9A\x81\n"
+      "translate\xC5\x81=\xC5\x81\xC3\xB3\x64\xC5\xBA \xF0\x9F\x9A\x81\n"
       "empty=\n"
       "last=no line feed");
   struct Expected {
@@ -77,10 +76,11 @@ TEST(Lanc, FaultsAreRefusedWithTheirLine) {
 }
 
 TEST(Lanc, FileBytes) {
-  std::string expected("LAN\0\x02\0\0\0\x02\0\0\0"
-                       "\x02\0\0\0ab\x01\0\0\0\x41\x01"
-                       "\0\0\0\0\x02\0\0\0\x3D\xD8\x81\xDE",
-                       12 + 4 + 2 + 4 + 2 + 4 + 4 + 4);
+  std::string expected(
+      "LAN\0\x02\0\0\0\x02\0\0\0"
+      "\x02\0\0\0ab\x01\0\0\0\x41\x01"
+      "\0\0\0\0\x02\0\0\0\x3D\xD8\x81\xDE",
+      12 + 4 + 2 + 4 + 2 + 4 + 4 + 4);
   EXPECT_EQ(lanc::BuildLanguageFile({{"ab", u"\u0141"}, {"", u"\U0001F681"}}), expected);
   EXPECT_EQ(lanc::BuildLanguageFile({}), std::string("LAN\0\x02\0\0\0\0\0\0\0", 12));
 }
@@ -88,7 +88,8 @@ TEST(Lanc, FileBytes) {
 TEST(Lanc, Command) {
   vt_test::TempFolder dir;
   auto run = [&](const std::string& arguments) {
-    return std::system((std::string(LANC_PROGRAM) + " " + arguments + " 2> " + dir.Native("messages.txt")).c_str());
+    return std::system(
+        (std::string(LANC_PROGRAM) + " " + arguments + " 2> " + dir.Native("messages.txt")).c_str());
   };
   dir.WriteFile("good.txt", "ab=\xC5\x81\n");
   ASSERT_EQ(run(dir.Native("good.txt") + " " + dir.Native("good.lan")), 0) << dir.ReadFile("messages.txt");
@@ -106,7 +107,8 @@ TEST(Lanc, DemoSourceHoldsTheFrameKeys) {
   std::ifstream in(DEMO_LANGUAGE_SOURCE, std::ios::binary);
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<LanEntry> entries = Parse(source);
-  for (const char* key : {"translateMainWndTitle", "translateMMXProcessorRequired", "translateUnknownCommand"}) {
+  for (const char* key :
+       {"translateMainWndTitle", "translateMMXProcessorRequired", "translateUnknownCommand"}) {
     bool found = false;
     for (const LanEntry& entry : entries) found = found || (entry.key == key && !entry.text.empty());
     EXPECT_TRUE(found) << key;

@@ -29,7 +29,11 @@ std::string LowerKey(std::string key) {
 bool DecodeUtf8(std::string_view text, size_t* i, char32_t* cp) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
   const uint8_t b0 = byte(*i);
-  int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
+  int extra = b0 < 0x80             ? 0
+              : (b0 & 0xE0) == 0xC0 ? 1
+              : (b0 & 0xF0) == 0xE0 ? 2
+              : (b0 & 0xF8) == 0xF0 ? 3
+                                    : -1;
   if (extra < 0 || *i + extra >= text.size()) return false;
   char32_t value = extra == 0 ? b0 : b0 & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
@@ -112,7 +116,9 @@ bool ParseLanguageSource(std::string_view source, std::string_view name, std::ve
     entry.key = pal::Utf8ToCodePage(keyText, '?', &lossless);
     if (!lossless) return fail("the key " + std::string(keyText) + " is not in the code page");
     auto [first, added] = defined.emplace(LowerKey(entry.key), lineNumber);
-    if (!added) return fail("the key " + std::string(keyText) + " is defined before, on line " + std::to_string(first->second));
+    if (!added)
+      return fail("the key " + std::string(keyText) + " is defined before, on line " +
+                  std::to_string(first->second));
     std::string fault;
     if (!DecodeText(line.substr(equals + 1), &entry.text, &fault)) return fail(fault);
     entries->push_back(std::move(entry));
