@@ -48,8 +48,8 @@ int LoadParameterFiles(const CStrArray<CNarrowStr>& names);
 // loaded already. A file whose magic, version or any count or length is wrong contributes
 // nothing and is not entered in the loaded-file list.
 int ReadParameterFiles(const CFileIdentityArray& identities);
-// Reads one parameter stream onto the end of the tables; 0 (and error 2 on the stream) with the
-// tables unchanged when the stream is refused.
+// Reads one parameter stream onto the end of the tables; 0 with the tables unchanged when the
+// stream is refused (error 2 on it when a count or length breaks its bound).
 int ReadParamStream(CStream& stream);
 
 // Empties both name maps and gives them these bucket counts (17 each until the game's data

@@ -46,7 +46,7 @@ class CRequiredResearch {
 
 // Field type codes: 0 a number cell, any other a text cell (owned C string or null).
 constexpr uint8_t kNumberCell = 0;
-constexpr uint8_t kLentTextCell = 255;  // a text the record does not free
+constexpr uint8_t kLentTextCell = 255;  // a text the record does not free; never one read from a file
 
 // One record: a name and its cells. Cells beyond the field count read as 0 (handle cells as
 // -1) and are never written, so no layout that a class expects can reach past a short record.

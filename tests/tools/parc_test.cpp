@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/file_system.h"
+#include "tests/support/le_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "tools/parc/par_source.h"
 
@@ -14,12 +15,8 @@ namespace {
 
 const char kIdentityLine[] = "identity 01020304-0506-0708-090a-0b0c0d0e0f10\n";
 
-std::string Dword(uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-  return s;
-}
-std::string Text(const std::string& t) { return Dword(static_cast<uint32_t>(t.size())) + t; }
+using vt_test::Dword;
+constexpr auto& Text = vt_test::CountedText;
 
 TEST(ParText, DescriptionGivesTypesRecordsCellsAndResearch) {
   const std::string text = std::string(kIdentityLine) +

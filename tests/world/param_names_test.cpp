@@ -8,6 +8,7 @@
 
 #include "core/memory_stream.h"
 #include "tests/core/stream_fixture.h"
+#include "tests/support/le_bytes.h"
 #include "tests/world/param_fixture.h"
 #include "world/param_database.h"
 
@@ -15,12 +16,8 @@ namespace {
 
 using vt_test::ParamTest;
 
-std::string Dword(uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-  return s;
-}
-std::string Name(const std::string& t) { return Dword(static_cast<uint32_t>(t.size())) + t; }
+using vt_test::Dword;
+constexpr auto& Name = vt_test::CountedText;
 
 class ParamNames : public ParamTest {
  protected:
