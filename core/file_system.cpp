@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/archive.h"
+#include "core/crash_log.h"
 #include "core/file_header.h"
 #include "core/settings.h"
 #include "core/str_array.h"
@@ -279,6 +280,8 @@ void CreateFileSystem() {
   g_fileSystem = new CFileSystem(kProgramFileName, kProgramTitle, kProgramIdentity, kProgramKind,
                                  texts.String(kFileSystemKeyText).c_str(),
                                  texts.String(kDataPathText).c_str(), texts.String(kOutputDirText).c_str());
+  // Crash reports go to the output directory from now on.
+  PrepareCrashLog(g_fileSystem->GetOutputDir().c_str());
 }
 
 void DestroyFileSystem() {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/name_hash.h"
+
 namespace {
 
 // Opened at start-up and closed at exit; the keys themselves are only handles.
@@ -73,4 +75,13 @@ int CSettingsKey::WriteDword(const char* name, uint32_t value) {
 
 int CSettingsKey::WriteString(const char* name, const char* value) {
   return m_write.SetString(name, value ? value : "") ? 1 : 0;
+}
+
+int CSettingsKey::FindValueByPosition(const char* name) const {
+  std::string found;
+  for (uint32_t index = 0;; ++index) {
+    // A write-root value hides the read root's value at the same position.
+    if (!m_write.EnumValue(index, &found) && !m_read.EnumValue(index, &found)) return 0;
+    if (StrEqualsNoCase(CNarrowStr(found.c_str()), name)) return 1;
+  }
 }

@@ -36,6 +36,11 @@ class CSettingsKey {
   int QueryDword(const char* name, uint32_t* value) const;
   int QueryString(const char* name, CNarrowStr* value) const;
 
+  // 1 when a value of that name (without regard to case) is met walking the positions of the
+  // values: each position from the write root, or from the read root where the write root has
+  // no value at it, until both run out.
+  int FindValueByPosition(const char* name) const;
+
   int WriteDword(const char* name, uint32_t value);
   int WriteString(const char* name, const char* value);
 

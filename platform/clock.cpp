@@ -1,4 +1,4 @@
-// The monotonic clock over CLOCK_MONOTONIC.
+// The monotonic clock over CLOCK_MONOTONIC, the calendar time over CLOCK_REALTIME.
 #include "platform/clock.h"
 
 #include <time.h>
@@ -17,5 +17,18 @@ int64_t MonotonicNanoseconds() {
 uint32_t Clock::Milliseconds() { return static_cast<uint32_t>(MonotonicNanoseconds() / 1'000'000); }
 
 int64_t Clock::Counter() { return MonotonicNanoseconds() / (1'000'000'000 / kCounterFrequency); }
+
+int64_t Clock::UnixTime() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec;
+}
+
+int32_t Clock::LocalTimeOffset(int64_t unixTime) {
+  time_t t = static_cast<time_t>(unixTime);
+  tm local;
+  if (!localtime_r(&t, &local)) return 0;
+  return static_cast<int32_t>(local.tm_gmtoff);
+}
 
 }  // namespace pal

@@ -1,4 +1,4 @@
-// The system's monotonic clock: millisecond ticks and a performance counter of fixed rate.
+// The system's clocks: millisecond ticks and a performance counter of fixed rate, and the calendar time.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,11 @@ class Clock {
 
   // The performance counter: monotonic, in units of 1 / kCounterFrequency seconds.
   static int64_t Counter();
+
+  // Seconds since 1970-01-01 UTC; safe in a signal handler.
+  static int64_t UnixTime();
+  // Seconds the local time zone is ahead of UTC at `unixTime` (daylight saving included).
+  static int32_t LocalTimeOffset(int64_t unixTime);
 
   Clock() = delete;
 };

@@ -69,7 +69,7 @@ bool File::Open(std::string_view enginePath, FileMode mode) {
   return OpenNative(native, mode);
 }
 
-bool File::OpenNative(const std::string& nativePath, FileMode mode) {
+bool File::OpenNative(const char* nativePath, FileMode mode) {
   Close();
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -79,7 +79,7 @@ bool File::OpenNative(const std::string& nativePath, FileMode mode) {
     case FileMode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     case FileMode::kWriteKeep: flags |= O_WRONLY | O_CREAT; break;
   }
-  fd_ = open(nativePath.c_str(), flags | O_LARGEFILE, 0644);
+  fd_ = open(nativePath, flags | O_LARGEFILE, 0644);
   if (fd_ < 0) return false;
   struct stat st;
   if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {

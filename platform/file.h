@@ -37,7 +37,9 @@ class File {
   File& operator=(File&& other) noexcept;
 
   bool Open(std::string_view enginePath, FileMode mode);
-  bool OpenNative(const std::string& nativePath, FileMode mode);
+  bool OpenNative(const std::string& nativePath, FileMode mode) { return OpenNative(nativePath.c_str(), mode); }
+  // Allocates nothing: with Write and Close it is safe in a signal handler.
+  bool OpenNative(const char* nativePath, FileMode mode);
   bool IsOpen() const { return fd_ >= 0; }
   // False when the system reports a failure closing the file (then its last writes may be lost).
   bool Close();

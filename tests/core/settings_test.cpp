@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/str_print.h"
 #include "tests/support/temp_folder.h"
 
@@ -86,6 +89,39 @@ TEST_F(Settings, SubKeyMissingFromTheReadRootIsCreatedInTheWriteRoot) {
   EXPECT_TRUE(pal::RegKey::Open(pal::RegRoot::kUser, "Software\\Tessarine\\Vantorra\\Demo\\Intro", false)
                   .QueryDword("ShowOnStart", &v));
   EXPECT_EQ(v, 1u);
+}
+
+TEST_F(Settings, ValueNamesAreFoundPositionByPosition) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> user;
+    std::vector<const char*> machine;
+    int found;
+  };
+  const Case cases[] = {
+      {"in the write root", {"A", "SerwerName"}, {}, 1},
+      {"in the read root", {}, {"B", "C", "SerwerName"}, 1},
+      {"without regard to case", {"SERWERNAME"}, {}, 1},
+      {"read root past the write root's values", {"A"}, {"B", "SerwerName"}, 1},
+      // A write-root value hides the read root's value at the same position.
+      {"hidden by a write-root value", {"A"}, {"SerwerName"}, 0},
+      {"in neither", {"A", "ServerName"}, {"B"}, 0},
+      {"no values", {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    CloseSettingsRoots();
+    std::string path = "Software\\Tessarine\\Vantorra\\Demo\\Net";
+    pal::RegKey user = pal::RegKey::Open(pal::RegRoot::kUser, path, true, true);
+    pal::RegKey machine = pal::RegKey::Open(pal::RegRoot::kMachine, path, true, true);
+    for (const char* name : c.user) user.SetString(name, "");
+    for (const char* name : c.machine) machine.SetString(name, "");
+    OpenSettingsRoots();
+    EXPECT_EQ(CSettingsKey("Net").FindValueByPosition("SerwerName"), c.found) << c.name;
+    CloseSettingsRoots();
+    pal::RegKey::Open(pal::RegRoot::kUser, "Software\\Tessarine\\Vantorra\\Demo", true).DeleteSubKey("Net");
+    pal::RegKey::Open(pal::RegRoot::kMachine, "Software\\Tessarine\\Vantorra\\Demo", true).DeleteSubKey("Net");
+    OpenSettingsRoots();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+// The shared scene state.
+#include "graphics/scene_state.h"
+
+CVisibleRect VisibleRect;
+
+void ResetVisibleRect() {
+  VisibleRect.x0 = VisibleRect.y0 = 0xFFFFFFFFu;
+  VisibleRect.x1 = VisibleRect.y1 = 0xFFFFFFFEu;
+}

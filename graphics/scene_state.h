@@ -1,0 +1,15 @@
+// State of the scene renderer that the graphics layer and the back ends share with it.
+#pragma once
+
+#include <cstdint>
+
+// Terrain vertices x0..x1, y0..y1 are visible this frame; y0 = -1 means nothing is.
+struct CVisibleRect {
+  uint32_t x0, x1, y0, y1;
+};
+
+extern CVisibleRect VisibleRect;
+
+// The empty rectangle every device open leaves, x0 = y0 = -1 and x1 = y1 = -2, which the scene
+// renderer recomputes.
+void ResetVisibleRect();
