@@ -20,7 +20,7 @@ int StrEqualsNoCase(const CNarrowStr& text, const char* other);
 // Orders two names after LowerAscii, bytes taken unsigned: below 0, 0 or above 0. Null is empty.
 int CompareNoCase(const char* a, const char* b);
 
-// Hash-table keys that are names, looked up by C string without regard to case.
+// The key traits of hash tables keyed by names (core/hash_table.h).
 struct CNameKeyTraits {
   using Arg = const char*;
   static uint32_t Hash(const char* name) { return HashNameNoCase(name); }
