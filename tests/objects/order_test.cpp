@@ -74,6 +74,31 @@ TEST_F(Order, EveryFieldAndTheTargetRoundTripByteForByte) {
   ReleasePersistentRef(order);
 }
 
+TEST_F(Order, OrdersOfEveryKindRoundTrip) {
+  CGameObject* target = Make("DEPOT");
+  const uint16_t codes[] = {eOrderStop,      eOrderSetLights, eOrderAttack,    eOrderMove,        eOrderUserLine0,
+                            eOrderBeginRecord, eArcadeAxes,   eArcadeNextWeapon, eEditorCommandLast};
+  for (uint16_t code : codes) {
+    auto* order = new COrder;
+    order->InitWithCode(code);
+    order->params[0] = static_cast<uint8_t>(code);
+    order->params[5] = 0x80;
+    order->value = code * 1000;
+    if (code == eOrderAttack) order->SetTarget(target);
+    if (code == eOrderMove) order->typeA = Type("CANNON");
+    std::string bytes = vt_test::SaveGraph(order);
+    CSerializable* loaded = vt_test::LoadGraph(bytes);
+    ASSERT_NE(loaded, nullptr) << code;
+    EXPECT_EQ(static_cast<COrder*>(loaded)->code, code);
+    EXPECT_EQ(vt_test::SaveGraph(loaded), bytes) << code;
+    // The loaded target has the count it was saved with: the order's and this test's.
+    if (code == eOrderAttack) ReleasePersistentRef(static_cast<COrder*>(loaded)->target);
+    ReleasePersistentRef(order);
+    DiscardObject(loaded);
+  }
+  ReleasePersistentRef(target);
+}
+
 TEST_F(Order, TypesNoLongerInTheDatabaseLoadAsNone) {
   auto* order = new COrder(eOrderMove);
   order->typeA = Type("SCOPE");

@@ -48,6 +48,20 @@ class ObjectCreation : public ObjectTest {
   }
 };
 
+TEST_F(ObjectCreation, ClassIdZeroMakesAPlainGameObject) {
+  auto* object = dynamic_cast<CGameObject*>(CreateObjectById(kClassIdGameObject));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetClassId(), kClassIdGameObject);
+  EXPECT_EQ(object->typeId, -1);
+  EXPECT_EQ(object->variant, 4);
+  EXPECT_EQ(object->lights, 255);
+  EXPECT_EQ(object->GetFlags(), 0u);
+  EXPECT_EQ(object->GetRefCount(), 1);
+  EXPECT_EQ(object->PlaceAtCell(1, 2, 0, 0, 1), 0);
+  EXPECT_EQ(object->GetNoIndex(), -1);
+  ReleasePersistentRef(object);
+}
+
 TEST_F(ObjectCreation, ByTypeMakesTheRecordsClassAndBindsIt) {
   CGameObject* depot = CreateObjectByType(Type("DEPOT"));
   ASSERT_NE(depot, nullptr);
