@@ -50,20 +50,13 @@ TEST_F(OrderKinds, TheTableHoldsTheEightyThreeCodesInOrderEvenWhenBuiltAgain) {
 }
 
 TEST_F(OrderKinds, TheTableIsStoredAsCountStepAndCodeKindPairs) {
-  vt_test::MemoryBlock block;
-  CMemoryStream out;
-  out.Open(&block.data, &block.count, eStreamWrite);
-  ASSERT_EQ(OrderKindTable.Save(out), 1);
-  out.Close();
-  std::string bytes = block.Bytes();
+  std::string bytes = vt_test::WrittenBytes([](CStream& out) { EXPECT_EQ(OrderKindTable.Save(out), 1); });
   ASSERT_EQ(bytes.size(), 8u + 83 * 5);
   EXPECT_EQ(bytes.substr(0, 4), vt_test::Dword(83));
   EXPECT_EQ(bytes.substr(8, 10), vt_test::Dword(5) + '\0' + vt_test::Dword(6) + '\0');
 
   COrderKindTable copy;
-  CMemoryStream in;
-  in.Open(&block.data, &block.count, eStreamRead);
-  ASSERT_EQ(copy.Load(in), 1);
+  EXPECT_EQ(vt_test::ReadBytes(bytes, [&](CStream& in) { EXPECT_EQ(copy.Load(in), 1); }), eStreamOk);
   ASSERT_EQ(copy.GetSize(), 83);
   EXPECT_EQ(copy[copy.IndexOf(57)].kind, eOrderKindSixBytes);
 }

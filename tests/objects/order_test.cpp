@@ -76,8 +76,9 @@ TEST_F(Order, EveryFieldAndTheTargetRoundTripByteForByte) {
 
 TEST_F(Order, OrdersOfEveryKindRoundTrip) {
   CGameObject* target = Make("DEPOT");
-  const uint16_t codes[] = {eOrderStop,      eOrderSetLights, eOrderAttack,    eOrderMove,        eOrderUserLine0,
-                            eOrderBeginRecord, eArcadeAxes,   eArcadeNextWeapon, eEditorCommandLast};
+  const uint16_t codes[] = {eOrderStop,  eOrderSetLights,   eOrderAttack,
+                            eOrderMove,  eOrderUserLine0,   eOrderBeginRecord,
+                            eArcadeAxes, eArcadeNextWeapon, eEditorCommandLast};
   for (uint16_t code : codes) {
     auto* order = new COrder;
     order->InitWithCode(code);

@@ -21,22 +21,15 @@ using vt_test::Dword;
 using vt_test::ObjectTest;
 
 std::string Saved(CPlacementRecord& record) {
-  vt_test::MemoryBlock block;
-  CMemoryStream out;
-  out.Open(&block.data, &block.count, eStreamWrite);
-  EXPECT_EQ(record.Save(out), 1);
-  out.Close();
-  return block.Bytes();
+  return vt_test::WrittenBytes([&](CStream& out) { EXPECT_EQ(record.Save(out), 1); });
 }
 
 // Loads the bytes into the record; the stream's error code.
 int32_t LoadInto(CPlacementRecord& record, const std::string& bytes, int* result = nullptr) {
-  vt_test::MemoryBlock block(bytes);
-  CMemoryStream in;
-  in.Open(&block.data, &block.count, eStreamRead);
-  int loaded = record.Load(in);
-  if (result) *result = loaded;
-  return in.GetError();
+  return vt_test::ReadBytes(bytes, [&](CStream& in) {
+    int loaded = record.Load(in);
+    if (result) *result = loaded;
+  });
 }
 
 std::string Wide(const std::u16string& text) {

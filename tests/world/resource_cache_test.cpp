@@ -103,20 +103,23 @@ TEST_F(ResourceCache, FirstInitMakesTheObjectsOfEveryCachedKindOnce) {
   std::sort(packs.begin(), packs.end());
   EXPECT_EQ(packs, (Strings{"pack+ alpha", "pack? beta"}));
   EXPECT_EQ(GetHeldSoundPackCount(), 1);
-  EXPECT_EQ(Logged({"init ", "initAreaEffect", "cacheStage", "bank", "arcade"}),
-            (Strings{"bank+ " + Hex("SND_ENGINE"),  // the tank's own bank, bound before the pass
-                     // Explosions, attached effects, weapons and artefacts: the first held while
-                     // every record is made; projectiles and debris: the first record only.
-                     "init 20401 BOOM_A -> 1", "init 20401 BOOM_A -> 1", "init 20401 BOOM_B -> 1",
-                     "init 80401 GLOW -> 1", "init 80401 GLOW -> 1",
-                     // Area effects: the first record in the world of the tank's player, its stages.
-                     "initAreaEffect " + Hex("QUAKE") + " world (0,0,0) (0,0,0) 32767",
-                     "cacheStage " + Hex("BOOM_B") + " world", "cacheStage " + Hex("GLOW") + " world",
-                     "init 10401 SHELL -> 1", "init 102 GUN -> 1", "init 102 GUN -> 1", "init 102 GUN_2 -> 1",
-                     "init 40401 CHIPS -> 1", "init 1020201 GEM -> 1", "init 1020201 GEM -> 1",
-                     "init 1020201 GEM_2 -> 1",
-                     // The banks of the categories' first records are taken and dropped.
-                     "bank+ " + Hex("SND_ENGINE"), "bank-", "arcade", "init 1100101 TANK -> 1"}));
+  EXPECT_EQ(
+      Logged({"init ", "initAreaEffect", "cacheStage", "bank", "arcade"}),
+      (Strings{
+          "bank+ " +
+              Hex("SND_ENGINE"),  // the tank's own bank, bound before the pass
+                                  // Explosions, attached effects, weapons and artefacts: the first held while
+                                  // every record is made; projectiles and debris: the first record only.
+          "init 20401 BOOM_A -> 1", "init 20401 BOOM_A -> 1", "init 20401 BOOM_B -> 1",
+          "init 80401 GLOW -> 1", "init 80401 GLOW -> 1",
+          // Area effects: the first record in the world of the tank's player, its stages.
+          "initAreaEffect " + Hex("QUAKE") + " world (0,0,0) (0,0,0) 32767",
+          "cacheStage " + Hex("BOOM_B") + " world", "cacheStage " + Hex("GLOW") + " world",
+          "init 10401 SHELL -> 1", "init 102 GUN -> 1", "init 102 GUN -> 1", "init 102 GUN_2 -> 1",
+          "init 40401 CHIPS -> 1", "init 1020201 GEM -> 1", "init 1020201 GEM -> 1",
+          "init 1020201 GEM_2 -> 1",
+          // The banks of the categories' first records are taken and dropped.
+          "bank+ " + Hex("SND_ENGINE"), "bank-", "arcade", "init 1100101 TANK -> 1"}));
   EXPECT_EQ(CProbeObject::s_alive, 1);  // everything the pass made is gone again
   ReleasePersistentRef(tank);
 }

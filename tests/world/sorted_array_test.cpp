@@ -44,20 +44,11 @@ std::string Contents(const CTaggedArray& array) {
 }
 
 std::string Saved(CTaggedArray& array) {
-  vt_test::MemoryBlock block;
-  CMemoryStream out;
-  out.Open(&block.data, &block.count, eStreamWrite);
-  EXPECT_EQ(array.Save(out), 1);
-  out.Close();
-  return block.Bytes();
+  return vt_test::WrittenBytes([&](CStream& out) { EXPECT_EQ(array.Save(out), 1); });
 }
 
 int32_t LoadInto(CTaggedArray& array, const std::string& bytes) {
-  vt_test::MemoryBlock block(bytes);
-  CMemoryStream in;
-  in.Open(&block.data, &block.count, eStreamRead);
-  array.Load(in);
-  return in.GetError();
+  return vt_test::ReadBytes(bytes, [&](CStream& in) { array.Load(in); });
 }
 
 TEST(SortedArray, InsertsBeforeEqualKeysAndFindsTheFirst) {
