@@ -42,13 +42,6 @@ struct alignas(8) CArchiveRecord {
   uint64_t time = 0;  // archive directory time, else last-write time (100 ns since 1601)
 };
 
-struct CNameKeyTraits {
-  using Arg = const char*;
-  static uint32_t Hash(const char* name) { return HashNameNoCase(name); }
-  static bool Equal(const CNarrowStr& key, const char* name) { return StrEqualsNoCase(key, name) != 0; }
-  static CNarrowStr MakeKey(const char* name) { return CNarrowStr(name); }
-};
-
 struct CIdentityKeyTraits {
   using Arg = const pal::Guid&;
   static uint32_t Hash(const pal::Guid& identity) { return HashGuid(identity.bytes.data()); }

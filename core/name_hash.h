@@ -16,3 +16,11 @@ uint32_t HashGuid(const uint8_t* identity);
 
 // 1 when the two are equal after LowerAscii, else 0. A null text is empty.
 int StrEqualsNoCase(const CNarrowStr& text, const char* other);
+
+// Hash-table keys that are names compared without regard to case (see core/hash_table.h).
+struct CNameKeyTraits {
+  using Arg = const char*;
+  static uint32_t Hash(const char* name) { return HashNameNoCase(name); }
+  static bool Equal(const CNarrowStr& key, const char* name) { return StrEqualsNoCase(key, name) != 0; }
+  static CNarrowStr MakeKey(const char* name) { return CNarrowStr(name); }
+};
