@@ -22,3 +22,11 @@ int StrEqualsNoCase(const CNarrowStr& text, const char* other) {
   }
   return LowerAscii(*a) == LowerAscii(*b) ? 1 : 0;
 }
+
+int CompareNoCase(const char* a, const char* b) {
+  if (!a) a = "";
+  if (!b) b = "";
+  for (; *a && LowerAscii(*a) == LowerAscii(*b); ++a, ++b) {
+  }
+  return static_cast<uint8_t>(LowerAscii(*a)) - static_cast<uint8_t>(LowerAscii(*b));
+}

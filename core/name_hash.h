@@ -17,7 +17,10 @@ uint32_t HashGuid(const uint8_t* identity);
 // 1 when the two are equal after LowerAscii, else 0. A null text is empty.
 int StrEqualsNoCase(const CNarrowStr& text, const char* other);
 
-// Hash-table keys that are names compared without regard to case (see core/hash_table.h).
+// Orders two names after LowerAscii, bytes taken unsigned: below 0, 0 or above 0. Null is empty.
+int CompareNoCase(const char* a, const char* b);
+
+// The key traits of hash tables keyed by names (core/hash_table.h).
 struct CNameKeyTraits {
   using Arg = const char*;
   static uint32_t Hash(const char* name) { return HashNameNoCase(name); }

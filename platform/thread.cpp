@@ -1,13 +1,15 @@
-// Threads over std::thread, with their priority hints kept per thread.
+// Threads over POSIX threads, with their priority hints kept per thread.
 #include "platform/thread.h"
 
+#include <limits.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 
 #include "platform/crash_handler.h"
@@ -15,7 +17,9 @@
 namespace pal {
 
 struct ThreadState {
-  std::thread thread;
+  pthread_t handle{};
+  bool joinable = false;
+  std::function<void()> body;
   std::atomic<uint32_t> tid{0};
   std::atomic<int> priority{static_cast<int>(ThreadPriority::kNormal)};
   std::atomic<bool> ended{false};
@@ -53,6 +57,24 @@ void ApplyPriority(ThreadState& s, ThreadPriority p) {
   if (s.tid != 0) setpriority(PRIO_PROCESS, s.tid, NiceOf(p));
 }
 
+// The start routine owns one reference to the state until the body has run.
+void* RunThread(void* argument) {
+  std::shared_ptr<ThreadState> state(std::move(*static_cast<std::shared_ptr<ThreadState>*>(argument)));
+  delete static_cast<std::shared_ptr<ThreadState>*>(argument);
+  t_current = state;
+  state->tid = static_cast<uint32_t>(syscall(SYS_gettid));
+  // A priority set before the thread ran reaches the system now.
+  ThreadPriority p = static_cast<ThreadPriority>(state->priority.load());
+  if (p != ThreadPriority::kNormal) ApplyPriority(*state, p);
+  SetThreadMathMode();
+  // A stack overflow on this thread can then still be reported.
+  CrashHandler::PrepareThread();
+  std::function<void()> body = std::move(state->body);
+  body();
+  state->ended = true;
+  return nullptr;
+}
+
 }  // namespace
 
 void SetThreadMathMode() {
@@ -64,38 +86,35 @@ void SetThreadMathMode() {
 
 Thread::~Thread() {
   if (state_ && IsCurrent()) {
-    state_->thread.detach();
+    pthread_detach(state_->handle);
     return;
   }
   Join();
 }
 
-bool Thread::Start(std::function<void()> body) {
+bool Thread::Start(std::function<void()> body, size_t stackBytes) {
   if (state_) return false;
   auto state = std::make_shared<ThreadState>();
-  try {
-    state->thread = std::thread([state, body = std::move(body)]() mutable {
-      t_current = state;
-      state->tid = static_cast<uint32_t>(syscall(SYS_gettid));
-      // A priority set before the thread ran reaches the system now.
-      ThreadPriority p = static_cast<ThreadPriority>(state->priority.load());
-      if (p != ThreadPriority::kNormal) ApplyPriority(*state, p);
-      SetThreadMathMode();
-      // A stack overflow on this thread can then still be reported.
-      CrashHandler::PrepareThread();
-      body();
-      state->ended = true;
-    });
-  } catch (const std::system_error&) {
+  state->body = std::move(body);
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  bool ok = stackBytes == 0 ||
+            pthread_attr_setstacksize(&attributes, std::max<size_t>(stackBytes, PTHREAD_STACK_MIN)) == 0;
+  auto* argument = new std::shared_ptr<ThreadState>(state);
+  ok = ok && pthread_create(&state->handle, &attributes, RunThread, argument) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!ok) {
+    delete argument;
     return false;
   }
+  state->joinable = true;
   state_ = std::move(state);
   return true;
 }
 
 void Thread::Join() {
   if (!state_ || IsCurrent()) return;
-  if (state_->thread.joinable()) state_->thread.join();
+  if (state_->joinable) pthread_join(state_->handle, nullptr);
   state_.reset();
 }
 

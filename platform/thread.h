@@ -1,6 +1,7 @@
 // Threads of the engine: start, join, a priority hint, and the maths mode every thread runs in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,9 +28,10 @@ class Thread {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
-  // Starts `body` on a new thread in the maths mode of SetThreadMathMode. False when a thread
-  // of this object is still unjoined or the system cannot create one.
-  bool Start(std::function<void()> body);
+  // Starts `body` on a new thread in the maths mode of SetThreadMathMode, with a stack of
+  // `stackBytes` (0: the system's default). False when a thread of this object is still
+  // unjoined or the system cannot create one.
+  bool Start(std::function<void()> body, size_t stackBytes = 0);
   // Waits until the thread has ended. Does nothing when none was started, when it was joined
   // already, or when called on the thread itself.
   void Join();

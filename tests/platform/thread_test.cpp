@@ -2,6 +2,7 @@
 #include "platform/thread.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <xmmintrin.h>
 
@@ -45,6 +46,32 @@ TEST(Thread, RefusesASecondStartWhileUnjoined) {
   EXPECT_FALSE(t.HasEnded());
   release = true;
   t.Join();
+}
+
+TEST(Thread, GetsTheStackItAsksFor) {
+  constexpr size_t kStack = 16u << 20;
+  size_t size = 0;
+  pal::Thread t;
+  ASSERT_TRUE(t.Start(
+      [&] {
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+        pthread_attr_getstacksize(&attributes, &size);
+        pthread_attr_destroy(&attributes);
+      },
+      kStack));
+  t.Join();
+  EXPECT_GE(size, kStack);
+}
+
+TEST(Thread, AStackTheSystemCannotGiveRefusesTheStart) {
+  std::atomic<int> runs{0};
+  pal::Thread t;
+  EXPECT_FALSE(t.Start([&] { ++runs; }, 0xFFF00000u));
+  EXPECT_FALSE(t.IsStarted());
+  ASSERT_TRUE(t.Start([&] { ++runs; }));  // nothing was left behind
+  t.Join();
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(Thread, DestructorJoins) {

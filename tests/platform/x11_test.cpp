@@ -29,18 +29,13 @@ using pal::Window;
 
 class X11 : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* driver = getenv("SDL_VIDEODRIVER");
-    if (!driver || strcmp(driver, "x11") != 0) return;
-    server_ = new vt_test::XvfbServer;
-    if (server_->Start()) setenv("DISPLAY", server_->display().c_str(), 1);
-  }
+  static void SetUpTestSuite() { server_ = vt_test::StartXvfbForSdl().release(); }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
   }
   void SetUp() override {
-    if (!server_ || server_->display().empty()) GTEST_SKIP() << "needs SDL's x11 driver and Xvfb";
+    if (!server_) GTEST_SKIP() << "needs SDL's x11 driver and Xvfb";
     window_ = Window::Create("x11", 5, 5, 320, 240);
     if (!window_ || strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) GTEST_SKIP() << "x11 video did not start";
   }

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 extern char** environ;
@@ -60,6 +62,15 @@ XvfbServer::~XvfbServer() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+std::unique_ptr<XvfbServer> StartXvfbForSdl() {
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  if (!driver || strcmp(driver, "x11") != 0) return nullptr;
+  auto server = std::make_unique<XvfbServer>();
+  if (!server->Start()) return nullptr;
+  setenv("DISPLAY", server->display().c_str(), 1);
+  return server;
 }
 
 }  // namespace vt_test

@@ -1,6 +1,7 @@
 // A private X server (Xvfb) for tests that need a real X11 display.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace vt_test {
@@ -21,5 +22,9 @@ class XvfbServer {
   int pid_ = -1;
   std::string display_;
 };
+
+// For tests run with SDL's x11 driver: starts a server and points DISPLAY at it. Null when
+// SDL_VIDEODRIVER asks for another driver or the server does not come up.
+std::unique_ptr<XvfbServer> StartXvfbForSdl();
 
 }  // namespace vt_test

@@ -1,0 +1,106 @@
+// The demo data's parameter file: it loads, every name it links resolves into a cell that is
+// there, it has a type of each kind of object the demo needs, and its race and research work.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "tests/world/param_fixture.h"
+#include "world/class_ids.h"
+#include "world/param_database.h"
+#include "world/param_links.h"
+#include "world/race_table.h"
+#include "world/research_state.h"
+
+namespace {
+
+using vt_test::ParamTest;
+
+class DemoParameters : public ParamTest {
+ protected:
+  void SetUp() override {
+    ParamTest::SetUp();
+    std::ifstream in(DEMO_PARAMETERS);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    ASSERT_TRUE(ParseParText(text, &source, &error)) << error;
+    // As the demo build makes it: parc's file, packed with the identity of its header.
+    ASSERT_TRUE(WriteParFile(source, false, dir.Native("brannock.par")));
+    CWdMember member;
+    ASSERT_TRUE(
+        MemberFromFile(dir.Native("brannock.par"), "Parameters\\brannock.par", true, &member, &error));
+    Mount("Parameters.wd", 1, {member});
+    ASSERT_EQ(LoadParameterDatabase(), 1);
+  }
+
+  CParFile source;
+};
+
+TEST_F(DemoParameters, EveryLinkedNameResolvesIntoItsHandleCell) {
+  int count = 0;
+  const CRecordLayout* layouts = GetRecordLayouts(&count);
+  int linked = 0;
+  for (int t = 0; t < GetParamTypeCount(); ++t) {
+    const CParamType& type = *GetParamType(t);
+    for (int r = 0; r < type.GetRecordCount(); ++r) {
+      const CParamRecord& record = *type.GetRecord(r);
+      const CParRecord& written = source.types[t].records[r];
+      for (int i = 0; i < count; ++i) {
+        if (!LayoutApplies(layouts[i], type, record)) continue;
+        for (int l = 0; l < layouts[i].linkCount; ++l) {
+          const CNameLink& link = layouts[i].links[l];
+          SCOPED_TRACE(std::string(record.GetName()) + " cell " + std::to_string(link.nameCell));
+          ASSERT_LT(link.handleCell, record.GetFieldCount());
+          ASSERT_NE(written.cells[link.nameCell].code, 0) << "a name cell";
+          bool named = !written.cells[link.nameCell].text.empty();
+          EXPECT_EQ(record.GetHandleCell(link.handleCell) != -1, named);
+          linked += named;
+        }
+      }
+    }
+  }
+  EXPECT_GT(linked, 20);
+}
+
+TEST_F(DemoParameters, HoldsEachKindOfObjectTheDemoNeeds) {
+  std::set<uint32_t> classes;
+  for (int t = 0; t < GetParamTypeCount(); ++t) {
+    const CParamType& type = *GetParamType(t);
+    for (int r = 0; r < type.GetRecordCount() && !IsDataKind(type.GetKind()); ++r)
+      classes.insert(type.GetRecord(r)->GetClassId());
+  }
+  for (uint32_t id :
+       {kClassIdUnit, kClassIdFlyingUnit, kClassIdBuilding, kClassIdWeapon, kClassIdProjectile,
+        kClassIdExplosion, kClassIdAttachedExplosion, kClassIdDebris, kClassIdAreaEffect, kClassIdArtefact})
+    EXPECT_EQ(classes.count(id), 1u) << std::hex << id;
+
+  // The projectile's impact explosion: records 0 to 4 of one type are its variants.
+  int32_t impact = Record("AUTOCANNON_SHELL").GetHandleCell(24);
+  const CParamType* variants = GetParamType(impact >> 16);
+  ASSERT_NE(variants, nullptr);
+  EXPECT_EQ(impact & 0xFFFF, 0);
+  EXPECT_EQ(variants->GetRecordCount(), 5);
+  for (int n = 1; n <= 4; ++n) EXPECT_NE(GetSpecialUpdateValue(n), -1) << n;
+
+  const CParamRecord* race = GetRaceRecord(1);
+  ASSERT_NE(race, nullptr);
+  EXPECT_STREQ(race->GetText(0), "Kalder");
+  const CParamType* speech = GetParamType(race->GetHandleCell(3) >> 16);
+  ASSERT_NE(speech, nullptr);
+  EXPECT_EQ(speech->GetKind(), eParamKindSoundData);
+}
+
+TEST_F(DemoParameters, ResearchGivesTheTankItsSecondLevel) {
+  CResearchState side;
+  side.Init(nullptr, 1);
+  const int32_t tank = FindParamType("HARROW_TANK");
+  EXPECT_EQ(side.GetKindList(1)->Find(tank), 0);
+  EXPECT_GE(side.GetAvailable().Find(FindParamEntry("HEAVY_PLATING")), 0);
+  EXPECT_NE(side.FindTypeInSortedListA(FindParamType("AUTOCANNON")), -1);
+  side.AddResearch(FindParamEntry("HEAVY_PLATING"));
+  EXPECT_EQ(side.GetKindList(1)->Find(tank), -1);
+  EXPECT_GE(side.GetKindList(1)->Find(FindParamType("HARROW_TANK_MK2")), 0);
+}
+
+}  // namespace

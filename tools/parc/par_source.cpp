@@ -1,0 +1,320 @@
+// The text description of parameter files, and their .par bytes.
+#include "tools/parc/par_source.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "core/file_system.h"
+#include "core/memory_stream.h"
+#include "platform/file.h"
+
+namespace {
+
+constexpr uint32_t kMagic = 0x00524150;
+constexpr int kMaxCellIndex = 1023;
+
+void PutDword(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+void PutText(std::string& out, const std::string& text) {
+  PutDword(out, static_cast<uint32_t>(text.size()));
+  out += text;
+}
+
+void PutNames(std::string& out, const std::vector<std::string>& names) {
+  PutDword(out, static_cast<uint32_t>(names.size()));
+  for (const std::string& name : names) PutText(out, name);
+}
+
+void PutRecord(std::string& out, const CParRecord& record) {
+  PutText(out, record.name);
+  PutNames(out, record.required);
+  PutDword(out, static_cast<uint32_t>(record.cells.size()));
+  for (const CParCell& cell : record.cells) out.push_back(static_cast<char>(cell.code));
+  for (const CParCell& cell : record.cells) {
+    if (cell.code == 0)
+      PutDword(out, static_cast<uint32_t>(cell.number));
+    else
+      PutText(out, cell.text);
+  }
+}
+
+void PutResearch(std::string& out, const CParResearch& entry) {
+  PutDword(out, static_cast<uint32_t>(entry.race));
+  for (int32_t value : entry.values) PutDword(out, static_cast<uint32_t>(value));
+  PutText(out, entry.name);
+  PutText(out, entry.secondText);
+  PutDword(out, static_cast<uint32_t>(entry.secondValue));
+  PutText(out, entry.thirdText);
+  PutDword(out, static_cast<uint32_t>(entry.thirdValue));
+  PutNames(out, entry.required);
+}
+
+struct CToken {
+  std::string text;
+  bool quoted = false;
+};
+
+// Splits a line into words and quoted texts; false for an unterminated quote.
+bool Tokenize(std::string_view line, std::vector<CToken>* tokens) {
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      CToken token{"", true};
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        token.text.push_back(line[i]);
+      }
+      if (i == line.size()) return false;
+      ++i;
+      tokens->push_back(token);
+    } else {
+      size_t end = line.find_first_of(" \t\r#\"", i);
+      if (end == std::string_view::npos) end = line.size();
+      tokens->push_back({std::string(line.substr(i, end - i)), false});
+      i = end;
+    }
+  }
+  return true;
+}
+
+// A 32-bit number: decimal or 0x hex, optionally negative; any bit pattern of 32 bits.
+bool ParseNumber(const CToken& token, int32_t* value) {
+  if (token.quoted || token.text.empty()) return false;
+  const std::string& s = token.text;
+  bool negative = s[0] == '-';
+  size_t at = negative ? 1 : 0;
+  int base = s.compare(at, 2, "0x") == 0 || s.compare(at, 2, "0X") == 0 ? 16 : 10;
+  if (base == 16) at += 2;
+  if (at == s.size()) return false;
+  uint64_t n = 0;
+  for (size_t i = at; i < s.size(); ++i) {
+    char c = s[i];
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : 99;
+    if (digit >= base) return false;
+    n = n * base + digit;
+    if (n > 0xFFFFFFFFull) return false;
+  }
+  if (negative && n > 0x80000000ull) return false;
+  *value = static_cast<int32_t>(negative ? 0 - static_cast<uint32_t>(n) : static_cast<uint32_t>(n));
+  return true;
+}
+
+class CParTextReader {
+ public:
+  explicit CParTextReader(CParFile* file) : m_file(file) {}
+
+  bool ReadLine(std::vector<CToken>& words, std::string* why);
+  bool Finish(std::string* why) const;
+
+ private:
+  bool ReadType(std::vector<CToken>& words, std::string* why);
+  bool ReadCells(std::vector<CToken>& words, std::string* why);
+  // "race N" after the first words, or nothing.
+  static bool ReadRace(const std::vector<CToken>& words, size_t at, int32_t* race, std::string* why);
+
+  CParFile* m_file;
+  bool m_hasIdentity = false;
+  CParRecord* m_record = nullptr;
+  CParResearch* m_research = nullptr;
+  std::set<int> m_cellsSet;  // of the current record
+};
+
+bool CParTextReader::ReadRace(const std::vector<CToken>& words, size_t at, int32_t* race, std::string* why) {
+  if (words.size() == at) return true;
+  if (words.size() == at + 2 && words[at].text == "race" && ParseNumber(words[at + 1], race)) return true;
+  *why = "expected \"race N\" after \"" + words[0].text + "\"";
+  return false;
+}
+
+bool CParTextReader::ReadType(std::vector<CToken>& words, std::string* why) {
+  CParType type;
+  if (words.size() < 2 || !ParseNumber(words[1], &type.kind)) {
+    *why = "\"type\" takes a kind number";
+    return false;
+  }
+  if (!ReadRace(words, 2, &type.race, why)) return false;
+  m_file->types.push_back(type);
+  m_record = nullptr;
+  m_research = nullptr;
+  return true;
+}
+
+bool CParTextReader::ReadCells(std::vector<CToken>& words, std::string* why) {
+  int32_t first = 0;
+  if (!m_record) {
+    *why = "\"cell\" outside a record";
+    return false;
+  }
+  if (words.size() < 3 || !ParseNumber(words[1], &first) || first < 0 || first > kMaxCellIndex) {
+    *why = "\"cell\" takes an index 0..1023 and values";
+    return false;
+  }
+  for (size_t k = 2; k < words.size(); ++k) {
+    int index = first + static_cast<int>(k) - 2;
+    if (index > kMaxCellIndex || !m_cellsSet.insert(index).second) {
+      *why = "cell " + std::to_string(index) + (index > kMaxCellIndex ? " is beyond 1023" : " is set twice");
+      return false;
+    }
+    CParCell cell;
+    if (words[k].quoted) {
+      cell = TextCell(words[k].text);
+    } else if (!ParseNumber(words[k], &cell.number)) {
+      *why = "\"" + words[k].text + "\" is neither a number nor a quoted text";
+      return false;
+    }
+    if (m_record->cells.size() <= static_cast<size_t>(index)) m_record->cells.resize(index + 1);
+    m_record->cells[index] = cell;
+  }
+  return true;
+}
+
+bool CParTextReader::ReadLine(std::vector<CToken>& words, std::string* why) {
+  const std::string& key = words[0].text;
+  size_t n = words.size();
+  if (words[0].quoted) {
+    *why = "a line starts with a keyword";
+    return false;
+  }
+  if (key == "identity") {
+    if (n == 2) m_file->identity = CFileSystem::TextToIdentity(words[1].text.c_str());
+    m_hasIdentity = n == 2 && m_file->identity.bytes != pal::Guid().bytes;
+    if (!m_hasIdentity) *why = "\"identity\" takes a non-zero identity text";
+    return m_hasIdentity;
+  }
+  if (key == "type") return ReadType(words, why);
+  if (key == "record") {
+    if (m_file->types.empty() || n > 2) {
+      *why = m_file->types.empty() ? "\"record\" before any \"type\"" : "\"record\" takes one name";
+      return false;
+    }
+    m_file->types.back().records.push_back({n == 2 ? words[1].text : std::string(), {}, {}});
+    m_record = &m_file->types.back().records.back();
+    m_research = nullptr;
+    m_cellsSet.clear();
+    return true;
+  }
+  if (key == "cell") return ReadCells(words, why);
+  if (key == "research") {
+    CParResearch entry;
+    if (n < 2 || words[1].text.empty()) {
+      *why = "\"research\" takes a name";
+      return false;
+    }
+    entry.name = words[1].text;
+    if (!ReadRace(words, 2, &entry.race, why)) return false;
+    m_file->research.push_back(entry);
+    m_research = &m_file->research.back();
+    m_record = nullptr;
+    return true;
+  }
+  if (key == "requires") {
+    if (!m_record && !m_research) {
+      *why = "\"requires\" outside a record or research entry";
+      return false;
+    }
+    std::vector<std::string>& names = m_record ? m_record->required : m_research->required;
+    for (size_t k = 1; k < n; ++k) names.push_back(words[k].text);
+    return true;
+  }
+  if (key == "values" || key == "second" || key == "third") {
+    if (!m_research) {
+      *why = "\"" + key + "\" outside a research entry";
+      return false;
+    }
+    if (key == "values") {
+      bool good = n == 5;
+      for (size_t k = 1; good && k < 5; ++k) good = ParseNumber(words[k], &m_research->values[k - 1]);
+      if (!good) *why = "\"values\" takes four numbers";
+      return good;
+    }
+    bool second = key == "second";
+    bool good = n == 3 && words[1].quoted &&
+                ParseNumber(words[2], second ? &m_research->secondValue : &m_research->thirdValue);
+    if (good) (second ? m_research->secondText : m_research->thirdText) = words[1].text;
+    if (!good) *why = "\"" + key + "\" takes a quoted text and a number";
+    return good;
+  }
+  *why = "unknown keyword \"" + key + "\"";
+  return false;
+}
+
+bool CParTextReader::Finish(std::string* why) const {
+  if (!m_hasIdentity) *why = "no \"identity\" line";
+  return m_hasIdentity;
+}
+
+}  // namespace
+
+bool ParseParText(std::string_view text, CParFile* file, std::string* error) {
+  CParFile parsed;
+  CParTextReader reader(&parsed);
+  int lineNumber = 0;
+  std::string why;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    ++lineNumber;
+    std::vector<CToken> words;
+    if (!Tokenize(text.substr(start, end - start), &words)) {
+      why = "a quoted text does not end";
+    } else if (!words.empty()) {
+      reader.ReadLine(words, &why);
+    }
+    if (!why.empty()) {
+      *error = "line " + std::to_string(lineNumber) + ": " + why;
+      return false;
+    }
+    start = end + 1;
+  }
+  if (!reader.Finish(&why)) {
+    *error = why;
+    return false;
+  }
+  *file = std::move(parsed);
+  return true;
+}
+
+std::string EncodePar(const CParFile& file) {
+  std::string out;
+  PutDword(out, kMagic);
+  PutDword(out, file.version);
+  PutDword(out, static_cast<uint32_t>(file.types.size()));
+  PutDword(out, 0xFFFFFFFF);
+  for (const CParType& type : file.types) {
+    PutDword(out, static_cast<uint32_t>(type.race));
+    PutDword(out, static_cast<uint32_t>(type.kind));
+    PutDword(out, static_cast<uint32_t>(type.records.size()));
+    for (const CParRecord& record : type.records) PutRecord(out, record);
+  }
+  PutDword(out, static_cast<uint32_t>(file.research.size()));
+  PutDword(out, 0xFFFFFFFF);
+  for (const CParResearch& entry : file.research) PutResearch(out, entry);
+  return out;
+}
+
+std::string BuildParFile(const CParFile& file, bool compressed) {
+  std::string body = EncodePar(file);
+  uint8_t* block = nullptr;
+  int32_t count = 0;
+  CMemoryStream out;
+  out.Open(&block, &count, eStreamWrite | (compressed ? 0x6000u : 0u));
+  out.WriteFileHeader(&file.identity, nullptr, 0, 1).Write(body.data(), static_cast<int32_t>(body.size()));
+  out.Close();
+  std::string bytes(reinterpret_cast<const char*>(block), static_cast<size_t>(count));
+  free(block);
+  return bytes;
+}
+
+bool WriteParFile(const CParFile& file, bool compressed, const std::string& nativePath) {
+  return pal::WriteFileAtomic(nativePath, BuildParFile(file, compressed));
+}
