@@ -18,24 +18,9 @@
 #include "graphics/gl_extension_functions.inc"
 #undef VT_GL_EXTENSION
 
-int32_t (*wglCopyContext)(pal::GlContext*, pal::GlContext*, uint32_t) = nullptr;
-pal::GlContext* (*wglCreateContext)(pal::Window*) = nullptr;
-pal::GlContext* (*wglCreateLayerContext)(pal::Window*, int32_t) = nullptr;
-int32_t (*wglDeleteContext)(pal::GlContext*) = nullptr;
-pal::GlContext* (*wglGetCurrentContext)() = nullptr;
-pal::Window* (*wglGetCurrentDC)() = nullptr;
-GlProc (*wglGetProcAddress)(const char*) = nullptr;
-int32_t (*wglMakeCurrent)(pal::Window*, pal::GlContext*) = nullptr;
-int32_t (*wglShareLists)(pal::GlContext*, pal::GlContext*) = nullptr;
-int32_t (*wglDescribeLayerPlane)(pal::Window*, int32_t, int32_t, uint32_t, LAYERPLANEDESCRIPTOR*) = nullptr;
-int32_t (*wglSetLayerPaletteEntries)(pal::Window*, int32_t, int32_t, int32_t, const uint32_t*) = nullptr;
-int32_t (*wglGetLayerPaletteEntries)(pal::Window*, int32_t, int32_t, int32_t, uint32_t*) = nullptr;
-int32_t (*wglRealizeLayerPalette)(pal::Window*, int32_t, int32_t) = nullptr;
-int32_t (*wglSwapLayerBuffers)(pal::Window*, uint32_t) = nullptr;
-int32_t (*wglDescribePixelFormat)(pal::Window*, int32_t, uint32_t, PIXELFORMATDESCRIPTOR*) = nullptr;
-int32_t (*wglChoosePixelFormat)(pal::Window*, const PIXELFORMATDESCRIPTOR*) = nullptr;
-int32_t (*wglSetPixelFormat)(pal::Window*, int32_t, const PIXELFORMATDESCRIPTOR*) = nullptr;
-int32_t (*wglSwapBuffers)(pal::Window*) = nullptr;
+#define VT_WGL(result, name, parameters) result(*name) parameters = nullptr;
+#include "graphics/gl_window_system_functions.inc"
+#undef VT_WGL
 
 namespace {
 
@@ -43,21 +28,21 @@ namespace {
 
 // The library's rows: "glGetString" first, then every OpenGL 1.1 call (glGetString again among
 // them, filling the same variable).
+// clang-format off
 const CEntryPointRow kLibraryRows[] = {
     VT_ROW(glGetString)
 #define VT_GL(result, name, parameters) VT_ROW(name)
 #include "graphics/gl_functions.inc"
 #undef VT_GL
 };
+// clang-format on
 static_assert(std::size(kLibraryRows) == 337);
 
 const CEntryPointRow kWindowSystemRows[] = {
-    VT_ROW(wglCopyContext) VT_ROW(wglCreateContext) VT_ROW(wglCreateLayerContext) VT_ROW(wglDeleteContext)
-    VT_ROW(wglGetCurrentContext) VT_ROW(wglGetCurrentDC) VT_ROW(wglGetProcAddress) VT_ROW(wglMakeCurrent)
-    VT_ROW(wglShareLists) VT_ROW(wglDescribeLayerPlane) VT_ROW(wglSetLayerPaletteEntries)
-    VT_ROW(wglGetLayerPaletteEntries) VT_ROW(wglRealizeLayerPalette) VT_ROW(wglSwapLayerBuffers)
-    VT_ROW(wglDescribePixelFormat) VT_ROW(wglChoosePixelFormat) VT_ROW(wglSetPixelFormat)
-    VT_ROW(wglSwapBuffers)};
+#define VT_WGL(result, name, parameters) VT_ROW(name)
+#include "graphics/gl_window_system_functions.inc"
+#undef VT_WGL
+};
 static_assert(std::size(kWindowSystemRows) == 18);
 
 enum EExtensionTable { eRegisterCombiners, eMultitexture, eSecondaryColor, eFogCoord };
@@ -112,7 +97,11 @@ int BindOpenGL(const char* libraryName) {
       pal::SharedLibrary::Open(pal::GlLibraryFile(libraryName ? libraryName : ""));
   if (!library) return 0;
   BindEntryPoints(kLibraryRows, [&](const char* name) { return library->Symbol(name); });
-  BindEntryPoints(kWindowSystemRows, WindowSystemCall);
+  // The system's libGL has none of them: they come from the window-system layer.
+  BindEntryPoints(kWindowSystemRows, [&](const char* name) {
+    void* own = library->Symbol(name);
+    return own ? own : WindowSystemCall(name);
+  });
   g_library = std::move(library);
   return 1;
 }

@@ -46,31 +46,12 @@ static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 // Layer planes do not exist here; their descriptor is never filled.
 struct LAYERPLANEDESCRIPTOR;
 
-// The window-system calls of the name table, filled from pal::GlContext when the library binds
-// (the system's OpenGL library does not have them). A window's device context is the window
-// itself; a rendering context is a pal::GlContext.
-extern int32_t (*wglCopyContext)(pal::GlContext* source, pal::GlContext* destination, uint32_t mask);
-extern pal::GlContext* (*wglCreateContext)(pal::Window* dc);
-extern pal::GlContext* (*wglCreateLayerContext)(pal::Window* dc, int32_t layer);
-extern int32_t (*wglDeleteContext)(pal::GlContext* context);
-extern pal::GlContext* (*wglGetCurrentContext)();
-extern pal::Window* (*wglGetCurrentDC)();
-extern GlProc (*wglGetProcAddress)(const char* name);
-extern int32_t (*wglMakeCurrent)(pal::Window* dc, pal::GlContext* context);
-extern int32_t (*wglShareLists)(pal::GlContext* first, pal::GlContext* second);
-extern int32_t (*wglDescribeLayerPlane)(pal::Window* dc, int32_t format, int32_t layer, uint32_t size,
-                                        LAYERPLANEDESCRIPTOR* descriptor);
-extern int32_t (*wglSetLayerPaletteEntries)(pal::Window* dc, int32_t layer, int32_t start, int32_t count,
-                                            const uint32_t* colours);
-extern int32_t (*wglGetLayerPaletteEntries)(pal::Window* dc, int32_t layer, int32_t start, int32_t count,
-                                            uint32_t* colours);
-extern int32_t (*wglRealizeLayerPalette)(pal::Window* dc, int32_t layer, int32_t realize);
-extern int32_t (*wglSwapLayerBuffers)(pal::Window* dc, uint32_t planes);
-extern int32_t (*wglDescribePixelFormat)(pal::Window* dc, int32_t format, uint32_t size,
-                                         PIXELFORMATDESCRIPTOR* descriptor);
-extern int32_t (*wglChoosePixelFormat)(pal::Window* dc, const PIXELFORMATDESCRIPTOR* descriptor);
-extern int32_t (*wglSetPixelFormat)(pal::Window* dc, int32_t format, const PIXELFORMATDESCRIPTOR* descriptor);
-extern int32_t (*wglSwapBuffers)(pal::Window* dc);
+// The window-system calls of the name table: those the library has, and from pal::GlContext the
+// rest (the system's OpenGL library has none). A window's device context is the window itself;
+// a rendering context is a pal::GlContext.
+#define VT_WGL(result, name, parameters) extern result(*name) parameters;
+#include "graphics/gl_window_system_functions.inc"
+#undef VT_WGL
 
 // Pixel-format flags and types of the descriptor.
 constexpr uint32_t PFD_DOUBLEBUFFER = pal::kPfDoubleBuffer;

@@ -45,7 +45,8 @@ int32_t SetLayerPaletteEntries(pal::Window* dc, int32_t layer, int32_t start, in
   return pal::SetGlLayerPaletteEntries(dc, layer, start, count, colours);
 }
 
-int32_t GetLayerPaletteEntries(pal::Window* dc, int32_t layer, int32_t start, int32_t count, uint32_t* colours) {
+int32_t GetLayerPaletteEntries(pal::Window* dc, int32_t layer, int32_t start, int32_t count,
+                               uint32_t* colours) {
   return pal::GetGlLayerPaletteEntries(dc, layer, start, count, colours);
 }
 
@@ -74,8 +75,10 @@ void Fill(const pal::GlPixelFormat& format, PIXELFORMATDESCRIPTOR* descriptor) {
 }
 
 // The number of formats; format `index` goes into the descriptor when there is room for it.
-int32_t DescribePixelFormat(pal::Window* dc, int32_t index, uint32_t size, PIXELFORMATDESCRIPTOR* descriptor) {
-  if (!descriptor || size < sizeof(PIXELFORMATDESCRIPTOR)) return pal::DescribeGlPixelFormat(dc, index, nullptr);
+int32_t DescribePixelFormat(pal::Window* dc, int32_t index, uint32_t size,
+                            PIXELFORMATDESCRIPTOR* descriptor) {
+  if (!descriptor || size < sizeof(PIXELFORMATDESCRIPTOR))
+    return pal::DescribeGlPixelFormat(dc, index, nullptr);
   pal::GlPixelFormat format;
   int count = pal::DescribeGlPixelFormat(dc, index, &format);
   if (count != 0) Fill(format, descriptor);
@@ -109,30 +112,31 @@ void* Checked(Variable function) {
   return reinterpret_cast<void*>(function);
 }
 
-#define VT_WGL(name, adapter) {#name, Checked<decltype(name)>(&adapter)}
+#define VT_CALL(name, adapter) \
+  { #name, Checked < decltype(name)>(&adapter) }
 
 const CWindowSystemCall kCalls[] = {
-    VT_WGL(wglCopyContext, CopyContext),
-    VT_WGL(wglCreateContext, CreateContext),
-    VT_WGL(wglCreateLayerContext, CreateLayerContext),
-    VT_WGL(wglDeleteContext, DeleteContext),
-    VT_WGL(wglGetCurrentContext, GetCurrentContext),
-    VT_WGL(wglGetCurrentDC, GetCurrentDC),
-    VT_WGL(wglGetProcAddress, GetProcAddress),
-    VT_WGL(wglMakeCurrent, MakeCurrent),
-    VT_WGL(wglShareLists, ShareLists),
-    VT_WGL(wglDescribeLayerPlane, DescribeLayerPlane),
-    VT_WGL(wglSetLayerPaletteEntries, SetLayerPaletteEntries),
-    VT_WGL(wglGetLayerPaletteEntries, GetLayerPaletteEntries),
-    VT_WGL(wglRealizeLayerPalette, RealizeLayerPalette),
-    VT_WGL(wglSwapLayerBuffers, SwapLayerBuffers),
-    VT_WGL(wglDescribePixelFormat, DescribePixelFormat),
-    VT_WGL(wglChoosePixelFormat, ChoosePixelFormat),
-    VT_WGL(wglSetPixelFormat, SetFormat),
-    VT_WGL(wglSwapBuffers, SwapBuffers),
+    VT_CALL(wglCopyContext, CopyContext),
+    VT_CALL(wglCreateContext, CreateContext),
+    VT_CALL(wglCreateLayerContext, CreateLayerContext),
+    VT_CALL(wglDeleteContext, DeleteContext),
+    VT_CALL(wglGetCurrentContext, GetCurrentContext),
+    VT_CALL(wglGetCurrentDC, GetCurrentDC),
+    VT_CALL(wglGetProcAddress, GetProcAddress),
+    VT_CALL(wglMakeCurrent, MakeCurrent),
+    VT_CALL(wglShareLists, ShareLists),
+    VT_CALL(wglDescribeLayerPlane, DescribeLayerPlane),
+    VT_CALL(wglSetLayerPaletteEntries, SetLayerPaletteEntries),
+    VT_CALL(wglGetLayerPaletteEntries, GetLayerPaletteEntries),
+    VT_CALL(wglRealizeLayerPalette, RealizeLayerPalette),
+    VT_CALL(wglSwapLayerBuffers, SwapLayerBuffers),
+    VT_CALL(wglDescribePixelFormat, DescribePixelFormat),
+    VT_CALL(wglChoosePixelFormat, ChoosePixelFormat),
+    VT_CALL(wglSetPixelFormat, SetFormat),
+    VT_CALL(wglSwapBuffers, SwapBuffers),
 };
 
-#undef VT_WGL
+#undef VT_CALL
 
 }  // namespace
 

@@ -12,7 +12,8 @@ decltype(&pal::jpeg::ijlErrorStr) ijlErrorStr = nullptr;
 
 namespace {
 
-#define VT_ROW(name) {#name, &StoreEntryPoint<name>}
+#define VT_ROW(name) \
+  { #name, &StoreEntryPoint < name> }
 
 const CEntryPointRow kJpegRows[] = {VT_ROW(ijlInit),  VT_ROW(ijlFree),          VT_ROW(ijlRead),
                                     VT_ROW(ijlWrite), VT_ROW(ijlGetLibVersion), VT_ROW(ijlErrorStr)};

@@ -58,14 +58,10 @@ struct WriteJob {
 
 int32_t ColourOf(J_COLOR_SPACE space) {
   switch (space) {
-    case JCS_YCbCr:
-      return kColourYCbCr;
-    case JCS_GRAYSCALE:
-      return kColourGrey;
-    case JCS_RGB:
-      return kColourRgb;
-    default:
-      return kColourOther;
+    case JCS_YCbCr: return kColourYCbCr;
+    case JCS_GRAYSCALE: return kColourGrey;
+    case JCS_RGB: return kColourRgb;
+    default: return kColourOther;
   }
 }
 
@@ -84,38 +80,32 @@ bool ImageSpace(int32_t colour, J_COLOR_SPACE* space, int* channels) {
       *space = JCS_GRAYSCALE;
       *channels = 1;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 bool StreamSpace(int32_t colour, J_COLOR_SPACE* space) {
   switch (colour) {
-    case kColourYCbCr:
-      *space = JCS_YCbCr;
-      return true;
-    case kColourGrey:
-      *space = JCS_GRAYSCALE;
-      return true;
-    case kColourRgb:
-      *space = JCS_RGB;
-      return true;
-    default:
-      return false;
+    case kColourYCbCr: *space = JCS_YCbCr; return true;
+    case kColourGrey: *space = JCS_GRAYSCALE; return true;
+    case kColourRgb: *space = JCS_RGB; return true;
+    default: return false;
   }
 }
 
 bool HasStream(const JpegProperties* p) { return p->jpegBytes && p->jpegSize > 0; }
 
 size_t RowBytes(const JpegProperties* p) {
-  return static_cast<size_t>(p->dibWidth) * static_cast<size_t>(p->dibChannels) + static_cast<size_t>(p->dibPadBytes);
+  return static_cast<size_t>(p->dibWidth) * static_cast<size_t>(p->dibChannels) +
+         static_cast<size_t>(p->dibPadBytes);
 }
 
 // Chooses the output of a whole-image read once the header is known.
 int32_t PrepareOutput(ReadJob* job) {
   JpegProperties* p = job->p;
   jpeg_decompress_struct& info = job->info;
-  if (static_cast<int64_t>(info.image_width) != p->dibWidth || static_cast<int64_t>(info.image_height) != p->dibHeight)
+  if (static_cast<int64_t>(info.image_width) != p->dibWidth ||
+      static_cast<int64_t>(info.image_height) != p->dibHeight)
     return kErrorProperties;
   J_COLOR_SPACE coded;
   if (StreamSpace(p->jpegColour, &coded)) info.jpeg_color_space = coded;
@@ -187,7 +177,8 @@ int32_t Write(JpegProperties* p) {
   WriteJob job{};
   job.p = p;
   if (!HasStream(p) || !HasImage(p) || p->quality < 1 || p->quality > 100) return kErrorProperties;
-  if (!ImageSpace(p->dibColour, &job.input, &job.channels) || job.channels != p->dibChannels) return kErrorProperties;
+  if (!ImageSpace(p->dibColour, &job.input, &job.channels) || job.channels != p->dibChannels)
+    return kErrorProperties;
   if (p->jpegColour != kColourYCbCr && p->jpegColour != kColourGrey) return kErrorProperties;
   StreamSpace(p->jpegColour, &job.coded);
   int32_t result = RunWrite(&job);
@@ -251,20 +242,13 @@ const JpegVersion* ijlGetLibVersion() {
 
 const char* ijlErrorStr(int32_t code) {
   switch (code) {
-    case kOk:
-      return "no error";
-    case kErrorNotInitialised:
-      return "the properties record is not initialised";
-    case kErrorProperties:
-      return "invalid properties";
-    case kErrorData:
-      return "invalid or damaged JPEG data";
-    case kErrorBufferTooSmall:
-      return "the output buffer is too small";
-    case kErrorMode:
-      return "unsupported mode";
-    default:
-      return "unknown error";
+    case kOk: return "no error";
+    case kErrorNotInitialised: return "the properties record is not initialised";
+    case kErrorProperties: return "invalid properties";
+    case kErrorData: return "invalid or damaged JPEG data";
+    case kErrorBufferTooSmall: return "the output buffer is too small";
+    case kErrorMode: return "unsupported mode";
+    default: return "unknown error";
   }
 }
 

@@ -26,7 +26,8 @@ SymbolLookup ProvidedLookup(const std::string& file) {
 
 std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string& file) {
   if (file.empty()) return nullptr;
-  if (SymbolLookup lookup = ProvidedLookup(file)) return std::unique_ptr<SharedLibrary>(new SharedLibrary(nullptr, lookup));
+  if (SymbolLookup lookup = ProvidedLookup(file))
+    return std::unique_ptr<SharedLibrary>(new SharedLibrary(nullptr, lookup));
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return nullptr;
   return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle, nullptr));

@@ -12,6 +12,7 @@
 
 #include "app/frame_services.h"
 #include "core/translation_hook.h"
+#include "graphics/main_window_service.h"
 #include "graphics/renderer_ops.h"
 #include "platform/display.h"
 #include "platform/messages.h"
@@ -165,6 +166,24 @@ TEST_F(MainWindow, ResizingGivesExactlyThatClientAreaAtTheStoredPosition) {
     EXPECT_EQ(window->WindowRect().left, 100);
     EXPECT_EQ(window->WindowRect().top, 50);
   }
+}
+
+TEST_F(MainWindow, TheBackEndsPlaceAndStyleThisWindowWhileItExists) {
+  CMainWindowService& service = GetMainWindowService();
+  EXPECT_EQ(service.GetWindow(), window);
+  EXPECT_EQ(service.MoveMainWindow(100, 50), 1);
+  EXPECT_EQ(service.ResizeClientArea(320, 200), 1);
+  EXPECT_EQ(window->WindowRect().left, 100);
+  int w = 0, h = 0;
+  window->ClientSize(&w, &h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(service.SetFullScreenMode(), 1);
+  EXPECT_FALSE(window->IsCaptioned());
+  EXPECT_EQ(service.SetWindowedMode(), 1);
+  EXPECT_TRUE(window->IsCaptioned());
+  DestroyMainWindow();
+  EXPECT_EQ(GetMainWindowService().GetWindow(), nullptr);
+  EXPECT_EQ(GetMainWindowService().MoveMainWindow(0, 0), 0);
 }
 
 TEST_F(MainWindow, PendingMessagesAreHandedOnButTheQuitStaysForTheMainLoop) {

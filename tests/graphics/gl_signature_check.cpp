@@ -1,15 +1,13 @@
-// The OpenGL binding's call types and values against the system's own OpenGL headers: a call
-// declared with another signature would be called with the wrong arguments.
+// The OpenGL binding's call types and values checked against the system's own OpenGL headers
+// when this file compiles: a call declared with another signature would be called with the
+// wrong arguments. It is built on its own, apart from the binding's variables of the same names.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <gtest/gtest.h>
 
 #include <type_traits>
 
 #include "graphics/gl_types.h"
-
-namespace {
 
 #define VT_GL(result, name, parameters) \
   static_assert(std::is_same_v<decltype(&::name), result(*) parameters>, #name);
@@ -25,7 +23,3 @@ namespace {
 #define VT_GL_CONSTANT(name, value) static_assert((name) == (value), #name);
 #include "graphics/gl_constants.inc"
 #undef VT_GL_CONSTANT
-
-TEST(GlSignatures, AreCheckedWhenThisFileCompiles) { SUCCEED(); }
-
-}  // namespace
