@@ -209,21 +209,14 @@ TEST_F(MainWindow, WithoutAWindowTheOperationsActOnNone) {
 }
 
 // The same window on a real X server without a window manager.
-class MainWindowX11 : public MainWindow {
+class MainWindowX11 : public vt_test::XvfbSuite<MainWindow> {
  protected:
-  static void SetUpTestSuite() { server_ = vt_test::StartXvfbForSdl().release(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "needs SDL's x11 driver and Xvfb";
-    MainWindow::SetUp();
+    XvfbSuite::SetUp();
+    if (IsSkipped()) return;
     if (strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) GTEST_SKIP() << "x11 video did not start";
   }
-  static vt_test::XvfbServer* server_;
 };
-vt_test::XvfbServer* MainWindowX11::server_ = nullptr;
 
 TEST_F(MainWindowX11, OpensShowsAndActivates) {
   EXPECT_EQ(window->WindowRect(), (Rect{5, 5, 645, 485}));

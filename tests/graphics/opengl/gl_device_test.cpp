@@ -244,23 +244,7 @@ TEST_F(OpenGLDevice, ShowInfoPrintsTheContextsStringsOnRows15To18) {
 }
 
 // The same on a real X server.
-class OpenGLDeviceX11 : public OpenGLDevice {
- protected:
-  static void SetUpTestSuite() { server_ = vt_test::StartXvfbForSdl().release(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    if (!server_) GTEST_SKIP() << "needs SDL's x11 driver and Xvfb";
-    OpenGLDevice::SetUp();
-  }
-  void TearDown() override {
-    if (server_) OpenGLDevice::TearDown();
-  }
-  static vt_test::XvfbServer* server_;
-};
-vt_test::XvfbServer* OpenGLDeviceX11::server_ = nullptr;
+class OpenGLDeviceX11 : public vt_test::XvfbSuite<OpenGLDevice> {};
 
 TEST_F(OpenGLDeviceX11, MesaIsListedAsOneHardwareEntryWithEightModes) {
   EnumerateOpenGLDevices(window);
