@@ -7,21 +7,29 @@
 #include "core/settings.h"
 #include "core/text_map.h"
 #include "graphics/device_open.h"
+#include "graphics/jpeg_binding.h"
 #include "platform/code_page.h"
+#include "script/script_library.h"
 #include "world/param_database.h"
 
 namespace {
 
-// The game flow: its hash tables and the parameter database are there; there are no profiles,
-// screens or windows yet, and the console's output goes to stderr.
+// The game flow: its hash tables, the parameter database and the script classes are there; there
+// are no profiles, screens or windows yet, and the console's output goes to stderr.
 class CStandInGameFlowStartup : public CGameFlowStartup {
  public:
   void CreateGameHashTables() override {
     GetTextMap().InitHashTable(1511);
     CreateParamHashTables(199, 101);
   }
-  void InitGameData() override { LoadParameterDatabase(); }
-  void ShutdownGameData() override { FreeParameterDatabase(); }
+  void InitGameData() override {
+    LoadParameterDatabase();
+    RegisterScriptLibrary();
+  }
+  void ShutdownGameData() override {
+    UnregisterScriptLibrary();
+    FreeParameterDatabase();
+  }
   void ResetSessionState() override {}
   void SetScoreServerName(const CNarrowStr&) override {}
   void SetFrameSize(int, int) override {}
@@ -50,11 +58,12 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// The graphics layer has no texture registry, models or cameras yet: nothing to load or release.
+// The graphics layer binds the JPEG library; it has no texture registry, models or cameras yet,
+// so there is nothing to load or release.
 class CStandInGraphicsStartup : public CGraphicsStartup {
  public:
-  void BindJpegLibrary(const char*) override {}
-  void UnbindJpegLibrary() override {}
+  void BindJpegLibrary(const char* libraryName) override { ::BindJpegLibrary(libraryName); }
+  void UnbindJpegLibrary() override { ::UnbindJpegLibrary(); }
   void LoadFixedTextures() override {}
   void ReleaseFixedTextures() override {}
   void ReleaseAllObjectModels() override {}

@@ -21,10 +21,12 @@
 #include "core/str.h"
 #include "core/text_map.h"
 #include "graphics/device_open.h"
+#include "graphics/opengl/gl_back_end.h"
+#include "graphics/opengl/gl_device.h"
 #include "platform/path.h"
 #include "platform/resources.h"
 #include "platform/single_instance.h"
-#include "script/native_registry.h"
+#include "script/script_library.h"
 
 namespace {
 
@@ -78,11 +80,14 @@ const CStartupStep kStaticSteps[] = {
     {"CreateFrameLoop", [] { GetFrameLoop(); }, nullptr},
     {"PopupWindowRef", nullptr, ReleasePopupWindowRef},
     // Among the script runtime's globals: its native registry holders, and the text table.
-    {"NativeRegistryFirst", nullptr, [] { ReleaseRefHolder(NativeRegistryHolders.first); }},
-    {"NativeRegistrySecond", nullptr, [] { ReleaseRefHolder(NativeRegistryHolders.second); }},
-    {"NativeRegistryClasses", nullptr, [] { NativeRegistryHolders.classes.SetSize(0, -1, 1); }},
+    {"NativeRegistryIntType", nullptr, [] { ReleaseRefHolder(NativeRegistryHolders.intType); }},
+    {"NativeRegistryStringType", nullptr, [] { ReleaseRefHolder(NativeRegistryHolders.stringType); }},
+    {"NativeRegistryClasses", nullptr, [] { SetRefArraySize(NativeRegistryHolders.classes, 0, -1, 1); }},
     {"CreateTextMap", [] { GetTextMap(); }, DestroyTextMap},
     {"RegisterGraphicsOptions", [] { RegisterGraphicsOptions(); }, nullptr},
+    // The OpenGL back end and its console entry.
+    {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
+    {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
     // After the scene renderer's globals: the debug text screen's font holders and console
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},

@@ -1,6 +1,8 @@
-// The built game program run headless: a second copy; a copy without a configured device, which
-// starts the set-up program beside it; and an incomplete installation.
+// The built game program run headless: on the demo data until SIGTERM ends it through the whole
+// shutdown; a second copy; a copy without a configured device, which starts the set-up program
+// beside it; and an incomplete installation.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -50,6 +52,21 @@ class Program : public vt_test::InstallFixture {
     return "";
   }
 };
+
+TEST_F(Program, RunsOnTheDemoDataUntilSigtermEndsIt) {
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
+  ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  // The first start wrote its defaults, among them the user's output folder.
+  UseSettingsFiles();
+  std::string outputDir;
+  EXPECT_TRUE(UserString("FileSystem", "OutputDir", &outputDir));
+  EXPECT_EQ(outputDir, pal::ToEnginePath(dir.Native("home/data")) + "\\");
+  bool found = false;
+  EXPECT_EQ(UserDword("Sound", "Frequency", &found), 22050u);
+}
 
 TEST_F(Program, ASecondCopyEndsAtOnceWithCodeZero) {
   vt_test::ScopedEnv home("VANTORRA_HOME", dir.Native("home").c_str());

@@ -32,9 +32,10 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CheckInstallationLate", "CreateConsole", "RegisterFrameConsoleEntries", "DetectCpuFeatures",
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
-      // graphics options, the debug text screen, the math tables.
-      "NativeRegistryFirst", "NativeRegistrySecond", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "RegisterDebugScreen", "BuildMathTables"};
+      // graphics options, the OpenGL back end, the debug text screen, the math tables.
+      "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
+      "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
+      "RegisterDebugScreen", "BuildMathTables"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -67,8 +68,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options and the debug screen's three.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 15);
+  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo" and the debug
+  // screen's three.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 16);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,

@@ -1,4 +1,0 @@
-// The holders of the native class registry.
-#include "script/native_registry.h"
-
-CNativeRegistryHolders NativeRegistryHolders;
