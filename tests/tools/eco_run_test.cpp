@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "tests/tools/eco_image.h"
+#include "tests/support/eco_image.h"
 #include "tools/ecobuilder/eco_builder.h"
 
 namespace {

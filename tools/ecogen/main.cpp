@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "script/native_list.h"
 #include "tools/ecobuilder/eco_programs.h"
 #include "tools/ecogen/programs.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  if (!WriteEcoPrograms(argv[1], programs.data(), programs.size(), nullptr, &error)) {
+  if (!WriteEcoPrograms(argv[1], programs.data(), programs.size(), GetNativeWords, &error)) {
     std::fprintf(stderr, "ecogen: %s\n", error.c_str());
     return 1;
   }
