@@ -94,8 +94,13 @@ const CStartupStep kStaticSteps[] = {
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},
     {"BuildMathTables", BuildMathTables, nullptr},
-    // The class registrations of the world model and of the units, buildings and weapons.
-    {"RegisterWorldClasses", [] { RegisterWorldClasses(); }, CleanUpWorldObjects},
+    // The class registrations of the world model (with its hooks into the object root) and of
+    // the units, buildings and weapons.
+    {"RegisterWorldClasses", [] {
+       RegisterWorldClasses();
+       InstallWorldHooks();
+     },
+     CleanUpWorldObjects},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
 };
 

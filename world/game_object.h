@@ -38,6 +38,8 @@ constexpr int kExplosionPoint = 45;
 
 // Look variants of new objects; transients draw from it too.
 extern CRandom VariantGenerator;
+// The game's own draws: units, weather, scripts' random numbers, floating objects, lights.
+extern CRandom GameGenerator;
 
 class CGameObject : public CPersistentObject {
  public:
