@@ -7,6 +7,7 @@
 #include "app/frame_services.h"
 #include "core/str_convert.h"
 #include "core/translation_hook.h"
+#include "graphics/main_window_service.h"
 #include "platform/messages.h"
 
 namespace {
@@ -24,6 +25,18 @@ std::unique_ptr<pal::Window>& MainWindow() {
   static std::unique_ptr<pal::Window> window;
   return window;
 }
+
+// The back ends place and style the main window through these.
+class CMainWindowForBackEnds : public CMainWindowService {
+ public:
+  pal::Window* GetWindow() override { return GetMainWindow(); }
+  int MoveMainWindow(int x, int y) override { return ::MoveMainWindow(x, y); }
+  int ResizeClientArea(int width, int height) override { return ::ResizeClientArea(width, height); }
+  int SetFullScreenMode() override { return ::SetFullScreenMode(); }
+  int SetWindowedMode() override { return ::SetWindowedMode(); }
+};
+
+CMainWindowForBackEnds g_forBackEnds;
 
 void OnActivate(pal::Window& window, uint32_t wParam) {
   bool activating = (wParam & 0xFFFF) != 0;
@@ -54,13 +67,17 @@ pal::Window* CreateMainWindow(int width, int height) {
     TranslateThroughHook(title, "translateMainWndTitle");
     MainWindow() =
         pal::Window::Create(WideToNarrow(title).c_str(), kWindowedLeft, kWindowedTop, width, height);
-    if (MainWindow()) MainWindow()->SetMessageHandler(WindowProc);
+    if (MainWindow()) {
+      MainWindow()->SetMessageHandler(WindowProc);
+      SetMainWindowService(&g_forBackEnds);
+    }
   }
   GetFrameLoop();  // the frame semaphore and the stop and run events
   return MainWindow().get();
 }
 
 void DestroyMainWindow() {
+  if (&GetMainWindowService() == &g_forBackEnds) SetMainWindowService(nullptr);
   MainWindow().reset();
   g_windowX = g_windowY = 0;
 }

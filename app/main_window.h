@@ -11,7 +11,8 @@ constexpr const char* kMainWindowClass = "ORVELLE_GAME";
 int RegisterMainWindowClass();
 // A hidden window at 5, 5 of the given outer size, captioned, titled with the translation of
 // "translateMainWndTitle" in the code page, able to carry OpenGL; then the frame loop's
-// semaphore and events. Null when the class is not registered or the window cannot be made;
+// semaphore and events; the back ends then place and style it through the graphics layer's
+// main-window service. Null when the class is not registered or the window cannot be made;
 // the operations below then act on no window.
 pal::Window* CreateMainWindow(int width, int height);
 // Destroys the window; the program's end, and tests.

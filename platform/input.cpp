@@ -687,6 +687,19 @@ uint32_t InputMilliseconds() { return CurrentInputBackend().Milliseconds(); }
 
 LockKeys GetLockKeys() { return CurrentInputBackend().GetLockKeys(); }
 
+bool IsKeyHeld(uint8_t keyCode) {
+  // The keyboard's state follows the events SDL has gathered; gathering leaves them queued for
+  // the message pump.
+  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
+  std::vector<uint8_t> scancodes;
+  uint32_t buttons = 0;
+  CurrentInputBackend().GetHeld(&scancodes, &buttons);
+  for (size_t i = 0; i < scancodes.size(); ++i) {
+    if (scancodes[i] && KeyCodeOfScancode(static_cast<int>(i)) == keyCode) return true;
+  }
+  return false;
+}
+
 void WarpCursor(Window* window, int x, int y) {
   InputHub& hub = InputHub::Get();
   std::lock_guard lock(hub.mutex);

@@ -245,6 +245,10 @@ struct LockKeys {
 };
 LockKeys GetLockKeys();
 
+// True while the key (a key code) is held, as the keyboard is now, whether or not any device or
+// window has taken its events.
+bool IsKeyHeld(uint8_t keyCode);
+
 // Moves the cursor to (x, y) in the window's client area. The move is never read as motion;
 // while an exclusive mouse is acquired (the pointer is captured) nothing moves.
 void WarpCursor(Window* window, int x, int y);

@@ -295,4 +295,12 @@ void Window::RestoreDisplayMode() {
   Fill();
 }
 
+int ShowCursor(bool show) {
+  static int count = 0;
+  count += show ? 1 : -1;
+  // The program hides the cursor before it makes its first window.
+  if (StartVideo()) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return count;
+}
+
 }  // namespace pal

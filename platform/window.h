@@ -147,4 +147,8 @@ class Window {
   MessageHandler handler_;
 };
 
+// The mouse cursor's display count: each hide takes one off, each show adds one, and the cursor
+// shows over the program's windows while the count is 0 or more. Returns the new count.
+int ShowCursor(bool show);
+
 }  // namespace pal

@@ -12,6 +12,7 @@
 
 #include "app/frame_services.h"
 #include "core/translation_hook.h"
+#include "graphics/main_window_service.h"
 #include "graphics/renderer_ops.h"
 #include "platform/display.h"
 #include "platform/messages.h"
@@ -167,6 +168,24 @@ TEST_F(MainWindow, ResizingGivesExactlyThatClientAreaAtTheStoredPosition) {
   }
 }
 
+TEST_F(MainWindow, TheBackEndsPlaceAndStyleThisWindowWhileItExists) {
+  CMainWindowService& service = GetMainWindowService();
+  EXPECT_EQ(service.GetWindow(), window);
+  EXPECT_EQ(service.MoveMainWindow(100, 50), 1);
+  EXPECT_EQ(service.ResizeClientArea(320, 200), 1);
+  EXPECT_EQ(window->WindowRect().left, 100);
+  int w = 0, h = 0;
+  window->ClientSize(&w, &h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(service.SetFullScreenMode(), 1);
+  EXPECT_FALSE(window->IsCaptioned());
+  EXPECT_EQ(service.SetWindowedMode(), 1);
+  EXPECT_TRUE(window->IsCaptioned());
+  DestroyMainWindow();
+  EXPECT_EQ(GetMainWindowService().GetWindow(), nullptr);
+  EXPECT_EQ(GetMainWindowService().MoveMainWindow(0, 0), 0);
+}
+
 TEST_F(MainWindow, PendingMessagesAreHandedOnButTheQuitStaysForTheMainLoop) {
   ShowMainWindow(pal::ShowCommand::kNormal);
   pal::PostQuit(7);
@@ -190,21 +209,14 @@ TEST_F(MainWindow, WithoutAWindowTheOperationsActOnNone) {
 }
 
 // The same window on a real X server without a window manager.
-class MainWindowX11 : public MainWindow {
+class MainWindowX11 : public vt_test::XvfbSuite<MainWindow> {
  protected:
-  static void SetUpTestSuite() { server_ = vt_test::StartXvfbForSdl().release(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "needs SDL's x11 driver and Xvfb";
-    MainWindow::SetUp();
+    XvfbSuite::SetUp();
+    if (IsSkipped()) return;
     if (strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) GTEST_SKIP() << "x11 video did not start";
   }
-  static vt_test::XvfbServer* server_;
 };
-vt_test::XvfbServer* MainWindowX11::server_ = nullptr;
 
 TEST_F(MainWindowX11, OpensShowsAndActivates) {
   EXPECT_EQ(window->WindowRect(), (Rect{5, 5, 645, 485}));

@@ -56,4 +56,25 @@ inline std::string ReadAll(CStream& stream) {
   }
 }
 
+// The bytes that `write`(stream) puts into a memory stream.
+template <class Write>
+std::string WrittenBytes(Write write) {
+  MemoryBlock block;
+  CMemoryStream out;
+  out.Open(&block.data, &block.count, eStreamWrite);
+  write(out);
+  out.Close();
+  return block.Bytes();
+}
+
+// `read`(stream) over a memory stream of the bytes; the stream's error code afterwards.
+template <class Read>
+int32_t ReadBytes(const std::string& bytes, Read read) {
+  MemoryBlock block(bytes);
+  CMemoryStream in;
+  in.Open(&block.data, &block.count, eStreamRead);
+  read(in);
+  return in.GetError();
+}
+
 }  // namespace vt_test

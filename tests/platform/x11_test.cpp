@@ -27,22 +27,16 @@ using pal::Rect;
 using pal::ShowCommand;
 using pal::Window;
 
-class X11 : public testing::Test {
+class X11 : public vt_test::XvfbSuite<testing::Test> {
  protected:
-  static void SetUpTestSuite() { server_ = vt_test::StartXvfbForSdl().release(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "needs SDL's x11 driver and Xvfb";
+    XvfbSuite::SetUp();
+    if (IsSkipped()) return;
     window_ = Window::Create("x11", 5, 5, 320, 240);
     if (!window_ || strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) GTEST_SKIP() << "x11 video did not start";
   }
-  static vt_test::XvfbServer* server_;
   std::unique_ptr<Window> window_;
 };
-vt_test::XvfbServer* X11::server_ = nullptr;
 
 TEST_F(X11, TheClientAreaIsWhatWasAskedFor) {
   window_->Show(ShowCommand::kNormal);

@@ -1,0 +1,136 @@
+// The stand-ins of the start-up's services: what each later subsystem's service does until that
+// subsystem installs its own, which is the least the start-up relies on and nothing more.
+#include <cstdio>
+#include <string>
+
+#include "app/startup_services.h"
+#include "core/settings.h"
+#include "core/text_map.h"
+#include "graphics/device_open.h"
+#include "graphics/jpeg_binding.h"
+#include "objects/order_kinds.h"
+#include "platform/code_page.h"
+#include "script/script_library.h"
+#include "world/param_database.h"
+
+namespace {
+
+// The game flow: its hash tables, the parameter database, the script classes and the order-kind
+// table are there; there are no profiles, screens or windows yet, and the console's output goes
+// to stderr.
+class CStandInGameFlowStartup : public CGameFlowStartup {
+ public:
+  void CreateGameHashTables() override {
+    GetTextMap().InitHashTable(1511);
+    CreateParamHashTables(199, 101);
+  }
+  void InitGameData() override {
+    LoadParameterDatabase();
+    RegisterScriptLibrary();
+    BuildOrderKindTable();
+  }
+  void ShutdownGameData() override {
+    UnregisterScriptLibrary();
+    FreeParameterDatabase();
+  }
+  void ResetSessionState() override {}
+  void SetScoreServerName(const CNarrowStr&) override {}
+  void SetFrameSize(int, int) override {}
+  int LoadProfile(const char*) override { return 0; }
+  int CreateProfile(const char*) override { return 0; }
+  void SaveProfile() override {}
+  int GetProfileSound3D() override { return 0; }
+  void ResetStartScreen() override {}
+  void SetDragRectCorners(int, int, int, int) override {}
+  void CreateInterfaceRoot() override {}
+  void InitInterface(int, int, int, int) override {}
+  void DestroyInterfaceRoot() override {}
+  void ShowOutputMessage(const char16_t* text) override {
+    std::string utf8;
+    for (const char16_t* c = text; *c; ++c) {
+      char32_t unit = *c;
+      if (unit >= 0xD800 && unit < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (c[1] - 0xDC00);
+        ++c;
+      }
+      pal::AppendUtf8(utf8, unit);
+    }
+    fputs(utf8.c_str(), stderr);
+  }
+  void SetBackgroundMovieAvailable(int) override {}
+  void ReleasePopupWindowRef() override {}
+};
+
+// The graphics layer binds the JPEG library; it has no texture registry, models or cameras yet,
+// so there is nothing to load or release.
+class CStandInGraphicsStartup : public CGraphicsStartup {
+ public:
+  void BindJpegLibrary(const char* libraryName) override { ::BindJpegLibrary(libraryName); }
+  void UnbindJpegLibrary() override { ::UnbindJpegLibrary(); }
+  void LoadFixedTextures() override {}
+  void ReleaseFixedTextures() override {}
+  void ReleaseAllObjectModels() override {}
+  void PurgeTextures() override {}
+  void ResetCameras() override {}
+  void ReleaseCameraTarget() override {}
+};
+
+// No Direct3D back end yet: no objects to make or release.
+class CStandInDirect3DStartup : public CDirect3DStartup {
+ public:
+  void CreateDirect3D() override {}
+  void ReleaseDirect3D() override {}
+};
+
+// The scene opens and closes the graphics device; it has no textures or meshes of its own yet.
+class CStandInSceneStartup : public CSceneStartup {
+ public:
+  int InitWorldRenderer(int deviceIndex, pal::Window* window) override {
+    return OpenGraphicsDevice(deviceIndex, window) ? 1 : 0;
+  }
+  void ShutdownWorldRenderer(int windowed) override { CloseGraphicsDevice(windowed); }
+};
+
+// No sound system, movies or game input yet: nothing plays and no movie opens.
+class CStandInSoundStartup : public CSoundStartup {
+ public:
+  void LoadDefaultPlayerSettings() override {}
+  void SetSoundTuning(int, int, int, int) override {}
+  void SetSoundFactors(float, float) override {}
+  void ProbeSound3D(pal::Window*, int, uint32_t) override {}
+  void EnableMusic(int) override {}
+  void StartSoundSystem(uint32_t, int) override {}
+  void CloseSoundSystemIfOpen() override {}
+  void StartMusicBuffer() override {}
+  void RequestMusicRelease() override {}
+  void StopMusic() override {}
+  int StartMovie(const char*, const char*) override { return 0; }
+  int StepMovie() override { return 0; }
+  void StopMovie() override {}
+  void DrawBackgroundVideo(int) override {}
+  void InitPlayerInput() override {}
+  void InitInput() override {}
+  void ShutdownInput() override {}
+};
+
+// The GUI toolkit keeps no settings keys or resources yet; the keys are opened and closed as
+// the toolkit will.
+class CStandInGuiStartup : public CGuiStartup {
+ public:
+  void CloseInterfaceRegistry() override { CSettingsKey("Interface").Close(); }
+  void FreeInterfaceResources() override {}
+};
+
+}  // namespace
+
+// Made once and never destroyed: the clean-ups at exit still call them after the destructors
+// of static objects have begun to run.
+CStartupServices StandInStartupServices() {
+  static CStandInGameFlowStartup* gameFlow = new CStandInGameFlowStartup;
+  static CStandInGraphicsStartup* graphics = new CStandInGraphicsStartup;
+  static CStandInDirect3DStartup* direct3D = new CStandInDirect3DStartup;
+  static CStandInSceneStartup* scene = new CStandInSceneStartup;
+  static CStandInSoundStartup* sound = new CStandInSoundStartup;
+  static CStandInGuiStartup* gui = new CStandInGuiStartup;
+  return {gameFlow, graphics, direct3D, scene, sound, gui};
+}

@@ -1,0 +1,146 @@
+// The table of the start-up steps before the entry point, and its runner.
+#include "app/static_startup.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/frame_loop.h"
+#include "app/startup_services.h"
+#include "core/console.h"
+#include "core/crash_log.h"
+#include "core/debug_screen.h"
+#include "core/file_system.h"
+#include "core/frame_options.h"
+#include "core/math_tables.h"
+#include "core/processor.h"
+#include "core/settings.h"
+#include "core/shell_services.h"
+#include "core/splash_window.h"
+#include "core/str.h"
+#include "core/text_map.h"
+#include "graphics/device_open.h"
+#include "graphics/opengl/gl_back_end.h"
+#include "graphics/opengl/gl_device.h"
+#include "objects/objects_setup.h"
+#include "platform/path.h"
+#include "platform/resources.h"
+#include "platform/single_instance.h"
+#include "script/script_library.h"
+#include "world/world_setup.h"
+
+namespace {
+
+constexpr char kInstanceName[] = "Brannock attack";
+constexpr uint32_t kSplashFileText = 4870;
+constexpr uint32_t kFileSystemKeyText = 7939;
+constexpr uint32_t kOutputDirText = 7953;
+
+pal::SingleInstance* g_instance = nullptr;
+
+void CreateSingleInstanceMutex() {
+  g_instance = new pal::SingleInstance;
+  // A second copy ends before it has touched anything, so it has nothing to clean up.
+  if (!g_instance->Acquire(kInstanceName)) _exit(0);
+}
+
+void ReleaseSingleInstanceMutex() {
+  delete g_instance;
+  g_instance = nullptr;
+}
+
+void CheckInstallationEarly() {
+  CInstallationCheck check;
+  check.mode = 0;
+  CheckInstallation(check);
+}
+
+void CheckInstallationLate() {
+  CInstallationCheck check;
+  check.mode = 1;
+  CheckInstallation(check);
+}
+
+const CStartupStep kStaticSteps[] = {
+    {"CreateSingleInstanceMutex", CreateSingleInstanceMutex, ReleaseSingleInstanceMutex},
+    {"CheckInstallationEarly", CheckInstallationEarly, nullptr},
+    {"InstallCrashHandler", InstallCrashHandler, CloseCrashLog},
+    {"OpenSettingsRoots", [] { OpenSettingsRoots(); }, CloseSettingsRoots},
+    {"InitEmptyNarrowString", InitEmptyNarrowString, ReleaseEmptyNarrowString},
+    {"InitEmptyWideString", InitEmptyWideString, ReleaseEmptyWideString},
+    {"ShowSplash", [] { ShowSplash(kSplashFileText); }, nullptr},
+    {"CreateFileSystem", CreateProgramFileSystem, DestroyFileSystem},
+    {"CheckInstallationLate", CheckInstallationLate, nullptr},
+    {"CreateConsole", CreateConsole, DestroyConsole},
+    // The cheat-mode command, "interface.SetOption" and "Quit".
+    {"RegisterFrameConsoleEntries", [] { RegisterFrameConsoleEntries(); }, nullptr},
+    {"DetectCpuFeatures", [] { DetectCpu(); }, nullptr},
+    // The simulation thread (none yet), the frame semaphore and the stop and run events, and
+    // the timing defaults in clock ticks, calibrating the clock first; the loop closes its
+    // handles itself at exit.
+    {"CreateFrameLoop", [] { GetFrameLoop(); }, nullptr},
+    {"PopupWindowRef", nullptr, ReleasePopupWindowRef},
+    // Among the script runtime's globals: its native registry holders, and the text table.
+    {"NativeRegistryIntType", nullptr, [] { ReleaseRefHolder(NativeRegistryHolders.intType); }},
+    {"NativeRegistryStringType", nullptr, [] { ReleaseRefHolder(NativeRegistryHolders.stringType); }},
+    {"NativeRegistryClasses", nullptr, [] { SetRefArraySize(NativeRegistryHolders.classes, 0, -1, 1); }},
+    {"CreateTextMap", [] { GetTextMap(); }, DestroyTextMap},
+    {"RegisterGraphicsOptions", [] { RegisterGraphicsOptions(); }, nullptr},
+    // The OpenGL back end and its console entry.
+    {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
+    {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
+    // After the scene renderer's globals: the debug text screen's font holders and console
+    // entries, then the mathematical tables.
+    {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},
+    {"BuildMathTables", BuildMathTables, nullptr},
+    // The class registrations of the world model and of the units, buildings and weapons.
+    {"RegisterWorldClasses", [] { RegisterWorldClasses(); }, CleanUpWorldObjects},
+    {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
+};
+
+void RegisterAtExit(void (*cleanUp)()) { atexit(cleanUp); }
+
+}  // namespace
+
+const CStartupStep* StaticStartupSteps(int* count) {
+  *count = static_cast<int>(sizeof kStaticSteps / sizeof kStaticSteps[0]);
+  return kStaticSteps;
+}
+
+void RunStartupSteps(const CStartupStep* steps, int count, CleanUpRegistrar registrar) {
+  for (int i = 0; i < count; ++i) {
+    if (steps[i].setUp) steps[i].setUp();
+    if (steps[i].cleanUp) registrar(steps[i].cleanUp);
+    // The splash's window belongs to this thread, so it shows only when looked at.
+    UpdateSplash();
+  }
+}
+
+void RunStaticStartup() {
+  int count = 0;
+  const CStartupStep* steps = StaticStartupSteps(&count);
+  RunStartupSteps(steps, count, RegisterAtExit);
+}
+
+void CreateProgramFileSystem() {
+  const pal::Resources& texts = pal::ProgramResources();
+  std::string valueName = texts.String(kOutputDirText);
+  CSettingsKey key(texts.String(kFileSystemKeyText).c_str());
+  std::string shipped;
+  bool perUser = !key.ReadKey().QueryString(valueName, &shipped);
+  CNarrowStr chosen;
+  if (perUser && !key.QueryString(valueName.c_str(), &chosen))
+    key.WriteString(valueName.c_str(), (pal::ToEnginePath(pal::UserDataFolder()) + "\\").c_str());
+  key.Close();
+  CreateFileSystem();
+  CFileSystem* files = GetFileSystem();
+  const CNarrowStr& outputDir = files->GetOutputDir();
+  if (outputDir.IsEmpty()) return;
+  std::string native;
+  if (pal::ToNativePath(outputDir.View(), &native)) pal::MakeNativeFolders(native);
+  if (perUser) {
+    files->MountPattern(outputDir.c_str(), "Players\\>");
+    files->MountPattern(outputDir.c_str(), "Banners\\>");
+  }
+}

@@ -1,0 +1,17 @@
+// The back-end-neutral bases of the holders of the terrain batch store's vertex and index blocks.
+#pragma once
+
+#include "core/object_base.h"
+
+// Each back end's holder carries, after the reference count and in this order, its block, the
+// pointer to the block's open memory and its element count. The base destructor is the holder's
+// last step.
+class CVertexBufferHolder : public CRefCounted {
+ public:
+  ~CVertexBufferHolder() override = default;
+};
+
+class CIndexBufferHolder : public CRefCounted {
+ public:
+  ~CIndexBufferHolder() override = default;
+};

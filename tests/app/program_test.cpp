@@ -1,0 +1,106 @@
+// The built game program run headless: on the demo data until SIGTERM ends it through the whole
+// shutdown; a second copy; a copy without a configured device, which starts the set-up program
+// beside it; and an incomplete installation.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/path.h"
+#include "platform/single_instance.h"
+#include "tests/app/install_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scoped_env.h"
+
+namespace {
+
+using vt_test::ChildProcess;
+
+constexpr int kPatience = 60;  // seconds a run may take before it counts as hanging
+
+class Program : public vt_test::InstallFixture {
+ protected:
+  std::vector<std::string> Environment() const {
+    return {"VANTORRA_HOME=" + dir.Native("home"), "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+            "LIBGL_ALWAYS_SOFTWARE=1"};
+  }
+
+  // A copy of the program in game/ with its shipped settings beside it (game/settings).
+  std::string CopyProgram() {
+    std::filesystem::create_directories(dir.Native("game"));
+    std::filesystem::copy_file(VANTORRA_PROGRAM, dir.Native("game/vantorra"));
+    UseSettingsFiles("game/settings/machine.reg");
+    SetShipped("FileSystem", "DataPath", pal::ToEnginePath(DEMO_DATA) + "/WDFiles\\*.wd");
+    SetShipped("Network", "SerwerName", "");
+    SetShipped("Intro", "ShowOnStart", 0u);
+    return dir.Native("game/vantorra");
+  }
+
+  // Waits until the file exists and holds a line.
+  std::string WaitForFile(const std::string& relative) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kPatience);
+    while (std::chrono::steady_clock::now() < end) {
+      std::string text = dir.Exists(relative) ? dir.ReadFile(relative) : "";
+      if (text.find('\n') != std::string::npos) return text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+  }
+};
+
+TEST_F(Program, RunsOnTheDemoDataUntilSigtermEndsIt) {
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
+  ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  // The first start wrote its defaults, among them the user's output folder.
+  UseSettingsFiles();
+  std::string outputDir;
+  EXPECT_TRUE(UserString("FileSystem", "OutputDir", &outputDir));
+  EXPECT_EQ(outputDir, pal::ToEnginePath(dir.Native("home/data")) + "\\");
+  bool found = false;
+  EXPECT_EQ(UserDword("Sound", "Frequency", &found), 22050u);
+}
+
+TEST_F(Program, ASecondCopyEndsAtOnceWithCodeZero) {
+  vt_test::ScopedEnv home("VANTORRA_HOME", dir.Native("home").c_str());
+  std::filesystem::create_directories(dir.Native("home"));
+  pal::SingleInstance first;
+  ASSERT_TRUE(first.Acquire("Brannock attack"));
+  ChildProcess second;
+  ASSERT_TRUE(second.Start(VANTORRA_PROGRAM, {}, Environment()));
+  EXPECT_EQ(second.Wait(kPatience), 0);
+  EXPECT_EQ(second.Stderr(), "");
+  EXPECT_FALSE(dir.Exists("home/user.reg")) << "it touched nothing";
+}
+
+TEST_F(Program, WithoutAConfiguredDeviceStartsTheSetupBesideItWithItsOwnPath) {
+  std::string program = CopyProgram();
+  dir.WriteFile("game/Setup.exe",
+                "#!/bin/sh\nprintf '%s\\n' \"$*\" > \"$(dirname \"$0\")/setup-args.txt\"\n");
+  chmod(dir.Native("game/Setup.exe").c_str(), 0755);
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(program, {}, Environment()));
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  EXPECT_EQ(WaitForFile("game/setup-args.txt"), pal::ToEnginePath(program) + "\n");
+  EXPECT_EQ(game.Stderr().find("vantorra: running"), std::string::npos);
+}
+
+TEST_F(Program, AnIncompleteInstallationShowsItsMessageAndEnds) {
+  std::string program = CopyProgram();
+  SetShipped("FileSystem", "DataPath", dir.engine() + "/nothing\\*.wd");
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(program, {}, Environment()));
+  EXPECT_EQ(game.Wait(kPatience), 0);
+  EXPECT_NE(game.Stderr().find("Error: Game isn't properly installed.\nPlease reinstall program."),
+            std::string::npos)
+      << game.Stderr();
+}
+
+}  // namespace

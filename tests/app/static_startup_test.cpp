@@ -1,0 +1,134 @@
+// The start-up before the entry point: its steps in their order, what a run over a complete
+// installation brings up and what its clean-ups take down again, and the output folder the file
+// system's step chooses.
+#include "app/static_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/file_system.h"
+#include "core/math_tables.h"
+#include "core/settings.h"
+#include "core/splash_window.h"
+#include "platform/path.h"
+#include "platform/single_instance.h"
+#include "tests/app/install_fixture.h"
+#include "tests/support/scoped_env.h"
+#include "world/class_ids.h"
+#include "world/class_registry.h"
+
+namespace {
+
+using vt_test::InstallFixture;
+
+std::vector<void (*)()> g_cleanUps;
+void Collect(void (*cleanUp)()) { g_cleanUps.push_back(cleanUp); }
+
+TEST(StaticStartup, StepsRunInTheirFixedOrder) {
+  const std::vector<std::string> expected = {
+      "CreateSingleInstanceMutex", "CheckInstallationEarly", "InstallCrashHandler", "OpenSettingsRoots",
+      "InitEmptyNarrowString", "InitEmptyWideString", "ShowSplash", "CreateFileSystem",
+      "CheckInstallationLate", "CreateConsole", "RegisterFrameConsoleEntries", "DetectCpuFeatures",
+      "CreateFrameLoop", "PopupWindowRef",
+      // Later entries: the script runtime's native registry holders and the text table, the
+      // graphics options, the OpenGL back end, the debug text screen, the math tables, the
+      // classes of the world and of the units, buildings and weapons.
+      "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
+      "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
+      "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses"};
+  int count = 0;
+  const CStartupStep* steps = StaticStartupSteps(&count);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back(steps[i].name);
+  EXPECT_EQ(names, expected);
+}
+
+class StaticStartupRun : public InstallFixture {
+ protected:
+  void SetUp() override { UseSettingsFiles(); }
+  void TearDown() override {
+    CloseSplash();
+    DestroyFileSystem();
+    CloseSettingsRoots();
+    InstallFixture::TearDown();
+  }
+  vt_test::ScopedEnv home{"VANTORRA_HOME", dir.Native("home").c_str()};
+};
+
+TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
+  Install();
+  int count = 0;
+  const CStartupStep* steps = StaticStartupSteps(&count);
+  g_cleanUps.clear();
+  RunStartupSteps(steps, count, Collect);
+
+  pal::SingleInstance second;
+  EXPECT_FALSE(second.Acquire("Brannock attack")) << "the running copy holds the lock";
+  EXPECT_TRUE(SettingsWriteRoot().IsOpen());
+  ASSERT_NE(GetFileSystem(), nullptr);
+  EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
+  ASSERT_NE(GetConsole(), nullptr);
+  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo" and the debug
+  // screen's three.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 16);
+  EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
+  EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
+  EXPECT_NE(FindClass(kClassIdOrder), nullptr);
+
+  // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
+  // the file system, the console, the pop-up reference, the three native registry holders, the
+  // text table, the debug screen's font and the world's objects.
+  ASSERT_EQ(g_cleanUps.size(), 14u);
+  for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
+  EXPECT_EQ(GetConsole(), nullptr);
+  EXPECT_EQ(GetFileSystem(), nullptr);
+  EXPECT_FALSE(SettingsWriteRoot().IsOpen());
+  EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
+}
+
+// The shipped settings serve every user, so without an output folder of theirs the user's data
+// folder is chosen, written for the next start, made, and its profiles and banners mounted.
+TEST_F(StaticStartupRun, OutputFolderIsTheUsersUnlessTheShippedSettingsNameOne) {
+  const std::string userData = pal::ToEnginePath(dir.Native("home/data")) + "\\";
+  const std::string kept = dir.engine() + "\\kept\\";
+  const std::string shipped = dir.engine() + "\\shipped\\";
+  struct Case {
+    const char* what;
+    std::string userValue;     // empty: none
+    std::string shippedValue;  // empty: none
+    std::string outputDir;
+    std::string userAfter;
+    bool playersMounted;
+  } cases[] = {
+      {"first start", "", "", userData, userData, true},
+      {"the user's own", kept, "", kept, kept, true},
+      {"the shipped one", "", shipped, shipped, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vt_test::TempFolder settings;
+    pal::SetRegistryFiles(settings.Native("user.reg"), settings.Native("machine.reg"));
+    SetShipped("FileSystem", "DataPath", "");
+    if (!c.userValue.empty()) SetUser("FileSystem", "OutputDir", c.userValue);
+    if (!c.shippedValue.empty()) SetShipped("FileSystem", "OutputDir", c.shippedValue);
+    std::string native;
+    ASSERT_TRUE(pal::ToNativePath(c.outputDir + "Players\\p\\UserInfo.dat", &native));
+    dir.WriteFile(native.substr(dir.native().size() + 1), "profile");
+    OpenSettingsRoots();
+
+    CreateProgramFileSystem();
+    ASSERT_NE(GetFileSystem(), nullptr);
+    EXPECT_EQ(std::string(GetFileSystem()->GetOutputDir().c_str()), c.outputDir);
+    std::string written;
+    EXPECT_EQ(UserString("FileSystem", "OutputDir", &written), !c.userAfter.empty());
+    EXPECT_EQ(written, c.userAfter);
+    EXPECT_EQ(GetFileSystem()->FindName("Players\\p\\UserInfo.dat") != nullptr, c.playersMounted);
+    DestroyFileSystem();
+    CloseSettingsRoots();
+  }
+}
+
+}  // namespace
