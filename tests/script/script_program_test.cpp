@@ -16,12 +16,14 @@
 #include "script/native_list.h"
 #include "script/script_library.h"
 #include "script/script_program_cache.h"
+#include "script/script_services.h"
 #include "tests/core/file_system_fixture.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/support/le_bytes.h"
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/wdpack/wd_pack.h"
 #include "world/class_registry.h"
+#include "world/object_services.h"
 
 namespace {
 
@@ -221,6 +223,22 @@ TEST_F(ScriptProgramTest, OneFileIsOneSharedProgramUntilItsLastRelease) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetRefCount(), 1);
   EXPECT_EQ(again->Release(), 0);
+}
+
+TEST_F(ScriptProgramTest, WorldObjectsGetProgramsThroughTheInstalledServices) {
+  Mount({Member("Scripts\\Sample.eco", 1, MakeSample().bytes)});
+  EXPECT_EQ(ScriptServices().LoadByIdentity(Identity(1)), nullptr) << "the stand-in loads nothing";
+  InstallScriptServices();
+  CScriptProgram* p = ScriptServices().LoadByIdentity(Identity(1));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(CScriptProgram::LoadFromFile("Scripts\\Sample.eco"), p);
+  EXPECT_EQ(ScriptServices().LoadByIdentity(Identity(2)), nullptr);
+  ScriptServices().Release(p);
+  ScriptServices().Release(nullptr);
+  EXPECT_EQ(p->GetRefCount(), 1);
+  RemoveScriptServices();
+  EXPECT_EQ(ScriptServices().LoadByIdentity(Identity(1)), nullptr);
+  ReleaseAll(p);
 }
 
 TEST_F(ScriptProgramTest, TwoNamesOfOneIdentityShareOneProgram) {
