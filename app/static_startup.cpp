@@ -28,6 +28,8 @@
 #include "platform/resources.h"
 #include "platform/single_instance.h"
 #include "script/script_library.h"
+#include "script/script_program.h"
+#include "script/script_services.h"
 #include "world/world_setup.h"
 
 namespace {
@@ -94,14 +96,16 @@ const CStartupStep kStaticSteps[] = {
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},
     {"BuildMathTables", BuildMathTables, nullptr},
-    // The class registrations of the world model (with its hooks into the object root) and of
-    // the units, buildings and weapons.
+    // The class registrations of the world model (with its hooks into the object root), of the
+    // units, buildings and weapons, and of the script runtime.
     {"RegisterWorldClasses", [] {
        RegisterWorldClasses();
        InstallWorldHooks();
      },
      CleanUpWorldObjects},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
+    {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
+    {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
 };
 
 void RegisterAtExit(void (*cleanUp)()) { atexit(cleanUp); }

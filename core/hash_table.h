@@ -38,6 +38,8 @@ class CHashTable {
   }
 
   int GetCount() const { return m_count; }
+  // True while a bucket array or node block is held.
+  bool HasStorage() const { return m_buckets != nullptr || m_blocks != nullptr; }
   int GetBucketCount() const { return m_bucketCount; }
   // The newest node of a bucket, for walks in table order.
   Node* GetBucketHead(int bucket) const { return m_buckets ? m_buckets[bucket] : nullptr; }

@@ -35,10 +35,11 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
       // graphics options, the OpenGL back end, the debug text screen, the math tables, the
-      // classes of the world and of the units, buildings and weapons.
+      // classes of the world, of the units, buildings and weapons, and of the script runtime.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses"};
+      "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
+      "RegisterScriptClasses", "InstallScriptServices"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -77,11 +78,12 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
+  EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the debug screen's font and the world's objects.
-  ASSERT_EQ(g_cleanUps.size(), 14u);
+  // text table, the debug screen's font, the world's objects and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 15u);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);

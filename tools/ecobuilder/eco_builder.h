@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "script/script_image.h"
 #include "script/x86_emitter.h"
 
 class CEcoBuilder {
  public:
-  static constexpr uint32_t kMagic = 0x004F4345;  // "ECO" and a zero byte
-  static constexpr uint32_t kVersion = 0x10000;
-  static constexpr uint32_t kMinFrameSize = 8;  // state index and the fixed second word
+  static constexpr uint32_t kMagic = CScriptImage::kMagic;
+  static constexpr uint32_t kVersion = CScriptImage::kVersion;
+  static constexpr uint32_t kMinFrameSize = CScriptImage::kMinFrameSize;
   static constexpr uint32_t kNoDescriptor = 0xFFFFFFFF;
 
   // Words a native takes off the stack (its host included), -1 when there is no such native.
