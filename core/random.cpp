@@ -1,5 +1,9 @@
-// The per-thread state of the runtime library's generator.
+// The game's shared generator and the per-thread state of the runtime library's one.
 #include "core/random.h"
+
+constinit CRandom GameRandom{1};
+
+void ResetGameRandom() { GameRandom.SetSeed(1); }
 
 namespace {
 

@@ -14,8 +14,6 @@
 #include "world/param_names.h"
 #include "world/resource_cache.h"
 
-CRandom VariantGenerator;
-
 namespace {
 
 bool Good(const CStream& stream) { return stream.IsOpen() && stream.GetError() == eStreamOk; }

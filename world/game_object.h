@@ -36,8 +36,8 @@ enum : int {
 // The model's explosion and impact anchor.
 constexpr int kExplosionPoint = 45;
 
-// Look variants of new objects; transients draw from it too.
-extern CRandom VariantGenerator;
+// Look variants of new objects (and transients) draw from the game's shared generator.
+inline CRandom& VariantGenerator = GameRandom;
 
 class CGameObject : public CPersistentObject {
  public:

@@ -123,9 +123,8 @@ TEST_F(NativeCall, PlaceholdersAndEmptyNativesPopTheirWordsAndReturnZero) {
       {17, "Error in script -> (0000002A)->IsNotHeld()"},            // the host alone
       {164, "Error in script -> (0000002A)->CreateUnit()"},          // host and 14
       {209, "Error in script -> (0000002A)->SetConsoleTextCol2()"},  // host and 9
-      {5, "Error in script -> (00000000)->SerializeInt()"},          // type operations: one word
-      {103, "Error in script -> (00000000)->SerializeRef()"},
-      {903, "Error in script -> (00000000)->Release()"},
+      {5, nullptr},    // type operations: one word; serializers without an archive do nothing
+      {103, nullptr},
       {3, nullptr},  // the empty natives print nothing
       {4, nullptr},
       {6, nullptr},

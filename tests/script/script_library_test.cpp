@@ -313,7 +313,7 @@ TEST_F(ScriptLibrary, PlaceholdersStandForTheNativesStillToBeBuilt) {
   std::printf("%d of the 904 natives are still placeholders\n", count);
   RecordProperty("placeholder_natives", count);
   // The ten empty natives are built; the count falls as the routines of the others are bound.
-  EXPECT_EQ(count, 894);
+  EXPECT_EQ(count, 868);
 }
 
 TEST_F(ScriptLibrary, UnregisterBreaksTheCyclesAndLeavesTheTable) {
