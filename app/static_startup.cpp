@@ -96,9 +96,13 @@ const CStartupStep kStaticSteps[] = {
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},
     {"BuildMathTables", BuildMathTables, nullptr},
-    // The class registrations of the world model, of the units, buildings and weapons, and of
-    // the script runtime.
-    {"RegisterWorldClasses", [] { RegisterWorldClasses(); }, CleanUpWorldObjects},
+    // The class registrations of the world model (with its hooks into the object root), of the
+    // units, buildings and weapons, and of the script runtime.
+    {"RegisterWorldClasses", [] {
+       RegisterWorldClasses();
+       InstallWorldHooks();
+     },
+     CleanUpWorldObjects},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},

@@ -1,9 +1,5 @@
-// The game's shared generator and the per-thread state of the runtime library's one.
+// The per-thread state of the runtime library's generator.
 #include "core/random.h"
-
-constinit CRandom GameRandom{1};
-
-void ResetGameRandom() { GameRandom.SetSeed(1); }
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The program's pseudo-random generator, its shared instance, and the runtime library's per-thread one.
+// The program's pseudo-random generator and the runtime library's per-thread one.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,6 @@ class CRandom {
  private:
   uint32_t m_seed = 1;
 };
-
-// The game's shared generator on the main seed: script Random, look variants and the other random
-// choices of units, weapons and worlds draw from it in turn. Seed 1 at start; saved games do not
-// store it.
-extern constinit CRandom GameRandom;
-// Back to seed 1, for tests that count on the first draws.
-void ResetGameRandom();
 
 // The runtime library's rand and srand (effects, sound-pack choice, drawing): one generator per
 // thread, seeded 1 when the thread starts, so drawing never moves the simulation's sequence.

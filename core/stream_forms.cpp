@@ -180,6 +180,10 @@ int WriteValues(CStream& stream, const T* values, int count) {
 
 }  // namespace
 
+int ReadByte(CStream& stream, uint8_t& value) { return ReadValues(stream, &value, 1); }
+int WriteByte(CStream& stream, uint8_t value) { return WriteValues(stream, &value, 1); }
+int ReadWord(CStream& stream, uint16_t& value) { return ReadValues(stream, &value, 1); }
+int WriteWord(CStream& stream, uint16_t value) { return WriteValues(stream, &value, 1); }
 int ReadThreeShorts(CStream& stream, uint16_t* values) { return ReadValues(stream, values, 3); }
 int WriteThreeShorts(CStream& stream, const uint16_t* values) { return WriteValues(stream, values, 3); }
 int ReadThreeBytes(CStream& stream, uint8_t* values) { return ReadValues(stream, values, 3); }

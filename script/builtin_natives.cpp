@@ -4,8 +4,8 @@
 #include "core/debug_screen.h"
 #include "core/object_base.h"
 #include "core/object_stream.h"
-#include "core/random.h"
 #include "core/stream.h"
+#include "world/game_object.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int32_t VT_NATIVE EmptyMethod(uint32_t) noexcept { return 0; }
 
 int32_t VT_NATIVE Random(int32_t n) noexcept {
   if (n <= 0) return 0;
-  return GameRandom.Next() % n;
+  return GameGenerator.Next() % n;
 }
 
 int32_t VT_NATIVE TraceInt(int32_t n) noexcept { return DebugPrintf("%d", n); }

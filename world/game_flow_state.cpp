@@ -1,4 +1,6 @@
-// The game flow's counters that world objects read.
+// The game flow's counters and world slots that world objects read.
 #include "world/game_flow_state.h"
 
 uint32_t GameTick = 0;
+CWorldSlots WorldSlots;
+uint16_t ViewingSide = 0;

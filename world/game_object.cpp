@@ -14,6 +14,9 @@
 #include "world/param_names.h"
 #include "world/resource_cache.h"
 
+CRandom VariantGenerator;
+CRandom GameGenerator;
+
 namespace {
 
 bool Good(const CStream& stream) { return stream.IsOpen() && stream.GetError() == eStreamOk; }
@@ -25,9 +28,6 @@ int g_remainsDepth = 0;
 
 // A one-shot sound request is heard for this many ticks.
 constexpr uint32_t kSoundEventTicks = 30;
-
-void WriteByte(CStream& stream, uint8_t value) { stream.Write(&value, 1); }
-void ReadByte(CStream& stream, uint8_t& value) { stream.Read(&value, 1); }
 
 // An explosion made by class id and bound to the type, placed and marked in its cell.
 void PlaceExplosion(int32_t type, const CPosition& position, const CAngles& angles) {

@@ -36,8 +36,10 @@ enum : int {
 // The model's explosion and impact anchor.
 constexpr int kExplosionPoint = 45;
 
-// Look variants of new objects (and transients) draw from the game's shared generator.
-inline CRandom& VariantGenerator = GameRandom;
+// Look variants of new objects; transients draw from it too.
+extern CRandom VariantGenerator;
+// The game's own draws: units, weather, scripts' random numbers, floating objects, lights.
+extern CRandom GameGenerator;
 
 class CGameObject : public CPersistentObject {
  public:

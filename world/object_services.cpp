@@ -12,6 +12,12 @@ class CNoModels : public CModelServices {
     return 0;
   }
   int GetLoopFrameCount(const CObjectModel* model) override { return 0; }
+  uint32_t GetFootprint(const CObjectModel* model, int sector) override { return 0; }
+  uint64_t GetLinkMask(const CObjectModel* model, int sector) override { return 0; }
+  void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {
+    for (int i = 0; i < 4; ++i) extents[i] = 0;
+  }
+  int GetModelHeight(const CObjectModel* model) override { return 0; }
 };
 
 class CNoSounds : public CSoundServices {
@@ -33,6 +39,25 @@ class CNoArcade : public CArcadeServices {
   void PreloadArcadeHudResources() override {}
 };
 
+// No terrain is drawn yet, so clearing its light always succeeds.
+class CNoScene : public CSceneServices {
+ public:
+  int ClearTerrainLight(const CGridRect& rect, int level) override { return 1; }
+  void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) override {}
+};
+
+// No map panel and no loading screen: nothing to draw, every side shown.
+class CNoGameFlow : public CGameFlowServices {
+ public:
+  CWorld* GetMapPanelWorld() override { return nullptr; }
+  void DrawMapSymbol(int mode, int cellX, int cellY, int level, uint16_t sideBits, int colour,
+                     int show) override {}
+  void RedrawMapCells(int layers, int cellX, int cellY, int level) override {}
+  void RedrawMapRect(const CGridRect& rect, int level, int flag) override {}
+  uint16_t GetMapShownSides() override { return 0xFFFF; }
+  void AdvanceLoadingPhase(int phase) override {}
+};
+
 // The installed implementation of one service, the stand-in when none is.
 template <class Services, class StandIn>
 struct CServiceSlot {
@@ -51,6 +76,8 @@ using CModelSlot = CServiceSlot<CModelServices, CNoModels>;
 using CSoundSlot = CServiceSlot<CSoundServices, CNoSounds>;
 using CScriptSlot = CServiceSlot<CScriptServices, CNoScripts>;
 using CArcadeSlot = CServiceSlot<CArcadeServices, CNoArcade>;
+using CSceneSlot = CServiceSlot<CSceneServices, CNoScene>;
+using CGameFlowSlot = CServiceSlot<CGameFlowServices, CNoGameFlow>;
 
 }  // namespace
 
@@ -62,3 +89,7 @@ CScriptServices& ScriptServices() { return *CScriptSlot::Current(); }
 void SetScriptServices(CScriptServices* services) { CScriptSlot::Set(services); }
 CArcadeServices& ArcadeServices() { return *CArcadeSlot::Current(); }
 void SetArcadeServices(CArcadeServices* services) { CArcadeSlot::Set(services); }
+CSceneServices& SceneServices() { return *CSceneSlot::Current(); }
+void SetSceneServices(CSceneServices* services) { CSceneSlot::Set(services); }
+CGameFlowServices& GameFlowServices() { return *CGameFlowSlot::Current(); }
+void SetGameFlowServices(CGameFlowServices* services) { CGameFlowSlot::Set(services); }

@@ -1,6 +1,7 @@
-// What world objects ask of the graphics layer, the sound system, the script runtime and the
-// arcade mode. Each of those installs its implementation; until then the stand-ins here give
-// what those services give when they have nothing loaded.
+// What world objects and the level grid ask of the graphics layer, the scene, the sound system,
+// the script runtime, the game flow and the arcade mode. Each of those installs its
+// implementation; until then the stand-ins here give what those services give when they have
+// nothing loaded.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@ class CObjectModel;
 class CSoundBank;
 class CSoundPack;
 class CScriptProgram;
+class CTexture;
+class CWorld;
+struct CGridRect;
 
 // Object models, cached by name (without regard to case) and counted.
 class CModelServices {
@@ -25,6 +29,43 @@ class CModelServices {
   virtual int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) = 0;
   // The frame count of the model's looping animation.
   virtual int GetLoopFrameCount(const CObjectModel* model) = 0;
+  // The footprint word of a heading sector (0 to 3): a 4 x 4 cell mask in bits 0-15, bit
+  // 15 - (row x 4 + column), the anchor row in bits 28-29 and the anchor column in bits 30-31.
+  virtual uint32_t GetFootprint(const CObjectModel* model, int sector) = 0;
+  // The link mask of a heading sector: from bit 63 down, four corner bits per footprint position.
+  virtual uint64_t GetLinkMask(const CObjectModel* model, int sector) = 0;
+  // The base extents: front, left, right and back.
+  virtual void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) = 0;
+  virtual int GetModelHeight(const CObjectModel* model) = 0;
+};
+
+// The scene's terrain drawing after the grid of a rectangle changed.
+class CSceneServices {
+ public:
+  virtual ~CSceneServices() = default;
+  // Clears the light values of the rectangle's cells on the level; the grid rebuild answers it.
+  virtual int ClearTerrainLight(const CGridRect& rect, int level) = 0;
+  // Holds the image of the world's terrain texture while the rectangle's terrain colours are
+  // drawn into it, then releases it.
+  virtual void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) = 0;
+};
+
+// The game flow's map panel and loading progress.
+class CGameFlowServices {
+ public:
+  virtual ~CGameFlowServices() = default;
+  // The world the map panel shows, or null.
+  virtual CWorld* GetMapPanelWorld() = 0;
+  // Draws or erases one object's symbol in the map panel's tiles.
+  virtual void DrawMapSymbol(int mode, int cellX, int cellY, int level, uint16_t sideBits, int colour,
+                             int show) = 0;
+  // Redraws one cell in the layers of the bits: 1 class, 2 liquid, 8 corner kind.
+  virtual void RedrawMapCells(int layers, int cellX, int cellY, int level) = 0;
+  // Redraws a rectangle in all layers (level -1: both).
+  virtual void RedrawMapRect(const CGridRect& rect, int level, int flag) = 0;
+  // The side bits whose objects the map panel shows.
+  virtual uint16_t GetMapShownSides() = 0;
+  virtual void AdvanceLoadingPhase(int phase) = 0;
 };
 
 // Sound banks of object types and sound packs by name, counted.
@@ -64,3 +105,7 @@ CScriptServices& ScriptServices();
 void SetScriptServices(CScriptServices* services);
 CArcadeServices& ArcadeServices();
 void SetArcadeServices(CArcadeServices* services);
+CSceneServices& SceneServices();
+void SetSceneServices(CSceneServices* services);
+CGameFlowServices& GameFlowServices();
+void SetGameFlowServices(CGameFlowServices* services);

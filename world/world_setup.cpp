@@ -1,15 +1,32 @@
-// The world model's class registrations and its clean-up.
+// The world model's class registrations, its hooks and its clean-up.
 #include "world/world_setup.h"
 
 #include "world/class_registry.h"
 #include "world/game_object.h"
+#include "world/level_grid.h"
+#include "world/map_object.h"
+#include "world/marker_object.h"
+#include "world/object_hooks.h"
+#include "world/player_group.h"
 #include "world/resource_cache.h"
 
 namespace {
 
 CClassRegistration g_classes[] = {
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
+    {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
+    {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
 };
+
+CWorld* WorldOfGroup(CPlayerGroup* group) { return group->GetWorld(); }
+
+void DamagePiece(CGameObject* piece, const CPosition& position, int damage, uint32_t damageFlags) {
+  if (auto* object = dynamic_cast<CMapObject*>(piece)) object->TakeDamage(position, 0, damage, 0, damageFlags);
+}
+
+uint16_t SurfaceWalkingHeight(int cellX, int cellY) {
+  return IsGridCell(cellX, cellY) ? LevelHeights[0][cellY][cellX] : kGroundHeight;
+}
 
 }  // namespace
 
@@ -17,4 +34,14 @@ int RegisterWorldClasses() {
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }
 
-void CleanUpWorldObjects() { ReleaseHeldSoundPacks(); }
+void InstallWorldHooks() {
+  CObjectHooks& hooks = ObjectHooks();
+  hooks.worldOfPlayer = WorldOfGroup;
+  hooks.takeDamage = DamagePiece;
+  hooks.walkingHeight = SurfaceWalkingHeight;
+}
+
+void CleanUpWorldObjects() {
+  ReleaseHeldSoundPacks();
+  FreeSquareObjectLists();
+}

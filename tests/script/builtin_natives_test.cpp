@@ -46,7 +46,7 @@ class BuiltinNatives : public ::testing::Test {
     RegisterScriptLibrary();
     g_countedClass.next = nullptr;
     ASSERT_EQ(RegisterClass(&g_countedClass), 1);
-    ResetGameRandom();
+    GameGenerator.SetSeed(1);
     ClearDebugScreen();
     CCounted::deleted = CCounted::deactivated = 0;
   }
@@ -62,20 +62,23 @@ class BuiltinNatives : public ::testing::Test {
 TEST_F(BuiltinNatives, RandomDrawsFromTheSharedGeneratorOnlyForAPositiveBound) {
   EXPECT_EQ(Random(0), 0);
   EXPECT_EQ(Random(-3), 0);
-  EXPECT_EQ(GameRandom.GetSeed(), 1u) << "nothing drawn";
+  EXPECT_EQ(GameGenerator.GetSeed(), 1u) << "nothing drawn";
   EXPECT_EQ(Random(100), 41) << "the first value from seed 1 is 41";
-  uint32_t seed = GameRandom.GetSeed();
+  uint32_t seed = GameGenerator.GetSeed();
   EXPECT_EQ(Random(1), 0);
-  EXPECT_NE(GameRandom.GetSeed(), seed) << "Random(1) draws";
+  EXPECT_NE(GameGenerator.GetSeed(), seed) << "Random(1) draws";
   for (int i = 0; i < 1000; ++i) {
     int32_t value = Random(40000);
     ASSERT_TRUE(value >= 0 && value <= 32767) << value;
   }
 
-  // Look variants draw from the same generator, so they move Random's sequence.
-  ResetGameRandom();
+  // The game's other draws move Random's sequence; look variants keep a seed of their own.
+  GameGenerator.SetSeed(1);
+  VariantGenerator.SetSeed(1);
+  GameGenerator.Next();
   VariantGenerator.Next();
   EXPECT_EQ(Random(32768), 18467);
+  EXPECT_EQ(VariantGenerator.GetSeed(), 2745024u);
 }
 
 // A function of the probe: esp into frame word 2 before the pushes and word 3 after the call.

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/random.h"
 #include "script/builtin_natives.h"
 #include "script/entry_thunk.h"
 #include "script/native_list.h"
@@ -101,7 +100,6 @@ class ScriptInstanceTest : public ::testing::Test {
     BindNative<0>(Nest);
     RegisterScriptLibrary();
     ASSERT_EQ(RegisterScriptProgramClass(), 1);
-    ResetGameRandom();
     ClearDebugScreen();
   }
   void TearDown() override {

@@ -103,12 +103,27 @@ void CFakeModels::ReleaseObjectModel(CObjectModel* handle) {
 int CFakeModels::RotateAttachPoint(const CObjectModel* handle, int index, uint8_t heading, CPosition* out) {
   const Model& model = Of(handle);
   lastHeading = heading;
-  if (index != kExplosionPoint || !model.hasAnchor) return 0;
-  *out = model.anchor;
+  if (index == kExplosionPoint && model.hasAnchor) {
+    *out = model.anchor;
+    return 1;
+  }
+  auto point = model.points.find(index);
+  if (point == model.points.end()) return 0;
+  *out = point->second;
   return 1;
 }
 
 int CFakeModels::GetLoopFrameCount(const CObjectModel* model) { return Of(model).frames; }
+
+uint32_t CFakeModels::GetFootprint(const CObjectModel* model, int sector) { return Of(model).footprints[sector & 3]; }
+
+uint64_t CFakeModels::GetLinkMask(const CObjectModel* model, int sector) { return Of(model).linkMasks[sector & 3]; }
+
+void CFakeModels::GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) {
+  for (int i = 0; i < 4; ++i) extents[i] = Of(model).extents[i];
+}
+
+int CFakeModels::GetModelHeight(const CObjectModel* model) { return Of(model).height; }
 
 int CFakeModels::LiveRefs() const {
   int refs = 0;

@@ -29,6 +29,11 @@ class CFakeModels : public CModelServices {
     CPosition anchor;
     bool missing = false;  // cannot be had
     int refs = 0;
+    std::map<int, CPosition> points;  // attachment points other than the anchor, not turned
+    uint32_t footprints[4] = {};
+    uint64_t linkMasks[4] = {};
+    uint16_t extents[4] = {};  // front, left, right, back
+    int height = 0;
   };
 
   explicit CFakeModels(CallLog* log) : m_log(log) {}
@@ -39,6 +44,10 @@ class CFakeModels : public CModelServices {
   void ReleaseObjectModel(CObjectModel* model) override;
   int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override;
   int GetLoopFrameCount(const CObjectModel* model) override;
+  uint32_t GetFootprint(const CObjectModel* model, int sector) override;
+  uint64_t GetLinkMask(const CObjectModel* model, int sector) override;
+  void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override;
+  int GetModelHeight(const CObjectModel* model) override;
 
   static CObjectModel* Handle(Model& model) { return reinterpret_cast<CObjectModel*>(&model); }
   static const Model& Of(const CObjectModel* model) { return *reinterpret_cast<const Model*>(model); }
