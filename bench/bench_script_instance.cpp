@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/debug_screen.h"
 #include "core/memory_stream.h"
 #include "script/native_list.h"
 #include "script/native_table.h"
@@ -116,6 +117,9 @@ struct CBenchWorld {
       instance->Frame()[2] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&units[(i * 7) % kInstances]));
       instances.push_back(instance);
     }
+    // A native left to its placeholder would print an error line and time the debug screen.
+    CScriptInstance::Tick(instances[0]);
+    if (GetDebugCursor() != 0 || instances[0]->Frame()[3] == 0) std::abort();
   }
 };
 
