@@ -9,6 +9,7 @@
 #include "world/object_hooks.h"
 #include "world/player_group.h"
 #include "world/resource_cache.h"
+#include "world/unit_base.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
+    {nullptr, kClassIdUnitBase, NewObjectOf<CUnitBase>},
 };
 
 CWorld* WorldOfGroup(CPlayerGroup* group) { return group->GetWorld(); }
