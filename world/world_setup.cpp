@@ -10,6 +10,7 @@
 #include "world/player_group.h"
 #include "world/resource_cache.h"
 #include "world/unit_base.h"
+#include "world/unit_search.h"
 
 namespace {
 
@@ -45,5 +46,6 @@ void InstallWorldHooks() {
 
 void CleanUpWorldObjects() {
   ReleaseHeldSoundPacks();
+  FreeCandidateList();
   FreeSquareObjectLists();
 }
