@@ -18,3 +18,6 @@ extern CWorldSlots WorldSlots;
 
 // The side bits of the player whose view is shown.
 extern uint16_t ViewingSide;
+
+// The time of day: 64 units per phase, 256 phases per day.
+extern uint32_t DayClock;

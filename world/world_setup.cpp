@@ -4,11 +4,13 @@
 #include "world/class_registry.h"
 #include "world/game_object.h"
 #include "world/level_grid.h"
+#include "world/map_hooks.h"
 #include "world/map_object.h"
 #include "world/marker_object.h"
 #include "world/object_hooks.h"
 #include "world/player_group.h"
 #include "world/resource_cache.h"
+#include "world/world.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
+    {nullptr, kClassIdWorld, NewObjectOf<CWorld>},
 };
 
 CWorld* WorldOfGroup(CPlayerGroup* group) { return group->GetWorld(); }
@@ -39,6 +42,7 @@ void InstallWorldHooks() {
   hooks.worldOfPlayer = WorldOfGroup;
   hooks.takeDamage = DamagePiece;
   hooks.walkingHeight = SurfaceWalkingHeight;
+  MapHooks().worldArea = GetWorldArea;
 }
 
 void CleanUpWorldObjects() {
