@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/debug_screen.h"
+#include "script/script_errors.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ CGrowableArray<NativeCallback> g_nativeTable;
 NativeCallback g_bindings[kNativeCount];
 
 void ReportPlaceholder(int32_t native, uint32_t host) {
-  DebugPrintf("\nError in script -> (%08X)->%s()", host, kNativeList[native].name);
+  ScriptError(kNativeList[native].name, reinterpret_cast<const void*>(static_cast<uintptr_t>(host)));
 }
 
 template <size_t>

@@ -62,5 +62,11 @@ void BindNative(R(VT_STDCALL* routine)(A...) noexcept) {
   SetNativeBinding(kNumber, CheckedNative<kNumber>(routine));
 }
 
+// Binds one routine to several natives.
+template <int32_t... kNumbers, class R, class... A>
+void BindNatives(R(VT_STDCALL* routine)(A...) noexcept) {
+  (BindNative<kNumbers>(routine), ...);
+}
+
 // Empties the table and forgets every binding, for tests that register the library again.
 void ResetNativeTable();

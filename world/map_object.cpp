@@ -300,6 +300,12 @@ int CMapObject::TakeDamage(const CPosition& from, int pointIndex, int damage, in
   return 0;
 }
 
+int CMapObject::RestoreHP() {
+  if (hp >= GetMaxHP()) return 0;
+  hp = GetMaxHP();
+  return 1;
+}
+
 int CMapObject::OnHit(CGameObject* source, const CPosition& from, int pointIndex, int damage, int spare,
                       uint32_t damageFlags, int* out, int notify) {
   if (out) *out = 0;

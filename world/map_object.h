@@ -122,6 +122,8 @@ class CMapObject : public CGameObject {
   int AddMarker(int cellX, int cellY, int level);
   int RemoveMarker(CMarkerObject* marker, int slot);
   void RemoveMarkers(int slot);
+  // Hit points back to the maximum; 1 when they were below it.
+  int RestoreHP();
   // Adds the object to its square's player count (after a saved world is loaded).
   void AddToSquareCounts();
 

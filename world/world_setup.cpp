@@ -10,6 +10,7 @@
 #include "world/object_hooks.h"
 #include "world/player_group.h"
 #include "world/resource_cache.h"
+#include "world/unit_base.h"
 #include "world/world.h"
 
 namespace {
@@ -18,6 +19,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
+    {nullptr, kClassIdUnitBase, NewObjectOf<CUnitBase>},
     {nullptr, kClassIdWorld, NewObjectOf<CWorld>},
 };
 

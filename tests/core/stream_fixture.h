@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/memory_stream.h"
+#include "core/object_stream.h"
 
 namespace vt_test {
 
@@ -73,6 +74,29 @@ int32_t ReadBytes(const std::string& bytes, Read read) {
   MemoryBlock block(bytes);
   CMemoryStream in;
   in.Open(&block.data, &block.count, eStreamRead);
+  read(in);
+  return in.GetError();
+}
+
+// The same two through an object stream over the memory block.
+template <class Write>
+std::string WrittenObjectBytes(Write write) {
+  MemoryBlock block;
+  {
+    auto* inner = new CMemoryStream;
+    inner->Open(&block.data, &block.count, eStreamWrite);
+    CObjectStream out(inner);
+    write(out);
+  }
+  return block.Bytes();
+}
+
+template <class Read>
+int32_t ReadObjectBytes(const std::string& bytes, Read read) {
+  MemoryBlock block(bytes);
+  auto* inner = new CMemoryStream;
+  inner->Open(&block.data, &block.count, eStreamRead);
+  CObjectStream in(inner);
   read(in);
   return in.GetError();
 }

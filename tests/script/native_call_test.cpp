@@ -10,6 +10,7 @@
 #include "script/native_list.h"
 #include "script/native_table.h"
 #include "script/script_library.h"
+#include "tests/script/script_fixture.h"
 #include "tests/support/eco_image.h"
 #include "tools/ecobuilder/eco_builder.h"
 
@@ -33,15 +34,6 @@ void BuildAndLink(CEcoBuilder& b, Linked* out) {
   const CGrowableArray<NativeCallback>& table = GetNativeTable();
   std::vector<void*> natives(table.GetData(), table.GetData() + table.GetSize());
   ASSERT_TRUE(vt_test::LinkEco(&out->image, natives, &out->memory));
-}
-
-// The row the debug screen's cursor is on, up to the cursor.
-std::string CursorRow() {
-  int cursor = GetDebugCursor();
-  std::string text;
-  for (int column = 0; column < cursor % kDebugColumns; ++column)
-    text += static_cast<char>(GetDebugCell(column, cursor / kDebugColumns));
-  return text;
 }
 
 int32_t g_slotAlignment = -1;
@@ -123,9 +115,8 @@ TEST_F(NativeCall, PlaceholdersAndEmptyNativesPopTheirWordsAndReturnZero) {
       {17, "Error in script -> (0000002A)->IsNotHeld()"},            // the host alone
       {164, "Error in script -> (0000002A)->CreateUnit()"},          // host and 14
       {209, "Error in script -> (0000002A)->SetConsoleTextCol2()"},  // host and 9
-      {5, "Error in script -> (00000000)->SerializeInt()"},          // type operations: one word
-      {103, "Error in script -> (00000000)->SerializeRef()"},
-      {903, "Error in script -> (00000000)->Release()"},
+      {5, nullptr},    // type operations: one word; serializers without an archive do nothing
+      {103, nullptr},
       {3, nullptr},  // the empty natives print nothing
       {4, nullptr},
       {6, nullptr},
@@ -157,7 +148,7 @@ TEST_F(NativeCall, PlaceholdersAndEmptyNativesPopTheirWordsAndReturnZero) {
     EXPECT_EQ(reinterpret_cast<Entry0>(l.Function(3))(frame), 0) << c.native;
     EXPECT_EQ(frame[2], frame[3]) << "native " << c.native << " took its " << words << " words";
     if (c.line) {
-      EXPECT_EQ(CursorRow(), c.line) << c.native;
+      EXPECT_EQ(vt_test::CursorRow(), c.line) << c.native;
     } else {
       EXPECT_EQ(GetDebugCursor(), cursor) << c.native;
     }

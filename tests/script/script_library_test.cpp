@@ -282,15 +282,20 @@ TEST_F(ScriptLibrary, FunctionsAndEventsAreNumberedThroughTheClassTree) {
   }
 }
 
-TEST_F(ScriptLibrary, TypeOperationsAndEmptyNativesShareOneRoutineEach) {
+TEST_F(ScriptLibrary, TheRuntimesNativesAreBoundAndTypeOperationsShareOneRoutineEach) {
   const CGrowableArray<NativeCallback>& table = GetNativeTable();
   struct Case {
     std::vector<int> numbers;
     NativeCallback routine;  // null: any one routine, shared
   } cases[] = {
-      {{12, 103, 106, 109, 132, 135, 901}, nullptr},
-      {{13, 104, 107, 110, 133, 136, 902}, nullptr},
-      {{14, 105, 108, 111, 134, 137, 903}, nullptr},
+      {{12, 103, 106, 109, 132, 135, 901}, reinterpret_cast<NativeCallback>(&SerializeRef)},
+      {{13, 104, 107, 110, 133, 136, 902}, reinterpret_cast<NativeCallback>(&AddRef)},
+      {{14, 105, 108, 111, 134, 137, 903}, reinterpret_cast<NativeCallback>(&Release)},
+      {{2}, reinterpret_cast<NativeCallback>(&Random)},
+      {{5}, reinterpret_cast<NativeCallback>(&SerializeInt)},
+      {{7}, reinterpret_cast<NativeCallback>(&TraceInt)},
+      {{9}, reinterpret_cast<NativeCallback>(&TraceString)},
+      {{206}, reinterpret_cast<NativeCallback>(&SerializeObject)},
       {{8, 10, 11, 207, 208, 767, 807}, reinterpret_cast<NativeCallback>(&EmptyMethod)},
       {{6}, reinterpret_cast<NativeCallback>(&EmptyCallback)},
       {{3}, reinterpret_cast<NativeCallback>(&ReturnZero3)},
@@ -313,7 +318,7 @@ TEST_F(ScriptLibrary, PlaceholdersStandForTheNativesStillToBeBuilt) {
   std::printf("%d of the 904 natives are still placeholders\n", count);
   RecordProperty("placeholder_natives", count);
   // The ten empty natives are built; the count falls as the routines of the others are bound.
-  EXPECT_EQ(count, 894);
+  EXPECT_EQ(count, 868);
 }
 
 TEST_F(ScriptLibrary, UnregisterBreaksTheCyclesAndLeavesTheTable) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math_tables.h"
 #include "tests/world/object_fixture.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
@@ -60,6 +61,18 @@ record FLYER
   cell 16 10
   cell 19 1
   cell 34 0x20
+record PIECE
+  cell 0 0x201
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 10
+  cell 20 1
+record SLAB
+  cell 0 0x201
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 10
+  cell 20 0x100
 type 4
 record SMOKE
   cell 0 0x80401
@@ -74,11 +87,16 @@ class CTestMapObject : public CMapObject {
   CPlayerGroup* GetPlayer() const override { return player; }
   int IsNeutralOnMap() const override { return neutral; }
   int IsAircraft() const override { return aircraft; }
+  int ClosesLinks(int value) const override { return closes; }
+  int IsVisibleTo(uint16_t sideMask) const override { return visible; }
+  void SetFlagBits(uint32_t bits) { m_flags |= bits; }
 
   uint32_t classId = kClassIdMapObject;
   CPlayerGroup* player = nullptr;
   int neutral = 0;
   int aircraft = 0;
+  int closes = 0;
+  int visible = 1;
 };
 
 // A footprint word from four rows of '#' (held) and '.', with the object's own cell in the box.
@@ -102,6 +120,7 @@ class MapTest : public ObjectTest {
  protected:
   void SetUp() override {
     ObjectTest::SetUp();
+    BuildMathTables();
     ClearLevelGrid();
     block = &fakes->models.Add("block");
     LoadTypes(kMapTypes, 2);

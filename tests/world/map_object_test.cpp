@@ -347,6 +347,9 @@ TEST_F(MapObject, DamageIsReducedByArmourAndKillsOnlyOnTheMap) {
   EXPECT_EQ(rock->OnHit(nullptr, {}, 0, 30, 0, 0, &out, 1), 0);
   EXPECT_EQ(out, 0);
   EXPECT_EQ(rock->hp, 70);
+  EXPECT_EQ(rock->RestoreHP(), 1);
+  EXPECT_EQ(rock->hp, 100);
+  EXPECT_EQ(rock->RestoreHP(), 0);
 }
 
 TEST_F(MapObject, BadDamageShowsTheDamageEffectAtMostOncePerHundredTicks) {

@@ -1,0 +1,163 @@
+// Script instances: one simulation step of 2,000 unit instances whose state calls five cheap
+// natives, and the cost of entering a function or an absent event.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/debug_screen.h"
+#include "core/memory_stream.h"
+#include "script/native_list.h"
+#include "script/native_table.h"
+#include "script/script_instance.h"
+#include "script/script_library.h"
+#include "script/script_program.h"
+#include "tools/ecobuilder/eco_builder.h"
+
+namespace {
+
+using Op = CX86Operand;
+
+constexpr int kInstances = 2000;
+constexpr int kNativesPerState = 5;
+
+struct CBenchUnit {
+  int32_t x, hp, team;
+};
+
+CBenchUnit* Unit(uint32_t host) { return reinterpret_cast<CBenchUnit*>(static_cast<uintptr_t>(host)); }
+
+// Cheap stand-ins for the unit natives the state calls; Random is the runtime's own.
+int32_t VT_NATIVE GetDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) noexcept {
+  int32_t dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  return dx > dy ? dx + dy / 2 : dy + dx / 2;
+}
+int32_t VT_NATIVE GetSquareX(uint32_t host) noexcept { return Unit(host)->x >> 8; }
+int32_t VT_NATIVE IsEnemy(uint32_t host, uint32_t other) noexcept {
+  return other && Unit(host)->team != Unit(other)->team;
+}
+int32_t VT_NATIVE GetHP(uint32_t host) noexcept { return Unit(host)->hp; }
+
+// State 0: GetSquareX(host), GetDistance(x, 3, 7, 9), Random(100), IsEnemy(host, frame word 2),
+// GetHP(host), summed into frame word 3; waits 0, so it runs on every tick.
+CScriptProgram* MakeUnitProgram() {
+  CEcoBuilder b(GetNativeWords);
+  b.SetFrameSize(16);
+  b.BeginState(0);
+  b.Emit(kX86Push, Op::Reg(kX86Ebx));
+  b.Emit(kX86Push, Op::Reg(kX86Esi));
+  b.Emit(kX86Mov, Op::Reg(kX86Ebx), Op::Mem(kX86Esp, 12));
+  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ebx, -12));  // the host
+  b.Emit(kX86Push, Op::Reg(kX86Eax));
+  b.CallNative(49, 1);
+  b.Emit(kX86Mov, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
+  for (int32_t value : {9, 7, 3}) b.Emit(kX86Push, Op::Imm(value));
+  b.Emit(kX86Push, Op::Reg(kX86Eax));
+  b.CallNative(0, 4);
+  b.Emit(kX86Add, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
+  b.Emit(kX86Push, Op::Imm(100));
+  b.CallNative(2, 1);
+  b.Emit(kX86Add, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
+  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ebx, 8));
+  b.Emit(kX86Push, Op::Reg(kX86Eax));
+  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ebx, -12));
+  b.Emit(kX86Push, Op::Reg(kX86Eax));
+  b.CallNative(87, 2);
+  b.Emit(kX86Add, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
+  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ebx, -12));
+  b.Emit(kX86Push, Op::Reg(kX86Eax));
+  b.CallNative(900, 1);
+  b.Emit(kX86Add, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
+  b.Emit(kX86Mov, Op::Mem(kX86Ebx, 12), Op::Reg(kX86Esi));
+  b.Emit(kX86Xor, Op::Reg(kX86Eax), Op::Reg(kX86Eax));
+  b.Emit(kX86Pop, Op::Reg(kX86Esi));
+  b.Emit(kX86Pop, Op::Reg(kX86Ebx));
+  b.Ret(4);
+  // Functions 3 and 7 of 0 and 6 arguments return their frame's word 1.
+  for (int32_t n : {3, 7}) {
+    b.BeginFunction(n);
+    b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Esp, 4));
+    b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Eax, 4));
+    b.Ret(n == 3 ? 4 : 28);
+  }
+
+  std::string bytes;
+  if (!b.Build(&bytes)) std::abort();
+  uint8_t* block = static_cast<uint8_t*>(std::malloc(bytes.size()));
+  std::memcpy(block, bytes.data(), bytes.size());
+  int32_t count = static_cast<int32_t>(bytes.size());
+  auto* program = new CScriptProgram;
+  {
+    CMemoryStream stream;
+    stream.Open(&block, &count, eStreamRead);
+    if (!program->ReadImage(stream) || !program->LinkImage(GetNativeTable())) std::abort();
+  }
+  std::free(block);
+  return program;
+}
+
+struct CBenchWorld {
+  std::vector<CBenchUnit> units;
+  std::vector<CScriptInstance*> instances;
+  CScriptProgram* program = nullptr;
+
+  CBenchWorld() : units(kInstances) {
+    BindNative<0>(GetDistance);
+    BindNative<49>(GetSquareX);
+    BindNative<87>(IsEnemy);
+    BindNative<900>(GetHP);
+    RegisterScriptLibrary();
+    program = MakeUnitProgram();
+    for (int i = 0; i < kInstances; ++i) {
+      units[i] = {i * 300, 100 + i % 50, i % 3};
+      CScriptInstance* instance = CScriptInstance::Create(program, &units[i]);
+      instance->Frame()[2] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&units[(i * 7) % kInstances]));
+      instances.push_back(instance);
+    }
+    // A native left to its placeholder would print an error line and time the debug screen.
+    CScriptInstance::Tick(instances[0]);
+    if (GetDebugCursor() != 0 || instances[0]->Frame()[3] == 0) std::abort();
+  }
+};
+
+CBenchWorld& World() {
+  static CBenchWorld world;
+  return world;
+}
+
+void BM_TickUnitInstances(benchmark::State& state) {
+  CBenchWorld& world = World();
+  for (auto _ : state) {
+    for (CScriptInstance* instance : world.instances) CScriptInstance::Tick(instance);
+  }
+  benchmark::DoNotOptimize(world.instances[0]->Frame()[3]);
+  // Both counters are time per item: per instance tick, and per native call inside it.
+  state.counters["per_tick"] =
+      benchmark::Counter(kInstances, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_native"] = benchmark::Counter(
+      kInstances * kNativesPerState, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TickUnitInstances)->Unit(benchmark::kMicrosecond);
+
+void BM_CallFunctionNoArguments(benchmark::State& state) {
+  CScriptInstance* instance = World().instances[0];
+  for (auto _ : state) benchmark::DoNotOptimize(CScriptInstance::CallFunction(instance, 3));
+}
+BENCHMARK(BM_CallFunctionNoArguments);
+
+void BM_CallFunctionSixArguments(benchmark::State& state) {
+  CScriptInstance* instance = World().instances[0];
+  for (auto _ : state) benchmark::DoNotOptimize(CScriptInstance::CallFunction6(instance, 7, 1, 2, 3, 4, 5, 6));
+}
+BENCHMARK(BM_CallFunctionSixArguments);
+
+void BM_SendEventAbsent(benchmark::State& state) {
+  CScriptInstance* instance = World().instances[0];
+  for (auto _ : state) benchmark::DoNotOptimize(CScriptInstance::SendEvent4(instance, 2, 1, 2, 3, 4));
+}
+BENCHMARK(BM_SendEventAbsent);
+
+}  // namespace
