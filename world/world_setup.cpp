@@ -4,6 +4,7 @@
 #include "world/class_registry.h"
 #include "world/game_object.h"
 #include "world/level_grid.h"
+#include "world/map_hooks.h"
 #include "world/map_object.h"
 #include "world/marker_object.h"
 #include "world/object_hooks.h"
@@ -11,6 +12,7 @@
 #include "world/resource_cache.h"
 #include "world/unit_base.h"
 #include "world/unit_search.h"
+#include "world/world.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
     {nullptr, kClassIdUnitBase, NewObjectOf<CUnitBase>},
+    {nullptr, kClassIdWorld, NewObjectOf<CWorld>},
 };
 
 CWorld* WorldOfGroup(CPlayerGroup* group) { return group->GetWorld(); }
@@ -42,6 +45,7 @@ void InstallWorldHooks() {
   hooks.worldOfPlayer = WorldOfGroup;
   hooks.takeDamage = DamagePiece;
   hooks.walkingHeight = SurfaceWalkingHeight;
+  MapHooks().worldArea = GetWorldArea;
 }
 
 void CleanUpWorldObjects() {
