@@ -16,6 +16,7 @@
 #include "world/placement_hooks.h"
 #include "world/placement_record.h"
 #include "world/race_table.h"
+#include "world/world_slots.h"
 
 namespace {
 
@@ -41,18 +42,11 @@ uint32_t ClassOfType(int32_t type) {
 
 bool IsUnitClass(uint32_t classId) { return IsKindOf(classId, kClassIdUnitBase); }
 
-// The slot of the current world, -1 when no slot holds it.
-int CurrentWorldSlot() {
-  for (int i = 0; i < 4; ++i) {
-    if (WorldSlots.current && WorldSlots.slots[i] == WorldSlots.current) return i;
-  }
-  return -1;
-}
-
 // Player n's part in the current world; null when the player does not exist or has no part there.
+// No player exists until the player table comes with the players.
 CPlayerGroup* PlayerPart(int n) {
+  if (FindWorldSlot(WorldSlots.current) < 0) return nullptr;
   (void)n;
-  (void)CurrentWorldSlot;
   return nullptr;
 }
 

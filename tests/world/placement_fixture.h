@@ -13,6 +13,7 @@
 #include "world/object_creation.h"
 #include "world/placement_hooks.h"
 #include "world/placement_lines.h"
+#include "world/unit_base.h"
 #include "world/world_setup.h"
 
 namespace vt_test {
@@ -91,7 +92,15 @@ record RACE_FIVE
   cell 0 "five"
 )";
 
-// A map object with a player and four equipment slots, made with the class id of its factory.
+// A unit base made with the class id of its factory: the units, buildings and flying units.
+template <uint32_t Id>
+class CLineUnit : public CUnitBase {
+ public:
+  uint32_t GetClassId() const override { return Id; }
+};
+
+// A map object with a player and four equipment slots, made with the class id of its factory:
+// pieces, trains and equipment items.
 class CLineObject : public CMapObject {
  public:
   uint32_t GetClassId() const override { return classId; }
@@ -106,6 +115,9 @@ class CLineObject : public CMapObject {
   }
   CGameObject* GetEquipment(int slot) const override { return slot >= 0 && slot < 4 ? slots[slot] : nullptr; }
   int AttachEquipment(CGameObject* part, int slot, int onPart) override {
+    for (int n = 0; slot == -1 && n < 4; ++n) {
+      if (!slots[n]) slot = n;
+    }
     if (slot < 0 || slot >= 4) return 0;
     if (onPart) return slots[slot] ? slots[slot]->AttachEquipment(part, 0, 0) : 0;
     if (slots[slot]) return 0;
@@ -142,9 +154,9 @@ class PlacementLinesTest : public MapTest {
     ClearClassRegistry();
     RegisterWorldClasses();
     static CClassRegistration nodes[] = {
-        {nullptr, kClassIdUnit, NewLineObject<kClassIdUnit>},
-        {nullptr, kClassIdFlyingUnit, NewLineObject<kClassIdFlyingUnit>},
-        {nullptr, kClassIdBuilding, NewLineObject<kClassIdBuilding>},
+        {nullptr, kClassIdUnit, NewObjectOf<CLineUnit<kClassIdUnit>>},
+        {nullptr, kClassIdFlyingUnit, NewObjectOf<CLineUnit<kClassIdFlyingUnit>>},
+        {nullptr, kClassIdBuilding, NewObjectOf<CLineUnit<kClassIdBuilding>>},
         {nullptr, kClassIdPassiveObject, NewLineObject<kClassIdPassiveObject>},
         {nullptr, kClassIdTrain, NewLineObject<kClassIdTrain>},
         {nullptr, kClassIdAttachedEffect, NewLineObject<kClassIdAttachedEffect>},
