@@ -11,6 +11,7 @@
 #include "world/player_group.h"
 #include "world/resource_cache.h"
 #include "world/unit_base.h"
+#include "world/unit_search.h"
 #include "world/world.h"
 
 namespace {
@@ -49,5 +50,6 @@ void InstallWorldHooks() {
 
 void CleanUpWorldObjects() {
   ReleaseHeldSoundPacks();
+  FreeCandidateList();
   FreeSquareObjectLists();
 }

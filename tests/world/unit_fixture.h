@@ -31,6 +31,35 @@ record WALKER
   cell 16 100
   cell 20 3
   cell 21 "VOICE" -1 0 5 0 1
+record TANK
+  cell 0 0x1100101
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
+  cell 34 0x00
+record HOVER
+  cell 0 0x1100101
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
+  cell 34 0x08
+record BOAT
+  cell 0 0x1100101
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
+  cell 34 0x10
+record CHOPPER
+  cell 0 0x1100101
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
+  cell 34 0x18
+record BUNKER
+  cell 0 0x10101
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
 type 3
 record GUN
   cell 0 0x102
@@ -46,6 +75,28 @@ record FLASH
   cell 0 0x20401
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
+record PRIZE
+  cell 0 0x1020201
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 26 1
+record BONUS
+  cell 0 0x1020201
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 26 6
+record FENCE
+  cell 0 0x201
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 10
+  cell 20 0x20000
+record HEDGE
+  cell 0 0x201
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 10
+  cell 20 0x40000
 type 8
 record VOICE
 )";
@@ -60,12 +111,16 @@ class CTestUnit : public CUnitBase {
   }
   int IsBusy() const override { return busy; }
   int OnAttacked() override { return ++attacked; }
+  int IsAircraft() const override { return aircraft; }
+  int IsLanded() const override { return landed; }
 
   uint32_t classId = kClassIdUnitBase;
   std::vector<int> executed;
   int handled = 1;
   int busy = 0;
   int attacked = 0;
+  int aircraft = 0;
+  int landed = 0;
 };
 
 class UnitTest : public MapTest {
@@ -91,6 +146,14 @@ class UnitTest : public MapTest {
     EXPECT_EQ(unit->Init(Type(type)), 1) << type;
     unit->SetPlayer(group);
     units.push_back(unit);
+    return unit;
+  }
+  // A unit of the type and class standing at the cell's centre.
+  CTestUnit* PlaceUnit(const char* type, CPlayerGroup* group, int cellX, int cellY, int level = 0,
+                       uint32_t classId = kClassIdUnitBase) {
+    CTestUnit* unit = MakeUnit(type, group);
+    unit->classId = classId;
+    EXPECT_EQ(unit->PlaceAtCell(cellX, cellY, level, 0, 1), 1);
     return unit;
   }
   // An order of the code, held until the test ends.
