@@ -275,7 +275,7 @@ void CUnitBase::RestoreAfterLoad() {
 
 int CUnitBase::OnHit(CGameObject* source, const CPosition& from, int pointIndex, int damage, int spare,
                      uint32_t damageFlags, int* out, int notify) {
-  *out = 0;
+  if (out) *out = 0;
   if (notify && source) {
     if (CGameObject* owner = ProjectileOwner(source)) {
       Speak(0);

@@ -36,10 +36,13 @@ class CRecordingObject : public CTestMapObject {
   void DropWorldReferences(CWorld* world) override { Log("drop " + name); }
   void RestoreAfterLoad() override { Log("restore " + name); }
   void AfterMissionLoad() override { Log("placed " + name); }
+  void OnKilled() override { Log("killed " + name); }
+  int IsHittable() const override { return hittable; }
 
   static void Log(const std::string& line) { CWorldFakes::Current()->log.push_back(line); }
 
   std::string name;
+  int hittable = 1;
   void (*onTick)(CRecordingObject* self) = nullptr;
 };
 
@@ -94,6 +97,7 @@ class CRecordingWorldServices : public CWorldServices, public CSceneServices, pu
   }
   uint16_t GetMapShownSides() override { return 0xFFFF; }
   void AdvanceLoadingPhase(int phase) override {
+    if (phase >= 0 && phase < 12) ++phases[phase];
     if (logPhases) Log("phase " + std::to_string(phase));
   }
 
@@ -106,6 +110,7 @@ class CRecordingWorldServices : public CWorldServices, public CSceneServices, pu
   CTexture* previewTexture = reinterpret_cast<CTexture*>(0x100);
   int lightResult = 1;
   bool logPhases = false;
+  int phases[12] = {};
 };
 
 // A world with the area (16, 16)-(80, 80) and a margin of 4, current, not in a slot.
@@ -143,10 +148,11 @@ class WorldTest : public MapTest {
   // A recording object on the cell, held by the test until it ends; what making it logs is left
   // out of the log.
   CRecordingObject* Place(const std::string& name, int cellX, int cellY, uint32_t classId = kClassIdMapObject,
-                          int level = 0) {
+                          int level = 0, int playerSlot = -1) {
     size_t logged = fakes->log.size();
     auto* object = new CRecordingObject;
     object->classId = classId;
+    if (playerSlot >= 0) object->player = &groups[playerSlot];
     EXPECT_EQ(object->Init(Type("BLOCK")), 1);
     object->name = name;
     object->PlaceAtCell(cellX, cellY, level, 0, 1);
