@@ -287,7 +287,9 @@ TEST_F(UnitBase, ExplosionsOnTheWeaponsSubSlotsAreDetached) {
 TEST_F(UnitBase, ReplacedEquipmentIsMadeAnewOfTheGivenTypes) {
   CTestUnit* unit = MakeUnit("WALKER", &groups[1]);
   int32_t turret = Type("TURRET"), gun = Type("GUN"), bracket = Type("BRACKET");
-  auto label = [](CGameObject* part) { return part ? static_cast<vt_test::CProbeObject*>(part)->Label() : "-"; };
+  auto label = [](CGameObject* part) {
+    return part ? static_cast<vt_test::CProbeObject*>(part)->Label() : "-";
+  };
   auto mounted = [](CGameObject* part) { return part ? part->GetEquipment(0) : nullptr; };
 
   unit->ReplaceEquipment(3, 1, turret, gun);  // a turret with a gun on it
