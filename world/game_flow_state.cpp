@@ -3,4 +3,5 @@
 
 uint32_t GameTick = 0;
 CWorldSlots WorldSlots;
+uint32_t DayClock = 0;
 uint16_t ViewingSide = 0;

@@ -16,5 +16,8 @@ struct CWorldSlots {
 };
 extern CWorldSlots WorldSlots;
 
+// The time of day: 64 counts per phase, 256 phases per day.
+extern uint32_t DayClock;
+
 // The side bits of the player whose view is shown.
 extern uint16_t ViewingSide;

@@ -38,6 +38,11 @@ class CModelServices {
   // The base extents: front, left, right and back.
   virtual void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) = 0;
   virtual int GetModelHeight(const CObjectModel* model) = 0;
+  // The two mount bytes of an attachment point (centre heading, half-arc); both left as they
+  // are and 0 answered when the model has no such point.
+  virtual int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) {
+    return 0;
+  }
 };
 
 // The scene's terrain drawing after the grid of a rectangle changed.

@@ -8,9 +8,6 @@
 #include "world/object_services.h"
 
 CTerrainTileLibrary TerrainTileLibrary;
-uint8_t TerrainSurfaceType = 0;
-pal::Guid LoadedTerrainIdentity;
-CNarrowStr TerrainTitle;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/hash_table.h"
 #include "core/str.h"
 #include "platform/guid.h"
+#include "world/terrain_state.h"
 
 // The kind of a terrain file with the common header (its name is the title), and the first
 // dword of the older form without one.
@@ -61,11 +62,8 @@ class CTerrainTileLibrary {
   CHashTable<uint16_t, CTileVariantList*, CTileKeyTraits> m_table;
 };
 
-// The loaded terrain; the identity is all zero while none is loaded.
+// The loaded terrain's tiles; its surface type, title and identity are in terrain_state.h.
 extern CTerrainTileLibrary TerrainTileLibrary;
-extern uint8_t TerrainSurfaceType;  // 0..7, the row of the daylight table
-extern pal::Guid LoadedTerrainIdentity;
-extern CNarrowStr TerrainTitle;
 
 // Makes the terrain file of the identity the loaded terrain; 1 at once when it already is, 0 for
 // the zero identity (no terrain file has it, so a level without a known terrain fails). The

@@ -4,11 +4,15 @@
 #include "world/class_registry.h"
 #include "world/game_object.h"
 #include "world/level_grid.h"
+#include "world/map_hooks.h"
 #include "world/map_object.h"
 #include "world/marker_object.h"
 #include "world/object_hooks.h"
 #include "world/player_group.h"
 #include "world/resource_cache.h"
+#include "world/unit_base.h"
+#include "world/unit_search.h"
+#include "world/world.h"
 
 namespace {
 
@@ -16,6 +20,8 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
+    {nullptr, kClassIdUnitBase, NewObjectOf<CUnitBase>},
+    {nullptr, kClassIdWorld, NewObjectOf<CWorld>},
 };
 
 CWorld* WorldOfGroup(CPlayerGroup* group) { return group->GetWorld(); }
@@ -39,9 +45,11 @@ void InstallWorldHooks() {
   hooks.worldOfPlayer = WorldOfGroup;
   hooks.takeDamage = DamagePiece;
   hooks.walkingHeight = SurfaceWalkingHeight;
+  MapHooks().worldArea = GetWorldArea;
 }
 
 void CleanUpWorldObjects() {
   ReleaseHeldSoundPacks();
+  FreeCandidateList();
   FreeSquareObjectLists();
 }

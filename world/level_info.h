@@ -1,0 +1,29 @@
+// The level record of a world: its name, the level file's identity, size and the start points
+// of the 16 player slots.
+#pragma once
+
+#include <cstdint>
+
+#include "core/str.h"
+#include "platform/guid.h"
+
+constexpr int kStartPoints = 16;
+
+class CLevelInfo {
+ public:
+  struct StartPoint {
+    uint8_t x = 0;  // from the area's left
+    uint8_t y = 0;  // from the area's top
+    // Bit 0 set, bit 1 the slot's player owns objects in the level, bits 2-5 its race.
+    uint32_t flags = 0;
+  };
+
+  CNarrowStr name;
+  pal::Guid levelIdentity;
+  uint8_t landKind = 0;  // 0 normal, 1 with shipyards, 2 lava
+  int32_t resourceTotal = 0;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint32_t flags = 0;  // bit 0: width, height and identity must match the level file
+  StartPoint startPoints[kStartPoints];
+};

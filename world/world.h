@@ -1,0 +1,150 @@
+// The world: one loaded level in its rectangle (area) of the level grid, with the objects listed
+// in the squares of that area, its mission host, weather, track network and per-world lists.
+#pragma once
+
+#include <cstdint>
+
+#include "core/object_base.h"
+#include "core/str.h"
+#include "platform/guid.h"
+#include "world/class_ids.h"
+#include "world/game_object.h"
+#include "world/level_grid.h"
+#include "world/level_info.h"
+#include "world/map_points.h"
+#include "world/map_signs.h"
+#include "world/respawns.h"
+#include "world/stored_arrays.h"
+
+class CMissionHost;
+class CPlayer;
+class CTexture;
+class CTrackNetwork;
+class CWeather;
+
+// World flags.
+constexpr uint32_t kWorldRebuildDeferred = 0x80000000;
+constexpr uint32_t kWorldShown = 0x400000;
+constexpr uint32_t kWorldGameModeBits = 0x600000;
+// The game's default display flags with the world's own bits.
+constexpr uint32_t kNewWorldFlags = 0x004F0F02 | 0x80001038;
+
+// The daylight value of the loaded surface type at the current time of day.
+int32_t ComputeDaylightValue();
+
+class CWorld : public CFlagObject {
+ public:
+  // The level record is copied when given; the mission host is made with the world and the
+  // mission argument.
+  explicit CWorld(const CLevelInfo* level = nullptr, int32_t missionArgument = 0);
+  uint32_t GetClassId() const override { return kClassIdWorld; }
+  // Deactivates, then frees the members in reverse order.
+  ~CWorld() override;
+  // Empties the world: its square lists, its blocks' regions, the lower level of its cells, its
+  // region planes and its trains. The world's own members stay.
+  void Deactivate() override;
+
+  // One simulation step: the mission host, the objects, the weather, the respawns, the area
+  // effects and the trains. 0.
+  int Tick(int step);
+  // After a saved world was read: a deferred reset, the objects' post-load passes (all but
+  // units, then units), the final reset and the terrain texture. The final reset's result.
+  int FinishLoad();
+  // After a mission was read: the objects' placement-finished pass, the final reset, and the
+  // textures of the shown worlds in the slots.
+  void FinishMissionLoad();
+  // Tells the active objects that are neither carried nor units or buildings that `world` goes.
+  void CallOnObjects(CWorld* world);
+  void NotifyMissionPlayer(CPlayer* player);
+  void DetachMissionPlayer(CPlayer* player);
+  void EndMission();
+  // The game mode's display bits, the low bits adjusted to them, then the host's player slots.
+  void SyncFlagsFromGameMode();
+
+  // Grid reset of the area by the flags (bit 0 re-initialise, bit 1 no rebuild, bit 31 defer
+  // later rebuilds); 0 when a rebuild failed.
+  int ResetGrids(uint32_t flags, int argument);
+  // Rebuilds the tables of a rectangle on a level; nothing while rebuilds are deferred.
+  int RebuildGrid(const CGridRect& rect, int level, int redraw);
+  // Redraws the terrain texture over the rectangle unless skipped. 1.
+  int RedrawArea(const CGridRect& rect, int skip);
+
+  // Queues for the tick: a respawn, a counted area effect, a counted train.
+  void AddRespawn(int32_t type, int x, int y, int level, int32_t value1, int32_t value2, int32_t countdown);
+  void AddAreaEffect(CPersistentObject* effect);
+  void AddTrain(CGameObject* train);
+  // Counts down the respawns and makes the artefacts whose countdown has run out.
+  void TickRespawns();
+
+  const CGridRect& GetArea() const { return area; }
+  void SetAreaRect(const CGridRect& rect) { area = rect; }
+  uint32_t GetWorldFlags() const { return worldFlags; }
+  bool IsShown() const { return (worldFlags & kWorldShown) != 0; }
+  CMissionHost* GetMissionHost() const { return missionHost; }
+
+  CGridRect area;
+  CNarrowStr levelName;
+  CWideStr displayName;
+  CMissionHost* missionHost = nullptr;  // counted
+  int32_t settings[3] = {0, -1, -1};
+  uint32_t worldFlags = kNewWorldFlags;
+  CTexture* terrainTexture = nullptr;  // counted
+  pal::Guid textureTerrainIdentity;
+  CSignArray mapSigns;
+  int32_t baseLevel = kGroundHeight;
+  int32_t heightScale = 16;
+  int32_t margin = 16;
+  int32_t smallRegionLimit = 2;
+  int32_t interiorWidth = 5;
+  int32_t tickCount = 0;
+  int32_t terrainModified = 0;
+  CLevelInfo levelInfo;
+  int32_t daylightValue = 0;
+  int32_t wind[3] = {};  // x, y, strength
+  int32_t gust[3] = {};  // x, y, strength
+  CWeather* weather = nullptr;
+  CMapPointMap mapPoints;
+  CRespawnArray respawns;
+  CPersistentRefArray<CPersistentObject> areaEffects;
+  CPersistentRefArray<CGameObject> trains;
+  int32_t moreSettings[2] = {20, 0};
+  CTrackNetwork* trackNetwork = nullptr;
+
+ private:
+  // Step 5 of FinishLoad: the terrain texture of a shown world drawn unless it was drawn for
+  // the loaded terrain, and the map panel's masks refreshed when it shows this world.
+  void RedrawTextureAfterLoad();
+  // The trains and their cars release what they hold, then the train list is freed.
+  void ReleaseTrains();
+};
+
+// Visits every active object of the area that has no carrier, square rows top to bottom,
+// columns left to right, each square's list from the front; dead entries are released and
+// removed on the way. `visit`(object) may take the object out of its list.
+template <class Visit>
+void ForEachWorldObject(const CGridRect& area, Visit visit);
+
+// The world's area, for the map hooks. 1.
+int GetWorldArea(const CWorld* world, CGridRect* area);
+
+template <class Visit>
+void ForEachWorldObject(const CGridRect& area, Visit visit) {
+  for (int sy = area.top / 4; sy < area.bottom / 4; ++sy) {
+    for (int sx = area.left / 4; sx < area.right / 4; ++sx) {
+      if (!IsGridSquare(sx, sy)) continue;
+      for (int i = 0;;) {
+        CSquareObjectList* list = SquareObjectLists[sy][sx];
+        if (!list || i >= list->GetSize()) break;
+        CGameObject* object = (*list)[i];
+        if (IsDeadEntry(object)) {
+          RemoveSquareListEntry(sx, sy, i);
+          continue;
+        }
+        if (!object->parent) visit(object);
+        // An object that left the list leaves its place to the next one.
+        list = SquareObjectLists[sy][sx];
+        if (list && i < list->GetSize() && (*list)[i] == object) ++i;
+      }
+    }
+  }
+}

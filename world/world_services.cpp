@@ -1,0 +1,23 @@
+// The stand-in of the services a world uses, and the installed ones.
+#include "world/world_services.h"
+
+namespace {
+
+// No script, no scene, no game mode and no map panel yet.
+class CNoWorldServices : public CWorldServices {
+ public:
+  CMissionHost* NewMissionHost(CWorld* world, int32_t missionArgument) override { return new CMissionHost; }
+  void RenderTerrainPreview(CWorld* world, CTexture** slot) override {}
+  void ReleaseTexture(CTexture* texture) override {}
+  int GetGameModeDisplayFlags(uint32_t* flags) override { return 0; }
+  CTexture* GetMapPanelTexture() override { return nullptr; }
+  void RefreshMapPanelMasks() override {}
+};
+
+CNoWorldServices g_standIn;
+CWorldServices* g_current = &g_standIn;
+
+}  // namespace
+
+CWorldServices& WorldServices() { return *g_current; }
+void SetWorldServices(CWorldServices* services) { g_current = services ? services : &g_standIn; }

@@ -1,0 +1,49 @@
+// The game flow's part in putting worlds into slots and taking them out.
+#include "world/world_slots.h"
+
+#include "world/game_flow_state.h"
+#include "world/world.h"
+
+constexpr int kWorldSlots = 4;
+
+CCurrentWorld::CCurrentWorld(CWorld* world) : m_previous(WorldSlots.current) { WorldSlots.current = world; }
+CCurrentWorld::~CCurrentWorld() { WorldSlots.current = m_previous; }
+
+int FindWorldSlot(const CWorld* world) {
+  for (int slot = 0; world && slot < kWorldSlots; ++slot) {
+    if (WorldSlots.slots[slot] == world) return slot;
+  }
+  return -1;
+}
+
+int AddWorldToSlot(CWorld* world) {
+  if (!world || FindWorldSlot(world) >= 0) return -1;
+  int slot = 0;
+  while (slot < kWorldSlots && WorldSlots.slots[slot]) ++slot;
+  if (slot == kWorldSlots) return -1;
+  WorldSlots.slots[slot] = world;
+  world->SyncFlagsFromGameMode();
+  return slot;
+}
+
+int RemoveWorldFromSlot(int slot) {
+  if (slot < 0 || slot >= kWorldSlots || !WorldSlots.slots[slot]) return 0;
+  CWorld* world = WorldSlots.slots[slot];
+  bool wasCurrent = WorldSlots.current == world;
+  {
+    CCurrentWorld current(world);
+    world->EndMission();
+    WorldSlots.slots[slot] = nullptr;
+    for (CWorld* other : WorldSlots.slots) {
+      if (other) other->CallOnObjects(world);
+    }
+    world->Deactivate();
+    delete world;
+  }
+  if (wasCurrent) WorldSlots.current = nullptr;
+  return 1;
+}
+
+void RemoveAllWorlds() {
+  for (int slot = kWorldSlots - 1; slot >= 0; --slot) RemoveWorldFromSlot(slot);
+}

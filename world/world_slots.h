@@ -1,0 +1,30 @@
+// The game flow's part in the worlds' lives until the game flow is built: putting a loaded world
+// into a free world slot, taking it out again, and making a world current for a while.
+#pragma once
+
+class CWorld;
+
+// Makes the world current for the holder's lifetime, then restores the world that was current.
+class CCurrentWorld {
+ public:
+  explicit CCurrentWorld(CWorld* world);
+  ~CCurrentWorld();
+  CCurrentWorld(const CCurrentWorld&) = delete;
+  CCurrentWorld& operator=(const CCurrentWorld&) = delete;
+
+ private:
+  CWorld* m_previous;
+};
+
+// The slot that holds the world, or -1.
+int FindWorldSlot(const CWorld* world);
+// Puts the world into the first free slot, which owns it from then on, and brings its display
+// flags in line with the game mode. The slot, or -1 (nothing done) when the world is null,
+// already in a slot, or every slot is taken.
+int AddWorldToSlot(CWorld* world);
+// Ends the slot's world: its mission ends with the world current, the other worlds' objects let
+// go of it, then it is deactivated and deleted and the slot emptied. A current world that goes
+// leaves no current world. 0 when the slot was empty or out of range.
+int RemoveWorldFromSlot(int slot);
+// Every slot's world removed, from the last slot to the first.
+void RemoveAllWorlds();
