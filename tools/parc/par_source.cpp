@@ -203,15 +203,7 @@ bool CParTextReader::Finish(std::string* why) const {
 bool ParseParText(std::string_view text, CParFile* file, std::string* error) {
   CParFile parsed;
   CParTextReader reader(&parsed);
-  auto readLine = [&reader](std::vector<CSourceToken>& words, std::string* why) {
-    return reader.ReadLine(words, why);
-  };
-  if (!ReadSourceLines(text, readLine, error)) return false;
-  std::string why;
-  if (!reader.Finish(&why)) {
-    *error = why;
-    return false;
-  }
+  if (!ReadSourceText(text, reader, error)) return false;
   *file = std::move(parsed);
   return true;
 }

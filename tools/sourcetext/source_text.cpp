@@ -1,6 +1,10 @@
 // Words, quoted texts and numbers of the data tools' text descriptions.
 #include "tools/sourcetext/source_text.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 bool TokenizeSourceLine(std::string_view line, std::vector<CSourceToken>* tokens) {
   size_t i = 0;
   while (i < line.size()) {
@@ -72,4 +76,22 @@ bool ReadSourceLines(std::string_view text, const CSourceLineReader& readLine, s
     start = end + 1;
   }
   return true;
+}
+
+int RunSourceCompiler(int argc, char** argv, const char* tool, const char* usage,
+                      const CSourceCompiler& compile) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s %s\n", tool, usage);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string message;
+  if (!in && !in.eof()) {
+    message = std::string("cannot read ") + argv[1];
+  } else if (compile(text, argv[2], &message)) {
+    return 0;
+  }
+  std::fprintf(stderr, "%s: %s\n", tool, message.c_str());
+  return 1;
 }

@@ -161,15 +161,7 @@ std::vector<uint16_t> CanonicalKeysOfKinds(const std::vector<int>& kinds, bool a
 bool ParseTerrainText(std::string_view text, CTerrainSource* terrain, std::string* error) {
   CTerrainSource parsed;
   CTerrainTextReader reader(&parsed);
-  auto readLine = [&reader](std::vector<CSourceToken>& words, std::string* why) {
-    return reader.ReadLine(words, why);
-  };
-  if (!ReadSourceLines(text, readLine, error)) return false;
-  std::string why;
-  if (!reader.Finish(&why)) {
-    *error = why;
-    return false;
-  }
+  if (!ReadSourceText(text, reader, error)) return false;
   *terrain = std::move(parsed);
   return true;
 }
