@@ -10,6 +10,7 @@
 #include "world/object_hooks.h"
 #include "world/player_group.h"
 #include "world/resource_cache.h"
+#include "world/static_unit.h"
 #include "world/unit_base.h"
 #include "world/unit_search.h"
 #include "world/world.h"
@@ -21,6 +22,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
     {nullptr, kClassIdUnitBase, NewObjectOf<CUnitBase>},
+    {nullptr, kClassIdStaticUnit, NewObjectOf<CStaticUnit>},
     {nullptr, kClassIdWorld, NewObjectOf<CWorld>},
 };
 

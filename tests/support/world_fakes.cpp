@@ -115,15 +115,27 @@ int CFakeModels::RotateAttachPoint(const CObjectModel* handle, int index, uint8_
 
 int CFakeModels::GetLoopFrameCount(const CObjectModel* model) { return Of(model).frames; }
 
-uint32_t CFakeModels::GetFootprint(const CObjectModel* model, int sector) { return Of(model).footprints[sector & 3]; }
+uint32_t CFakeModels::GetFootprint(const CObjectModel* model, int sector) {
+  return Of(model).footprints[sector & 3];
+}
 
-uint64_t CFakeModels::GetLinkMask(const CObjectModel* model, int sector) { return Of(model).linkMasks[sector & 3]; }
+uint64_t CFakeModels::GetLinkMask(const CObjectModel* model, int sector) {
+  return Of(model).linkMasks[sector & 3];
+}
 
 void CFakeModels::GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) {
   for (int i = 0; i < 4; ++i) extents[i] = Of(model).extents[i];
 }
 
 int CFakeModels::GetModelHeight(const CObjectModel* model) { return Of(model).height; }
+
+int CFakeModels::GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) {
+  auto mount = Of(model).mounts.find(index);
+  if (mount == Of(model).mounts.end()) return 0;
+  *centre = mount->second.first;
+  *halfArc = mount->second.second;
+  return 1;
+}
 
 int CFakeModels::LiveRefs() const {
   int refs = 0;

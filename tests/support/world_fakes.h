@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/array.h"
@@ -29,7 +30,8 @@ class CFakeModels : public CModelServices {
     CPosition anchor;
     bool missing = false;  // cannot be had
     int refs = 0;
-    std::map<int, CPosition> points;  // attachment points other than the anchor, not turned
+    std::map<int, CPosition> points;                    // attachment points other than the anchor, not turned
+    std::map<int, std::pair<uint8_t, uint8_t>> mounts;  // mount bytes: centre heading, half-arc
     uint32_t footprints[4] = {};
     uint64_t linkMasks[4] = {};
     uint16_t extents[4] = {};  // front, left, right, back
@@ -48,6 +50,7 @@ class CFakeModels : public CModelServices {
   uint64_t GetLinkMask(const CObjectModel* model, int sector) override;
   void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override;
   int GetModelHeight(const CObjectModel* model) override;
+  int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) override;
 
   static CObjectModel* Handle(Model& model) { return reinterpret_cast<CObjectModel*>(&model); }
   static const Model& Of(const CObjectModel* model) { return *reinterpret_cast<const Model*>(model); }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "core/math_tables.h"
+#include "platform/str_printf.h"
 #include "tests/world/object_fixture.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
 #include "world/map_object.h"
 #include "world/marker_object.h"
+#include "world/object_services.h"
 #include "world/player_group.h"
 
 namespace vt_test {
@@ -97,6 +99,24 @@ class CTestMapObject : public CMapObject {
   int aircraft = 0;
   int closes = 0;
   int visible = 1;
+};
+
+// The map panel's symbol calls and the sides it shows.
+class CFakeGameFlow : public CGameFlowServices {
+ public:
+  CWorld* GetMapPanelWorld() override { return nullptr; }
+  void DrawMapSymbol(int mode, int cellX, int cellY, int level, uint16_t sideBits, int colour,
+                     int show) override {
+    calls.push_back(
+        pal::StrPrintf("%d %d,%d,%d %x %d %d", mode, cellX, cellY, level, sideBits, colour, show));
+  }
+  void RedrawMapCells(int layers, int cellX, int cellY, int level) override {}
+  void RedrawMapRect(const CGridRect& rect, int level, int flag) override {}
+  uint16_t GetMapShownSides() override { return shownSides; }
+  void AdvanceLoadingPhase(int phase) override {}
+
+  std::vector<std::string> calls;
+  uint16_t shownSides = 0x0003;
 };
 
 // A footprint word from four rows of '#' (held) and '.', with the object's own cell in the box.

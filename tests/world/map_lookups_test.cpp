@@ -12,18 +12,22 @@
 namespace {
 
 using vt_test::At;
+using vt_test::CFakeGameFlow;
 using vt_test::CTestMapObject;
 using vt_test::FootprintWord;
 using vt_test::MapTest;
 
 class MapLookups : public MapTest {
  protected:
-  CTestMapObject* PlaceAt(const char* type, int cellX, int cellY, int level, uint32_t classId = kClassIdMapObject) {
+  CTestMapObject* PlaceAt(const char* type, int cellX, int cellY, int level,
+                          uint32_t classId = kClassIdMapObject) {
     CTestMapObject* object = Make(type, false, classId);
     object->PlaceAtCell(cellX, cellY, level, 0, 1);
     return object;
   }
-  static void SetKind(int cellX, int cellY, int level, int kind) { WriteLayerKind(cellX, cellY, level, kind); }
+  static void SetKind(int cellX, int cellY, int level, int kind) {
+    WriteLayerKind(cellX, cellY, level, kind);
+  }
 };
 
 TEST_F(MapLookups, BlockingObjectsAreFoundWhereTheCellHasAnObjectKind) {
@@ -135,23 +139,6 @@ TEST_F(MapLookups, UnitsAreFoundInTheirOwnCellOnTheLevel) {
   EXPECT_EQ(FindUnitByOccupancyBit(70, 70, 16, &found), 0);
 }
 
-// The map panel's symbol calls and the sides it shows.
-class CFakeGameFlow : public CGameFlowServices {
- public:
-  CWorld* GetMapPanelWorld() override { return nullptr; }
-  void DrawMapSymbol(int mode, int cellX, int cellY, int level, uint16_t sideBits, int colour,
-                     int show) override {
-    calls.push_back(pal::StrPrintf("%d %d,%d,%d %x %d %d", mode, cellX, cellY, level, sideBits, colour, show));
-  }
-  void RedrawMapCells(int layers, int cellX, int cellY, int level) override {}
-  void RedrawMapRect(const CGridRect& rect, int level, int flag) override {}
-  uint16_t GetMapShownSides() override { return shownSides; }
-  void AdvanceLoadingPhase(int phase) override {}
-
-  std::vector<std::string> calls;
-  uint16_t shownSides = 0x0003;
-};
-
 TEST_F(MapLookups, MapSymbolsAreDrawnOnlyWhereTheViewerMaySeeThem) {
   CFakeGameFlow flow;
   SetGameFlowServices(&flow);
@@ -188,9 +175,9 @@ TEST_F(MapLookups, EditorPassesVisitTheObjectsOfARectangleOnItsLevel) {
   };
   auto linksClosed = [](int x, int y) { return (CellWordTable[y][x] & 0xF0) == 0; };
   CTestMapObject* inside = PlaceAt("BLOCK", 20, 20, 0);
-  CTestMapObject* edge = PlaceAt("BLOCK", 19, 21, 0);   // in the widened rectangle only
-  CTestMapObject* passable = PlaceAt("BLOCK", 21, 21, 0);   // closes no links
-  CTestMapObject* lower = PlaceAt("BLOCK", 21, 20, 1);  // another level
+  CTestMapObject* edge = PlaceAt("BLOCK", 19, 21, 0);      // in the widened rectangle only
+  CTestMapObject* passable = PlaceAt("BLOCK", 21, 21, 0);  // closes no links
+  CTestMapObject* lower = PlaceAt("BLOCK", 21, 20, 1);     // another level
   CTestMapObject* far = PlaceAt("BLOCK", 30, 30, 0);
   CTestMapObject* outside = PlaceAt("BLOCK", 12, 20, 0);  // beyond the world's area
   for (CTestMapObject* object : {inside, edge, lower, far, outside}) object->closes = 1;

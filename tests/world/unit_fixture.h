@@ -65,11 +65,21 @@ record GUN
   cell 0 0x102
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 18 2
   cell 20 9
+  cell 39 30
 record TURRET
   cell 0 0x2
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 19 2
+  cell 20 2
+  cell 21 "" -1 1 1 1 1
+record BRACKET
+  cell 0 0x2
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 19 4
 type 4
 record FLASH
   cell 0 0x20401
@@ -123,6 +133,27 @@ class CTestUnit : public CUnitBase {
   int landed = 0;
 };
 
+// A part with equipment slots of its own that logs what its carrier passes on to it.
+class CTestPart : public CUnitBase {
+ public:
+  uint32_t GetClassId() const override { return classId; }
+  void TargetChanged(CGameObject* object, int value) override { changed.push_back(value); }
+  uint8_t OnIncomingProjectile(CGameObject* projectile, int value) override {
+    ++warned;
+    return incoming;
+  }
+  uint16_t GetRounds() const override { return rounds; }
+  uint16_t GetMaxRounds() const override { return static_cast<uint16_t>(rounds + 1); }
+  void OnKilled() override { ++killed; }
+
+  uint32_t classId = kClassIdEquipment;
+  std::vector<int> changed;  // the values of TargetChanged
+  uint8_t incoming = 0;
+  int warned = 0;
+  int killed = 0;
+  uint16_t rounds = 0;
+};
+
 class UnitTest : public MapTest {
  protected:
   void SetUp() override {
@@ -155,6 +186,14 @@ class UnitTest : public MapTest {
     unit->classId = classId;
     EXPECT_EQ(unit->PlaceAtCell(cellX, cellY, level, 0, 1), 1);
     return unit;
+  }
+  // A part of the type and class, held until the test ends.
+  CTestPart* MakePart(const char* type = "TURRET", uint32_t classId = kClassIdEquipment) {
+    auto* part = new CTestPart;
+    EXPECT_EQ(part->Init(Type(type)), 1) << type;
+    part->classId = classId;
+    units.push_back(part);
+    return part;
   }
   // An order of the code, held until the test ends.
   COrder* Order(uint16_t code) {

@@ -1,0 +1,46 @@
+// What the placement lines ask of classes that come later (passive pieces, trains, flying units,
+// buildings) and of the game flow and the camera. Each of those sets its hook from its set-up
+// function; a hook left null gives the answer noted.
+#pragma once
+
+#include <cstdint>
+
+#include "core/str.h"
+
+class CGameObject;
+class CPlayer;
+class CPlayerGroup;
+
+struct CPlacementHooks {
+  // A passive piece made from its own line takes its place: numbers 3, 4 and 5 of a bridge or a
+  // corner or edge line; numbers 3, 5, 4, 6 and 7 of a railroad line, in that order. Null: such
+  // a line is reported on the debug screen and skipped.
+  void (*placeBridge)(CGameObject* piece, int cellX, int cellY, int a, int b, int c) = nullptr;
+  void (*placeCornerOrEdge)(CGameObject* piece, int cellX, int cellY, int a, int b, int c) = nullptr;
+  void (*placeRailroad)(CGameObject* piece, int cellX, int cellY, int a, int b, int c, int d, int e) = nullptr;
+  // Numbers 5 to 8 of a train line once the train is placed. Null: train lines are skipped.
+  void (*setRailParameters)(CGameObject* train, int a, int b, int c, int d) = nullptr;
+  // A passive piece's or train's own line into `line`; 0 when it writes none (also when null).
+  int (*exportPiece)(CGameObject* piece, CNarrowStr* line) = nullptr;
+  // A flying unit keeps number 10 of its line, and SetFlags sets (set != 0) or clears the flag
+  // bits. Null: flying unit lines are skipped.
+  void (*setFlyingNumber)(CGameObject* unit, int32_t number) = nullptr;
+  void (*setFlyingFlags)(CGameObject* unit, uint32_t bits, int set) = nullptr;
+  // The number and flag bits a flying unit's line is written with; 0 and 0 when null.
+  void (*getFlyingState)(const CGameObject* unit, int32_t* number, uint32_t* flags) = nullptr;
+  // A building placed by the editor's lines links with its neighbours. Null: such lines of
+  // buildings are reported on the debug screen and skipped.
+  void (*linkNeighbours)(CGameObject* building, int atOnce) = nullptr;
+  // Whether the current view's camera shows the tunnel level; -1 when there is no active view.
+  // Null: no active view.
+  int (*cameraTunnelFlag)() = nullptr;
+  // The player group that the current game mode controls; none when null.
+  CPlayerGroup* (*controlledPlayerGroup)() = nullptr;
+  // Creates player `number` in its slot (CreateSessionPlayer); the new player, or null on
+  // failure. Null: every creation fails.
+  CPlayer* (*createSessionPlayer)(int slot, int number, int race, int kind, int flags, const char16_t* name,
+                                  int value) = nullptr;
+};
+
+// The hooks the placement lines call; tests put their own and clear them again.
+CPlacementHooks& PlacementHooks();
