@@ -1,6 +1,8 @@
 // The stand-ins of the services world objects use, and the installed ones.
 #include "world/object_services.h"
 
+#include "core/file_services.h"
+#include "core/file_system.h"
 #include "world/game_object.h"
 #include "world/player.h"
 
@@ -102,6 +104,15 @@ using CSceneSlot = CServiceSlot<CSceneServices, CNoScene>;
 using CGameFlowSlot = CServiceSlot<CGameFlowServices, CNoGameFlow>;
 
 }  // namespace
+
+pal::Guid CGameFlowServices::FindResourceFile(uint32_t id, const char* format, const char* name) {
+  CFileSystem* files = GetFileSystem();
+  CFileLocation location;
+  if (!files || !files->Lookup(FormatResourcePath(id, format, name).c_str(), &location, nullptr) ||
+      !location.HasIdentity())
+    return pal::Guid();
+  return location.identity->GetIdentity();
+}
 
 CModelServices& ModelServices() { return *CModelSlot::Current(); }
 void SetModelServices(CModelServices* services) { CModelSlot::Set(services); }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/str.h"
 #include "platform/guid.h"
 #include "world/position.h"
 
@@ -56,6 +57,9 @@ class CSceneServices {
   // Holds the image of the world's terrain texture while the rectangle's terrain colours are
   // drawn into it, then releases it.
   virtual void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) = 0;
+  // Reads the terrain's texture set and environment from the logical name
+  // ("Terrains\<name>.tex"); 1 or 0. Until the scene reads them: 1.
+  virtual int ReadEnvironmentFile(const char* path) { return 1; }
 };
 
 // The game flow's map panel and loading progress.
@@ -74,6 +78,16 @@ class CGameFlowServices {
   // The side bits whose objects the map panel shows.
   virtual uint16_t GetMapShownSides() = 0;
   virtual void AdvanceLoadingPhase(int phase) = 0;
+  // Until the game flow has worlds to redraw and a loading screen, these do nothing.
+  // Refreshes the world, or every world when null, after a setting or the terrain changed.
+  virtual void RefreshWorlds(CWorld* world, int flags) {}
+  // Redraws the loading screen with the level's display name.
+  virtual void DrawLoadingScreen(const CWideStr& text) {}
+  // Weighs the loading phases for a level of that terrain over the rectangle.
+  virtual void ComputeMissionLoadWeights(const pal::Guid& terrain, const CGridRect& rect, int argument) {}
+  // The identity of the file the resource path pattern and name give
+  // (FormatResourcePath(id, format, name)), all zero when the file system does not know it.
+  virtual pal::Guid FindResourceFile(uint32_t id, const char* format, const char* name);
 };
 
 // Sound banks of object types and sound packs by name, counted.
