@@ -78,18 +78,19 @@ bool ReadSourceLines(std::string_view text, const CSourceLineReader& readLine, s
   return true;
 }
 
-int RunSourceCompiler(int argc, char** argv, const char* tool, const char* usage,
+int RunSourceCompiler(int argc, char** argv, int count, const char* tool, const char* usage,
                       const CSourceCompiler& compile) {
-  if (argc != 3) {
+  if (argc != count + 1) {
     std::fprintf(stderr, "usage: %s %s\n", tool, usage);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
+  std::vector<std::string> words(argv + 1, argv + argc);
+  std::ifstream in(words[0], std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string message;
   if (!in && !in.eof()) {
-    message = std::string("cannot read ") + argv[1];
-  } else if (compile(text, argv[2], &message)) {
+    message = "cannot read " + words[0];
+  } else if (compile(text, words, &message)) {
     return 0;
   }
   std::fprintf(stderr, "%s: %s\n", tool, message.c_str());

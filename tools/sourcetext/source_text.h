@@ -39,10 +39,10 @@ bool ReadSourceText(std::string_view text, Reader& reader, std::string* error) {
 }
 
 // The main of a tool that compiles one text description into one file:
-//   TOOL SOURCE OUTPUT
-// `compile`(text, output path, message) answers false with a message, which is printed as
-// "TOOL: message". 0 on success, 1 for a fault, 2 for other arguments.
+//   TOOL SOURCE [MORE...] OUTPUT, `count` words after the tool's name in all.
+// `compile`(the source's text, the words, message) answers false with a message, which is
+// printed as "TOOL: message". 0 on success, 1 for a fault, 2 for another number of words.
 using CSourceCompiler =
-    std::function<bool(std::string_view text, const std::string& output, std::string* message)>;
-int RunSourceCompiler(int argc, char** argv, const char* tool, const char* usage,
+    std::function<bool(std::string_view text, const std::vector<std::string>& words, std::string* message)>;
+int RunSourceCompiler(int argc, char** argv, int count, const char* tool, const char* usage,
                       const CSourceCompiler& compile);
