@@ -97,9 +97,7 @@ bool CLevelTextReader::ReadLine(std::vector<CSourceToken>& words, std::string* w
     return false;
   }
   if (key == "identity") {
-    if (n == 2) m_level->identity = CFileSystem::TextToIdentity(words[1].text.c_str());
-    m_hasIdentity = n == 2 && m_level->identity.bytes != pal::Guid().bytes;
-    if (!m_hasIdentity) *why = "\"identity\" takes a non-zero identity text";
+    m_hasIdentity = ParseSourceIdentity(words, &m_level->identity, why);
     return m_hasIdentity;
   }
   if (key == "name") {

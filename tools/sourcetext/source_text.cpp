@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/file_system.h"
+
 bool TokenizeSourceLine(std::string_view line, std::vector<CSourceToken>* tokens) {
   size_t i = 0;
   while (i < line.size()) {
@@ -54,6 +56,13 @@ bool ParseSourceNumber(const CSourceToken& token, int32_t* value) {
   if (negative && n > 0x80000000ull) return false;
   *value = static_cast<int32_t>(negative ? 0 - static_cast<uint32_t>(n) : static_cast<uint32_t>(n));
   return true;
+}
+
+bool ParseSourceIdentity(const std::vector<CSourceToken>& words, pal::Guid* identity, std::string* why) {
+  if (words.size() == 2) *identity = CFileSystem::TextToIdentity(words[1].text.c_str());
+  if (words.size() == 2 && identity->bytes != pal::Guid().bytes) return true;
+  *why = "\"identity\" takes a non-zero identity text";
+  return false;
 }
 
 bool ReadSourceLines(std::string_view text, const CSourceLineReader& readLine, std::string* error) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/guid.h"
+
 struct CSourceToken {
   std::string text;
   bool quoted = false;
@@ -18,6 +20,10 @@ bool TokenizeSourceLine(std::string_view line, std::vector<CSourceToken>* tokens
 
 // A 32-bit number: decimal or 0x hex, optionally negative; any bit pattern of 32 bits.
 bool ParseSourceNumber(const CSourceToken& token, int32_t* value);
+
+// The identity of an "identity TEXT" line ("%08x-%04x-..."); false, with a reason, unless it has
+// exactly one non-zero identity text.
+bool ParseSourceIdentity(const std::vector<CSourceToken>& words, pal::Guid* identity, std::string* why);
 
 // Hands the words of every line that has any to `readLine`, which answers false with a reason
 // to stop. False, with "line N: reason" in `error`, for the first line refused.
