@@ -1,5 +1,6 @@
 // What world objects and the level grid ask of the graphics layer, the scene, the sound system,
-// the script runtime, the game flow and the arcade mode. Each of those installs its
+// the script runtime, the game flow, the arcade mode, the units' own code and the game script
+// interface. Each of those installs its
 // implementation; until then the stand-ins here give what those services give when they have
 // nothing loaded.
 #pragma once
@@ -17,6 +18,8 @@ class CSoundPack;
 class CScriptProgram;
 class CTexture;
 class CWorld;
+class CGameObject;
+class CUnitDescription;
 struct CGridRect;
 
 // Object models, cached by name (without regard to case) and counted.
@@ -97,6 +100,8 @@ class CSoundServices {
   // The pack "Sounds\<name>.wpk" with a new reference, or null.
   virtual CSoundPack* GetSoundPack(const char* name) = 0;
   virtual void ReleaseSoundPack(CSoundPack* pack) = 0;
+  // A random sample of the bank's slot, at most one per 60 sound ticks; speech plays its kind.
+  virtual void PlayObjectBankSound(CSoundBank* bank, int slot, int value) = 0;
 };
 
 // Compiled script programs, shared by file identity.
@@ -106,6 +111,21 @@ class CScriptServices {
   // The program with a new reference, or null when none of that identity can be loaded.
   virtual CScriptProgram* LoadByIdentity(const pal::Guid& identity) = 0;
   virtual void Release(CScriptProgram* program) = 0;
+};
+
+// What players ask when scripts save units and restore them elsewhere: the unit's own code fills
+// and applies the description, the script interface searches the free place.
+class CSavedUnitServices {
+ public:
+  virtual ~CSavedUnitServices() = default;
+  // The unit fills the description from itself: its placement record and its nine state dwords.
+  virtual void StoreUnit(CGameObject* unit, CUnitDescription* description) = 0;
+  // The free place for the object nearest to the cell on the level of the world; 1 with the
+  // found cell in place of the given one, 0 when there is none.
+  virtual int FindPlacementNear(CWorld* world, CGameObject* object, int level, int* cellX, int* cellY) = 0;
+  // The object takes the description's state at the cell found for it.
+  virtual void RestoreUnit(CGameObject* object, const CUnitDescription& description, int cellX, int cellY,
+                           int level) = 0;
 };
 
 class CArcadeServices {
@@ -122,6 +142,8 @@ CSoundServices& SoundServices();
 void SetSoundServices(CSoundServices* services);
 CScriptServices& ScriptServices();
 void SetScriptServices(CScriptServices* services);
+CSavedUnitServices& SavedUnitServices();
+void SetSavedUnitServices(CSavedUnitServices* services);
 CArcadeServices& ArcadeServices();
 void SetArcadeServices(CArcadeServices* services);
 CSceneServices& SceneServices();
