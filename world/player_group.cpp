@@ -8,7 +8,6 @@
 #include "core/stream.h"
 #include "core/stream_forms.h"
 #include "objects/order.h"
-#include "world/class_registry.h"
 #include "world/game_flow_state.h"
 #include "world/game_object.h"
 #include "world/object_hooks.h"
@@ -210,9 +209,8 @@ int CPlayerGroup::DeliverOrders() {
     COrderPost& post = *posts[i];
     for (int j = 0; post.order && j < post.objects.GetSize(); ++j) {
       // Checked rather than caught: objects that died, are no unit or went to another side.
-      CGameObject* object = post.objects[j];
-      if (!IsKindOf(object->GetClassId(), kClassIdUnitBase) || !object->IsAlive()) continue;
-      auto* unit = static_cast<CUnitBase*>(object);
+      auto* unit = dynamic_cast<CUnitBase*>(post.objects[j]);
+      if (!unit || !unit->IsAlive()) continue;
       CPlayerGroup* group = unit->GetPlayer();
       CPlayer* owner = group ? group->GetPlayer() : nullptr;
       if (owner && owner->GetSideBit() == m_player->GetSideBit()) unit->PostOrder(post.order);
@@ -285,14 +283,7 @@ void SaveOrders(CStream& stream, const COrderPostArray& posts) {
 int LoadOrders(CStream& stream, COrderPostArray& posts) {
   return LoadStoredArray(stream, posts, [](CStream& s, COrderPost*& post) {
     post = new COrderPost;
-    // Told by its class id: the orders' own code lies above the world's.
-    CPersistentObject* order = nullptr;
-    ReadObjectRef(s, order);
-    if (order && order->GetClassId() != kClassIdOrder) {
-      ReleasePersistentRef(order);
-      return 0;
-    }
-    post->order = static_cast<COrder*>(order);
+    ReadObjectRef(s, post->order);
     return post->order && LoadObjectRefsNotNull(s, post->objects) ? 1 : 0;
   });
 }
