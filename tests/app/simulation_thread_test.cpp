@@ -151,12 +151,15 @@ TEST_F(SimulationThread, InLockStepFramesAndStepsAlternate) {
   ASSERT_EQ(loop.StartStopSimulation(1), 1);
   loop.MainLoop();
 
-  // Until the simulation's first step the first frame may be followed by another.
+  // The first frame never waits, so the second may follow it with or without a step between;
+  // from the first step after the second frame on they alternate.
   std::string order = recorder.Only("IG");
-  order = order.substr(order.find('G'));
+  size_t secondFrame = order.find('I', order.find('I') + 1);
+  ASSERT_NE(secondFrame, std::string::npos) << order;
+  order = order.substr(order.find('G', secondFrame));
   EXPECT_EQ(order.find("GG"), std::string::npos) << order;
   EXPECT_EQ(order.find("II"), std::string::npos) << order;
-  EXPECT_GE(order.size(), 59u);
+  EXPECT_GE(order.size(), 58u) << order;
 }
 
 TEST_F(SimulationThread, StartingFromAFrameAndPausingDoNotStopTheLoop) {
