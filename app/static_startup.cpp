@@ -30,6 +30,7 @@
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
+#include "world/game_flow_state.h"
 #include "world/world_setup.h"
 
 namespace {
@@ -101,6 +102,7 @@ const CStartupStep kStaticSteps[] = {
     {"RegisterWorldClasses", [] {
        RegisterWorldClasses();
        InstallWorldHooks();
+       StepsPerSecondSource = [] { return GetFrameLoop().GetStepsPerSecond(); };
      },
      CleanUpWorldObjects},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},

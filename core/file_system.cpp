@@ -274,6 +274,11 @@ pal::Guid CFileSystem::TextToIdentity(const char* text) {
 
 CFileSystem* GetFileSystem() { return g_fileSystem; }
 
+uint32_t GetFileKind(const char* name) {
+  CFileLocation location;
+  return g_fileSystem && g_fileSystem->Lookup(name, &location, nullptr) ? location.kind : 0;
+}
+
 void CreateFileSystem() {
   DestroyFileSystem();
   const pal::Resources& texts = pal::ProgramResources();

@@ -176,3 +176,6 @@ class CFileSystem {
 CFileSystem* GetFileSystem();
 void CreateFileSystem();
 void DestroyFileSystem();
+// The kind the program's file system reports for the name's data (links followed); 0 when the
+// data has none, the name is not known or there is no file system.
+uint32_t GetFileKind(const char* name);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "core/alloc.h"
 
@@ -88,6 +89,15 @@ class CHashTable {
     }
     m_count = 0;
     FreeStorage();
+  }
+
+  // Exchanges the contents (buckets, nodes and their blocks) of the two tables.
+  void Swap(CHashTable& other) {
+    std::swap(m_buckets, other.m_buckets);
+    std::swap(m_bucketCount, other.m_bucketCount);
+    std::swap(m_count, other.m_count);
+    std::swap(m_free, other.m_free);
+    std::swap(m_blocks, other.m_blocks);
   }
 
   // Visits every node in table order: buckets ascending, each chain newest first.

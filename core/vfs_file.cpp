@@ -45,6 +45,14 @@ int IsSafeWriteName(const char* name) {
   return 1;
 }
 
+int IsSafeFileStem(const char* name) {
+  if (!name || !*name || std::string_view(name).find("..") != std::string_view::npos) return 0;
+  for (const char* c = name; *c; ++c) {
+    if (IsSeparator(*c)) return 0;
+  }
+  return IsSafeWriteName(name);
+}
+
 CVfsFile::~CVfsFile() { Close(); }
 
 int CVfsFile::Open(const char* name, uint32_t flags) {

@@ -8,6 +8,9 @@
 // 1 when a logical name may be written below the output directory: not empty, relative, no
 // drive, no control characters, and no component that is empty or "..".
 int IsSafeWriteName(const char* name);
+// 1 when a name may be put into a file name pattern of one folder: not empty, and no separator,
+// drive, "..", or control character in it.
+int IsSafeFileStem(const char* name);
 
 class CVfsFile : public CFileStream {
  public:

@@ -5,3 +5,7 @@ uint32_t GameTick = 0;
 CWorldSlots WorldSlots;
 uint32_t DayClock = 0;
 uint16_t ViewingSide = 0;
+CWideStr CurrentProfileName;
+int (*StepsPerSecondSource)() = nullptr;
+
+int GetSimulationStepsPerSecond() { return StepsPerSecondSource ? StepsPerSecondSource() : 30; }

@@ -1,6 +1,11 @@
 // The stand-ins of the services world objects use, and the installed ones.
 #include "world/object_services.h"
 
+#include "core/file_services.h"
+#include "core/file_system.h"
+#include "world/game_object.h"
+#include "world/player.h"
+
 namespace {
 
 // No model file can be read yet, so no model can be had.
@@ -26,6 +31,24 @@ class CNoSounds : public CSoundServices {
   void ReleaseSoundBank(CSoundBank* bank) override {}
   CSoundPack* GetSoundPack(const char* name) override { return nullptr; }
   void ReleaseSoundPack(CSoundPack* pack) override {}
+  void PlayObjectBankSound(CSoundBank* bank, int slot, int value) override {}
+};
+
+// No unit keeps more than its record and hit points, and no place can be searched yet, so
+// nothing saved is restored.
+class CNoSavedUnitCode : public CSavedUnitServices {
+ public:
+  void StoreUnit(CGameObject* unit, CUnitDescription* description) override {
+    description->record.FromObject(unit);
+    description->state[0] = unit->GetHP();
+  }
+  int FindPlacementNear(CWorld* world, CGameObject* object, int level, int* cellX, int* cellY) override {
+    return 0;
+  }
+  void RestoreUnit(CGameObject* object, const CUnitDescription& description, int cellX, int cellY,
+                   int level) override {
+    object->PlaceAtCell(cellX, cellY, level, 0, 1);
+  }
 };
 
 class CNoScripts : public CScriptServices {
@@ -75,11 +98,21 @@ struct CServiceSlot {
 using CModelSlot = CServiceSlot<CModelServices, CNoModels>;
 using CSoundSlot = CServiceSlot<CSoundServices, CNoSounds>;
 using CScriptSlot = CServiceSlot<CScriptServices, CNoScripts>;
+using CSavedUnitSlot = CServiceSlot<CSavedUnitServices, CNoSavedUnitCode>;
 using CArcadeSlot = CServiceSlot<CArcadeServices, CNoArcade>;
 using CSceneSlot = CServiceSlot<CSceneServices, CNoScene>;
 using CGameFlowSlot = CServiceSlot<CGameFlowServices, CNoGameFlow>;
 
 }  // namespace
+
+pal::Guid CGameFlowServices::FindResourceFile(uint32_t id, const char* format, const char* name) {
+  CFileSystem* files = GetFileSystem();
+  CFileLocation location;
+  if (!files || !files->Lookup(FormatResourcePath(id, format, name).c_str(), &location, nullptr) ||
+      !location.HasIdentity())
+    return pal::Guid();
+  return location.identity->GetIdentity();
+}
 
 CModelServices& ModelServices() { return *CModelSlot::Current(); }
 void SetModelServices(CModelServices* services) { CModelSlot::Set(services); }
@@ -87,6 +120,8 @@ CSoundServices& SoundServices() { return *CSoundSlot::Current(); }
 void SetSoundServices(CSoundServices* services) { CSoundSlot::Set(services); }
 CScriptServices& ScriptServices() { return *CScriptSlot::Current(); }
 void SetScriptServices(CScriptServices* services) { CScriptSlot::Set(services); }
+CSavedUnitServices& SavedUnitServices() { return *CSavedUnitSlot::Current(); }
+void SetSavedUnitServices(CSavedUnitServices* services) { CSavedUnitSlot::Set(services); }
 CArcadeServices& ArcadeServices() { return *CArcadeSlot::Current(); }
 void SetArcadeServices(CArcadeServices* services) { CArcadeSlot::Set(services); }
 CSceneServices& SceneServices() { return *CSceneSlot::Current(); }

@@ -1,11 +1,13 @@
 // What world objects and the level grid ask of the graphics layer, the scene, the sound system,
-// the script runtime, the game flow and the arcade mode. Each of those installs its
+// the script runtime, the game flow, the arcade mode, the units' own code and the game script
+// interface. Each of those installs its
 // implementation; until then the stand-ins here give what those services give when they have
 // nothing loaded.
 #pragma once
 
 #include <cstdint>
 
+#include "core/str.h"
 #include "platform/guid.h"
 #include "world/position.h"
 
@@ -16,6 +18,8 @@ class CSoundPack;
 class CScriptProgram;
 class CTexture;
 class CWorld;
+class CGameObject;
+class CUnitDescription;
 struct CGridRect;
 
 // Object models, cached by name (without regard to case) and counted.
@@ -53,6 +57,9 @@ class CSceneServices {
   // Holds the image of the world's terrain texture while the rectangle's terrain colours are
   // drawn into it, then releases it.
   virtual void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) = 0;
+  // Reads the terrain's texture set and environment from the logical name
+  // ("Terrains\<name>.tex"); 1 or 0. Until the scene reads them: 1.
+  virtual int ReadEnvironmentFile(const char* path) { return 1; }
 };
 
 // The game flow's map panel and loading progress.
@@ -71,6 +78,16 @@ class CGameFlowServices {
   // The side bits whose objects the map panel shows.
   virtual uint16_t GetMapShownSides() = 0;
   virtual void AdvanceLoadingPhase(int phase) = 0;
+  // Until the game flow has worlds to redraw and a loading screen, these do nothing.
+  // Refreshes the world, or every world when null, after a setting or the terrain changed.
+  virtual void RefreshWorlds(CWorld* world, int flags) {}
+  // Redraws the loading screen with the level's display name.
+  virtual void DrawLoadingScreen(const CWideStr& text) {}
+  // Weighs the loading phases for a level of that terrain over the rectangle.
+  virtual void ComputeMissionLoadWeights(const pal::Guid& terrain, const CGridRect& rect, int argument) {}
+  // The identity of the file the resource path pattern and name give
+  // (FormatResourcePath(id, format, name)), all zero when the file system does not know it.
+  virtual pal::Guid FindResourceFile(uint32_t id, const char* format, const char* name);
 };
 
 // Sound banks of object types and sound packs by name, counted.
@@ -83,6 +100,8 @@ class CSoundServices {
   // The pack "Sounds\<name>.wpk" with a new reference, or null.
   virtual CSoundPack* GetSoundPack(const char* name) = 0;
   virtual void ReleaseSoundPack(CSoundPack* pack) = 0;
+  // A random sample of the bank's slot, at most one per 60 sound ticks; speech plays its kind.
+  virtual void PlayObjectBankSound(CSoundBank* bank, int slot, int value) = 0;
 };
 
 // Compiled script programs, shared by file identity.
@@ -92,6 +111,21 @@ class CScriptServices {
   // The program with a new reference, or null when none of that identity can be loaded.
   virtual CScriptProgram* LoadByIdentity(const pal::Guid& identity) = 0;
   virtual void Release(CScriptProgram* program) = 0;
+};
+
+// What players ask when scripts save units and restore them elsewhere: the unit's own code fills
+// and applies the description, the script interface searches the free place.
+class CSavedUnitServices {
+ public:
+  virtual ~CSavedUnitServices() = default;
+  // The unit fills the description from itself: its placement record and its nine state dwords.
+  virtual void StoreUnit(CGameObject* unit, CUnitDescription* description) = 0;
+  // The free place for the object nearest to the cell on the level of the world; 1 with the
+  // found cell in place of the given one, 0 when there is none.
+  virtual int FindPlacementNear(CWorld* world, CGameObject* object, int level, int* cellX, int* cellY) = 0;
+  // The object takes the description's state at the cell found for it.
+  virtual void RestoreUnit(CGameObject* object, const CUnitDescription& description, int cellX, int cellY,
+                           int level) = 0;
 };
 
 class CArcadeServices {
@@ -108,6 +142,8 @@ CSoundServices& SoundServices();
 void SetSoundServices(CSoundServices* services);
 CScriptServices& ScriptServices();
 void SetScriptServices(CScriptServices* services);
+CSavedUnitServices& SavedUnitServices();
+void SetSavedUnitServices(CSavedUnitServices* services);
 CArcadeServices& ArcadeServices();
 void SetArcadeServices(CArcadeServices* services);
 CSceneServices& SceneServices();

@@ -7,6 +7,7 @@
 #include "core/debug_screen.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
@@ -15,6 +16,7 @@
 #include "world/param_database.h"
 #include "world/placement_hooks.h"
 #include "world/placement_record.h"
+#include "world/player.h"
 #include "world/race_table.h"
 #include "world/world_slots.h"
 
@@ -43,11 +45,9 @@ uint32_t ClassOfType(int32_t type) {
 bool IsUnitClass(uint32_t classId) { return IsKindOf(classId, kClassIdUnitBase); }
 
 // Player n's part in the current world; null when the player does not exist or has no part there.
-// No player exists until the player table comes with the players.
 CPlayerGroup* PlayerPart(int n) {
-  if (FindWorldSlot(WorldSlots.current) < 0) return nullptr;
-  (void)n;
-  return nullptr;
+  CPlayer* player = GetTablePlayer(n);
+  return player ? player->GetPart(FindWorldSlot(WorldSlots.current)) : nullptr;
 }
 
 // The lowest race number with a race record, 0 when there is none.

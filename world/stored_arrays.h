@@ -111,3 +111,27 @@ class CPersistentRefArray : public CRefArray<T> {
     });
   }
 };
+
+// Signed 32-bit values, one dword each on file.
+class CIntArray : public CGrowableArray<int32_t> {
+ public:
+  int Save(CStream& stream) override {
+    return SaveStoredArray(stream, *this, [](CStream& s, int32_t value) { s.WriteDword(static_cast<uint32_t>(value)); });
+  }
+  int Load(CStream& stream) override {
+    return LoadStoredArray(stream, *this, [](CStream& s, int32_t& value) { return IsStreamGood(s.ReadDword(value)); });
+  }
+};
+
+// Object references of class T as CPersistentRefArray stores them, where a null one is refused.
+template <class T>
+int LoadObjectRefsNotNull(CStream& stream, CRefArray<T>& array) {
+  return LoadStoredArray(stream, array, [](CStream& s, T*& object) {
+    ReadObjectRef(s, object);
+    return object ? 1 : 0;
+  });
+}
+template <class T>
+int SaveObjectRefs(CStream& stream, const CRefArray<T>& array) {
+  return SaveStoredArray(stream, array, [](CStream& s, T* object) { WriteObjectRef(s, object); });
+}

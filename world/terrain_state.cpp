@@ -3,3 +3,4 @@
 
 uint8_t TerrainSurfaceType = 0;
 pal::Guid LoadedTerrainIdentity;
+CNarrowStr TerrainTitle;

@@ -51,19 +51,21 @@ void CUnitBase::ReleasePart(CGameObject*& slot) {
   ReleasePersistentRef(part);
 }
 
-void CUnitBase::ReleaseAllParts() {
-  for (CGameObject*& part : equipment) ReleasePart(part);
-  for (CGameObject*& part : subParts) ReleasePart(part);
+void CUnitBase::UnlinkAllParts() {
+  for (CGameObject*& part : equipment) UnlinkPart(part);
+  for (CGameObject*& part : subParts) UnlinkPart(part);
 }
 
 void CUnitBase::Deactivate() {
-  ReleaseAllParts();
+  UnlinkAllParts();
   CMapObject::Deactivate();
 }
 
 int CUnitBase::Init(int32_t type) {
   if (!CMapObject::Init(type)) return 0;
-  ReleaseAllParts();
+  // The parts may live on elsewhere, so they are told they hang on nothing any more.
+  for (CGameObject*& part : equipment) ReleasePart(part);
+  for (CGameObject*& part : subParts) ReleasePart(part);
   uint32_t footprint = model ? ModelServices().GetFootprint(model, 0) : 0;
   singleCell = (footprint & (footprint - 1)) == 0 ? 1 : 0;
   return 1;

@@ -202,7 +202,12 @@ class CUnitBase : public CMapObject {
  private:
   // Clears the part's parent link when it is this unit, releases it and empties the slot.
   void ReleasePart(CGameObject*& slot);
-  void ReleaseAllParts();
+  // The same, the parent link cleared whatever it is.
+  void UnlinkPart(CGameObject*& slot);
+  void UnlinkAllParts();
+  // Detach and remove over the equipment slots or the sub-slots.
+  int DetachFrom(CGameObject* (&slots)[4], int slot);
+  int RemoveFrom(CGameObject* (&slots)[4], CGameObject* part, int slot);
   // The speech bank of record cell 22 when the player's flags are not 0; 0 when it cannot be had.
   int TakeSpeechBank();
   int BadlyDamaged() const;

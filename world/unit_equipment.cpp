@@ -54,27 +54,36 @@ int CUnitBase::AttachEquipment(CGameObject* part, int slot, int onPart) {
   return 1;
 }
 
-int CUnitBase::DetachEquipment(int slot) {
+void CUnitBase::UnlinkPart(CGameObject*& slot) {
+  if (slot) slot->parent = nullptr;
+  ReleasePart(slot);
+}
+
+int CUnitBase::DetachFrom(CGameObject* (&slots)[4], int slot) {
   if (slot == -1) {
-    for (CGameObject*& part : equipment) ReleasePart(part);
+    for (CGameObject*& part : slots) UnlinkPart(part);
   } else if (slot >= 0 && slot < 4) {
-    ReleasePart(equipment[slot]);
+    UnlinkPart(slots[slot]);
   }
   return 1;
 }
 
-int CUnitBase::RemoveEquipment(CGameObject* part, int slot) {
+int CUnitBase::RemoveFrom(CGameObject* (&slots)[4], CGameObject* part, int slot) {
+  if (!part) return 0;
   if (slot == -1) {
     for (int n = 0; n < 4 && slot == -1; ++n) {
-      if (part && equipment[n] == part) slot = n;
+      if (slots[n] == part) slot = n;
     }
     if (slot == -1) return 0;
   }
-  if (slot < 0 || slot > 3 || !part || equipment[slot] != part) return 0;
-  part->parent = nullptr;
-  ReleasePart(equipment[slot]);
+  if (slot < 0 || slot > 3 || slots[slot] != part) return 0;
+  UnlinkPart(slots[slot]);
   return 1;
 }
+
+int CUnitBase::DetachEquipment(int slot) { return DetachFrom(equipment, slot); }
+
+int CUnitBase::RemoveEquipment(CGameObject* part, int slot) { return RemoveFrom(equipment, part, slot); }
 
 CGameObject* CUnitBase::GetSubPart(int slot) const {
   return slot >= 0 && slot < 4 ? subParts[slot] : nullptr;
@@ -95,27 +104,9 @@ int CUnitBase::AttachSubPart(CGameObject* part, int slot) {
   return 1;
 }
 
-int CUnitBase::DetachSubPart(int slot) {
-  if (slot == -1) {
-    for (CGameObject*& part : subParts) ReleasePart(part);
-  } else if (slot >= 0 && slot < 4) {
-    ReleasePart(subParts[slot]);
-  }
-  return 1;
-}
+int CUnitBase::DetachSubPart(int slot) { return DetachFrom(subParts, slot); }
 
-int CUnitBase::RemoveSubPart(CGameObject* part, int slot) {
-  if (slot == -1) {
-    for (int n = 0; n < 4 && slot == -1; ++n) {
-      if (part && subParts[n] == part) slot = n;
-    }
-    if (slot == -1) return 0;
-  }
-  if (slot < 0 || slot > 3 || !part || subParts[slot] != part) return 0;
-  part->parent = nullptr;
-  ReleasePart(subParts[slot]);
-  return 1;
-}
+int CUnitBase::RemoveSubPart(CGameObject* part, int slot) { return RemoveFrom(subParts, part, slot); }
 
 void CUnitBase::GetMountPosition(const CGameObject* part, CPosition* offset) const {
   if (!part || !model) return;

@@ -3,16 +3,8 @@
 #include "core/object_stream.h"
 #include "core/stream.h"
 #include "objects/order.h"
+#include "world/stored_arrays.h"
 #include "world/unit_base.h"
-
-namespace {
-
-bool Good(const CStream& stream) { return stream.IsOpen() && stream.GetError() == eStreamOk; }
-
-// A stored grow step above this is refused: the next growth would claim its whole size.
-constexpr int32_t kMaxOrderListGrowStep = 1 << 16;
-
-}  // namespace
 
 void CUnitBase::ClearRecordedOrders() { recordedOrders.SetSize(0, -1, 1); }
 
@@ -135,32 +127,13 @@ COrder* ReadOrderRef(CStream& stream) {
 }
 
 void LoadOrderList(CStream& stream, CRefArray<COrder>* list) {
-  int32_t count = 0, step = 0;
-  stream.ReadDword(count).ReadDword(step);
-  if (!Good(stream) || count < 0 || step < -1 || step > kMaxOrderListGrowStep) {
-    stream.SetError(eStreamMisuse);
-    return;
-  }
-  // Read aside, one reference at a time, so a short stream claims no more than it holds.
-  CRefArray<COrder> loaded;
-  for (int32_t i = 0; i < count; ++i) {
-    COrder* order = ReadOrderRef(stream);
-    if (!Good(stream)) {
-      stream.SetError(eStreamMisuse);
-      return;
-    }
-    loaded.Add(order);
-  }
-  list->SetSize(0, step == -1 ? -1 : step, 1);
-  for (int32_t i = 0; i < loaded.GetSize(); ++i) {
-    if (loaded[i]) loaded[i]->AddRef();
-    list->Add(loaded[i]);
-  }
+  LoadStoredArray(stream, *list, [](CStream& in, COrder*& order) {
+    order = ReadOrderRef(in);
+    return IsStreamGood(in) ? 1 : 0;
+  });
 }
 
 void SaveOrderList(CStream& stream, const CRefArray<COrder>& list) {
-  stream.WriteDword(static_cast<uint32_t>(list.GetSize()))
-      .WriteDword(static_cast<uint32_t>(list.GetGrowStep()));
-  for (int i = 0; i < list.GetSize(); ++i) WriteObjectRef(stream, list[i]);
-  if (stream.GetError() != eStreamOk) stream.SetError(eStreamMisuse);
+  if (!SaveStoredArray(stream, list, [](CStream& out, COrder* order) { WriteObjectRef(out, order); }))
+    stream.SetError(eStreamMisuse);
 }

@@ -85,6 +85,8 @@ uint16_t SideMask(const CUnitBase& unit, int sideSelection, int classFlags) {
 
 // Walks the squares of the disc of `range` around the point whose player mask shares a bit with
 // `mask`, top row first and left to right, handing each live entry's query object to `visit`.
+// The visits test the side before they look at the object as a map object, since most objects
+// fail there and the cast costs more than the test.
 template <class Visit>
 void WalkDisc(const CSearcher& searcher, const CPosition& centre, int range, uint16_t mask, Visit visit) {
   if (!searcher.hasArea) return;
@@ -105,16 +107,14 @@ void WalkDisc(const CSearcher& searcher, const CPosition& centre, int range, uin
     for (int x = from; x <= to; ++x) {
       if ((SquarePlayerMask[y][x] & mask) == 0) continue;
       WalkSquareList(x, y, [&](CGameObject* entry) {
-        CGameObject* found = entry->GetQueryObject();
-        auto* object = dynamic_cast<CMapObject*>(found);
-        if (object) visit(object);
+        if (CGameObject* object = entry->GetQueryObject()) visit(object);
         return false;
       });
     }
   }
 }
 
-bool SideAdmits(const CMapObject& object, uint16_t mask, int classFlags) {
+bool SideAdmits(const CGameObject& object, uint16_t mask, int classFlags) {
   const CPlayerGroup* group = object.GetPlayer();
   if (group && (group->GetSideBit() & mask)) return true;
   return IsPassiveFoundBy(object, classFlags);
@@ -142,12 +142,16 @@ bool KindAdmits(const CMapObject& object, int kindFilter) {
   return (object.GetArmedFlags() & kUnitArmed) ? (kindFilter & 2) != 0 : (kindFilter & 1) != 0;
 }
 
-// The common filters, in their order.
-bool Admits(const CSearcher& searcher, const CMapObject& object, uint16_t mask, int classFlags,
-            int kindFilter, int level) {
-  return SideAdmits(object, mask, classFlags) && object.IsVisibleTo(searcher.sideBit) &&
-         &object != searcher.unit && (object.z >> 13) == level && MovementAdmits(object, classFlags) &&
-         KindAdmits(object, kindFilter);
+// The common filters, in their order; the map object, or null when one fails.
+CMapObject* Admits(const CSearcher& searcher, CGameObject* found, uint16_t mask, int classFlags,
+                   int kindFilter, int level) {
+  if (!SideAdmits(*found, mask, classFlags)) return nullptr;
+  auto* object = dynamic_cast<CMapObject*>(found);
+  if (!object) return nullptr;
+  bool admitted = object->IsVisibleTo(searcher.sideBit) && object != searcher.unit &&
+                  (object->z >> 13) == level && MovementAdmits(*object, classFlags) &&
+                  KindAdmits(*object, kindFilter);
+  return admitted ? object : nullptr;
 }
 
 int DistanceBetween(const CPosition& a, const CPosition& b) {
@@ -268,8 +272,9 @@ CGameObject* CUnitBase::FindBestObject(int classFlags, int sideSelection, int mo
   int level = centre.z >> 13;
   CBest best;
   int bestScore = 0;
-  WalkDisc(searcher, centre, range, mask, [&](CMapObject* object) {
-    if (!Admits(searcher, *object, mask, classFlags, kindFilter, level)) return;
+  WalkDisc(searcher, centre, range, mask, [&](CGameObject* found) {
+    CMapObject* object = Admits(searcher, found, mask, classFlags, kindFilter, level);
+    if (!object) return;
     int score = 0;
     switch (mode) {
       case 1: score = DistanceBetween(object->GetPosition(), centre); break;
@@ -298,8 +303,8 @@ void CUnitBase::CollectObjectsAt(int classFlags, int sideSelection, int kindFilt
   CSearcher searcher = SearcherOf(*this);
   uint16_t mask = SideMask(*this, sideSelection, classFlags);
   int level = point.z >> 13;
-  WalkDisc(searcher, point, range, mask, [&](CMapObject* object) {
-    if (Admits(searcher, *object, mask, classFlags, kindFilter, level))
+  WalkDisc(searcher, point, range, mask, [&](CGameObject* found) {
+    if (CMapObject* object = Admits(searcher, found, mask, classFlags, kindFilter, level))
       list.AppendObject(object, DistanceBetween(object->GetPosition(), point));
   });
   g_filling = false;
@@ -348,10 +353,10 @@ CGameObject* CUnitBase::FindPreferredEnemy(int classFlags, int range) {
   CBest best;
   int bestDistance = 0;
   bool bestIsUnit = false;
-  WalkDisc(searcher, centre, range, mask, [&](CMapObject* object) {
-    if (!SideAdmits(*object, mask, classFlags) || !object->IsVisibleTo(searcher.sideBit) ||
-        (object->z >> 13) != level)
-      return;
+  WalkDisc(searcher, centre, range, mask, [&](CGameObject* found) {
+    if (!SideAdmits(*found, mask, classFlags)) return;
+    auto* object = dynamic_cast<CMapObject*>(found);
+    if (!object || !object->IsVisibleTo(searcher.sideBit) || (object->z >> 13) != level) return;
     int distance = DistanceBetween(object->GetPosition(), centre);
     bool isUnit = IsUnit(*object);
     bool replaces;
@@ -378,11 +383,11 @@ CGameObject* CUnitBase::FindNearestArtefact(int kindMask, int range) {
   int level = centre.z >> 13;
   CBest best;
   int bestDistance = 0;
-  WalkDisc(searcher, centre, range, kNeutralSide, [&](CMapObject* object) {
-    if (!IsKindOf(object->GetClassId(), kClassIdArtefact) ||
-        !(Cell(*object, kCellArtefactKinds) & kindMask) || !object->IsVisibleTo(searcher.sideBit) ||
-        (object->z >> 13) != level)
+  WalkDisc(searcher, centre, range, kNeutralSide, [&](CGameObject* found) {
+    if (!IsKindOf(found->GetClassId(), kClassIdArtefact) || !(Cell(*found, kCellArtefactKinds) & kindMask))
       return;
+    auto* object = dynamic_cast<CMapObject*>(found);
+    if (!object || !object->IsVisibleTo(searcher.sideBit) || (object->z >> 13) != level) return;
     int distance = OctagonalDistance(object->x - centre.x, object->y - centre.y);
     if (best.Get() && distance >= bestDistance) return;
     best.Take(object);

@@ -17,6 +17,7 @@
 #include "world/stored_arrays.h"
 
 class CMissionHost;
+class CStream;
 class CPlayer;
 class CTexture;
 class CTrackNetwork;
@@ -68,6 +69,23 @@ class CWorld : public CFlagObject {
   int RebuildGrid(const CGridRect& rect, int level, int redraw);
   // Redraws the terrain texture over the rectangle unless skipped. 1.
   int RedrawArea(const CGridRect& rect, int skip);
+
+  // Level files (level_file.cpp). A new flat level of the size at (left, top) of the grid, with
+  // the terrain "TEREN1" when none is loaded; 0 for a size or place that is not multiples of 16
+  // inside the grid, or when the terrain cannot be loaded.
+  int SetArea(int width, int height, int left, int top);
+  // Reads a level file's body after its width and height (version in the high word: 0x0300 names
+  // the terrain, 0x0400 gives its identity) into the area at (left, top). Sizes that do not fit
+  // the grid fail before anything is read or changed; every other failure (0) may leave what was
+  // read in the area and the world, which the caller then discards.
+  int LoadLevel(CStream& stream, const pal::Guid& levelIdentity, int32_t width, int32_t height,
+                uint32_t version, int left, int top, int progressArgument);
+  // Writes the world as "Levels\<name>.lnd" under the identity (the zero identity: a new one) and
+  // the kind's high word (kinds up to 0xFFFF: 0x0400444C). The file is written under a temporary
+  // name and takes its own only when complete, so a failure (0) leaves an older file as it was.
+  // A name with a separator, drive or ".." is refused, and so is a world whose area or margin its
+  // reader would refuse.
+  int SaveLevel(const char* name, const pal::Guid& identity, uint32_t kind);
 
   // Queues for the tick: a respawn, a counted area effect, a counted train.
   void AddRespawn(int32_t type, int x, int y, int level, int32_t value1, int32_t value2, int32_t countdown);

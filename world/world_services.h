@@ -7,12 +7,15 @@
 
 #include "core/object_base.h"
 
+class CGameObject;
 class CPlayer;
 class CTexture;
 class CWorld;
 
 // The world script every world owns. The game script interface derives its host from this one;
 // this one runs no script, so it raises no events and fills no player slots.
+constexpr uint32_t kHostSpeechOff = 0x4;
+
 class CMissionHost : public CRefCounted {
  public:
   ~CMissionHost() override = default;
@@ -25,8 +28,11 @@ class CMissionHost : public CRefCounted {
   virtual void DetachPlayer(CPlayer* player) {}
   // Each player slot takes the part of the player of that number in this world.
   virtual void RefreshPlayerSlots() {}
+  // A unit left its player group's unit list (event 11), a building its building list (12).
+  virtual void OnObjectEvent11(CGameObject* unit) {}
+  virtual void OnObjectEvent12(CGameObject* building) {}
 
-  uint32_t flags = 0;  // bit value 4: unit speech is off
+  uint32_t flags = 0;  // kHostSpeechOff: unit speech is off
 };
 
 class CWorldServices {

@@ -1,6 +1,7 @@
 // The game flow's part in putting worlds into slots and taking them out.
 #include "world/world_slots.h"
 
+#include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
 #include "world/world.h"
 
@@ -23,6 +24,7 @@ int AddWorldToSlot(CWorld* world) {
   if (slot == kWorldSlots) return -1;
   WorldSlots.slots[slot] = world;
   world->SyncFlagsFromGameMode();
+  AddPlayersToWorld(world);
   return slot;
 }
 
@@ -33,11 +35,13 @@ int RemoveWorldFromSlot(int slot) {
   {
     CCurrentWorld current(world);
     world->EndMission();
-    WorldSlots.slots[slot] = nullptr;
     for (CWorld* other : WorldSlots.slots) {
-      if (other) other->CallOnObjects(world);
+      if (other && other != world) other->CallOnObjects(world);
     }
     world->Deactivate();
+    // The players find their part by the slot, and their units let go of the world first.
+    RemovePlayersFromWorld(world);
+    WorldSlots.slots[slot] = nullptr;
     delete world;
   }
   if (wasCurrent) WorldSlots.current = nullptr;

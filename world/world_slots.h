@@ -18,12 +18,12 @@ class CCurrentWorld {
 
 // The slot that holds the world, or -1.
 int FindWorldSlot(const CWorld* world);
-// Puts the world into the first free slot, which owns it from then on, and brings its display
-// flags in line with the game mode. The slot, or -1 (nothing done) when the world is null,
+// Puts the world into the first free slot, which owns it from then on, brings its display flags
+// in line with the game mode and lets every player take part in it. The slot, or -1 (nothing done) when the world is null,
 // already in a slot, or every slot is taken.
 int AddWorldToSlot(CWorld* world);
 // Ends the slot's world: its mission ends with the world current, the other worlds' objects let
-// go of it, then it is deactivated and deleted and the slot emptied. A current world that goes
+// go of it, it is deactivated, the players leave it, then it is deleted and the slot emptied. A current world that goes
 // leaves no current world. 0 when the slot was empty or out of range.
 int RemoveWorldFromSlot(int slot);
 // Every slot's world removed, from the last slot to the first.

@@ -169,6 +169,10 @@ void CFakeSounds::ReleaseSoundPack(CSoundPack* pack) {
   m_log->push_back("pack-");
 }
 
+void CFakeSounds::PlayObjectBankSound(CSoundBank* bank, int slot, int value) {
+  m_log->push_back(pal::StrPrintf("play %d %d", slot, value));
+}
+
 int CFakeSounds::LiveRefs() const {
   int refs = 0;
   for (const auto& [type, bank] : m_banks) refs += bank.refs;

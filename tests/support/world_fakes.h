@@ -73,6 +73,8 @@ class CFakeSounds : public CSoundServices {
   void ReleaseSoundBank(CSoundBank* bank) override;
   CSoundPack* GetSoundPack(const char* name) override;
   void ReleaseSoundPack(CSoundPack* pack) override;
+  // Logs "play <slot> <value>".
+  void PlayObjectBankSound(CSoundBank* bank, int slot, int value) override;
   int LiveRefs() const;
 
  private:

@@ -284,6 +284,53 @@ TEST_F(UnitBase, ExplosionsOnTheWeaponsSubSlotsAreDetached) {
   EXPECT_EQ(gun->GetSubPart(0), sight);
 }
 
+TEST_F(UnitBase, ReplacedEquipmentIsMadeAnewOfTheGivenTypes) {
+  CTestUnit* unit = MakeUnit("WALKER", &groups[1]);
+  int32_t turret = Type("TURRET"), gun = Type("GUN"), bracket = Type("BRACKET");
+  auto label = [](CGameObject* part) {
+    return part ? static_cast<vt_test::CProbeObject*>(part)->Label() : "-";
+  };
+  auto mounted = [](CGameObject* part) { return part ? part->GetEquipment(0) : nullptr; };
+
+  unit->ReplaceEquipment(3, 1, turret, gun);  // a turret with a gun on it
+  CGameObject* first = unit->GetEquipment(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(label(first), "2 TURRET");
+  EXPECT_EQ(label(mounted(first)), "102 GUN");
+  EXPECT_EQ(first->GetRefCount(), 1);  // the temporary references went
+  EXPECT_EQ(Logged({"init2"}), (std::vector<std::string>{"init2 2 TURRET", "init2 102 GUN"}));
+
+  // Bit 0 alone: a new turret takes over the gun when their flags overlap, else the gun goes.
+  CGameObject* heldGun = mounted(first);
+  unit->ReplaceEquipment(1, 1, turret, -1);
+  EXPECT_EQ(Logged({"delete"}), (std::vector<std::string>{"delete 2 TURRET"}));  // the first turret
+  EXPECT_EQ(mounted(unit->GetEquipment(1)), heldGun);
+  unit->ReplaceEquipment(1, 1, bracket, -1);
+  EXPECT_EQ(label(unit->GetEquipment(1)), "2 BRACKET");
+  EXPECT_EQ(mounted(unit->GetEquipment(1)), nullptr);
+
+  // Bit 1 alone: only the part on the slot's part is replaced.
+  CGameObject* holder = unit->GetEquipment(1);
+  unit->ReplaceEquipment(2, 1, gun, -1);
+  EXPECT_EQ(unit->GetEquipment(1), holder);
+  EXPECT_EQ(label(mounted(holder)), "102 GUN");
+  unit->ReplaceEquipment(2, 3, gun, -1);  // an empty slot: nothing
+  EXPECT_EQ(unit->GetEquipment(3), nullptr);
+
+  // A type that cannot be made leaves the slot empty; neither bit only empties it.
+  unit->ReplaceEquipment(3, 3, -1, gun);
+  EXPECT_EQ(unit->GetEquipment(3), nullptr);
+  unit->ReplaceEquipment(0, 1, turret, gun);
+  EXPECT_EQ(unit->GetEquipment(1), nullptr);
+
+  // Nothing on a slot the type lacks, or for a unit without a side.
+  unit->ReplaceEquipment(3, 2, turret, gun);
+  EXPECT_EQ(unit->GetEquipment(2), nullptr);
+  CTestUnit* loner = MakeUnit("WALKER");
+  loner->ReplaceEquipment(3, 1, turret, gun);
+  EXPECT_EQ(loner->GetEquipment(1), nullptr);
+}
+
 class UnitLights : public UnitTest {
  protected:
   void TearDown() override {

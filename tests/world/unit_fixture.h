@@ -65,14 +65,21 @@ record GUN
   cell 0 0x102
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 18 2
   cell 20 9
   cell 39 30
 record TURRET
   cell 0 0x2
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 19 2
   cell 20 2
   cell 21 "" -1 1 1 1 1
+record BRACKET
+  cell 0 0x2
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 19 4
 type 4
 record FLASH
   cell 0 0x20401

@@ -323,4 +323,31 @@ TEST_F(UnitSearch, TheSortOrdersAnyKeysNearestFirst) {
   EXPECT_EQ(unit->GetRefCount(), 2);
 }
 
+// An object that starts a search of its own while it is being looked at.
+class CNosyObject : public CTestMapObject {
+ public:
+  int IsVisibleTo(uint16_t sideMask) const override {
+    CUnitBase* once = searcher;
+    searcher = nullptr;
+    if (once) once->CollectTargets(15, 1, 15, 1);
+    return 1;
+  }
+  mutable CUnitBase* searcher = nullptr;
+};
+
+TEST_F(UnitSearch, ASearchStartedWhileTheListIsFilledIsCaughtInDebugBuilds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CTestUnit* unit = Searcher(100, 100);
+  auto* nosy = new CNosyObject;
+  made.push_back(nosy);
+  ASSERT_EQ(nosy->Init(Type("BUNKER")), 1);
+  nosy->classId = kClassIdBuilding;
+  nosy->player = &groups[5];
+  nosy->PlaceAtCell(101, 100, 0, 0, 1);
+  nosy->searcher = unit;
+  EXPECT_DEBUG_DEATH(unit->CollectTargets(15, 1, 15, 1), "candidate list");
+  nosy->searcher = nullptr;
+  unit->ClearCandidates();
+}
+
 }  // namespace

@@ -54,6 +54,8 @@ class CRecordingHost : public CMissionHost {
   void Tick(int step) override { Log("host tick " + std::to_string(step)); }
   void OnWorldEnd() override { Log(WorldSlots.current == m_world ? "host end (current)" : "host end"); }
   void RefreshPlayerSlots() override { Log("host refresh"); }
+  void OnObjectEvent11(CGameObject* unit) override { Log("host unit left"); }
+  void OnObjectEvent12(CGameObject* building) override { Log("host building left"); }
 
  private:
   static void Log(const std::string& line) { CRecordingObject::Log(line); }

@@ -7,6 +7,7 @@
 #include "core/file_system.h"
 #include "core/memory_stream.h"
 #include "platform/file.h"
+#include "tools/sourcetext/source_text.h"
 
 namespace {
 
@@ -51,76 +52,18 @@ void PutResearch(std::string& out, const CParResearch& entry) {
   PutNames(out, entry.required);
 }
 
-struct CToken {
-  std::string text;
-  bool quoted = false;
-};
-
-// Splits a line into words and quoted texts; false for an unterminated quote.
-bool Tokenize(std::string_view line, std::vector<CToken>* tokens) {
-  size_t i = 0;
-  while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      CToken token{"", true};
-      for (++i; i < line.size() && line[i] != '"'; ++i) {
-        if (line[i] == '\\' && i + 1 < line.size()) ++i;
-        token.text.push_back(line[i]);
-      }
-      if (i == line.size()) return false;
-      ++i;
-      tokens->push_back(token);
-    } else {
-      size_t end = line.find_first_of(" \t\r#\"", i);
-      if (end == std::string_view::npos) end = line.size();
-      tokens->push_back({std::string(line.substr(i, end - i)), false});
-      i = end;
-    }
-  }
-  return true;
-}
-
-// A 32-bit number: decimal or 0x hex, optionally negative; any bit pattern of 32 bits.
-bool ParseNumber(const CToken& token, int32_t* value) {
-  if (token.quoted || token.text.empty()) return false;
-  const std::string& s = token.text;
-  bool negative = s[0] == '-';
-  size_t at = negative ? 1 : 0;
-  int base = s.compare(at, 2, "0x") == 0 || s.compare(at, 2, "0X") == 0 ? 16 : 10;
-  if (base == 16) at += 2;
-  if (at == s.size()) return false;
-  uint64_t n = 0;
-  for (size_t i = at; i < s.size(); ++i) {
-    char c = s[i];
-    int digit = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : 99;
-    if (digit >= base) return false;
-    n = n * base + digit;
-    if (n > 0xFFFFFFFFull) return false;
-  }
-  if (negative && n > 0x80000000ull) return false;
-  *value = static_cast<int32_t>(negative ? 0 - static_cast<uint32_t>(n) : static_cast<uint32_t>(n));
-  return true;
-}
-
 class CParTextReader {
  public:
   explicit CParTextReader(CParFile* file) : m_file(file) {}
 
-  bool ReadLine(std::vector<CToken>& words, std::string* why);
+  bool ReadLine(std::vector<CSourceToken>& words, std::string* why);
   bool Finish(std::string* why) const;
 
  private:
-  bool ReadType(std::vector<CToken>& words, std::string* why);
-  bool ReadCells(std::vector<CToken>& words, std::string* why);
+  bool ReadType(std::vector<CSourceToken>& words, std::string* why);
+  bool ReadCells(std::vector<CSourceToken>& words, std::string* why);
   // "race N" after the first words, or nothing.
-  static bool ReadRace(const std::vector<CToken>& words, size_t at, int32_t* race, std::string* why);
+  static bool ReadRace(const std::vector<CSourceToken>& words, size_t at, int32_t* race, std::string* why);
 
   CParFile* m_file;
   bool m_hasIdentity = false;
@@ -129,16 +72,18 @@ class CParTextReader {
   std::set<int> m_cellsSet;  // of the current record
 };
 
-bool CParTextReader::ReadRace(const std::vector<CToken>& words, size_t at, int32_t* race, std::string* why) {
+bool CParTextReader::ReadRace(const std::vector<CSourceToken>& words, size_t at, int32_t* race,
+                              std::string* why) {
   if (words.size() == at) return true;
-  if (words.size() == at + 2 && words[at].text == "race" && ParseNumber(words[at + 1], race)) return true;
+  if (words.size() == at + 2 && words[at].text == "race" && ParseSourceNumber(words[at + 1], race))
+    return true;
   *why = "expected \"race N\" after \"" + words[0].text + "\"";
   return false;
 }
 
-bool CParTextReader::ReadType(std::vector<CToken>& words, std::string* why) {
+bool CParTextReader::ReadType(std::vector<CSourceToken>& words, std::string* why) {
   CParType type;
-  if (words.size() < 2 || !ParseNumber(words[1], &type.kind)) {
+  if (words.size() < 2 || !ParseSourceNumber(words[1], &type.kind)) {
     *why = "\"type\" takes a kind number";
     return false;
   }
@@ -149,13 +94,13 @@ bool CParTextReader::ReadType(std::vector<CToken>& words, std::string* why) {
   return true;
 }
 
-bool CParTextReader::ReadCells(std::vector<CToken>& words, std::string* why) {
+bool CParTextReader::ReadCells(std::vector<CSourceToken>& words, std::string* why) {
   int32_t first = 0;
   if (!m_record) {
     *why = "\"cell\" outside a record";
     return false;
   }
-  if (words.size() < 3 || !ParseNumber(words[1], &first) || first < 0 || first > kMaxCellIndex) {
+  if (words.size() < 3 || !ParseSourceNumber(words[1], &first) || first < 0 || first > kMaxCellIndex) {
     *why = "\"cell\" takes an index 0..1023 and values";
     return false;
   }
@@ -168,7 +113,7 @@ bool CParTextReader::ReadCells(std::vector<CToken>& words, std::string* why) {
     CParCell cell;
     if (words[k].quoted) {
       cell = TextCell(words[k].text);
-    } else if (!ParseNumber(words[k], &cell.number)) {
+    } else if (!ParseSourceNumber(words[k], &cell.number)) {
       *why = "\"" + words[k].text + "\" is neither a number nor a quoted text";
       return false;
     }
@@ -178,7 +123,7 @@ bool CParTextReader::ReadCells(std::vector<CToken>& words, std::string* why) {
   return true;
 }
 
-bool CParTextReader::ReadLine(std::vector<CToken>& words, std::string* why) {
+bool CParTextReader::ReadLine(std::vector<CSourceToken>& words, std::string* why) {
   const std::string& key = words[0].text;
   size_t n = words.size();
   if (words[0].quoted) {
@@ -233,13 +178,13 @@ bool CParTextReader::ReadLine(std::vector<CToken>& words, std::string* why) {
     }
     if (key == "values") {
       bool good = n == 5;
-      for (size_t k = 1; good && k < 5; ++k) good = ParseNumber(words[k], &m_research->values[k - 1]);
+      for (size_t k = 1; good && k < 5; ++k) good = ParseSourceNumber(words[k], &m_research->values[k - 1]);
       if (!good) *why = "\"values\" takes four numbers";
       return good;
     }
     bool second = key == "second";
     bool good = n == 3 && words[1].quoted &&
-                ParseNumber(words[2], second ? &m_research->secondValue : &m_research->thirdValue);
+                ParseSourceNumber(words[2], second ? &m_research->secondValue : &m_research->thirdValue);
     if (good) (second ? m_research->secondText : m_research->thirdText) = words[1].text;
     if (!good) *why = "\"" + key + "\" takes a quoted text and a number";
     return good;
@@ -258,28 +203,7 @@ bool CParTextReader::Finish(std::string* why) const {
 bool ParseParText(std::string_view text, CParFile* file, std::string* error) {
   CParFile parsed;
   CParTextReader reader(&parsed);
-  int lineNumber = 0;
-  std::string why;
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    ++lineNumber;
-    std::vector<CToken> words;
-    if (!Tokenize(text.substr(start, end - start), &words)) {
-      why = "a quoted text does not end";
-    } else if (!words.empty()) {
-      reader.ReadLine(words, &why);
-    }
-    if (!why.empty()) {
-      *error = "line " + std::to_string(lineNumber) + ": " + why;
-      return false;
-    }
-    start = end + 1;
-  }
-  if (!reader.Finish(&why)) {
-    *error = why;
-    return false;
-  }
+  if (!ReadSourceText(text, reader, error)) return false;
   *file = std::move(parsed);
   return true;
 }
