@@ -61,13 +61,7 @@ int FirstRace() {
 // The owner of a unit placed by the editor: the player's part, the player created first when it
 // does not exist; null when it cannot be created.
 CPlayerGroup* EditorOwner(int n) {
-  CPlayerGroup* part = PlayerPart(n);
-  if (part) return part;
-  if (!PlacementHooks().createSessionPlayer) {
-    DebugPrintf("No player %d can be created yet; the object has no owner\n", n);
-    return nullptr;
-  }
-  if (!PlacementHooks().createSessionPlayer(n, n, FirstRace(), kSessionPlayerKind, 0, nullptr, 0)) return nullptr;
+  if (!GetTablePlayer(n) && !CreateSessionPlayer(n, n, FirstRace(), kSessionPlayerKind, 0, 0, 0)) return nullptr;
   return PlayerPart(n);
 }
 
