@@ -16,7 +16,8 @@ struct CPlacementHooks {
   // a line is reported on the debug screen and skipped.
   void (*placeBridge)(CGameObject* piece, int cellX, int cellY, int a, int b, int c) = nullptr;
   void (*placeCornerOrEdge)(CGameObject* piece, int cellX, int cellY, int a, int b, int c) = nullptr;
-  void (*placeRailroad)(CGameObject* piece, int cellX, int cellY, int a, int b, int c, int d, int e) = nullptr;
+  void (*placeRailroad)(CGameObject* piece, int cellX, int cellY, int a, int b, int c, int d,
+                        int e) = nullptr;
   // Numbers 5 to 8 of a train line once the train is placed. Null: train lines are skipped.
   void (*setRailParameters)(CGameObject* train, int a, int b, int c, int d) = nullptr;
   // A passive piece's or train's own line into `line`; 0 when it writes none (also when null).

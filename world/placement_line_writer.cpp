@@ -33,7 +33,8 @@ void AppendEquipment(const CGameObject& object, CNarrowStr* line) {
     line->Append(first ? " # " : " ");
     line->Append(name);
     first = false;
-    const CGameObject* sub = IsKindOf(item->GetClassId(), kClassIdEquipment) ? item->GetEquipment(0) : nullptr;
+    const CGameObject* sub =
+        IsKindOf(item->GetClassId(), kClassIdEquipment) ? item->GetEquipment(0) : nullptr;
     const char* subName = sub ? RecordName(sub->typeId) : nullptr;
     if (subName) {
       line->Append("@");

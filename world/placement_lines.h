@@ -20,9 +20,9 @@ enum EPlacementLineForm : int {
   eLineCornerOrEdge,
   eLineTrain,
   eLineRailroad,
-  eLineFlyingUnit,  // "arcade", 11 numbers
-  eLineBuilding,    // 13 numbers
-  eLineObject,      // 9 numbers
+  eLineFlyingUnit,    // "arcade", 11 numbers
+  eLineBuilding,      // 13 numbers
+  eLineObject,        // 9 numbers
   eLineEditorObject,  // 8 numbers, absolute cells
   eLineEditorShort,   // x, y and a heading or none
 };

@@ -20,7 +20,8 @@
 namespace vt_test {
 
 // Units of race 1 (kind 1); buildings, one with a default item in slot 0 (kind 1, race 0); pieces,
-// a train and plain map objects, one without hit points (kind 4); items (kinds 2 and 3); a transient; race records 2 and 5.
+// a train and plain map objects, one without hit points (kind 4); items (kinds 2 and 3); a transient; race
+// records 2 and 5.
 inline const char kLineTypes[] = R"(
 type 1 race 1
 record TANK

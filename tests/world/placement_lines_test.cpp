@@ -46,7 +46,7 @@ class PlacementLines : public PlacementLinesTest {
  protected:
   // An object of the record on the cell, as the world holds it.
   CMapObject* Place(const char* type, int cellX, int cellY, int level, int heading,
-                     std::vector<std::pair<const char*, const char*>> slots = {}) {
+                    std::vector<std::pair<const char*, const char*>> slots = {}) {
     CPlacementRecord record;
     record.type = Type(type);
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -139,7 +139,8 @@ TEST_F(PlacementLines, PieceAndTrainLinesWaitForTheirClasses) {
   };
   for (const char* line : lines) EXPECT_EQ(ParseWorldObjectLine(line, 0), nullptr) << line;
   EXPECT_TRUE(Listed().empty());
-  EXPECT_TRUE(DebugScreenShows("Placement line skipped, no railroads yet: railroad WALL 8, 18, 3, 4, 5, 6, 7"));
+  EXPECT_TRUE(
+      DebugScreenShows("Placement line skipped, no railroads yet: railroad WALL 8, 18, 3, 4, 5, 6, 7"));
   EXPECT_TRUE(DebugScreenShows("Placement line skipped, no trains yet: train LOCO"));
   EXPECT_TRUE(DebugScreenShows("Placement line skipped, no flying units yet: arcade"));
 }
@@ -202,7 +203,8 @@ TEST_F(PlacementLines, TheWriterGivesEachClassItsForm) {
   EXPECT_EQ(Export(tank, 0, 0), "40, 50, 1, 64, 3, 75, 0, 0, -1 TANK # CANNON@SCOPE PLATING");
 
   // The depot's default item is left out; an item in a later slot moves up when read back.
-  CMapObject* depot = Place("DEPOT", 41, 50, 0, 0, {{"CANNON", nullptr}, {nullptr, nullptr}, {"PLATING", nullptr}});
+  CMapObject* depot =
+      Place("DEPOT", 41, 50, 0, 0, {{"CANNON", nullptr}, {nullptr, nullptr}, {"PLATING", nullptr}});
   EXPECT_EQ(Export(depot), "9, 18, 0, 0, 0, 100, 0, 0, -1, -1, -1, -1, -1 DEPOT # PLATING");
 
   CMapObject* hawk = Place("HAWK", 42, 50, 0, 0);
@@ -236,7 +238,8 @@ TEST_F(PlacementLines, PiecesWriteTheirOwnLineWhenTheyHaveOne) {
 }
 
 TEST_F(PlacementLines, TransientsStaticUnitsAndStartMarkersAreNotWritten) {
-  for (uint32_t classId : {kClassIdAttachedEffect, kClassIdStaticUnit, kClassIdEditorStartMarker, kClassIdTransient}) {
+  for (uint32_t classId :
+       {kClassIdAttachedEffect, kClassIdStaticUnit, kClassIdEditorStartMarker, kClassIdTransient}) {
     auto* object = new CLineObject;
     object->classId = classId;
     ASSERT_EQ(object->Init(Type("WALL")), 1);
@@ -262,8 +265,9 @@ TEST_F(PlacementLines, TheEditorsFullLineStandsAtAbsoluteCells) {
     ClearLevelGrid();
   }
   const char* refused[] = {
-      "20, 50, 64, 0, 50, 0, 0, 0 WALL", "40, 50, 64, 16, 50, 0, 0, 0 WALL", "40, 50, 64, 0, 50, 0, 0, 0 NOPE",
-      "40, 50, 64, 0, 50, 0, 0 WALL",    "8, 18, 0, 64, 0, 50, 0, 0, -1 WALL",
+      "20, 50, 64, 0, 50, 0, 0, 0 WALL",    "40, 50, 64, 16, 50, 0, 0, 0 WALL",
+      "40, 50, 64, 0, 50, 0, 0, 0 NOPE",    "40, 50, 64, 0, 50, 0, 0 WALL",
+      "8, 18, 0, 64, 0, 50, 0, 0, -1 WALL",
   };
   for (const char* line : refused) EXPECT_EQ(ParsePlacementLineFull(line), nullptr) << line;
   EXPECT_TRUE(Listed().empty());
@@ -400,7 +404,9 @@ TEST_F(OwnedLines, WrittenLinesReadBackAsTheSameObjects) {
   InstallLaterClasses();
   g_flying.clear();
   PlacementHooks().setFlyingNumber = [](CGameObject* unit, int32_t number) { g_flying[unit].first = number; };
-  PlacementHooks().setFlyingFlags = [](CGameObject* unit, uint32_t bits, int) { g_flying[unit].second |= bits; };
+  PlacementHooks().setFlyingFlags = [](CGameObject* unit, uint32_t bits, int) {
+    g_flying[unit].second |= bits;
+  };
   PlacementHooks().getFlyingState = [](const CGameObject* unit, int32_t* number, uint32_t* flags) {
     *number = g_flying[unit].first;
     *flags = g_flying[unit].second;
