@@ -127,6 +127,10 @@ class CPlayer : public CFlagObject {
   // Appends the unit's description to the key's buffer (emptied first with `replace`).
   int AddSavedUnit(CPlayerGroup* part, int32_t key, CGameObject* unit, int replace);
   int CountSavedUnits(int32_t key, uint32_t mask) const;
+  // Despite their names these only count the key's descriptions (all kinds, or the mask's); the
+  // script natives of those names create nothing.
+  int RestoreUnitsAll(int32_t key) const { return CountSavedUnits(key, kAllUnitKinds); }
+  int RestoreUnits(int32_t key, uint32_t mask) const { return CountSavedUnits(key, mask); }
   // Makes the key's matching units for the part's player and places each near cell (x, y) on the
   // level of the part's world; the number placed. The buffer stays.
   int RestoreUnitsAtEx(CPlayerGroup* part, int32_t key, uint32_t mask, int x, int y, int level);

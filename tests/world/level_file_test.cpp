@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "core/random.h"
@@ -15,6 +17,7 @@
 #include "tests/core/stream_fixture.h"
 #include "tests/support/le_bytes.h"
 #include "tests/world/terrain_fixture.h"
+#include "tools/levelc/level_source.h"
 #include "world/game_flow_state.h"
 #include "world/level_loader.h"
 #include "world/world.h"
@@ -461,6 +464,44 @@ TEST_F(LevelFile, ASaveThatFailsLeavesTheOlderFileAsItWas) {
   EXPECT_EQ(dir.ReadFile("out/Levels/Keep.lnd"), kept);
   for (const auto& entry : std::filesystem::directory_iterator(dir.Native("out")))
     EXPECT_TRUE(entry.is_directory()) << "left behind: " << entry.path();
+}
+
+// The demo data's level, made and written as the demo build does, reads back on the demo terrain
+// with its features, and every terrain kind in it has tiles in that terrain.
+TEST_F(LevelFile, TheDemoLevelReadsBackOnTheDemoTerrain) {
+  auto read = [](const char* path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  CTerrainSource terrain;
+  CLevelSource level;
+  std::string error;
+  ASSERT_TRUE(ParseTerrainText(read(DEMO_TERRAIN), &terrain, &error)) << error;
+  ASSERT_TRUE(ParseLevelText(read(DEMO_LEVEL), &level, &error)) << error;
+  Mount("terrains2.wd", 2, {TerrainMember(kDefaultTerrainFile, terrain)});
+  ASSERT_EQ(MakeLevel(level, world.get()), 1);
+  ASSERT_EQ(world->SaveLevel("Demo", level.identity, 0), 1);
+  ASSERT_EQ(MountSaved("Demo").bytes, level.identity.bytes);
+
+  ClearLevelGrid();
+  ResetLoadedTerrain();
+  CWorld loaded;
+  ASSERT_EQ(LoadLevelIntoWorld(&loaded, level.identity, 0, 0), 1);
+  EXPECT_EQ(loaded.area, (CGridRect{0, 0, 64, 64}));
+  EXPECT_EQ(loaded.levelName, CNarrowStr("Demo Isle"));
+  EXPECT_EQ(loaded.margin, 8);
+  EXPECT_EQ(LoadedTerrainIdentity.bytes, terrain.identity.bytes);
+  EXPECT_EQ(TerrainHeights[20][20], 2048 + 600);  // the hill's top
+  EXPECT_EQ(TerrainHeights[44][44], 2048 - 400);  // the hollow
+  EXPECT_EQ(TerrainHeights[2][60], 2048);
+  EXPECT_EQ(LiquidLevelMap[40][40], 1800);
+  EXPECT_EQ(ResourceMap[44][30], 120);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      int k = TerrainKindMap[y][x];
+      EXPECT_TRUE(k == 0 || k == 1 || k == 2 || k == 3 || k == 5) << x << "," << y << " kind " << k;
+    }
+  }
 }
 
 }  // namespace

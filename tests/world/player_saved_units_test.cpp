@@ -106,6 +106,10 @@ TEST_F(SavedUnitsTest, ASaveTakesTheUnitsInTheWorldByKindAndArea) {
     int count;
   } counts[] = {{kAllUnitKinds, 5}, {0x004, 2}, {0x001, 3}, {0x010, 1}, {0x020, 4}, {0x024, 2}, {0x012, 0}};
   for (const Count& c : counts) EXPECT_EQ(player->CountSavedUnits(5, c.mask), c.count) << c.mask;
+  // The counting forms the script sees under the restore names make no units.
+  EXPECT_EQ(player->RestoreUnitsAll(5), 5);
+  EXPECT_EQ(player->RestoreUnits(5, 0x004), 2);
+  EXPECT_EQ((*part->GetUnitListAddress())->GetSize(), 6);
   EXPECT_EQ(player->FindSavedUnits(5)->descriptions[4]->record.classFlags, 0x11u);
 
   // Within 4 cells of (20, 20) on level 0: 25 is 5 away, the level-1 gunship is on the other level.

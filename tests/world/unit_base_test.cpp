@@ -331,6 +331,41 @@ TEST_F(UnitBase, ReplacedEquipmentIsMadeAnewOfTheGivenTypes) {
   EXPECT_EQ(loner->GetEquipment(1), nullptr);
 }
 
+TEST_F(UnitBase, TheSpeechBankIsTakenForASideWhosePlayerHasFlags) {
+  static int32_t flags = 0;
+  flags = 0;
+  UnitHooks().playerFlags = [](const CPlayerGroup*) { return flags; };
+  CTestUnit* unit = MakeUnit("WALKER", &groups[1]);
+  EXPECT_EQ(unit->Init2(-1), 1);
+  EXPECT_EQ(unit->speechBank, nullptr);
+  flags = 1;
+  EXPECT_EQ(unit->Init2(-1), 0);  // the bank cannot be had
+  EXPECT_EQ(unit->speechBank, nullptr);
+  fakes->sounds.AddBank(Type("VOICE"));
+  EXPECT_EQ(unit->Init2(-1), 1);
+  CSoundBank* bank = unit->speechBank;
+  EXPECT_NE(bank, nullptr);
+  EXPECT_EQ(unit->Init2(-1), 1);  // the bank again, the old reference released
+  EXPECT_EQ(fakes->sounds.LiveRefs(), 1);
+  EXPECT_EQ(MakeUnit("WALKER")->Init2(-1), 1);               // no side: no bank
+  EXPECT_EQ(MakeUnit("TROOPER", &groups[1])->Init2(-1), 1);  // no speech on the type
+  EXPECT_EQ(fakes->sounds.LiveRefs(), 1);
+}
+
+TEST_F(UnitBase, TheSideColourIsThePlayersUnlessTheUnitIsRepainted) {
+  UnitHooks().sideColour = [](const CPlayerGroup* group) {
+    return static_cast<uint8_t>(group->GetPlayerNumber() + 10);
+  };
+  CTestUnit* unit = MakeUnit("TROOPER", &groups[3]);
+  EXPECT_EQ(unit->GetSideColour(), 13);
+  EXPECT_EQ(unit->Repaint(2), 1);
+  EXPECT_EQ(unit->GetSideColour(), 2);
+  unit->SetInvisible(1);
+  EXPECT_EQ(unit->Repaint(kSideColour), 0);  // the viewer does not see it: nothing drawn
+  EXPECT_EQ(unit->GetSideColour(), 13);
+  EXPECT_EQ(MakeUnit()->GetSideColour(), 0);
+}
+
 class UnitLights : public UnitTest {
  protected:
   void TearDown() override {

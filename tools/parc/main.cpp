@@ -2,21 +2,22 @@
 // (the common header with the file's identity, then the plain .par bytes).
 //   parc SOURCE.txt OUTPUT.par
 #include <string>
+#include <vector>
 
 #include "tools/parc/par_source.h"
 #include "tools/sourcetext/source_text.h"
 
 int main(int argc, char** argv) {
-  return RunSourceCompiler(argc, argv, "parc", "SOURCE.txt OUTPUT.par",
-                           [&](std::string_view text, const std::string& output, std::string* message) {
-                             CParFile file;
-                             std::string error;
-                             if (!ParseParText(text, &file, &error)) {
-                               *message = std::string(argv[1]) + ": " + error;
-                               return false;
-                             }
-                             if (WriteParFile(file, false, output)) return true;
-                             *message = "cannot write " + output;
-                             return false;
-                           });
+  auto compile = [](std::string_view text, const std::vector<std::string>& words, std::string* message) {
+    CParFile file;
+    std::string error;
+    if (!ParseParText(text, &file, &error)) {
+      *message = words[0] + ": " + error;
+      return false;
+    }
+    if (WriteParFile(file, false, words[1])) return true;
+    *message = "cannot write " + words[1];
+    return false;
+  };
+  return RunSourceCompiler(argc, argv, 2, "parc", "SOURCE.txt OUTPUT.par", compile);
 }

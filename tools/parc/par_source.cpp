@@ -131,9 +131,7 @@ bool CParTextReader::ReadLine(std::vector<CSourceToken>& words, std::string* why
     return false;
   }
   if (key == "identity") {
-    if (n == 2) m_file->identity = CFileSystem::TextToIdentity(words[1].text.c_str());
-    m_hasIdentity = n == 2 && m_file->identity.bytes != pal::Guid().bytes;
-    if (!m_hasIdentity) *why = "\"identity\" takes a non-zero identity text";
+    m_hasIdentity = ParseSourceIdentity(words, &m_file->identity, why);
     return m_hasIdentity;
   }
   if (key == "type") return ReadType(words, why);

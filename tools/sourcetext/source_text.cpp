@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/file_system.h"
+
 bool TokenizeSourceLine(std::string_view line, std::vector<CSourceToken>* tokens) {
   size_t i = 0;
   while (i < line.size()) {
@@ -56,6 +58,13 @@ bool ParseSourceNumber(const CSourceToken& token, int32_t* value) {
   return true;
 }
 
+bool ParseSourceIdentity(const std::vector<CSourceToken>& words, pal::Guid* identity, std::string* why) {
+  if (words.size() == 2) *identity = CFileSystem::TextToIdentity(words[1].text.c_str());
+  if (words.size() == 2 && identity->bytes != pal::Guid().bytes) return true;
+  *why = "\"identity\" takes a non-zero identity text";
+  return false;
+}
+
 bool ReadSourceLines(std::string_view text, const CSourceLineReader& readLine, std::string* error) {
   int lineNumber = 0;
   for (size_t start = 0; start <= text.size();) {
@@ -78,18 +87,19 @@ bool ReadSourceLines(std::string_view text, const CSourceLineReader& readLine, s
   return true;
 }
 
-int RunSourceCompiler(int argc, char** argv, const char* tool, const char* usage,
+int RunSourceCompiler(int argc, char** argv, int count, const char* tool, const char* usage,
                       const CSourceCompiler& compile) {
-  if (argc != 3) {
+  if (argc != count + 1) {
     std::fprintf(stderr, "usage: %s %s\n", tool, usage);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
+  std::vector<std::string> words(argv + 1, argv + argc);
+  std::ifstream in(words[0], std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string message;
   if (!in && !in.eof()) {
-    message = std::string("cannot read ") + argv[1];
-  } else if (compile(text, argv[2], &message)) {
+    message = "cannot read " + words[0];
+  } else if (compile(text, words, &message)) {
     return 0;
   }
   std::fprintf(stderr, "%s: %s\n", tool, message.c_str());

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/guid.h"
+
 struct CSourceToken {
   std::string text;
   bool quoted = false;
@@ -18,6 +20,10 @@ bool TokenizeSourceLine(std::string_view line, std::vector<CSourceToken>* tokens
 
 // A 32-bit number: decimal or 0x hex, optionally negative; any bit pattern of 32 bits.
 bool ParseSourceNumber(const CSourceToken& token, int32_t* value);
+
+// The identity of an "identity TEXT" line ("%08x-%04x-..."); false, with a reason, unless it has
+// exactly one non-zero identity text.
+bool ParseSourceIdentity(const std::vector<CSourceToken>& words, pal::Guid* identity, std::string* why);
 
 // Hands the words of every line that has any to `readLine`, which answers false with a reason
 // to stop. False, with "line N: reason" in `error`, for the first line refused.
@@ -39,10 +45,10 @@ bool ReadSourceText(std::string_view text, Reader& reader, std::string* error) {
 }
 
 // The main of a tool that compiles one text description into one file:
-//   TOOL SOURCE OUTPUT
-// `compile`(text, output path, message) answers false with a message, which is printed as
-// "TOOL: message". 0 on success, 1 for a fault, 2 for other arguments.
+//   TOOL SOURCE [MORE...] OUTPUT, `count` words after the tool's name in all.
+// `compile`(the source's text, the words, message) answers false with a message, which is
+// printed as "TOOL: message". 0 on success, 1 for a fault, 2 for another number of words.
 using CSourceCompiler =
-    std::function<bool(std::string_view text, const std::string& output, std::string* message)>;
-int RunSourceCompiler(int argc, char** argv, const char* tool, const char* usage,
+    std::function<bool(std::string_view text, const std::vector<std::string>& words, std::string* message)>;
+int RunSourceCompiler(int argc, char** argv, int count, const char* tool, const char* usage,
                       const CSourceCompiler& compile);

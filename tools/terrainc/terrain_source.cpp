@@ -84,9 +84,7 @@ bool CTerrainTextReader::ReadLine(std::vector<CSourceToken>& words, std::string*
     return good;
   }
   if (key == "identity") {
-    if (n == 2) m_terrain->identity = CFileSystem::TextToIdentity(words[1].text.c_str());
-    m_terrain->hasIdentity = n == 2 && m_terrain->identity.bytes != pal::Guid().bytes;
-    if (!m_terrain->hasIdentity) *why = "\"identity\" takes a non-zero identity text";
+    m_terrain->hasIdentity = ParseSourceIdentity(words, &m_terrain->identity, why);
     return m_terrain->hasIdentity;
   }
   if (key == "title") return ReadQuoted(words, &m_terrain->title, &m_hasTitle, why);
