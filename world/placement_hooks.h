@@ -1,5 +1,5 @@
 // What the placement lines ask of classes that come later (passive pieces, trains, flying units,
-// buildings) and of the game flow and the camera. Each of those sets its hook from its set-up
+// buildings), of the game mode and of the camera. Each of those sets its hook from its set-up
 // function; a hook left null gives the answer noted.
 #pragma once
 
@@ -8,7 +8,6 @@
 #include "core/str.h"
 
 class CGameObject;
-class CPlayer;
 class CPlayerGroup;
 
 struct CPlacementHooks {
@@ -17,7 +16,8 @@ struct CPlacementHooks {
   // a line is reported on the debug screen and skipped.
   void (*placeBridge)(CGameObject* piece, int cellX, int cellY, int a, int b, int c) = nullptr;
   void (*placeCornerOrEdge)(CGameObject* piece, int cellX, int cellY, int a, int b, int c) = nullptr;
-  void (*placeRailroad)(CGameObject* piece, int cellX, int cellY, int a, int b, int c, int d, int e) = nullptr;
+  void (*placeRailroad)(CGameObject* piece, int cellX, int cellY, int a, int b, int c, int d,
+                        int e) = nullptr;
   // Numbers 5 to 8 of a train line once the train is placed. Null: train lines are skipped.
   void (*setRailParameters)(CGameObject* train, int a, int b, int c, int d) = nullptr;
   // A passive piece's or train's own line into `line`; 0 when it writes none (also when null).
@@ -36,10 +36,6 @@ struct CPlacementHooks {
   int (*cameraTunnelFlag)() = nullptr;
   // The player group that the current game mode controls; none when null.
   CPlayerGroup* (*controlledPlayerGroup)() = nullptr;
-  // Creates player `number` in its slot (CreateSessionPlayer); the new player, or null on
-  // failure. Null: every creation fails.
-  CPlayer* (*createSessionPlayer)(int slot, int number, int race, int kind, int flags, const char16_t* name,
-                                  int value) = nullptr;
 };
 
 // The hooks the placement lines call; tests put their own and clear them again.

@@ -120,11 +120,7 @@ int ReadForms(const char* line, const CLineForm (&forms)[N], CPlacementLine* out
   return eLineNone;
 }
 
-// Slot i of a building type holds a default item.
-bool HasDefaultItem(const CParamRecord* record, int slot) {
-  return record && IsKindOf(record->GetClassId(), kClassIdBuilding) &&
-         record->GetHandleCell(kCellDefaultItem + 2 * slot) != -1;
-}
+bool HasDefaultItem(const CParamRecord* record, int slot) { return GetDefaultItem(record, slot) != -1; }
 
 // Fills one slot from its name; false when the names after it are dropped.
 bool FillSlot(const CParamRecord* typeRecord, int slot, const char* name, CEquipmentPair* pair) {
@@ -148,6 +144,11 @@ bool FillSlot(const CParamRecord* typeRecord, int slot, const char* name, CEquip
 }
 
 }  // namespace
+
+int32_t GetDefaultItem(const CParamRecord* record, int slot) {
+  if (!record || !IsKindOf(record->GetClassId(), kClassIdBuilding) || slot < 0 || slot > 3) return -1;
+  return record->GetHandleCell(kCellDefaultItem + 2 * slot);
+}
 
 int ReadMissionLine(const char* line, CPlacementLine* out) {
   int form = ReadForms(line, kMissionForms, out);

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Building records: the default items of equipment slots 0 to 3 in cells 29, 31, 33 and 35.
-constexpr int kCellDefaultItem = 29;
-
 const char* RecordName(int32_t type) {
   const CParamRecord* record = GetParamRecord(type);
   return record ? record->GetName() : nullptr;
@@ -19,7 +16,7 @@ const char* RecordName(int32_t type) {
 
 bool IsDefaultItemOf(const CGameObject& building, int32_t type) {
   for (int i = 0; i < 4; ++i) {
-    if (building.record && building.record->GetHandleCell(kCellDefaultItem + 2 * i) == type) return true;
+    if (GetDefaultItem(building.record, i) == type) return true;
   }
   return false;
 }
@@ -36,7 +33,8 @@ void AppendEquipment(const CGameObject& object, CNarrowStr* line) {
     line->Append(first ? " # " : " ");
     line->Append(name);
     first = false;
-    const CGameObject* sub = IsKindOf(item->GetClassId(), kClassIdEquipment) ? item->GetEquipment(0) : nullptr;
+    const CGameObject* sub =
+        IsKindOf(item->GetClassId(), kClassIdEquipment) ? item->GetEquipment(0) : nullptr;
     const char* subName = sub ? RecordName(sub->typeId) : nullptr;
     if (subName) {
       line->Append("@");

@@ -22,7 +22,7 @@
 
 namespace {
 
-// The arguments the editor's reader creates a missing player with.
+// The kind code the editor's reader creates a missing player with.
 constexpr int kSessionPlayerKind = 16;
 
 void ReportSkipped(const char* missing, const char* line) {
@@ -61,13 +61,8 @@ int FirstRace() {
 // The owner of a unit placed by the editor: the player's part, the player created first when it
 // does not exist; null when it cannot be created.
 CPlayerGroup* EditorOwner(int n) {
-  CPlayerGroup* part = PlayerPart(n);
-  if (part) return part;
-  if (!PlacementHooks().createSessionPlayer) {
-    DebugPrintf("No player %d can be created yet; the object has no owner\n", n);
+  if (!GetTablePlayer(n) && !CreateSessionPlayer(n, n, FirstRace(), kSessionPlayerKind, 0, 0, 0))
     return nullptr;
-  }
-  if (!PlacementHooks().createSessionPlayer(n, n, FirstRace(), kSessionPlayerKind, 0, nullptr, 0)) return nullptr;
   return PlayerPart(n);
 }
 
@@ -107,6 +102,17 @@ CGameObject* PlaceFromRecord(const CPlacementRecord& record, CPlayerGroup* owner
   return object;
 }
 
+// A piece or train of the line's type made by type for its cell plus the area's origin; null for
+// an unknown type or a cell outside the area.
+CGameObject* MakeByType(const CPlacementLine& fields, const CGridRect& area, int* cellX, int* cellY) {
+  int32_t type = FindParamType(fields.type);
+  int64_t x = int64_t{fields.numbers[0]} + area.left, y = int64_t{fields.numbers[1]} + area.top;
+  if (type == -1 || !InArea(x, y, area)) return nullptr;
+  *cellX = static_cast<int>(x);
+  *cellY = static_cast<int>(y);
+  return CreateObjectOfType(type, nullptr, 1);
+}
+
 // Bridges, corners and edges, railroads: made by type and placed by their own operation.
 CGameObject* MakePiece(const CPlacementLine& fields, const CGridRect& area, const char* line) {
   const CPlacementHooks& hooks = PlacementHooks();
@@ -117,13 +123,10 @@ CGameObject* MakePiece(const CPlacementLine& fields, const CGridRect& area, cons
     ReportSkipped(fields.form == eLineRailroad ? "railroads" : "bridges, corners or edges", line);
     return nullptr;
   }
-  int32_t type = FindParamType(fields.type);
-  int64_t x = int64_t{fields.numbers[0]} + area.left, y = int64_t{fields.numbers[1]} + area.top;
-  if (type == -1 || !InArea(x, y, area)) return nullptr;
-  CGameObject* piece = CreateObjectOfType(type, nullptr, 1);
+  int cx = 0, cy = 0;
+  CGameObject* piece = MakeByType(fields, area, &cx, &cy);
   if (!piece) return nullptr;
   const int32_t* n = fields.numbers;
-  int cx = static_cast<int>(x), cy = static_cast<int>(y);
   if (fields.form == eLineBridge) {
     hooks.placeBridge(piece, cx, cy, n[2], n[3], n[4]);
   } else if (fields.form == eLineCornerOrEdge) {
@@ -139,13 +142,11 @@ CGameObject* MakeTrain(const CPlacementLine& fields, const CGridRect& area, cons
     ReportSkipped("trains", line);
     return nullptr;
   }
-  int32_t type = FindParamType(fields.type);
-  int64_t x = int64_t{fields.numbers[0]} + area.left, y = int64_t{fields.numbers[1]} + area.top;
-  if (type == -1 || !InArea(x, y, area)) return nullptr;
-  CGameObject* train = CreateObjectOfType(type, nullptr, 1);
+  int x = 0, y = 0;
+  CGameObject* train = MakeByType(fields, area, &x, &y);
   if (!train) return nullptr;
   const int32_t* n = fields.numbers;
-  train->PlaceAtCell(static_cast<int>(x), static_cast<int>(y), LimitLevel(n[2]), static_cast<uint8_t>(n[3]), 1);
+  train->PlaceAtCell(x, y, LimitLevel(n[2]), static_cast<uint8_t>(n[3]), 1);
   int32_t railX = n[6], railY = n[7];
   if (railX != -1) {
     railX = static_cast<int32_t>(int64_t{railX} + area.left);
@@ -193,27 +194,14 @@ CGameObject* MakeMissionObject(const CPlacementLine& fields, const CGridRect& ar
 
 CGameObject* ParseWorldObjectLine(const char* line, int skipUnits) {
   CPlacementLine fields;
-  switch (ReadMissionLine(line, &fields)) {
-    case eLineNone:
-      return nullptr;
-    case eLineBridge:
-    case eLineCornerOrEdge:
-    case eLineRailroad: {
-      CGridRect area;
-      GetCurrentWorldArea(&area);
-      return MakePiece(fields, area, line);
-    }
-    case eLineTrain: {
-      CGridRect area;
-      GetCurrentWorldArea(&area);
-      return MakeTrain(fields, area, line);
-    }
-    default: {
-      CGridRect area;
-      GetCurrentWorldArea(&area);
-      return MakeMissionObject(fields, area, skipUnits, line);
-    }
-  }
+  int form = ReadMissionLine(line, &fields);
+  if (form == eLineNone) return nullptr;
+  CGridRect area;
+  GetCurrentWorldArea(&area);
+  if (form == eLineBridge || form == eLineCornerOrEdge || form == eLineRailroad)
+    return MakePiece(fields, area, line);
+  if (form == eLineTrain) return MakeTrain(fields, area, line);
+  return MakeMissionObject(fields, area, skipUnits, line);
 }
 
 CGameObject* ParsePlacementLineFull(const char* line) {

@@ -8,6 +8,7 @@
 #include "core/str.h"
 
 class CGameObject;
+class CParamRecord;
 class CPlacementRecord;
 
 // Names in lines are record names of at most this many characters.
@@ -19,9 +20,9 @@ enum EPlacementLineForm : int {
   eLineCornerOrEdge,
   eLineTrain,
   eLineRailroad,
-  eLineFlyingUnit,  // "arcade", 11 numbers
-  eLineBuilding,    // 13 numbers
-  eLineObject,      // 9 numbers
+  eLineFlyingUnit,    // "arcade", 11 numbers
+  eLineBuilding,      // 13 numbers
+  eLineObject,        // 9 numbers
   eLineEditorObject,  // 8 numbers, absolute cells
   eLineEditorShort,   // x, y and a heading or none
 };
@@ -46,6 +47,10 @@ int ReadMissionLine(const char* line, CPlacementLine* out);
 int ReadEditorLine(const char* line, CPlacementLine* out);
 // The editor's short form: x, y, heading (numbers[2], 0 when the line has none).
 int ReadShortLine(const char* line, CPlacementLine* out);
+
+// The default item a building record gives equipment slot 0 to 3 (cells 29, 31, 33 and 35); -1
+// for none and for records of other classes.
+int32_t GetDefaultItem(const CParamRecord* record, int slot);
 
 // The record of the type with the line's equipment in slot order. Whatever follows an unknown
 // name is dropped; a building whose type gives a slot a default item ignores a plain name for

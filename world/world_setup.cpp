@@ -10,7 +10,6 @@
 #include "world/map_object.h"
 #include "world/marker_object.h"
 #include "world/object_hooks.h"
-#include "world/placement_hooks.h"
 #include "world/player.h"
 #include "world/player_group.h"
 #include "world/resource_cache.h"
@@ -85,11 +84,6 @@ void InstallPlayerUnitHooks() {
   hooks.sideAmmunitionType = [](const CPlayerGroup* group, int32_t type) {
     CPlayer* player = group ? group->GetPlayer() : nullptr;
     return player ? player->GetResearch().FindTypeInSortedListA(type) : -1;
-  };
-  // The editor's lines pass no name and a last value of 0.
-  PlacementHooks().createSessionPlayer = [](int slot, int number, int race, int kind, int flags,
-                                            const char16_t* name, int value) {
-    return CreateSessionPlayer(slot, number, race, kind, flags, 0, value);
   };
 }
 

@@ -1,6 +1,6 @@
 // Placement lines on a cleared level grid: unit, building, flying-unit, piece and item types,
-// map objects standing in for the classes the lines make, a current world in slot 1 whose area
-// starts at (32, 32), and recording hooks for the classes that come later.
+// unit bases and map objects standing in for the classes the lines make, a current world in
+// slot 1 whose area starts at (32, 32), and recording hooks for the classes that come later.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +8,9 @@
 #include <string>
 
 #include "core/debug_screen.h"
-#include "tests/world/map_fixture.h"
+#include "tests/world/world_fixture.h"
 #include "world/class_registry.h"
+#include "world/game_flow_players.h"
 #include "world/object_creation.h"
 #include "world/placement_hooks.h"
 #include "world/placement_lines.h"
@@ -19,7 +20,8 @@
 namespace vt_test {
 
 // Units of race 1 (kind 1); buildings, one with a default item in slot 0 (kind 1, race 0); pieces,
-// a train and plain map objects, one without hit points (kind 4); items (kinds 2 and 3); a transient; race records 2 and 5.
+// a train and plain map objects, one without hit points (kind 4); items (kinds 2 and 3); a transient; race
+// records 2 and 5.
 inline const char kLineTypes[] = R"(
 type 1 race 1
 record TANK
@@ -147,10 +149,10 @@ CSerializable* NewLineObject() {
 // What the hooks of the later classes were called with, one line per call.
 inline CallLog* g_hookLog = nullptr;
 
-class PlacementLinesTest : public MapTest {
+class PlacementLinesTest : public WorldTest {
  protected:
   void SetUp() override {
-    MapTest::SetUp();
+    WorldTest::SetUp();
     ClearClassRegistry();
     RegisterWorldClasses();
     static CClassRegistration nodes[] = {
@@ -167,19 +169,20 @@ class PlacementLinesTest : public MapTest {
     for (const char* name : {"cannon", "scope"}) fakes->models.Add(name);
     LoadTypes(kLineTypes, 3);
     for (int n = 0; n <= 4; ++n) fakes->scripts.Add(DefaultScriptIdentity(n));
-    MapHooks().worldArea = [](const CWorld*, CGridRect* area) {
-      *area = {32, 32, 96, 96};
-      return 1;
-    };
-    WorldSlots.slots[1] = FakeWorld();
+    ASSERT_EQ(AddWorldToSlot(NewWorld({128, 128, 160, 160})), 0);
+    world->area = {32, 32, 96, 96};
+    ASSERT_EQ(AddWorldToSlot(world), 1);
+    world = nullptr;  // the slot owns it
     ClearDebugScreen();
     g_hookLog = &hookLog;
   }
   void TearDown() override {
+    RemoveAllWorlds();  // what stands in them first, then the players' parts
+    RemovePlayers();
     PlacementHooks() = CPlacementHooks();
     g_hookLog = nullptr;
     ClearDebugScreen();
-    MapTest::TearDown();
+    WorldTest::TearDown();
   }
 
   // Hooks of the later classes that log their calls; the pieces and trains they place enter

@@ -57,7 +57,10 @@ TEST(PlacementLineGrammar, MissionLinesMatchTheFirstFormWithEnoughFields) {
        "TANK",
        {"CANNON@SCOPE", "PLATING"}},
       // The blanks after a comma are optional, as is the scanner's way; a fifth name is not read.
-      {"8,18,0,64,3,100,0,0,-1\tTANK  #  A B C D E", eLineObject, {8, 18, 0, 64, 3, 100, 0, 0, -1}, "TANK",
+      {"8,18,0,64,3,100,0,0,-1\tTANK  #  A B C D E",
+       eLineObject,
+       {8, 18, 0, 64, 3, 100, 0, 0, -1},
+       "TANK",
        {"A", "B", "C", "D"}},
       {"-2147483648, 2147483647, 0, 0, 0, 0, 0, 0, 0 " + kLongName,
        eLineObject,
@@ -65,7 +68,10 @@ TEST(PlacementLineGrammar, MissionLinesMatchTheFirstFormWithEnoughFields) {
        kLongName,
        {}},
       // An oversized equipment name ends the equipment there.
-      {"1, 2, 0, 0, 0, 0, 0, 0, 0 TANK # CANNON " + kTooLongName + " SCOPE", eLineObject, {1, 2}, "TANK",
+      {"1, 2, 0, 0, 0, 0, 0, 0, 0 TANK # CANNON " + kTooLongName + " SCOPE",
+       eLineObject,
+       {1, 2},
+       "TANK",
        {"CANNON"}},
       // A missing separator ends the fields; too few for any form.
       {"bridge SPAN 3, 4, 5, 6", eLineNone, {}, "", {}},
@@ -95,7 +101,10 @@ TEST(PlacementLineGrammar, MissionLinesMatchTheFirstFormWithEnoughFields) {
 
 TEST(PlacementLineGrammar, EditorLinesHaveTheirOwnForms) {
   const LineCase full[] = {
-      {"40, 50, 64, 3, 80, 0, 0, 0 TANK # CANNON", eLineEditorObject, {40, 50, 64, 3, 80, 0, 0, 0}, "TANK",
+      {"40, 50, 64, 3, 80, 0, 0, 0 TANK # CANNON",
+       eLineEditorObject,
+       {40, 50, 64, 3, 80, 0, 0, 0},
+       "TANK",
        {"CANNON"}},
       {"40, 50, 64, 3, 80, 0, 0 TANK", eLineNone, {}, "", {}},
       {"arcade 40, 50, 64, 3, 80, 0, 0, 0 TANK", eLineNone, {}, "", {}},
@@ -130,7 +139,8 @@ class PlacementEquipment : public PlacementLinesTest {
     BuildPlacementRecord(Type(type), fields, &record);
     EXPECT_EQ(record.type, Type(type));
     Slots slots;
-    for (const CEquipmentPair& pair : record.equipment) slots.emplace_back(NameOf(pair.main), NameOf(pair.sub));
+    for (const CEquipmentPair& pair : record.equipment)
+      slots.emplace_back(NameOf(pair.main), NameOf(pair.sub));
     return slots;
   }
   static const char* NameOf(int32_t handle) {
@@ -141,7 +151,8 @@ class PlacementEquipment : public PlacementLinesTest {
 
 bool SameSlots(const Slots& a, const Slots& b) {
   for (size_t i = 0; i < 4; ++i) {
-    if ((a[i].first == nullptr) != (b[i].first == nullptr) || (a[i].second == nullptr) != (b[i].second == nullptr))
+    if ((a[i].first == nullptr) != (b[i].first == nullptr) ||
+        (a[i].second == nullptr) != (b[i].second == nullptr))
       return false;
     if (a[i].first && std::string(a[i].first) != b[i].first) return false;
     if (a[i].second && std::string(a[i].second) != b[i].second) return false;
@@ -160,8 +171,9 @@ TEST_F(PlacementEquipment, NamesFillTheSlotsUntilOneIsUnknown) {
       {"TANK", "CANNON NOPE@SCOPE PLATING", {{"CANNON", nullptr}, {}, {}, {}}},
       {"TANK", "CANNON@NOPE PLATING", {{"CANNON", nullptr}, {}, {}, {}}},
       {"TANK", "CANNON@ PLATING", {{"CANNON", nullptr}, {}, {}, {}}},
-      {"TANK", "SCOPE SCOPE SCOPE CANNON@SCOPE@", {{"SCOPE", nullptr}, {"SCOPE", nullptr}, {"SCOPE", nullptr},
-                                                  {"CANNON", nullptr}}},
+      {"TANK",
+       "SCOPE SCOPE SCOPE CANNON@SCOPE@",
+       {{"SCOPE", nullptr}, {"SCOPE", nullptr}, {"SCOPE", nullptr}, {"CANNON", nullptr}}},
       // Slot 0 of the depot holds its default item: a plain name there is ignored, a main@sub
       // name drops the line's equipment from there on.
       {"DEPOT", "PLATING CANNON@SCOPE", {{}, {"CANNON", "SCOPE"}, {}, {}}},

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/world/placement_fixture.h"
+#include "world/game_flow_players.h"
 #include "world/object_creation.h"
 #include "world/placement_record.h"
+#include "world/player.h"
 
 namespace {
 
@@ -42,7 +46,7 @@ class PlacementLines : public PlacementLinesTest {
  protected:
   // An object of the record on the cell, as the world holds it.
   CMapObject* Place(const char* type, int cellX, int cellY, int level, int heading,
-                     std::vector<std::pair<const char*, const char*>> slots = {}) {
+                    std::vector<std::pair<const char*, const char*>> slots = {}) {
     CPlacementRecord record;
     record.type = Type(type);
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -135,7 +139,8 @@ TEST_F(PlacementLines, PieceAndTrainLinesWaitForTheirClasses) {
   };
   for (const char* line : lines) EXPECT_EQ(ParseWorldObjectLine(line, 0), nullptr) << line;
   EXPECT_TRUE(Listed().empty());
-  EXPECT_TRUE(DebugScreenShows("Placement line skipped, no railroads yet: railroad WALL 8, 18, 3, 4, 5, 6, 7"));
+  EXPECT_TRUE(
+      DebugScreenShows("Placement line skipped, no railroads yet: railroad WALL 8, 18, 3, 4, 5, 6, 7"));
   EXPECT_TRUE(DebugScreenShows("Placement line skipped, no trains yet: train LOCO"));
   EXPECT_TRUE(DebugScreenShows("Placement line skipped, no flying units yet: arcade"));
 }
@@ -198,7 +203,8 @@ TEST_F(PlacementLines, TheWriterGivesEachClassItsForm) {
   EXPECT_EQ(Export(tank, 0, 0), "40, 50, 1, 64, 3, 75, 0, 0, -1 TANK # CANNON@SCOPE PLATING");
 
   // The depot's default item is left out; an item in a later slot moves up when read back.
-  CMapObject* depot = Place("DEPOT", 41, 50, 0, 0, {{"CANNON", nullptr}, {nullptr, nullptr}, {"PLATING", nullptr}});
+  CMapObject* depot =
+      Place("DEPOT", 41, 50, 0, 0, {{"CANNON", nullptr}, {nullptr, nullptr}, {"PLATING", nullptr}});
   EXPECT_EQ(Export(depot), "9, 18, 0, 0, 0, 100, 0, 0, -1, -1, -1, -1, -1 DEPOT # PLATING");
 
   CMapObject* hawk = Place("HAWK", 42, 50, 0, 0);
@@ -232,7 +238,8 @@ TEST_F(PlacementLines, PiecesWriteTheirOwnLineWhenTheyHaveOne) {
 }
 
 TEST_F(PlacementLines, TransientsStaticUnitsAndStartMarkersAreNotWritten) {
-  for (uint32_t classId : {kClassIdAttachedEffect, kClassIdStaticUnit, kClassIdEditorStartMarker, kClassIdTransient}) {
+  for (uint32_t classId :
+       {kClassIdAttachedEffect, kClassIdStaticUnit, kClassIdEditorStartMarker, kClassIdTransient}) {
     auto* object = new CLineObject;
     object->classId = classId;
     ASSERT_EQ(object->Init(Type("WALL")), 1);
@@ -258,8 +265,9 @@ TEST_F(PlacementLines, TheEditorsFullLineStandsAtAbsoluteCells) {
     ClearLevelGrid();
   }
   const char* refused[] = {
-      "20, 50, 64, 0, 50, 0, 0, 0 WALL", "40, 50, 64, 16, 50, 0, 0, 0 WALL", "40, 50, 64, 0, 50, 0, 0, 0 NOPE",
-      "40, 50, 64, 0, 50, 0, 0 WALL",    "8, 18, 0, 64, 0, 50, 0, 0, -1 WALL",
+      "20, 50, 64, 0, 50, 0, 0, 0 WALL",    "40, 50, 64, 16, 50, 0, 0, 0 WALL",
+      "40, 50, 64, 0, 50, 0, 0, 0 NOPE",    "40, 50, 64, 0, 50, 0, 0 WALL",
+      "8, 18, 0, 64, 0, 50, 0, 0, -1 WALL",
   };
   for (const char* line : refused) EXPECT_EQ(ParsePlacementLineFull(line), nullptr) << line;
   EXPECT_TRUE(Listed().empty());
@@ -321,6 +329,123 @@ TEST_F(PlacementLines, HostileLinesMakeNothing) {
   }
   EXPECT_TRUE(Listed().empty());
   EXPECT_EQ(hookLog, Strings());
+}
+
+}  // namespace
+
+namespace {
+
+class OwnedLines : public PlacementLinesTest {
+ protected:
+  void SetUp() override {
+    PlacementLinesTest::SetUp();
+    three = CreateSessionPlayer(3, 3, 1, 16, 0, 0, 0);
+    ASSERT_NE(three, nullptr);
+    ASSERT_NE(three->GetPart(1), nullptr);
+  }
+  CPlayer* three = nullptr;
+};
+
+TEST_F(OwnedLines, UnitsBelongToTheirPlayersPartInTheCurrentWorld) {
+  CGameObject* tank = ParseWorldObjectLine("8, 18, 0, 64, 3, 75, 0, 0, -1 TANK # CANNON@SCOPE PLATING", 0);
+  ExpectStanding(tank, {"TANK", 40, 50, 0, 64, 150}, "tank");
+  EXPECT_EQ(tank->GetPlayer(), three->GetPart(1));
+  EXPECT_STREQ(Name(tank->GetEquipment(0)), "CANNON");
+  EXPECT_STREQ(Name(tank->GetEquipment(0)->GetEquipment(0)), "SCOPE");
+  EXPECT_STREQ(Name(tank->GetEquipment(1)), "PLATING");
+  EXPECT_EQ(tank->GetEquipment(2), nullptr);
+
+  EXPECT_EQ(ParseWorldObjectLine("8, 19, 0, 0, 4, 100, 0, 0, -1 TANK", 0), nullptr) << "no player 4";
+  EXPECT_EQ(ParseWorldObjectLine("8, 19, 0, 0, 3, 100, 0, 0, -1 TANK", 1), nullptr) << "units skipped";
+  EXPECT_EQ(Listed().size(), 1u);
+}
+
+TEST_F(OwnedLines, AWorldInNoSlotHasNoPartsToOwnUnits) {
+  CWorld* loose = NewWorld({32, 32, 96, 96});
+  WorldSlots.current = loose;
+  EXPECT_EQ(ParseWorldObjectLine("8, 18, 0, 0, 3, 100, 0, 0, -1 TANK", 0), nullptr);
+  EXPECT_NE(ParseWorldObjectLine("8, 18, 0, 0, 3, 100, 0, 0, -1 WALL", 0), nullptr);
+  ClearLevelGrid();
+  delete loose;
+}
+
+TEST_F(OwnedLines, FlyingUnitsKeepTheirNumberAndFlags) {
+  InstallLaterClasses();
+  CGameObject* hawk = ParseWorldObjectLine("arcade 8, 18, 0, 64, 3, 50, 0, 0, -1, 7, 12 HAWK # CANNON", 0);
+  ExpectStanding(hawk, {"HAWK", 40, 50, 0, 64, 20}, "hawk");
+  EXPECT_STREQ(Name(hawk->GetEquipment(0)), "CANNON");
+  // A 9-number line counts numbers 10 and 11 as -1.
+  ASSERT_NE(ParseWorldObjectLine("9, 18, 0, 64, 3, 50, 0, 0, -1 HAWK", 0), nullptr);
+  EXPECT_EQ(hookLog, (Strings{"number HAWK 7", "flags HAWK 12 1", "number HAWK -1", "flags HAWK -1 1"}));
+}
+
+TEST_F(OwnedLines, TheEditorCreatesAMissingPlayerOfTheFirstRace) {
+  CGameObject* tank = ParsePlacementLineFull("40, 50, 64, 7, 50, 0, 0, 0 TANK # CANNON");
+  ASSERT_NE(tank, nullptr);
+  CPlayer* seven = GetTablePlayer(7);
+  ASSERT_NE(seven, nullptr);
+  EXPECT_EQ(seven->GetRace(), 2);
+  EXPECT_EQ(tank->GetPlayer(), seven->GetPart(1));
+  EXPECT_EQ(dynamic_cast<CMapObject*>(tank)->hp, 100);
+  EXPECT_STREQ(Name(tank->GetEquipment(0)), "CANNON");
+
+  // An existing player is taken as it is; other objects make no player.
+  CGameObject* again = ParsePlacementLineFull("41, 50, 64, 3, 100, 0, 0, 0 TANK");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetPlayer(), three->GetPart(1));
+  ASSERT_NE(ParsePlacementLineFull("42, 50, 64, 9, 100, 0, 0, 0 WALL"), nullptr);
+  EXPECT_EQ(GetTablePlayer(9), nullptr);
+}
+
+// Flying units keep what their line gave them, as their class will.
+std::map<const CGameObject*, std::pair<int32_t, uint32_t>> g_flying;
+
+TEST_F(OwnedLines, WrittenLinesReadBackAsTheSameObjects) {
+  InstallLaterClasses();
+  g_flying.clear();
+  PlacementHooks().setFlyingNumber = [](CGameObject* unit, int32_t number) { g_flying[unit].first = number; };
+  PlacementHooks().setFlyingFlags = [](CGameObject* unit, uint32_t bits, int) {
+    g_flying[unit].second |= bits;
+  };
+  PlacementHooks().getFlyingState = [](const CGameObject* unit, int32_t* number, uint32_t* flags) {
+    *number = g_flying[unit].first;
+    *flags = g_flying[unit].second;
+  };
+  const char* lines[] = {
+      "8, 18, 1, 64, 3, 75, 0, 0, -1 TANK # CANNON@SCOPE PLATING",
+      "9, 18, 0, 192, 3, 100, 0, 0, -1, -1, -1, -1, -1 BARN # CANNON",
+      "arcade 10, 18, 0, 0, 3, 50, 0, 0, -1, 7, 12 HAWK",
+      "11, 18, 0, 128, 0, 40, 0, 0, -1 WALL",
+      "12, 18, 1, 0, 0, 100, 0, 0, -1 ROCK",
+  };
+  auto exportAll = [] {
+    Strings written;
+    for (CGameObject* object : Listed()) {
+      CNarrowStr line;
+      EXPECT_EQ(ExportObjectLine(object, 32, 32, &line), 1);
+      written.push_back(line.c_str());
+    }
+    std::sort(written.begin(), written.end());
+    return written;
+  };
+  for (const char* line : lines) ASSERT_NE(ParseWorldObjectLine(line, 0), nullptr) << line;
+  Strings first = exportAll();
+  Strings expected(std::begin(lines), std::end(lines));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(first, expected);
+
+  ClearLevelGrid();
+  for (const std::string& line : first) ASSERT_NE(ParseWorldObjectLine(line.c_str(), 0), nullptr) << line;
+  EXPECT_EQ(exportAll(), first);
+  for (CGameObject* object : Listed()) {
+    bool unit = IsKindOf(object->GetClassId(), kClassIdUnitBase);
+    EXPECT_EQ(object->GetPlayer(), unit ? three->GetPart(1) : nullptr) << Name(object);
+  }
+
+  // The building's line with 9 numbers makes the same building.
+  ClearLevelGrid();
+  ASSERT_NE(ParseWorldObjectLine("9, 18, 0, 192, 3, 100, 0, 0, -1 BARN # CANNON", 0), nullptr);
+  EXPECT_EQ(exportAll(), (Strings{"9, 18, 0, 192, 3, 100, 0, 0, -1, -1, -1, -1, -1 BARN # CANNON"}));
 }
 
 }  // namespace
