@@ -163,8 +163,10 @@ CGameObject* CPlayerGroup::PickBuildingNear(int spare, int x, int y) {
     live[i]->AddRef();
     candidates.Add(live[i]);
   }
-  CGameObject* chosen = candidates[m_rotation % candidates.GetSize()];
-  ++m_rotation;
+  // Turned as unsigned: a counter that wrapped or came negative from a file still picks a candidate.
+  auto turn = static_cast<uint32_t>(m_rotation);
+  CGameObject* chosen = candidates[static_cast<int>(turn % static_cast<uint32_t>(candidates.GetSize()))];
+  m_rotation = static_cast<int32_t>(turn + 1);
   chosen->AddRef();
   return chosen;
 }

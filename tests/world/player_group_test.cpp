@@ -220,6 +220,36 @@ TEST_F(GroupTest, PickedBuildingsComeInTurnAmongThoseNearEnough) {
   EXPECT_EQ(Pick(-1, -1), nullptr);
 }
 
+// The rotation counter comes from files too: one that is negative still picks among the candidates.
+TEST_F(GroupTest, ANegativeStoredRotationStillPicksABuilding) {
+  for (int i = 0; i < 2; ++i) {
+    auto* depot = new CTestUnit;  // held by the group alone, so the stored counts are the holders
+    ASSERT_EQ(depot->Init(Type("WALKER")), 1);
+    depot->SetPlayer(group);
+    depot->SetFlags(kObjectActive | kObjectAlive);
+    group->AddBuilding(depot);
+    ReleasePersistentRef(depot);
+  }
+  group->SetWorld(nullptr);
+  std::string bytes = vt_test::SaveGraph(group);
+  group->SetWorld(slotWorld);
+  bytes.replace(bytes.size() - 4, 4, vt_test::Dword(0xFFFFFFFF));  // the rotation counter, stored last
+  int32_t error = -1;
+  auto* loaded = dynamic_cast<CPlayerGroup*>(vt_test::LoadGraph(bytes, &error));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(error, eStreamOk);
+  CGroupObjectList* buildings = *loaded->GetBuildingListAddress();
+  ASSERT_NE(buildings, nullptr);
+  ASSERT_EQ(buildings->GetSize(), 2);
+  // 0xFFFFFFFF turns to the second of two, then the counter wraps to the first.
+  for (int expected : {1, 0, 1}) {
+    CGameObject* picked = loaded->PickBuildingNear(0, -1, -1);
+    EXPECT_EQ(picked, (*buildings)[expected]);
+    ReleasePersistentRef(picked);
+  }
+  delete loaded->GetPlayer();  // and with it the loaded group
+}
+
 TEST_F(GroupTest, QueuedOrdersReachOnlyLiveUnitsStillOnTheSide) {
   CPlayer* other = CreateSessionPlayer(5, 5, 0, 16, 0, 0, 0);
   CTestUnit* dead = Unit();
