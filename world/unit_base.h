@@ -221,7 +221,8 @@ class CUnitBase : public CMapObject {
 
 // Orders in the stored form of units: an order reference (an object of another class is error 2
 // and null), and a list of them, count, grow step (-1 keeps the list's), then the references. A
-// list that cannot be read or written sets error 2; one not read keeps what it held.
+// list that cannot be read (a null order in it too) or written sets error 2; one not read keeps
+// what it held.
 COrder* ReadOrderRef(CStream& stream);
 void LoadOrderList(CStream& stream, CRefArray<COrder>* list);
 void SaveOrderList(CStream& stream, const CRefArray<COrder>& list);

@@ -129,7 +129,8 @@ COrder* ReadOrderRef(CStream& stream) {
 void LoadOrderList(CStream& stream, CRefArray<COrder>* list) {
   LoadStoredArray(stream, *list, [](CStream& in, COrder*& order) {
     order = ReadOrderRef(in);
-    return IsStreamGood(in) ? 1 : 0;
+    // Only orders are ever recorded; a null one would be followed when a world goes away.
+    return order && IsStreamGood(in) ? 1 : 0;
   });
 }
 

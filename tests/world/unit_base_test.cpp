@@ -686,7 +686,8 @@ TEST_F(UnitStoredForm, AnOrderListThatCannotBeReadIsError2AndKeepsWhatItHeld) {
     int references;
   };
   for (const Case& c : {Case{"negative count", -1, 0, 0}, Case{"grow step below -1", 0, -2, 0},
-                        Case{"huge grow step", 0, 0x10001, 0}, Case{"fewer references", 3, 0, 2}}) {
+                        Case{"huge grow step", 0, 0x10001, 0}, Case{"fewer references", 3, 0, 2},
+                        Case{"a null order", 1, 0, 1}}) {
     std::string bytes = vt_test::WrittenObjectBytes([&](CObjectStream& out) {
       out.WriteDword(static_cast<uint32_t>(c.count)).WriteDword(static_cast<uint32_t>(c.step));
       for (int i = 0; i < c.references; ++i) out.WriteObjectRef(nullptr);
