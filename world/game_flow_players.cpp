@@ -2,7 +2,9 @@
 #include "world/game_flow_players.h"
 
 #include "world/player.h"
+#include "world/player_group.h"
 #include "world/world.h"
+#include "world/world_slots.h"
 
 CPlayerTable PlayerTable;
 
@@ -54,7 +56,16 @@ void AddPlayersToWorld(CWorld* world) {
 }
 
 void RemovePlayersFromWorld(CWorld* world) {
+  // Every part in the world is held until all players have left it: a player that leaves later
+  // still asks the units of those parts (its script units, targets, queued orders) for their world.
+  int slot = FindWorldSlot(world);
+  CPlayerGroup* parts[kPlayerTableSlots] = {};
+  for (int n = 0; n < kPlayerTableSlots; ++n) {
+    parts[n] = PlayerTable.players[n] ? PlayerTable.players[n]->GetPart(slot) : nullptr;
+    if (parts[n]) parts[n]->AddRef();
+  }
   for (CPlayer* player : PlayerTable.players) {
     if (player) player->RemoveFromWorld(world, 0);
   }
+  for (CPlayerGroup* part : parts) ReleasePersistentRef(part);
 }

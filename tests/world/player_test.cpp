@@ -261,6 +261,24 @@ TEST_F(PlayerTest, LeavingAWorldDropsItsScriptUnitsAndTellsTheOtherParts) {
   for (CProbeObject* unit : {local, remote}) ReleasePersistentRef(unit);
 }
 
+// Players leave a world one after another; a later one still finds the world of an earlier
+// one's unit that it holds.
+TEST_F(PlayerTest, PlayersLeavingTogetherForgetEachOthersUnitsOfTheWorld) {
+  WorldSlots.slots[0] = world;
+  CPlayer* first = CreateSessionPlayer(2, 2, 0, 16, 0, 0, 0);
+  CPlayer* later = CreateSessionPlayer(3, 3, 0, 16, 0, 0, 0);
+  ASSERT_NE(first->GetPart(0), nullptr);
+  CProbeObject* unit = Unit(true, first->GetPart(0));
+  later->SetScriptUnit(0, unit, 1);
+
+  RemovePlayersFromWorld(world);
+  EXPECT_EQ(first->GetPart(0), nullptr);
+  EXPECT_EQ(later->GetPart(0), nullptr);
+  EXPECT_EQ(later->GetScriptUnit(0), nullptr);
+  EXPECT_EQ(unit->GetRefCount(), 1);
+  ReleasePersistentRef(unit);
+}
+
 TEST_F(PlayerTest, ThePlayerTableMakesPlayersInFreeSlots) {
   CPlayer* computer = CreateSessionPlayer(6, 9, 0, 16, 0x40, 123, 0);
   ASSERT_NE(computer, nullptr);
