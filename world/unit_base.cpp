@@ -389,7 +389,8 @@ CGameObject* CUnitBase::PickOwnBuildingNear(int spare) {
 
 int CUnitBase::IsInsideWorld(int cellX, int cellY, int level) const {
   CGridRect area;
-  if (!player || !MapHooks().worldArea || !MapHooks().worldArea(player->GetWorld(), &area)) return 0;
+  CWorld* world = WorldOf(player);
+  if (!world || !MapHooks().worldArea || !MapHooks().worldArea(world, &area)) return 0;
   if (level != 0 && level != 1) return 0;
   return cellX >= area.left && cellX < area.right && cellY >= area.top && cellY < area.bottom ? 1 : 0;
 }

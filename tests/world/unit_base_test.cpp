@@ -13,6 +13,7 @@
 #include "tests/core/stream_fixture.h"
 #include "tests/world/unit_fixture.h"
 #include "world/static_unit.h"
+#include "world/world.h"
 
 namespace {
 
@@ -624,6 +625,9 @@ TEST_F(UnitLinks, TheGroupsWorldAreaTellsWhatLiesInsideTheWorld) {
     EXPECT_EQ(unit->IsInsideWorld(c.x, c.y, c.level), c.inside) << c.x << "," << c.y << "," << c.level;
   }
   EXPECT_EQ(MakeUnit()->IsInsideWorld(100, 100, 0), 0);  // no group, no world
+  // A group in no world (a stored one, say) has no area to ask the world for.
+  MapHooks().worldArea = GetWorldArea;
+  EXPECT_EQ(MakeUnit("TROOPER", &groups[2])->IsInsideWorld(100, 100, 0), 0);
 }
 
 class UnitStoredForm : public UnitTest {};
