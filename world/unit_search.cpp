@@ -253,7 +253,10 @@ int CCandidateList::Load(CStream& stream) {
   for (int32_t i = 0; i < count; ++i) {
     CCandidate entry;
     entry.Load(stream);
-    if (!StreamGood(stream)) return 0;
+    if (!StreamGood(stream)) {
+      ReleasePersistentRef(entry.object);  // read before the key failed
+      return 0;
+    }
     Append(entry);
   }
   return 1;

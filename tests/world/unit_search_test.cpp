@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/object_stream.h"
+#include "tests/core/stream_fixture.h"
 #include "tests/world/unit_fixture.h"
 
 namespace {
@@ -348,6 +350,23 @@ TEST_F(UnitSearch, ASearchStartedWhileTheListIsFilledIsCaughtInDebugBuilds) {
   EXPECT_DEBUG_DEATH(unit->CollectTargets(15, 1, 15, 1), "candidate list");
   nosy->searcher = nullptr;
   unit->ClearCandidates();
+}
+
+// A stored list cut short after an entry's object keeps no entry and lets the object go.
+TEST_F(UnitSearch, AStoredListCutShortAfterAnObjectLeaksNothing) {
+  auto* probe = new vt_test::CProbeObject;
+  probe->classId = kClassIdUnit;
+  ASSERT_EQ(probe->Init(Type("TROOPER")), 1);
+  std::string bytes = vt_test::WrittenObjectBytes([&](CObjectStream& out) {
+    out.WriteDword(1).WriteDword(0);
+    out.WriteObjectRef(probe);  // and no key
+  });
+  ReleasePersistentRef(probe);
+  CCandidateList list;
+  int32_t error = vt_test::ReadObjectBytes(bytes, [&](CObjectStream& in) { EXPECT_EQ(list.Load(in), 0); });
+  EXPECT_NE(error, eStreamOk);
+  EXPECT_EQ(list.GetSize(), 0);
+  EXPECT_EQ(vt_test::CProbeObject::s_alive, 0);
 }
 
 }  // namespace
