@@ -123,6 +123,7 @@ COrder* ReadOrderRef(CStream& stream) {
   ReadObjectRef(stream, object);
   if (!object || object->GetClassId() == kClassIdOrder) return static_cast<COrder*>(object);
   stream.SetError(eStreamMisuse);
+  ReleasePersistentRef(object);  // the reference read is ours to drop
   return nullptr;
 }
 

@@ -707,6 +707,19 @@ TEST_F(UnitStoredForm, AnOrderListThatCannotBeReadIsError2AndKeepsWhatItHeld) {
   }
 }
 
+TEST_F(UnitStoredForm, AnOrderReferenceToAnotherClassIsError2AndLetsTheObjectGo) {
+  auto* probe = new vt_test::CProbeObject;
+  probe->classId = kClassIdUnit;
+  ASSERT_EQ(probe->Init(Type("TROOPER")), 1);
+  std::string bytes = vt_test::WrittenObjectBytes([&](CObjectStream& out) { out.WriteObjectRef(probe); });
+  ReleasePersistentRef(probe);
+  COrder* order = nullptr;
+  int32_t error = vt_test::ReadObjectBytes(bytes, [&](CObjectStream& in) { order = ReadOrderRef(in); });
+  EXPECT_EQ(error, eStreamMisuse);
+  EXPECT_EQ(order, nullptr);
+  EXPECT_EQ(vt_test::CProbeObject::s_alive, 0);
+}
+
 class StaticUnit : public UnitTest {
  protected:
   void SetUp() override {
