@@ -240,8 +240,9 @@ TEST_F(ScriptInstanceTest, CallsFromMachineCodeTakeTheirOwnWordsAndKeepTheRegist
   EXPECT_EQ(program->Release(), 0);
 }
 
-// Entries of one argument that break the contract: the engine's stack pointer, ebx, esi, edi
-// and the direction flag come back as they were, through the thunk alone and through a call.
+// Entries of one argument that break the contract: the engine's stack pointer, ebx, esi, edi,
+// ebp and the direction flag come back as they were, through the thunk alone and through a call
+// (the caller reaches its record through ebp after the call).
 TEST_F(ScriptInstanceTest, AFaultyEntryCannotUnbalanceTheEngine) {
   CEcoBuilder b(GetNativeWords);
   b.SetFrameSize(16);
@@ -266,6 +267,21 @@ TEST_F(ScriptInstanceTest, AFaultyEntryCannotUnbalanceTheEngine) {
          b.Emit(kX86Mov, Op::Reg(kX86Edi), Op::Imm(3));
          b.Emit(X86Code(kX86GroupSimple, 53));  // std
          b.Ret(8);
+       }},
+      {"clobbers ebp", [](CEcoBuilder& b) {
+         b.Emit(kX86Mov, Op::Reg(kX86Ebp), Op::Imm(4));
+         b.Ret(8);
+       }},
+      {"clears ebp and pops ten words", [](CEcoBuilder& b) {
+         b.Emit(kX86Xor, Op::Reg(kX86Ebp), Op::Reg(kX86Ebp));
+         b.Ret(40);
+       }},
+      {"points ebp at its own stack and leaves 64 bytes",
+       [](CEcoBuilder& b) {
+         b.Emit(kX86Pop, Op::Reg(kX86Edx));
+         b.Emit(kX86Sub, Op::Reg(kX86Esp), Op::Imm(64));
+         b.Emit(kX86Mov, Op::Reg(kX86Ebp), Op::Reg(kX86Esp));
+         b.Emit(kX86Jmp, Op::Reg(kX86Edx));
        }},
   };
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(faults)); ++i) {
