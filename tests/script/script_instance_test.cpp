@@ -443,8 +443,7 @@ std::string Saved(CScriptInstance* instance) {
   return vt_test::WrittenObjectBytes([&](CStream& out) { EXPECT_EQ(SaveScriptInstance(out, instance), 1); });
 }
 
-// Loaded programs enter the cache under their identity, here the zero one; a refused load
-// leaves the program it read to the failed game's load.
+// Loaded programs enter the cache under their identity, here the zero one.
 void ReleaseLoadedPrograms() {
   while (CScriptProgram* program = GetScriptProgramCache().Find(pal::Guid())) {
     while (program->Release() > 0) {
@@ -517,17 +516,21 @@ TEST_F(ScriptInstanceTest, ARecordNotMatchingItsProgramIsRefusedBeforeAnythingIs
   CScriptInstance* instance = CScriptInstance::Create(program, kHost);
   const std::string good = Saved(instance);
   const std::string tail = good.substr(8);  // the program reference onwards
+  // The saved count has the test's reference and the instance's.
+  const int32_t savedCount = program->GetRefCount();
   struct Case {
     const char* what;
     std::string bytes;
     int32_t error;
+    bool readsProgram;
   } cases[] = {
-      {"a smaller frame", Dword(1) + Dword(16) + tail, eStreamMisuse},
-      {"a larger frame", Dword(1) + Dword(28) + tail, eStreamMisuse},
-      {"a huge frame", Dword(1) + Dword(0x7FFFFFFF) + tail, eStreamMisuse},
-      {"no program", Dword(1) + Dword(24) + Dword(0) + Dword(0) + Dword(1) + Dword(2) + Dword(3), eStreamMisuse},
-      {"cut before the wait counter", good.substr(0, good.size() - 16), eStreamEnd},
-      {"cut inside the frame size", good.substr(0, 6), eStreamEnd},
+      {"a smaller frame", Dword(1) + Dword(16) + tail, eStreamMisuse, true},
+      {"a larger frame", Dword(1) + Dword(28) + tail, eStreamMisuse, true},
+      {"a huge frame", Dword(1) + Dword(0x7FFFFFFF) + tail, eStreamMisuse, true},
+      {"no program", Dword(1) + Dword(24) + Dword(0) + Dword(0) + Dword(1) + Dword(2) + Dword(3), eStreamMisuse,
+       false},
+      {"cut before the wait counter", good.substr(0, good.size() - 16), eStreamEnd, true},
+      {"cut inside the frame size", good.substr(0, 6), eStreamEnd, false},
   };
   for (const Case& c : cases) {
     CScriptInstance* loaded = reinterpret_cast<CScriptInstance*>(0x1);
@@ -538,6 +541,9 @@ TEST_F(ScriptInstanceTest, ARecordNotMatchingItsProgramIsRefusedBeforeAnythingIs
     EXPECT_EQ(result, 0) << c.what;
     EXPECT_EQ(loaded, nullptr) << c.what;
     EXPECT_EQ(GetScriptArchive(), nullptr) << c.what;
+    CScriptProgram* read = GetScriptProgramCache().Find(pal::Guid());
+    ASSERT_EQ(read != nullptr, c.readsProgram) << c.what;
+    if (read) EXPECT_EQ(read->GetRefCount(), savedCount - 1) << c.what << ": the record's share is dropped";
     ReleaseLoadedPrograms();
   }
 
