@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Calls the stdcall entry as entry(frame, arguments[0], ..., arguments[count - 1]) and returns
-// its eax. Whatever the entry does to the stack pointer, the engine's comes back as it was, and
-// ebx, esi, edi and the direction flag are restored too; only ebp must survive the entry, as
-// compiled code keeps it by contract. count may be 0 (arguments then unread).
+// its eax. Whatever the entry does to the stack pointer and the registers, the engine's stack
+// pointer, ebx, esi, edi, ebp and the direction flag come back as they were (only writes into
+// the engine's stack can break it). count may be 0 (arguments then unread).
 extern "C" int32_t CallScriptEntry(const void* entry, void* frame, const int32_t* arguments, int32_t count);

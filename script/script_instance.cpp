@@ -186,10 +186,11 @@ int LoadScriptInstance(CStream& archive, CScriptInstance** out, void* host) {
   archive.ReadDword(frameSize);
   ReadProgramRef(archive, program);
   archive.ReadDword(waitCounter);
-  if (archive.GetError() != eStreamOk) return 0;
   // Compiled code writes up to its program's frame size: a smaller block would be overrun.
-  if (!program || program->GetFrameSize() != frameSize) {
-    archive.SetError(eStreamMisuse);
+  if (archive.GetError() != eStreamOk || !program || program->GetFrameSize() != frameSize) {
+    // The saved count holds a reference for this record, whose instance is never made.
+    ReleaseProgramRef(program);
+    if (archive.GetError() == eStreamOk) archive.SetError(eStreamMisuse);
     return 0;
   }
   CScriptInstance* instance = CScriptInstance::CreateRaw(frameSize);

@@ -76,7 +76,8 @@ static_assert(sizeof(CScriptInstance) == 12 && offsetof(CScriptInstance, host) =
 int SaveScriptInstance(CStream& archive, CScriptInstance* instance);
 // Reads the same into a new instance for the host, stored in out. 1 on success (a presence word
 // of 0 included: out is then null). A record whose frame size is not its program's, or that
-// names no program, is refused before anything is made: out null, error 2, result 0. When the
+// names no program, is refused before anything is made: out null, error 2, result 0, and the
+// reference the record held on its program dropped (as for a record cut short). When the
 // archive fails inside function 1 the result is 0 with the instance in out for the host to
 // destroy.
 int LoadScriptInstance(CStream& archive, CScriptInstance** out, void* host);

@@ -240,8 +240,9 @@ TEST_F(ScriptInstanceTest, CallsFromMachineCodeTakeTheirOwnWordsAndKeepTheRegist
   EXPECT_EQ(program->Release(), 0);
 }
 
-// Entries of one argument that break the contract: the engine's stack pointer, ebx, esi, edi
-// and the direction flag come back as they were, through the thunk alone and through a call.
+// Entries of one argument that break the contract: the engine's stack pointer, ebx, esi, edi,
+// ebp and the direction flag come back as they were, through the thunk alone and through a call
+// (the caller reaches its record through ebp after the call).
 TEST_F(ScriptInstanceTest, AFaultyEntryCannotUnbalanceTheEngine) {
   CEcoBuilder b(GetNativeWords);
   b.SetFrameSize(16);
@@ -266,6 +267,21 @@ TEST_F(ScriptInstanceTest, AFaultyEntryCannotUnbalanceTheEngine) {
          b.Emit(kX86Mov, Op::Reg(kX86Edi), Op::Imm(3));
          b.Emit(X86Code(kX86GroupSimple, 53));  // std
          b.Ret(8);
+       }},
+      {"clobbers ebp", [](CEcoBuilder& b) {
+         b.Emit(kX86Mov, Op::Reg(kX86Ebp), Op::Imm(4));
+         b.Ret(8);
+       }},
+      {"clears ebp and pops ten words", [](CEcoBuilder& b) {
+         b.Emit(kX86Xor, Op::Reg(kX86Ebp), Op::Reg(kX86Ebp));
+         b.Ret(40);
+       }},
+      {"points ebp at its own stack and leaves 64 bytes",
+       [](CEcoBuilder& b) {
+         b.Emit(kX86Pop, Op::Reg(kX86Edx));
+         b.Emit(kX86Sub, Op::Reg(kX86Esp), Op::Imm(64));
+         b.Emit(kX86Mov, Op::Reg(kX86Ebp), Op::Reg(kX86Esp));
+         b.Emit(kX86Jmp, Op::Reg(kX86Edx));
        }},
   };
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(faults)); ++i) {
@@ -427,8 +443,7 @@ std::string Saved(CScriptInstance* instance) {
   return vt_test::WrittenObjectBytes([&](CStream& out) { EXPECT_EQ(SaveScriptInstance(out, instance), 1); });
 }
 
-// Loaded programs enter the cache under their identity, here the zero one; a refused load
-// leaves the program it read to the failed game's load.
+// Loaded programs enter the cache under their identity, here the zero one.
 void ReleaseLoadedPrograms() {
   while (CScriptProgram* program = GetScriptProgramCache().Find(pal::Guid())) {
     while (program->Release() > 0) {
@@ -501,17 +516,21 @@ TEST_F(ScriptInstanceTest, ARecordNotMatchingItsProgramIsRefusedBeforeAnythingIs
   CScriptInstance* instance = CScriptInstance::Create(program, kHost);
   const std::string good = Saved(instance);
   const std::string tail = good.substr(8);  // the program reference onwards
+  // The saved count has the test's reference and the instance's.
+  const int32_t savedCount = program->GetRefCount();
   struct Case {
     const char* what;
     std::string bytes;
     int32_t error;
+    bool readsProgram;
   } cases[] = {
-      {"a smaller frame", Dword(1) + Dword(16) + tail, eStreamMisuse},
-      {"a larger frame", Dword(1) + Dword(28) + tail, eStreamMisuse},
-      {"a huge frame", Dword(1) + Dword(0x7FFFFFFF) + tail, eStreamMisuse},
-      {"no program", Dword(1) + Dword(24) + Dword(0) + Dword(0) + Dword(1) + Dword(2) + Dword(3), eStreamMisuse},
-      {"cut before the wait counter", good.substr(0, good.size() - 16), eStreamEnd},
-      {"cut inside the frame size", good.substr(0, 6), eStreamEnd},
+      {"a smaller frame", Dword(1) + Dword(16) + tail, eStreamMisuse, true},
+      {"a larger frame", Dword(1) + Dword(28) + tail, eStreamMisuse, true},
+      {"a huge frame", Dword(1) + Dword(0x7FFFFFFF) + tail, eStreamMisuse, true},
+      {"no program", Dword(1) + Dword(24) + Dword(0) + Dword(0) + Dword(1) + Dword(2) + Dword(3), eStreamMisuse,
+       false},
+      {"cut before the wait counter", good.substr(0, good.size() - 16), eStreamEnd, true},
+      {"cut inside the frame size", good.substr(0, 6), eStreamEnd, false},
   };
   for (const Case& c : cases) {
     CScriptInstance* loaded = reinterpret_cast<CScriptInstance*>(0x1);
@@ -522,6 +541,9 @@ TEST_F(ScriptInstanceTest, ARecordNotMatchingItsProgramIsRefusedBeforeAnythingIs
     EXPECT_EQ(result, 0) << c.what;
     EXPECT_EQ(loaded, nullptr) << c.what;
     EXPECT_EQ(GetScriptArchive(), nullptr) << c.what;
+    CScriptProgram* read = GetScriptProgramCache().Find(pal::Guid());
+    ASSERT_EQ(read != nullptr, c.readsProgram) << c.what;
+    if (read) EXPECT_EQ(read->GetRefCount(), savedCount - 1) << c.what << ": the record's share is dropped";
     ReleaseLoadedPrograms();
   }
 
