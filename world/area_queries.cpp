@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "world/class_registry.h"
 #include "world/level_grid.h"
@@ -58,15 +59,22 @@ int QueryObjectsInArea(const CWorld* world, uint16_t sideMask, int x, int y, int
   int lastRow = std::min((y + radius) >> 2, (area.bottom - 1) >> 2);
   int squareRadius = (radius + 3) / 4;
   CQueryList list;
+  // An object whose footprint spills into several squares is listed in each of them through its
+  // markers; it is handed out once, so an area's damage is taken once. Held to the end, so no
+  // object made meanwhile can take a handed-out one's address.
+  CQueryList handed;
+  std::unordered_set<CGameObject*> seen;
   for (int sy = firstRow; sy <= lastRow; ++sy) {
     for (int sx = firstColumn; sx <= lastColumn; ++sx) {
       if (!IsGridSquare(sx, sy) || CellDistance(sx - (x >> 2), sy - (y >> 2)) > squareRadius) continue;
       if (!(SquarePlayerMask[sy][sx] & sideMask) && !(sideMask & kQueryPassivePieces)) continue;
       WalkSquareList(sx, sy, [&](CGameObject* entry) {
         CGameObject* object = entry->GetQueryObject();
-        if (object && IsKept(object, sideMask, x, y, level, radius)) {
+        if (object && IsKept(object, sideMask, x, y, level, radius) && seen.insert(object).second) {
           object->AddRef();
           list.Add(object);
+          object->AddRef();
+          handed.Add(object);
         }
         return false;
       });

@@ -7,6 +7,7 @@
 
 #include "tests/world/world_fixture.h"
 #include "world/area_queries.h"
+#include "world/marker_object.h"
 
 namespace {
 
@@ -129,6 +130,20 @@ TEST_F(AreaQuery, KillClearAndDamageActOnTheAliveObjectsFound) {
   EXPECT_FALSE(hut->GetFlags() & kObjectOnMap);
   EXPECT_EQ(hut->hp, 4);  // no damage, no explosion
   EXPECT_TRUE(dead->GetFlags() & kObjectOnMap);
+}
+
+TEST_F(AreaQuery, AnObjectListedInSeveralSquaresIsHandedOutAndDamagedOnce) {
+  CRecordingObject* hall = Place("hall", 43, 40, kClassIdMapObject, 0, 2);
+  hall->hp = 8;
+  // Its footprint reaches into the next square, where a marker stands for it.
+  auto* marker = new CMarkerObject;
+  ASSERT_EQ(marker->SetOwner(hall), 1);
+  marker->PlaceAtCell(44, 40, 0, 0, 1);
+  EXPECT_EQ(Kept(0x8004, 43, 40, 0, 4), Names{"hall"});
+  DamageObjectsInArea(world, 0x8004, 43, 40, 0, 4, 50);
+  EXPECT_EQ(hall->hp, 4);
+  marker->Unlist();
+  ReleasePersistentRef(marker);
 }
 
 TEST_F(AreaQuery, ACallbackMayStartAnotherQuery) {
