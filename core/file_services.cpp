@@ -26,7 +26,9 @@ int CopyStream(CStream& source, CVfsFile& destination) {
     source.ReadSome(block, kCopyBlock, &got);
     destination.Write(block, got);
   }
-  bool complete = source.GetError() == eStreamEnd && destination.GetError() == eStreamOk;
+  // Zlib data whose window ends before its stream does reads as a plain end: a cut copy.
+  bool whole = !source.IsCompressed() || source.GetCompressedEnd() >= 0;
+  bool complete = source.GetError() == eStreamEnd && whole && destination.GetError() == eStreamOk;
   if (!complete) destination.SetError(eStreamFailed);
   int closed = destination.Close();
   return complete && closed == 1 ? 1 : 0;

@@ -253,13 +253,16 @@ TEST_F(FileServices, FailedCopyLeavesTheOldDestination) {
   CFileSystem& fs = StartWithOutput();
   CWdMember damaged = MakeMember("M\\damaged", vt_test::PatternBytes(20000), true);
   for (size_t i = 200; i < 260; ++i) damaged.stored[i] = static_cast<char>(damaged.stored[i] ^ 0x33);
-  MountArchive(fs, {damaged, MakeMember("M\\raw", "raw")});
+  CWdMember cut = MakeMember("M\\cut", vt_test::PatternBytes(20000), true);
+  cut.stored.resize(cut.stored.size() / 2);
+  MountArchive(fs, {damaged, MakeMember("M\\raw", "raw"), cut});
   struct Case {
     const char* what;
     const char* newName;
     const char* source;
   } cases[] = {
       {"damaged zlib data", "Players\\old.dat", "M\\damaged"},
+      {"zlib data cut short", "Players\\old.dat", "M\\cut"},
       {"unregistered source", "Players\\old.dat", "M\\none"},
       {"name outside the output folder", "..\\old.dat", "M\\raw"},
       {"absolute name", "\\old.dat", "M\\raw"},
