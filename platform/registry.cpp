@@ -246,9 +246,15 @@ bool ParseValue(std::string_view line, RegValue* v) {
   return ParseHexBytes(rest.substr(used), &v->data);
 }
 
+// Deeper paths are refused: saving walks the tree recursively and repeats each path.
+constexpr size_t kMaxKeyDepth = 512;
+
+// Null for a path deeper than kMaxKeyDepth.
 RegNode* NodeForPath(RegNode* top, std::string_view path) {
+  std::vector<std::string_view> parts = SplitKeyPath(path);
+  if (parts.size() > kMaxKeyDepth) return nullptr;
   RegNode* node = top;
-  for (auto part : SplitKeyPath(path)) {
+  for (auto part : parts) {
     RegNode* child = FindChild(node, part);
     node = child ? child : AddChild(node, part).get();
   }
@@ -275,6 +281,10 @@ std::shared_ptr<RegNode> ParseText(std::string_view text, int* badLine) {
         return nullptr;
       }
       current = NodeForPath(top.get(), Utf8ToCodePage(line.substr(1, line.size() - 2)));
+      if (!current) {
+        *badLine = number;
+        return nullptr;
+      }
       continue;
     }
     RegValue v;

@@ -129,8 +129,17 @@ TEST_F(Registry, DamagedFileIsKeptAsideAndRootStartsEmpty) {
   EXPECT_TRUE(dir.Exists("home/user.reg"));
 }
 
+// A key path `depth` levels deep below K, as a section line.
+std::string DeepSection(int depth) {
+  std::string line = "[K";
+  for (int i = 0; i < depth; ++i) line += "\\a";
+  return line + "]\n";
+}
+
 TEST_F(Registry, DamagedForms) {
+  const std::string tooDeep = "[K]\n\"a\"=\"x\"\n" + DeepSection(512);
   const char* cases[] = {
+      tooDeep.c_str(),
       "[Unclosed\n",
       "[K]\n\"a\"=dword:123\n",
       "[K]\n\"a\"=\"unterminated\n",
@@ -145,6 +154,15 @@ TEST_F(Registry, DamagedForms) {
     EXPECT_FALSE(pal::RegKey::Open(pal::RegRoot::kUser, "K", false).IsOpen()) << text;
     EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged"), std::string::npos) << text;
   }
+}
+
+TEST_F(Registry, DeepestKeyLoadsAndSaves) {
+  dir.WriteFile("home/user.reg", DeepSection(511));
+  std::string path = "K";
+  for (int i = 0; i < 511; ++i) path += "\\a";
+  EXPECT_TRUE(pal::RegKey::Open(pal::RegRoot::kUser, path, true).SetDword("d", 1));
+  Reload();
+  EXPECT_TRUE(pal::RegKey::Open(pal::RegRoot::kUser, path, false).IsOpen());
 }
 
 TEST_F(Registry, HandWrittenFileWithCommentsAndCrLf) {
