@@ -30,7 +30,7 @@ constexpr std::array<uint8_t, 64> MakeTransposedScan() {
 }
 constexpr std::array<uint8_t, 64> kTransposedScan = MakeTransposedScan();
 
-int16_t Saturate16(int value) { return int16_t(std::clamp(value, -32768, 32767)); }
+int16_t Saturate16(int64_t value) { return int16_t(std::clamp<int64_t>(value, -32768, 32767)); }
 
 uint8_t* AllocatePlane(size_t size) {
   size_t rounded = std::max<size_t>((size + 31) & ~size_t{31}, 32);
@@ -270,7 +270,8 @@ void CMpegVideoDecoder::DecodeBlock(int index) {
     }
     int& predictor = m_dcPredictor[index < 4 ? 0 : index - 3];
     predictor += differential;
-    block[0] = Saturate16(predictor * 8 * 16);
+    // A long slice can carry the predictor past what the product holds in 32 bits.
+    block[0] = Saturate16(int64_t{predictor} * 8 * 16);
     position = 0;
   }
   for (bool first = !intra;; first = false) {

@@ -1,6 +1,8 @@
 // The settings roots kept as text files, saved atomically after every change.
 #include "platform/registry.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 
@@ -246,9 +248,15 @@ bool ParseValue(std::string_view line, RegValue* v) {
   return ParseHexBytes(rest.substr(used), &v->data);
 }
 
+// Deeper paths are refused: saving walks the tree recursively and repeats each path.
+constexpr size_t kMaxKeyDepth = 512;
+
+// Null for a path deeper than kMaxKeyDepth.
 RegNode* NodeForPath(RegNode* top, std::string_view path) {
+  std::vector<std::string_view> parts = SplitKeyPath(path);
+  if (parts.size() > kMaxKeyDepth) return nullptr;
   RegNode* node = top;
-  for (auto part : SplitKeyPath(path)) {
+  for (auto part : parts) {
     RegNode* child = FindChild(node, part);
     node = child ? child : AddChild(node, part).get();
   }
@@ -275,6 +283,10 @@ std::shared_ptr<RegNode> ParseText(std::string_view text, int* badLine) {
         return nullptr;
       }
       current = NodeForPath(top.get(), Utf8ToCodePage(line.substr(1, line.size() - 2)));
+      if (!current) {
+        *badLine = number;
+        return nullptr;
+      }
       continue;
     }
     RegValue v;
@@ -287,33 +299,39 @@ std::shared_ptr<RegNode> ParseText(std::string_view text, int* badLine) {
   return top;
 }
 
-std::string ReadWholeFile(const std::string& path, bool* exists) {
+enum class FileRead { kMissing, kRead, kUnreadable };
+
+FileRead ReadWholeFile(const std::string& path, std::string* text) {
   File f;
-  *exists = f.OpenNative(path, FileMode::kRead);
-  std::string text;
-  if (!*exists) return text;
+  if (!f.OpenNative(path, FileMode::kRead))
+    return access(path.c_str(), F_OK) == 0 ? FileRead::kUnreadable : FileRead::kMissing;
   char buf[4096];
   int32_t n;
-  while ((n = f.Read(buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  return text;
+  while ((n = f.Read(buf, sizeof buf)) > 0) text->append(buf, static_cast<size_t>(n));
+  return n < 0 ? FileRead::kUnreadable : FileRead::kRead;
 }
 
-// Loads a root on first use. A missing file is the normal first start; a damaged one is kept
-// aside as ".bad" so nothing is silently overwritten, and the root starts empty.
+// Loads a root on first use. A missing file is the normal first start; a damaged or unreadable
+// one is kept aside as ".bad" so nothing is silently overwritten, and the root starts empty.
 RegNode* Top(RegRoot root) {
   RootState& s = State(root);
   if (s.top) return s.top.get();
   if (!s.fileSet) s.file = DefaultFile(root);
-  bool exists = false;
-  std::string text = ReadWholeFile(s.file, &exists);
+  std::string text;
+  FileRead read = ReadWholeFile(s.file, &text);
   int badLine = 0;
-  s.top = exists ? ParseText(text, &badLine) : nullptr;
+  if (read == FileRead::kRead) s.top = ParseText(text, &badLine);
   if (!s.top) {
-    if (exists) {
+    if (read != FileRead::kMissing) {
       std::string aside = s.file + ".bad";
       rename(s.file.c_str(), aside.c_str());
-      fprintf(stderr, "vantorra: settings file %s is damaged at line %d; kept as %s, using empty settings\n",
-              s.file.c_str(), badLine, aside.c_str());
+      if (read == FileRead::kRead)
+        fprintf(stderr,
+                "vantorra: settings file %s is damaged at line %d; kept as %s, using empty settings\n",
+                s.file.c_str(), badLine, aside.c_str());
+      else
+        fprintf(stderr, "vantorra: settings file %s cannot be read; kept as %s, using empty settings\n",
+                s.file.c_str(), aside.c_str());
     }
     s.top = std::make_shared<RegNode>();
   }

@@ -134,6 +134,23 @@ TEST(MpegVideoHostile, LargestSizeDecodes) {
   EXPECT_EQ(movie.Sample(0, 0, 0), 0);
 }
 
+// A slice may run on past its row; over enough bright intra blocks the DC predictor grows far
+// beyond what a coefficient holds, and the coefficient must saturate rather than wrap.
+TEST(MpegVideoHostile, LongSliceOfBrightDcSaturates) {
+  constexpr int kMacroblocks = 16500;  // 66,000 luma blocks at +255 each
+  TwvWriter writer;
+  writer.Header(4096, 4096).Picture(1).Slice(8);
+  for (int i = 0; i < kMacroblocks; ++i) {
+    writer.Increment(1).TypeI(false);
+    for (int b = 0; b < 6; ++b) writer.Dc(b < 4, b < 4 ? 255 : 0).EndOfBlock();
+  }
+  writer.SequenceEnd();
+  TestMovie movie(writer);
+  ASSERT_EQ(movie.decoder.DecodePicture(), 1);
+  const int last = kMacroblocks - 1;
+  EXPECT_EQ(movie.Sample(0, last % 256 * 16 + 15, last / 256 * 16 + 15), 255);
+}
+
 TEST(MpegVideoHostile, HugeFirstIncrementDecodesNothing) {
   TwvWriter writer;
   IntraWriter intra(writer);

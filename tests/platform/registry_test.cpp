@@ -2,6 +2,8 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -129,8 +131,43 @@ TEST_F(Registry, DamagedFileIsKeptAsideAndRootStartsEmpty) {
   EXPECT_TRUE(dir.Exists("home/user.reg"));
 }
 
+TEST_F(Registry, UnreadableFileIsKeptAsideNotOverwritten) {
+  const std::string kept = "[Good]\n\"a\"=dword:00000001\n";
+  dir.WriteFile("home/user.reg", kept);
+  chmod(dir.Native("home/user.reg").c_str(), 0);
+  if (access(dir.Native("home/user.reg").c_str(), R_OK) == 0)
+    GTEST_SKIP() << "permissions do not bind this user";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(pal::RegKey::Open(pal::RegRoot::kUser, "Good", false).IsOpen());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read"), std::string::npos);
+  pal::RegKey::Open(pal::RegRoot::kUser, "New", true, true).SetDword("b", 2);
+  chmod(dir.Native("home/user.reg.bad").c_str(), 0600);
+  EXPECT_EQ(dir.ReadFile("home/user.reg.bad"), kept);
+}
+
+TEST_F(Registry, AFileThatFailsWhileReadIsKeptAside) {
+  // A folder opens for reading and then fails to read, as a failing disk does.
+  mkdir(dir.Native("home").c_str(), 0700);
+  ASSERT_EQ(mkdir(dir.Native("home/user.reg").c_str(), 0700), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(pal::RegKey::Open(pal::RegRoot::kUser, "Good", false).IsOpen());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read"), std::string::npos);
+  pal::RegKey::Open(pal::RegRoot::kUser, "New", true, true).SetDword("b", 2);
+  EXPECT_TRUE(dir.Exists("home/user.reg.bad"));
+  EXPECT_TRUE(dir.Exists("home/user.reg"));
+}
+
+// A key path `depth` levels deep below K, as a section line.
+std::string DeepSection(int depth) {
+  std::string line = "[K";
+  for (int i = 0; i < depth; ++i) line += "\\a";
+  return line + "]\n";
+}
+
 TEST_F(Registry, DamagedForms) {
+  const std::string tooDeep = "[K]\n\"a\"=\"x\"\n" + DeepSection(512);
   const char* cases[] = {
+      tooDeep.c_str(),
       "[Unclosed\n",
       "[K]\n\"a\"=dword:123\n",
       "[K]\n\"a\"=\"unterminated\n",
@@ -145,6 +182,15 @@ TEST_F(Registry, DamagedForms) {
     EXPECT_FALSE(pal::RegKey::Open(pal::RegRoot::kUser, "K", false).IsOpen()) << text;
     EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged"), std::string::npos) << text;
   }
+}
+
+TEST_F(Registry, DeepestKeyLoadsAndSaves) {
+  dir.WriteFile("home/user.reg", DeepSection(511));
+  std::string path = "K";
+  for (int i = 0; i < 511; ++i) path += "\\a";
+  EXPECT_TRUE(pal::RegKey::Open(pal::RegRoot::kUser, path, true).SetDword("d", 1));
+  Reload();
+  EXPECT_TRUE(pal::RegKey::Open(pal::RegRoot::kUser, path, false).IsOpen());
 }
 
 TEST_F(Registry, HandWrittenFileWithCommentsAndCrLf) {
