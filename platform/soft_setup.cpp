@@ -73,9 +73,12 @@ void CoverSnapped(const int64_t xs[3], const int64_t ys[3], const RasterRect& cl
 }
 
 // Intersection of segment a-b with a line of the guard, computed from the same end whichever
-// way round the edge is walked, so two triangles sharing the edge get the same point.
+// way round the edge is walked, so two triangles sharing the edge get the same point. That end
+// is the one nearer the line: stepping from a far end (1e36 away) loses the other coordinate.
 Point Cross(Point a, Point b, bool vertical, double at) {
   if (b.x < a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
+  double da = std::fabs((vertical ? a.x : a.y) - at), db = std::fabs((vertical ? b.x : b.y) - at);
+  if (db < da) std::swap(a, b);
   double t = vertical ? (at - a.x) / (b.x - a.x) : (at - a.y) / (b.y - a.y);
   Point p = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
   if (vertical)

@@ -406,6 +406,18 @@ TEST(SoftRasterHostile, HugeCoordinatesAreClippedWithoutOverflow) {
   a.x = 0, a.y = 0, b.x = 1e9f, b.y = 0, c.x = 0, c.y = 1e9f;
   canvas.raster().DrawTriangle(a, b, c);
   EXPECT_EQ(canvas.CoverageMap(), once);
+  // A fan around (1.5, 8) whose corners lie up to 1e36 away: the clipped edges keep their
+  // place, so the four triangles still cover every pixel once.
+  canvas.CountCoverage();
+  const float corners[4][2] = {{-4e31f, -2e21f}, {1.3e20f, -5.3e34f}, {6e15f, 2.6e7f}, {-6.6e36f, 2.6e29f}};
+  RasterVertex centre = a;
+  centre.x = 1.5f, centre.y = 8;
+  for (int i = 0; i < 4; ++i) {
+    b.x = corners[i][0], b.y = corners[i][1];
+    c.x = corners[(i + 1) % 4][0], c.y = corners[(i + 1) % 4][1];
+    canvas.raster().DrawTriangle(centre, b, c);
+  }
+  EXPECT_EQ(canvas.CoverageMap(), once);
   canvas.CountCoverage();
   a.x = -1e9f, a.y = 5, b.x = -1e9f + 64, b.y = 5, c.x = -1e9f, c.y = 9;  // far away: nothing
   canvas.raster().DrawTriangle(a, b, c);
