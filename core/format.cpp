@@ -18,7 +18,7 @@ struct CArgs {
 
 enum class ESize { kInt, kShort, kChar, kWide, k64 };
 
-struct CSpec {
+struct CDirective {
   std::string flags;  // as written, for the C library
   bool left = false;
   bool alt = false;
@@ -42,51 +42,51 @@ int ReadNumber(const Char*& p) {
 
 // Parses one conversion after its '%', taking '*' widths and precisions from the arguments.
 template <class Char>
-const Char* ParseSpec(const Char* p, CArgs& args, CSpec& spec) {
+const Char* ParseDirective(const Char* p, CArgs& args, CDirective& directive) {
   for (;; ++p) {
     if (*p == '-')
-      spec.left = true;
+      directive.left = true;
     else if (*p == '#')
-      spec.alt = true;
+      directive.alt = true;
     else if (*p != '+' && *p != ' ' && *p != '0')
       break;
-    spec.flags += static_cast<char>(*p);
+    directive.flags += static_cast<char>(*p);
   }
   if (*p == '*') {
     ++p;
     int w = va_arg(args.ap, int);
     if (w < 0) {
-      spec.left = true;
-      spec.flags += '-';
+      directive.left = true;
+      directive.flags += '-';
       w = w == INT_MIN ? INT_MAX : -w;
     }
-    spec.width = w;
+    directive.width = w;
   } else {
-    spec.width = ReadNumber(p);
+    directive.width = ReadNumber(p);
   }
   if (*p == '.') {
     ++p;
     if (*p == '*') {
       ++p;
       int prec = va_arg(args.ap, int);
-      spec.precision = prec < 0 ? -1 : prec;
+      directive.precision = prec < 0 ? -1 : prec;
     } else {
-      spec.precision = ReadNumber(p);
+      directive.precision = ReadNumber(p);
     }
   }
   for (;; ++p) {
     if (*p == 'h') {
-      spec.size = spec.size == ESize::kShort ? ESize::kChar : ESize::kShort;
-      spec.narrowPrefix = true;
+      directive.size = directive.size == ESize::kShort ? ESize::kChar : ESize::kShort;
+      directive.narrowPrefix = true;
     } else if (*p == 'l') {
-      spec.size = spec.widePrefix ? ESize::k64 : ESize::kWide;
-      spec.widePrefix = true;
+      directive.size = directive.widePrefix ? ESize::k64 : ESize::kWide;
+      directive.widePrefix = true;
     } else if (*p == 'w') {
-      spec.widePrefix = true;
+      directive.widePrefix = true;
     } else if (*p == 'j' || *p == 'q') {
-      spec.size = ESize::k64;
+      directive.size = ESize::k64;
     } else if (*p == 'I' && p[1] == '6' && p[2] == '4') {
-      spec.size = ESize::k64;
+      directive.size = ESize::k64;
       p += 2;
     } else if (*p == 'I' && p[1] == '3' && p[2] == '2') {
       p += 2;
@@ -94,7 +94,7 @@ const Char* ParseSpec(const Char* p, CArgs& args, CSpec& spec) {
       break;
     }
   }
-  spec.conversion = *p;
+  directive.conversion = *p;
   return *p ? p + 1 : p;
 }
 
@@ -109,11 +109,11 @@ int64_t LengthOf(const Char* s) {
   return n;
 }
 
-// Whether a %s or %c of this spec takes a wide argument, in a format of the given kind.
-bool TakesWide(const CSpec& spec, bool wideFormat) {
-  bool wide = (spec.conversion == 's' || spec.conversion == 'c') == wideFormat;
-  if (spec.narrowPrefix) wide = false;
-  if (spec.widePrefix) wide = true;
+// Whether a %s or %c of this directive takes a wide argument, in a format of the given kind.
+bool TakesWide(const CDirective& directive, bool wideFormat) {
+  bool wide = (directive.conversion == 's' || directive.conversion == 'c') == wideFormat;
+  if (directive.narrowPrefix) wide = false;
+  if (directive.widePrefix) wide = true;
   return wide;
 }
 
@@ -128,11 +128,12 @@ int Estimate(const Char* p, va_list original, bool wideFormat) {
       ++p;
       continue;
     }
-    CSpec spec;
-    p = ParseSpec(p, args, spec);
-    int64_t item = spec.alt ? 2 : 0;
-    int64_t widthPlusPrecision = int64_t{spec.width} + (spec.precision < 0 ? 0 : spec.precision);
-    switch (spec.conversion) {
+    CDirective directive;
+    p = ParseDirective(p, args, directive);
+    int64_t item = directive.alt ? 2 : 0;
+    int64_t precision = directive.precision < 0 ? 0 : directive.precision;
+    int64_t widthPlusPrecision = int64_t{directive.width} + precision;
+    switch (directive.conversion) {
       case 'c':
       case 'C':
         va_arg(args.ap, int);
@@ -143,24 +144,24 @@ int Estimate(const Char* p, va_list original, bool wideFormat) {
         const void* text = va_arg(args.ap, const void*);
         int64_t n = 6;
         if (text) {
-          n = TakesWide(spec, wideFormat) ? LengthOf(static_cast<const char16_t*>(text))
+          n = TakesWide(directive, wideFormat) ? LengthOf(static_cast<const char16_t*>(text))
                                           : LengthOf(static_cast<const char*>(text));
           if (n < 1) n = 1;
         }
-        if (n < spec.width) n = spec.width;
-        if (spec.precision >= 0 && n > spec.precision) n = spec.precision;
+        if (n < directive.width) n = directive.width;
+        if (directive.precision >= 0 && n > directive.precision) n = directive.precision;
         item += n;
         break;
       }
       case 'n': va_arg(args.ap, void*); break;
       default:
-        if (IsIntegerConversion(spec.conversion)) {
-          if (spec.size == ESize::k64)
+        if (IsIntegerConversion(directive.conversion)) {
+          if (directive.size == ESize::k64)
             va_arg(args.ap, long long);
           else
             va_arg(args.ap, int);
           item += widthPlusPrecision > 32 ? widthPlusPrecision : 32;
-        } else if (IsFloatConversion(spec.conversion)) {
+        } else if (IsFloatConversion(directive.conversion)) {
           va_arg(args.ap, double);
           item += widthPlusPrecision > 128 ? widthPlusPrecision : 128;
         }
@@ -199,38 +200,38 @@ class CWideSink {
 char16_t WidenByte(char c) { return pal::CodePageToUnicode(static_cast<uint8_t>(c)); }
 
 template <class Char>
-void PutText(CWideSink& sink, const CSpec& spec, const Char* text) {
+void PutText(CWideSink& sink, const CDirective& directive, const Char* text) {
   int64_t n = 0;
-  while ((spec.precision < 0 || n < spec.precision) && text[n]) ++n;
-  if (!spec.left) sink.Pad(spec.width - n);
+  while ((directive.precision < 0 || n < directive.precision) && text[n]) ++n;
+  if (!directive.left) sink.Pad(directive.width - n);
   for (int64_t i = 0; i < n; ++i) {
     if constexpr (sizeof(Char) == 1)
       sink.Put(WidenByte(text[i]));
     else
       sink.Put(text[i]);
   }
-  if (spec.left) sink.Pad(spec.width - n);
+  if (directive.left) sink.Pad(directive.width - n);
 }
 
-void PutChar(CWideSink& sink, const CSpec& spec, char16_t c) {
-  if (!spec.left) sink.Pad(spec.width - 1);
+void PutChar(CWideSink& sink, const CDirective& directive, char16_t c) {
+  if (!directive.left) sink.Pad(directive.width - 1);
   sink.Put(c);
-  if (spec.left) sink.Pad(spec.width - 1);
+  if (directive.left) sink.Pad(directive.width - 1);
 }
 
 // A number through the C library's own conversion, rebuilt as a narrow format.
 template <class Value>
-void PutNumber(CWideSink& sink, const CSpec& spec, Value value) {
-  std::string format = "%" + spec.flags;
-  if (spec.width > 0) format += std::to_string(spec.width);
-  if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
-  if (spec.size == ESize::k64)
+void PutNumber(CWideSink& sink, const CDirective& directive, Value value) {
+  std::string format = "%" + directive.flags;
+  if (directive.width > 0) format += std::to_string(directive.width);
+  if (directive.precision >= 0) format += "." + std::to_string(directive.precision);
+  if (directive.size == ESize::k64)
     format += "ll";
-  else if (spec.size == ESize::kShort)
+  else if (directive.size == ESize::kShort)
     format += "h";
-  else if (spec.size == ESize::kChar)
+  else if (directive.size == ESize::kChar)
     format += "hh";
-  format += static_cast<char>(spec.conversion);
+  format += static_cast<char>(directive.conversion);
   char small[128];
   int n = snprintf(small, sizeof small, format.c_str(), value);
   if (n < 0) return;
@@ -243,55 +244,56 @@ void PutNumber(CWideSink& sink, const CSpec& spec, Value value) {
   for (int i = 0; i < n; ++i) sink.Put(static_cast<unsigned char>(big[i]));
 }
 
-void PutConversion(CWideSink& sink, const CSpec& spec, CArgs& args) {
+void PutConversion(CWideSink& sink, const CDirective& directive, CArgs& args) {
   static const char16_t kNull[] = u"(null)";
-  switch (spec.conversion) {
+  switch (directive.conversion) {
     case 'c':
     case 'C': {
       int c = va_arg(args.ap, int);
-      PutChar(sink, spec, TakesWide(spec, true) ? static_cast<char16_t>(c) : WidenByte(static_cast<char>(c)));
+      PutChar(sink, directive,
+              TakesWide(directive, true) ? static_cast<char16_t>(c) : WidenByte(static_cast<char>(c)));
       return;
     }
     case 's':
     case 'S': {
       const void* text = va_arg(args.ap, const void*);
       if (!text)
-        PutText(sink, spec, kNull);
-      else if (TakesWide(spec, true))
-        PutText(sink, spec, static_cast<const char16_t*>(text));
+        PutText(sink, directive, kNull);
+      else if (TakesWide(directive, true))
+        PutText(sink, directive, static_cast<const char16_t*>(text));
       else
-        PutText(sink, spec, static_cast<const char*>(text));
+        PutText(sink, directive, static_cast<const char*>(text));
       return;
     }
     case 'n': {
       void* target = va_arg(args.ap, void*);
       int count = sink.Total() > INT_MAX ? INT_MAX : static_cast<int>(sink.Total());
       if (!target) return;
-      if (spec.size == ESize::kShort)
+      if (directive.size == ESize::kShort)
         *static_cast<short*>(target) = static_cast<short>(count);
-      else if (spec.size == ESize::k64)
+      else if (directive.size == ESize::k64)
         *static_cast<long long*>(target) = count;
       else
         *static_cast<int*>(target) = count;
       return;
     }
-    case 'p': PutNumber(sink, spec, va_arg(args.ap, void*)); return;
+    case 'p': PutNumber(sink, directive, va_arg(args.ap, void*)); return;
   }
-  if (IsIntegerConversion(spec.conversion)) {
-    bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
-    if (spec.size == ESize::k64) {
+  if (IsIntegerConversion(directive.conversion)) {
+    bool isSigned = directive.conversion == 'd' || directive.conversion == 'i';
+    if (directive.size == ESize::k64) {
       if (isSigned)
-        PutNumber(sink, spec, va_arg(args.ap, long long));
+        PutNumber(sink, directive, va_arg(args.ap, long long));
       else
-        PutNumber(sink, spec, va_arg(args.ap, unsigned long long));
+        PutNumber(sink, directive, va_arg(args.ap, unsigned long long));
     } else {
       if (isSigned)
-        PutNumber(sink, spec, va_arg(args.ap, int));
+        PutNumber(sink, directive, va_arg(args.ap, int));
       else
-        PutNumber(sink, spec, va_arg(args.ap, unsigned));
+        PutNumber(sink, directive, va_arg(args.ap, unsigned));
     }
-  } else if (IsFloatConversion(spec.conversion)) {
-    PutNumber(sink, spec, va_arg(args.ap, double));
+  } else if (IsFloatConversion(directive.conversion)) {
+    PutNumber(sink, directive, va_arg(args.ap, double));
   }
 }
 
@@ -315,11 +317,11 @@ int PrintWide(char16_t* out, int size, const char16_t* format, va_list original)
       sink.Put(*p++);
       continue;
     }
-    CSpec spec;
-    p = ParseSpec(p, args, spec);
-    if (IsIntegerConversion(spec.conversion) || IsFloatConversion(spec.conversion) ||
-        IsOneOf(spec.conversion, "cCsSn")) {
-      PutConversion(sink, spec, args);
+    CDirective directive;
+    p = ParseDirective(p, args, directive);
+    if (IsIntegerConversion(directive.conversion) || IsFloatConversion(directive.conversion) ||
+        IsOneOf(directive.conversion, "cCsSn")) {
+      PutConversion(sink, directive, args);
     } else {
       while (start < p) sink.Put(*start++);  // not a conversion: the text as written
     }

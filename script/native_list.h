@@ -3,10 +3,10 @@
 // is fixed: registration, the native entries and the checks of generated code all read it here.
 #pragma once
 
-#include "script/native_spec.h"
+#include "script/native_entry.h"
 
-consteval std::array<CNativeSpec, kNativeCount> BuildNativeList() {
-  native_spec::CNativeListBuilder b;
+consteval std::array<CNativeEntry, kNativeCount> BuildNativeList() {
+  native_entry::CNativeListBuilder b;
   b.Class(kRootType);
   b.Native(0, "GetDistance", "int x4", "int", kStatic);
   b.Native(1, "GetLastPlayerNumber", "", "int", kStatic);
@@ -372,17 +372,17 @@ consteval std::array<CNativeSpec, kNativeCount> BuildNativeList() {
   b.Native(902, "AddRef", "unit", "void", kTypeOperation);
   b.Native(903, "Release", "unit", "void", kTypeOperation);
 
-  native_spec::Require(b.Count() == kNativeCount, "natives missing");
+  native_entry::Require(b.Count() == kNativeCount, "natives missing");
   return b.list;
 }
 
-inline constexpr std::array<CNativeSpec, kNativeCount> kNativeList = BuildNativeList();
+inline constexpr std::array<CNativeEntry, kNativeCount> kNativeList = BuildNativeList();
 
 // Within a class, each kind's declarations are listed from its first own number up.
 constexpr int kDeclarationCount = 147;
 
-consteval std::array<CDeclarationSpec, kDeclarationCount> BuildDeclarationList() {
-  native_spec::CDeclarationListBuilder<kDeclarationCount> d;
+consteval std::array<CDeclarationEntry, kDeclarationCount> BuildDeclarationList() {
+  native_entry::CDeclarationListBuilder<kDeclarationCount> d;
   d.Class(kRootType);
   d.Functions(0, 1, "", "int");
 
@@ -429,11 +429,11 @@ consteval std::array<CDeclarationSpec, kDeclarationCount> BuildDeclarationList()
   d.Events(13, 14, "", "int");
   d.Events(15, 15, "int", "int");
   d.Events(16, 23, "int x4", "int");
-  native_spec::Require(d.Count() == kDeclarationCount, "declarations missing");
+  native_entry::Require(d.Count() == kDeclarationCount, "declarations missing");
   return d.list;
 }
 
-inline constexpr std::array<CDeclarationSpec, kDeclarationCount> kDeclarationList = BuildDeclarationList();
+inline constexpr std::array<CDeclarationEntry, kDeclarationCount> kDeclarationList = BuildDeclarationList();
 
 // The words native n takes off the stack, its host included; -1 when there is no native n.
 constexpr int32_t GetNativeWords(int32_t native) {
@@ -441,9 +441,9 @@ constexpr int32_t GetNativeWords(int32_t native) {
 }
 
 // The class's own declaration of that kind and number, or null.
-constexpr const CDeclarationSpec* FindDeclaration(ScriptTypeCode owner, DeclarationKind kind, int number) {
-  for (const CDeclarationSpec& spec : kDeclarationList) {
-    if (spec.owner == owner && spec.kind == kind && spec.number == number) return &spec;
+constexpr const CDeclarationEntry* FindDeclaration(ScriptTypeCode owner, DeclarationKind kind, int number) {
+  for (const CDeclarationEntry& entry : kDeclarationList) {
+    if (entry.owner == owner && entry.kind == kind && entry.number == number) return &entry;
   }
   return nullptr;
 }

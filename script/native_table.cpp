@@ -38,10 +38,10 @@ struct CPlaceholder<kNumber, std::index_sequence<kWord...>> {
 // Type operations of one name share one routine across their classes, and so one placeholder:
 // that of the first of them.
 constexpr int32_t PlaceholderOwner(int32_t native) {
-  const CNativeSpec& spec = kNativeList[native];
-  if (!spec.IsTypeOperation()) return native;
+  const CNativeEntry& entry = kNativeList[native];
+  if (!entry.IsTypeOperation()) return native;
   for (int32_t n = 0; n < native; ++n) {
-    if (kNativeList[n].IsTypeOperation() && kNativeList[n].GetName() == spec.GetName()) return n;
+    if (kNativeList[n].IsTypeOperation() && kNativeList[n].GetName() == entry.GetName()) return n;
   }
   return native;
 }

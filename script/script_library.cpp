@@ -31,23 +31,24 @@ struct CMadeDescriptor {
 };
 
 CScriptFunctionDesc* MakeNative(const CTypeSet& types, int32_t number) {
-  const CNativeSpec& spec = kNativeList[number];
+  const CNativeEntry& entry = kNativeList[number];
   CScriptType* arguments[kMaxNativeArguments];
-  for (int i = 0; i < spec.argumentCount; ++i) arguments[i] = types[spec.arguments[i]];
-  auto* native = new CScriptFunctionDesc(GetNativeRoutine(number), spec.IsStatic() ? 1 : 0, "",
-                                         types[spec.result], std::span(arguments, spec.argumentCount));
+  for (int i = 0; i < entry.argumentCount; ++i) arguments[i] = types[entry.arguments[i]];
+  auto* native = new CScriptFunctionDesc(GetNativeRoutine(number), entry.IsStatic() ? 1 : 0, "",
+                                         types[entry.result], std::span(arguments, entry.argumentCount));
   // Flag B goes on between making and adding.
-  if (spec.HasFlagB()) native->SetFlagB();
+  if (entry.HasFlagB()) native->SetFlagB();
   return native;
 }
 
 CScriptDescriptor* MakeDeclaration(const CTypeSet& types, ScriptTypeCode owner, StepKind kind, int number) {
-  const CDeclarationSpec* spec = FindDeclaration(owner, kind == kEvents ? kEventDecl : kFunctionDecl, number);
+  DeclarationKind declaration = kind == kEvents ? kEventDecl : kFunctionDecl;
+  const CDeclarationEntry* entry = FindDeclaration(owner, declaration, number);
   CScriptType* arguments[kMaxDeclarationArguments];
-  for (int i = 0; i < spec->argumentCount; ++i) arguments[i] = types[spec->arguments[i]];
-  std::span<CScriptType* const> list(arguments, spec->argumentCount);
-  if (kind == kEvents) return new CScriptEventDecl("", types[spec->result], list);
-  return new CScriptFunctionDecl("", types[spec->result], list);
+  for (int i = 0; i < entry->argumentCount; ++i) arguments[i] = types[entry->arguments[i]];
+  std::span<CScriptType* const> list(arguments, entry->argumentCount);
+  if (kind == kEvents) return new CScriptEventDecl("", types[entry->result], list);
+  return new CScriptFunctionDecl("", types[entry->result], list);
 }
 
 // Makes the class's descriptors step by step, then adds them in the reverse order: each list

@@ -29,7 +29,7 @@ uint8_t Blue(int x, int row) { return static_cast<uint8_t>(x * 7 + row); }
 uint8_t Green(int x, int row) { return static_cast<uint8_t>(row * 3 + 1); }
 uint8_t Red(int x, int row) { return static_cast<uint8_t>(x ^ (row * 5)); }
 
-struct BitmapSpec {
+struct BitmapShape {
   int32_t width = 4;
   int32_t height = 3;
   uint16_t bitCount = 24;
@@ -38,25 +38,25 @@ struct BitmapSpec {
   bool lastPadding = true;  // the last row's padding written
 };
 
-std::string MakeBitmap(const BitmapSpec& spec) {
+std::string MakeBitmap(const BitmapShape& shape) {
   std::string info;
   Put32(info, 40);
-  Put32(info, static_cast<uint32_t>(spec.width));
-  Put32(info, static_cast<uint32_t>(spec.height));
+  Put32(info, static_cast<uint32_t>(shape.width));
+  Put32(info, static_cast<uint32_t>(shape.height));
   Put16(info, 1);
-  Put16(info, spec.bitCount);
-  Put32(info, spec.compression);
+  Put16(info, shape.bitCount);
+  Put32(info, shape.compression);
   for (int i = 0; i < 5; ++i) Put32(info, 0);
   std::string pixels;
-  int rows = spec.rows >= 0 ? spec.rows : (spec.height > 0 ? spec.height : 0);
-  int width = spec.width > 0 && spec.width < 1024 ? spec.width : 0;
+  int rows = shape.rows >= 0 ? shape.rows : (shape.height > 0 ? shape.height : 0);
+  int width = shape.width > 0 && shape.width < 1024 ? shape.width : 0;
   for (int row = 0; row < rows; ++row) {
     for (int x = 0; x < width; ++x) {
       pixels += static_cast<char>(Blue(x, row));
       pixels += static_cast<char>(Green(x, row));
       pixels += static_cast<char>(Red(x, row));
     }
-    if (row + 1 < rows || spec.lastPadding) {
+    if (row + 1 < rows || shape.lastPadding) {
       while (pixels.size() % 4 != 0) pixels += '\x55';
     }
   }
@@ -81,10 +81,10 @@ class SplashBitmapTest : public ::testing::Test {
 
 TEST_F(SplashBitmapTest, TakesUncompressed24BitRowsWithoutTheirPadding) {
   for (int32_t width : {1, 4, 101}) {
-    BitmapSpec spec;
-    spec.width = width;
+    BitmapShape shape;
+    shape.width = width;
     CSplashBitmap bitmap;
-    ASSERT_EQ(Read(MakeBitmap(spec), &bitmap), 1) << width;
+    ASSERT_EQ(Read(MakeBitmap(shape), &bitmap), 1) << width;
     ASSERT_EQ(bitmap.GetWidth(), width);
     ASSERT_EQ(bitmap.GetHeight(), 3);
     const uint8_t* p = bitmap.GetPixels();
@@ -101,7 +101,7 @@ TEST_F(SplashBitmapTest, TakesUncompressed24BitRowsWithoutTheirPadding) {
 TEST_F(SplashBitmapTest, RefusesWhatItCannotShow) {
   struct Case {
     const char* name;
-    BitmapSpec spec;
+    BitmapShape shape;
     size_t cut;  // bytes kept of the file; 0 all
   };
   const Case cases[] = {
@@ -124,7 +124,7 @@ TEST_F(SplashBitmapTest, RefusesWhatItCannotShow) {
       {"empty file", {4, 3, 24, 0, -1, true}, 0xFFFFFFFF},
   };
   for (const Case& c : cases) {
-    std::string bytes = MakeBitmap(c.spec);
+    std::string bytes = MakeBitmap(c.shape);
     if (c.cut == 0xFFFFFFFF)
       bytes.clear();
     else if (c.cut != 0)
@@ -137,26 +137,26 @@ TEST_F(SplashBitmapTest, RefusesWhatItCannotShow) {
 }
 
 TEST_F(SplashBitmapTest, LastRowNeedsNoPadding) {
-  BitmapSpec spec;
-  spec.width = 101;
-  spec.lastPadding = false;
+  BitmapShape shape;
+  shape.width = 101;
+  shape.lastPadding = false;
   CSplashBitmap bitmap;
-  EXPECT_EQ(Read(MakeBitmap(spec), &bitmap), 1);
+  EXPECT_EQ(Read(MakeBitmap(shape), &bitmap), 1);
 }
 
 TEST_F(SplashBitmapTest, StopsWhenTheSplashCloses) {
   std::atomic<int32_t> keepRunning{0};
   CSplashBitmap bitmap;
-  EXPECT_EQ(Read(MakeBitmap(BitmapSpec()), &bitmap, &keepRunning), 0);
+  EXPECT_EQ(Read(MakeBitmap(BitmapShape()), &bitmap, &keepRunning), 0);
   EXPECT_EQ(bitmap.GetPixels(), nullptr);
 }
 
 TEST_F(SplashBitmapTest, ShownTopRowFirstInRedGreenBlue) {
-  BitmapSpec spec;
-  spec.width = 2;
-  spec.height = 2;
+  BitmapShape shape;
+  shape.width = 2;
+  shape.height = 2;
   CSplashBitmap bitmap;
-  ASSERT_EQ(Read(MakeBitmap(spec), &bitmap), 1);
+  ASSERT_EQ(Read(MakeBitmap(shape), &bitmap), 1);
   uint32_t shown[4];
   bitmap.ToDisplayPixels(shown);
   auto stored = [](int x, int row) {
@@ -177,11 +177,11 @@ class SplashWindowTest : public ::testing::Test {
 };
 
 TEST_F(SplashWindowTest, ShowsTheBitmapCentredAndClosesOnCommand) {
-  BitmapSpec spec;
-  spec.width = 101;
-  spec.height = 7;
+  BitmapShape shape;
+  shape.width = 101;
+  shape.height = 7;
   // Found whatever the case of the folders on the disk.
-  dir.WriteFile("WDFiles/SPG.WD1", MakeBitmap(spec));
+  dir.WriteFile("WDFiles/SPG.WD1", MakeBitmap(shape));
   CSplashWindow splash;
   ASSERT_EQ(splash.Start(Folder().c_str(), "wdfiles\\spg.wd1"), 1);
   EXPECT_EQ(splash.GetKeepRunning(), 1);
@@ -217,7 +217,7 @@ TEST_F(SplashWindowTest, ShowsTheBitmapCentredAndClosesOnCommand) {
 }
 
 TEST_F(SplashWindowTest, NothingShowsForAMissingOrUnsupportedBitmap) {
-  BitmapSpec eightBit;
+  BitmapShape eightBit;
   eightBit.bitCount = 8;
   dir.WriteFile("wdfiles/spg.wd1", MakeBitmap(eightBit));
   for (const char* name : {"wdfiles\\spg.wd1", "wdfiles\\absent.wd1"}) {
@@ -233,10 +233,10 @@ TEST_F(SplashWindowTest, NothingShowsForAMissingOrUnsupportedBitmap) {
 }
 
 TEST_F(SplashWindowTest, ClosingBeforeTheWindowShowsLeavesNone) {
-  BitmapSpec spec;
-  spec.width = 640;
-  spec.height = 480;
-  dir.WriteFile("spg.wd1", MakeBitmap(spec));
+  BitmapShape shape;
+  shape.width = 640;
+  shape.height = 480;
+  dir.WriteFile("spg.wd1", MakeBitmap(shape));
   CSplashWindow splash;
   ASSERT_EQ(splash.Start(Folder().c_str(), "spg.wd1"), 1);
   EXPECT_EQ(splash.Start(Folder().c_str(), "spg.wd1"), 0);  // one thread at a time

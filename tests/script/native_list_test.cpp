@@ -13,8 +13,8 @@ std::string Name(int n) { return std::string(kNativeList[n].GetName()); }
 
 // The argument types of native n in order.
 std::vector<ScriptTypeCode> Arguments(int n) {
-  const CNativeSpec& spec = kNativeList[n];
-  return {spec.arguments, spec.arguments + spec.argumentCount};
+  const CNativeEntry& entry = kNativeList[n];
+  return {entry.arguments, entry.arguments + entry.argumentCount};
 }
 
 struct Range {
@@ -52,13 +52,13 @@ TEST(NativeList, ClassesHoldTheirRangesOfNumbers) {
 
 TEST(NativeList, StaticNativesTypeOperationsAndFlagBAreWhereTheClassesSay) {
   for (int n = 0; n < kNativeCount; ++n) {
-    const CNativeSpec& spec = kNativeList[n];
+    const CNativeEntry& entry = kNativeList[n];
     bool isStatic =
         (n <= 10 && n != 5) || n == 69 || (n >= 138 && n <= 162) || n == 765 || (n >= 768 && n <= 806);
-    EXPECT_EQ(spec.IsStatic(), isStatic) << n << " " << spec.name;
+    EXPECT_EQ(entry.IsStatic(), isStatic) << n << " " << entry.name;
     bool typeOperation = InRanges(
         n, {{5, 5}, {12, 14}, {103, 111}, {132, 137}, {206, 208}, {767, 767}, {807, 807}, {901, 903}});
-    EXPECT_EQ(spec.IsTypeOperation(), typeOperation) << n << " " << spec.name;
+    EXPECT_EQ(entry.IsTypeOperation(), typeOperation) << n << " " << entry.name;
     bool flagB = InRanges(n, {{38, 39},
                               {47, 53},
                               {67, 68},
@@ -70,7 +70,7 @@ TEST(NativeList, StaticNativesTypeOperationsAndFlagBAreWhereTheClassesSay) {
                               {146, 146},
                               {163, 205},
                               {808, 900}});
-    EXPECT_EQ(spec.HasFlagB(), flagB) << n << " " << spec.name;
+    EXPECT_EQ(entry.HasFlagB(), flagB) << n << " " << entry.name;
   }
 }
 

@@ -41,7 +41,7 @@ constexpr int kMaxNativeArguments = 14;
 constexpr int kMaxDeclarationArguments = 6;
 constexpr int kMaxNativeNameLength = 31;
 
-struct CNativeSpec {
+struct CNativeEntry {
   char name[kMaxNativeNameLength + 1];
   ScriptTypeCode owner;
   uint8_t flags;
@@ -65,7 +65,7 @@ struct CNativeSpec {
 };
 
 // A function that a class's host calls, or an event that it sends, by number.
-struct CDeclarationSpec {
+struct CDeclarationEntry {
   ScriptTypeCode owner;
   DeclarationKind kind;
   int16_t number;
@@ -74,7 +74,7 @@ struct CDeclarationSpec {
   ScriptTypeCode arguments[kMaxDeclarationArguments];
 };
 
-namespace native_spec {
+namespace native_entry {
 
 // Reached only when a list line is malformed; being no constant expression, it stops the build.
 inline void BadListLine(const char*) {}
@@ -145,13 +145,13 @@ class CNativeListBuilder {
     Require(number == m_count, "native out of order");
     Require(m_count < kNativeCount, "too many natives");
     Require(name.size() <= kMaxNativeNameLength, "name too long");
-    CNativeSpec& spec = list[m_count++];
-    for (size_t i = 0; i < name.size(); ++i) spec.name[i] = name[i];
-    spec.owner = m_owner;
-    spec.flags = flags;
-    spec.result = TypeNamed(result);
-    spec.argumentCount = static_cast<uint8_t>(ParseArguments(arguments, spec.arguments));
-    Require(!(flags & kTypeOperation) || (spec.argumentCount == 1 && !(flags & kStatic)),
+    CNativeEntry& entry = list[m_count++];
+    for (size_t i = 0; i < name.size(); ++i) entry.name[i] = name[i];
+    entry.owner = m_owner;
+    entry.flags = flags;
+    entry.result = TypeNamed(result);
+    entry.argumentCount = static_cast<uint8_t>(ParseArguments(arguments, entry.arguments));
+    Require(!(flags & kTypeOperation) || (entry.argumentCount == 1 && !(flags & kStatic)),
             "a type operation has one argument and a host-less call of its own");
   }
 
@@ -179,11 +179,11 @@ class CNativeListBuilder {
       for (int pattern = (1 << extra) - 1; pattern >= 0; --pattern) {
         Require(m_count == first + 127 - (1 << extra) - pattern, "family member out of place");
         Native(m_count, name, fixedArguments, "void");
-        CNativeSpec& spec = list[m_count - 1];
+        CNativeEntry& entry = list[m_count - 1];
         for (int k = 0; k < extra; ++k) {
-          Require(spec.argumentCount < kMaxNativeArguments, "too many arguments");
+          Require(entry.argumentCount < kMaxNativeArguments, "too many arguments");
           bool text = (pattern >> (extra - 1 - k)) & 1;
-          spec.arguments[spec.argumentCount++] = text ? kStringType : kIntType;
+          entry.arguments[entry.argumentCount++] = text ? kStringType : kIntType;
         }
       }
     }
@@ -191,7 +191,7 @@ class CNativeListBuilder {
 
   consteval int Count() const { return m_count; }
 
-  std::array<CNativeSpec, kNativeCount> list{};
+  std::array<CNativeEntry, kNativeCount> list{};
 
  private:
   int m_count = 0;
@@ -213,19 +213,19 @@ class CDeclarationListBuilder {
 
   consteval int Count() const { return m_count; }
 
-  std::array<CDeclarationSpec, kCount> list{};
+  std::array<CDeclarationEntry, kCount> list{};
 
  private:
   consteval void Add(DeclarationKind kind, int first, int last, std::string_view arguments,
                      std::string_view result) {
     for (int number = first; number <= last; ++number) {
       Require(m_count < kCount, "too many declarations");
-      CDeclarationSpec& spec = list[m_count++];
-      spec.owner = m_owner;
-      spec.kind = kind;
-      spec.number = static_cast<int16_t>(number);
-      spec.result = TypeNamed(result);
-      spec.argumentCount = static_cast<uint8_t>(ParseArguments(arguments, spec.arguments));
+      CDeclarationEntry& entry = list[m_count++];
+      entry.owner = m_owner;
+      entry.kind = kind;
+      entry.number = static_cast<int16_t>(number);
+      entry.result = TypeNamed(result);
+      entry.argumentCount = static_cast<uint8_t>(ParseArguments(arguments, entry.arguments));
     }
   }
 
@@ -233,4 +233,4 @@ class CDeclarationListBuilder {
   ScriptTypeCode m_owner = kRootType;
 };
 
-}  // namespace native_spec
+}  // namespace native_entry
