@@ -4,6 +4,6 @@
 CVisibleRect VisibleRect;
 
 void ResetVisibleRect() {
-  VisibleRect.x0 = VisibleRect.y0 = 0xFFFFFFFFu;
-  VisibleRect.x1 = VisibleRect.y1 = 0xFFFFFFFEu;
+  VisibleRect.x0 = VisibleRect.y0 = -1;
+  VisibleRect.x1 = VisibleRect.y1 = -2;
 }
