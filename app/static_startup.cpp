@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "core/console.h"
 #include "core/crash_log.h"
@@ -105,6 +106,8 @@ const CStartupStep kStaticSteps[] = {
        StepsPerSecondSource = [] { return GetFrameLoop().GetStepsPerSecond(); };
      },
      CleanUpWorldObjects},
+    // The back ends read the world's terrain tables through these.
+    {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},

@@ -53,9 +53,13 @@ int Direct3DSkinMesh(CMeshPart* root, CMeshPart* bone) {
     v.specular = 255u << 24;
   }
   uint32_t flags = DrawFlagsOf(root);
-  if (!UsesBumpPath(root->texture)) DiffuseFactors(verts, n, ModelSpaceLights().light);
-  WritePlainColours(out, verts, n, flags);
-  for (int i = 0; i < n; ++i) out.TexCoords(i, verts[i].u, verts[i].v);
+  bool bump = UsesBumpPath(root->texture);
+  CModelSpaceLights lights = ModelSpaceLights();
+  for (int i = 0; i < n; ++i) {
+    float nl = bump ? ClipRecords[i].diffuse : DiffuseFactor(verts, i, n, lights.light);
+    WritePlainColour(out, i, nl, flags);
+    out.TexCoords(i, verts[i].u, verts[i].v);
+  }
   return 1;
 }
 

@@ -2,7 +2,6 @@
 #include "graphics/backends/vertex_transform.h"
 
 #include "graphics/backends/vertex_writers.h"
-#include "graphics/camera.h"
 #include "graphics/mesh_object.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
@@ -14,24 +13,6 @@ int AcceptTransformVertexCount(const CMeshPart* part, int capacity) {
   if (n < 0 || n > part->GetSize() || n > ClipRecords.GetSize() || n > capacity) n = 0;
   TransformedVertexCount = n;
   return n;
-}
-
-CProjectedPoint ProjectWorldPoint(const float* w) {
-  const Matrix4& V = viewMatrix;
-  CProjectedPoint p;
-  p.X = w[0] * V[0][0] + w[1] * V[1][0] + V[3][0];
-  p.Y = w[0] * V[0][1] + w[1] * V[1][1] + w[2] * V[2][1] + V[3][1];
-  p.Z = w[0] * V[0][2] + w[1] * V[1][2] + w[2] * V[2][2] + V[3][2];
-  float s = viewFocal / p.Z;
-  p.sx = p.X * s + currentPreset.centreX;
-  p.sy = p.Y * s + currentPreset.centreY;
-  return p;
-}
-
-int32_t OffScreenWord(float sx, float sy, float depth, float nearBound) {
-  const float margin = 200.0f;
-  return sx < -margin || sy < -margin || sx > RendererOps.screenWidthF + margin ||
-         sy > RendererOps.screenHeightF + margin || depth > 1.0f || depth < nearBound;
 }
 
 namespace {

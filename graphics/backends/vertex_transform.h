@@ -14,18 +14,6 @@ extern int32_t TransformedVertexCount;
 // part's own array, the clip records or the back end's `capacity`.
 int AcceptTransformVertexCount(const CMeshPart* part, int capacity);
 
-// One position seen by the current camera: camera-space X, Y, depth Z and the screen position.
-struct CProjectedPoint {
-  float X, Y, Z;
-  float sx, sy;
-};
-
-// Steps 2 and 3 of the projection of a world position; V[2][0] is not used.
-CProjectedPoint ProjectWorldPoint(const float* w);
-
-// 1 when the point lies outside the screen margin of 200 pixels or the depth lies outside
-// nearBound..1; a NaN compares as inside.
-int32_t OffScreenWord(float sx, float sy, float depth, float nearBound);
 constexpr float kMeshNearDepth = 0.001f;
 constexpr float kEffectNearDepth = 0.0f;
 

@@ -2,9 +2,10 @@
 // them with its own writer, so every back end computes the same values in the same order.
 #pragma once
 
-#include <cmath>
+#include <xmmintrin.h>
 
 #include "graphics/backends/vertex_transform.h"
+#include "graphics/backends/vertex_writers.h"
 #include "graphics/camera.h"
 #include "graphics/mesh_object.h"
 #include "graphics/renderer_ops.h"
@@ -12,12 +13,42 @@
 #include "graphics/texture_image.h"
 #include "graphics/world_inputs.h"
 
+// One position seen by the current camera: camera-space X, Y, depth Z and the screen position.
+struct CProjectedPoint {
+  float X, Y, Z;
+  float sx, sy;
+};
+
+// Steps 2 and 3 of the projection of a world position; V[2][0] is not used.
+inline CProjectedPoint ProjectWorldPoint(const float* w) {
+  const Matrix4& V = viewMatrix;
+  CProjectedPoint p;
+  p.X = w[0] * V[0][0] + w[1] * V[1][0] + V[3][0];
+  p.Y = w[0] * V[0][1] + w[1] * V[1][1] + w[2] * V[2][1] + V[3][1];
+  p.Z = w[0] * V[0][2] + w[1] * V[1][2] + w[2] * V[2][2] + V[3][2];
+  float s = viewFocal / p.Z;
+  p.sx = p.X * s + currentPreset.centreX;
+  p.sy = p.Y * s + currentPreset.centreY;
+  return p;
+}
+
+// 1 when the point lies outside the screen margin of 200 pixels or the depth lies outside
+// nearBound..1; a NaN compares as inside.
+inline int32_t OffScreenWord(float sx, float sy, float depth, float nearBound) {
+  const float margin = 200.0f;
+  return sx < -margin || sy < -margin || sx > RendererOps.screenWidthF + margin ||
+         sy > RendererOps.screenHeightF + margin || depth > 1.0f || depth < nearBound;
+}
+
 namespace vertex_transform {
 
 inline float Dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+// The square root without the library call that errno handling brings.
+inline float SquareRoot(float v) { return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v))); }
+
 inline void Normalise(float* v) {
-  float length = sqrtf(Dot(v, v));
+  float length = SquareRoot(Dot(v, v));
   for (int c = 0; c < 3; ++c) v[c] /= length;
 }
 
@@ -89,34 +120,34 @@ void ForEachMaster(const MeshVertex* verts, int n, Visit visit) {
   }
 }
 
-// Clip word 6 of every vertex: the normal dotted with the model-space light, once per normal.
-inline void DiffuseFactors(const MeshVertex* verts, int n, const float* light) {
-  for (int i = 0; i < n; ++i) {
-    uint16_t same = verts[i].sameNormal;
-    if (same == kNoMeshVertex || same >= n) {
-      float d = Dot(verts[i].normal, light);
-      ClipRecords[i].diffuse = d > 0.0f ? d : 0.0f;
-    } else {
-      ClipRecords[i].diffuse = ClipRecords[same].diffuse;
-    }
+// Clip word 6 of vertex i: the normal dotted with the model-space light, once per normal (a
+// vertex naming an earlier one with its normal takes that one's).
+inline float DiffuseFactor(const MeshVertex* verts, int i, int n, const float* light) {
+  uint16_t same = verts[i].sameNormal;
+  float factor;
+  if (same == kNoMeshVertex || same >= n) {
+    float d = Dot(verts[i].normal, light);
+    factor = d > 0.0f ? d : 0.0f;
+  } else {
+    factor = ClipRecords[same].diffuse;
   }
+  ClipRecords[i].diffuse = factor;
+  return factor;
 }
 
 // The animated u of a vertex; the effect transform lets both animations apply.
-inline float AnimatedU(float u, uint32_t drawFlags, bool both) {
+struct CUAnimation {
+  float quarterStep = 0.0f, scroll = 0.0f;
+};
+
+inline CUAnimation UAnimation(uint32_t drawFlags, bool both) {
   int phase = RendererOps.meshAnimPhase;
   float scale = RendererOps.texCoordScale;
-  if (drawFlags & kTextureQuarterStepU) {
-    u += static_cast<float>((phase >> 3) & 3) * scale * 0.25f;
-    if (!both) return u;
-  }
-  if (drawFlags & kTextureScrollU) u += static_cast<float>(phase & 63) * scale / 64.0f;
-  return u;
-}
-
-template <class W>
-void WriteTexCoords(W& out, const MeshVertex* verts, int n, uint32_t drawFlags) {
-  for (int i = 0; i < n; ++i) out.TexCoords(i, AnimatedU(verts[i].u, drawFlags, false), verts[i].v);
+  CUAnimation a;
+  if (drawFlags & kTextureQuarterStepU) a.quarterStep = static_cast<float>((phase >> 3) & 3) * scale * 0.25f;
+  if ((drawFlags & kTextureScrollU) && (both || !(drawFlags & kTextureQuarterStepU)))
+    a.scroll = static_cast<float>(phase & 63) * scale / 64.0f;
+  return a;
 }
 
 // The water height over the model's origin, in map units relative to it.
@@ -126,101 +157,83 @@ inline float WaterHeightAtModel() {
   return WaterLevelAt(RoundHalfEven(M[3][0]), RoundHalfEven(M[3][1])) - M[3][2];
 }
 
-// Step 7: the specular highlight of the world transform.
-template <class W>
-void WriteHighlights(W& out, const MeshVertex* verts, int n, const CModelSpaceLights& lights, float strength) {
-  for (int i = 0; i < n; ++i) {
-    float d[3], h[3];
-    for (int c = 0; c < 3; ++c) d[c] = lights.eye[c] - verts[i].position[c];
-    Normalise(d);
-    for (int c = 0; c < 3; ++c) h[c] = lights.light[c] + d[c];
-    float nh = Dot(verts[i].normal, h);
-    float cosine = nh * nh / Dot(h, h);
-    if (cosine < 0.917f) {
-      out.Highlight(i, 0.0f);
-      continue;
-    }
-    float p = cosine;
-    for (int k = 0; k < 6; ++k) p *= p;  // cosine^64
-    out.Highlight(i, strength * p);
-  }
+// Step 7: the strength of the specular highlight at a vertex, 0 below the threshold.
+inline float Highlight(const MeshVertex& vx, const CModelSpaceLights& lights, float strength) {
+  float d[3], h[3];
+  for (int c = 0; c < 3; ++c) d[c] = lights.eye[c] - vx.position[c];
+  Normalise(d);
+  for (int c = 0; c < 3; ++c) h[c] = lights.light[c] + d[c];
+  float nh = Dot(vx.normal, h);
+  float cosine = nh * nh / Dot(h, h);
+  if (cosine < 0.917f) return 0.0f;
+  for (int k = 0; k < 6; ++k) cosine *= cosine;  // cosine^64
+  return strength * cosine;
 }
 
-// Step 8 of the world transform: sun, ambient and under-water light by the vertex's depth
-// below the water.
+// Step 8 of the world transform: sun, ambient and under-water light by the vertex's depth d
+// below the water, times the master's shade.
 template <class W>
-void WriteWorldColours(W& out, const MeshVertex* verts, int n, uint32_t drawFlags, float waterHeight) {
+void WriteWorldColour(W& out, int i, const ClipRecord& master, float nl, float d, uint32_t drawFlags) {
   const CRendererFields& f = RendererOps;
-  for (int i = 0; i < n; ++i) {
-    const ClipRecord& m = ClipRecords[MasterOf(verts, i, n)];
-    float d = waterHeight - verts[i].position[2];
-    if (drawFlags & kTextureSelfLit) {
-      float t = d > 0.0f ? Clamp01(1.0f - d) : 1.0f;
-      float grey = m.shade * t * 1.0f;
-      out.Colour(i, grey, grey, grey);
-      continue;
-    }
-    float nl = ClipRecords[i].diffuse, rgb[3];
-    for (int c = 0; c < 3; ++c) {
-      float v = d > 0.0f ? (f.sunColour[c] + d * (f.underwaterSunColour[c] - f.sunColour[c])) * nl +
-                               f.ambientColour[c] + d * (f.underwaterAmbient[c] - f.ambientColour[c]) + m.light[c]
-                         : f.sunColour[c] * nl + f.ambientColour[c] + m.light[c];
-      rgb[c] = m.shade * Clamp01(v);
-    }
-    out.Colour(i, rgb[0], rgb[1], rgb[2]);
+  if (drawFlags & kTextureSelfLit) {
+    float grey = master.shade * (d > 0.0f ? Clamp01(1.0f - d) : 1.0f) * 1.0f;
+    out.Colour(i, grey, grey, grey);
+    return;
   }
+  float rgb[3];
+  for (int c = 0; c < 3; ++c) {
+    float v = d > 0.0f ? (f.sunColour[c] + d * (f.underwaterSunColour[c] - f.sunColour[c])) * nl +
+                             f.ambientColour[c] + d * (f.underwaterAmbient[c] - f.ambientColour[c]) + master.light[c]
+                       : f.sunColour[c] * nl + f.ambientColour[c] + master.light[c];
+    rgb[c] = master.shade * Clamp01(v);
+  }
+  out.Colour(i, rgb[0], rgb[1], rgb[2]);
 }
 
 // Sun and ambient only, in the colour unit: the model preview and skinned meshes.
 template <class W>
-void WritePlainColours(W& out, const MeshVertex* verts, int n, uint32_t drawFlags) {
+void WritePlainColour(W& out, int i, float nl, uint32_t drawFlags) {
   const CRendererFields& f = RendererOps;
-  for (int i = 0; i < n; ++i) {
-    if (drawFlags & kTextureSelfLit) {
-      float grey = f.colourScale * 1.0f;
-      out.Colour(i, grey, grey, grey);
-      continue;
-    }
-    float rgb[3];
-    for (int c = 0; c < 3; ++c) rgb[c] = f.colourScale * Clamp01(f.sunColour[c] * ClipRecords[i].diffuse + f.ambientColour[c]);
-    out.Colour(i, rgb[0], rgb[1], rgb[2]);
+  if (drawFlags & kTextureSelfLit) {
+    float grey = f.colourScale * 1.0f;
+    out.Colour(i, grey, grey, grey);
+    return;
   }
+  float rgb[3];
+  for (int c = 0; c < 3; ++c) rgb[c] = f.colourScale * Clamp01(f.sunColour[c] * nl + f.ambientColour[c]);
+  out.Colour(i, rgb[0], rgb[1], rgb[2]);
 }
 
 // Step 9: the light and half vectors in the vertex's tangent frame, packed around the centre.
-// `world` selects the world form (light length `bumpLightLength`, alpha the fog) over the plain
-// one (unit light, alpha opaque).
+// The world form has light length `bumpLightLength` and the fog as alpha; the plain form a unit
+// light and an opaque alpha.
 template <class W>
-void WriteBumpVectors(W& out, const MeshVertex* verts, int n, const CModelSpaceLights& lights, bool world) {
+void WriteBumpVectors(W& out, int i, const MeshVertex& vx, const CModelSpaceLights& lights, float fog, bool world) {
   const CRendererFields& f = RendererOps;
   float k0 = f.colourScale * 0.5f;
   float k1 = f.colourScale * (world ? 0.49609375f : 0.3175f);
-  for (int i = 0; i < n; ++i) {
-    const MeshVertex& vx = verts[i];
-    float frame[3][3];
-    RotateToWorld(vx.tangent, frame[0]);
-    RotateToWorld(vx.binormal, frame[1]);
-    RotateToWorld(vx.tangentCrossBinormal, frame[2]);
-    float a[3], rgb[3], half[3], d[3], h[3];
-    for (int c = 0; c < 3; ++c) a[c] = Dot(f.sunDirection, frame[c]);
-    float s = (world ? f.bumpLightLength : 1.0f) / sqrtf(Dot(a, a));
-    for (int c = 0; c < 3; ++c) rgb[c] = k0 + k1 * s * a[c];
-    for (int c = 0; c < 3; ++c) d[c] = lights.eye[c] - vx.position[c];
-    Normalise(d);
-    for (int c = 0; c < 3; ++c) h[c] = lights.light[c] + d[c];
-    Normalise(h);
-    for (int c = 0; c < 3; ++c) a[c] = Dot(h, frame[c]);
-    float s2 = f.bumpHalfLength / sqrtf(Dot(a, a));
-    for (int c = 0; c < 3; ++c) half[c] = k0 + k1 * s2 * a[c];
-    float alpha = world ? f.colourScale * ClipRecords[MasterOf(verts, i, n)].fog * 0.003921569f : f.colourScale * 1.0f;
-    out.Bump(i, rgb, alpha, half);
-  }
+  float frame[3][3];
+  RotateToWorld(vx.tangent, frame[0]);
+  RotateToWorld(vx.binormal, frame[1]);
+  RotateToWorld(vx.tangentCrossBinormal, frame[2]);
+  float a[3], rgb[3], half[3], d[3], h[3];
+  for (int c = 0; c < 3; ++c) a[c] = Dot(f.sunDirection, frame[c]);
+  float s = (world ? f.bumpLightLength : 1.0f) / SquareRoot(Dot(a, a));
+  for (int c = 0; c < 3; ++c) rgb[c] = k0 + k1 * s * a[c];
+  for (int c = 0; c < 3; ++c) d[c] = lights.eye[c] - vx.position[c];
+  Normalise(d);
+  for (int c = 0; c < 3; ++c) h[c] = lights.light[c] + d[c];
+  Normalise(h);
+  for (int c = 0; c < 3; ++c) a[c] = Dot(h, frame[c]);
+  float s2 = f.bumpHalfLength / SquareRoot(Dot(a, a));
+  for (int c = 0; c < 3; ++c) half[c] = k0 + k1 * s2 * a[c];
+  float alpha = world ? f.colourScale * fog * 0.003921569f : f.colourScale * 1.0f;
+  out.Bump(i, rgb, alpha, half);
 }
 
-// Steps 2 and 3 shared by the world and plain forms: the masters projected (with the terrain
-// light for the world form), every vertex placed at its master.
-template <class W, class OnMaster>
-void ProjectMasters(W& out, const MeshVertex* verts, int n, OnMaster onMaster) {
+// Step 2: the masters projected, each handed to `onMaster` with its world position.
+template <class OnMaster>
+void ProjectMasters(const MeshVertex* verts, int n, OnMaster onMaster) {
   ForEachMaster(verts, n, [&](int m) {
     float w[3];
     ToWorld(verts[m].position, w);
@@ -232,59 +245,64 @@ void ProjectMasters(W& out, const MeshVertex* verts, int n, OnMaster onMaster) {
     clip.depth = p.Z;
     onMaster(clip, w);
   });
+}
+
+// Steps 3 to 9 in one pass over the vertices in index order: place each at its master, fog,
+// texture coordinates, and the lighting of the form.
+template <class W>
+void WriteMeshVertices(W& out, const CMeshPart* part, int n, bool world) {
+  const MeshVertex* verts = part->GetData();
+  uint32_t flags = DrawFlagsOf(part);
+  CUAnimation anim = UAnimation(flags, false);
+  CModelSpaceLights lights = ModelSpaceLights();
+  bool bump = UsesBumpPath(part->texture);
+  bool highlight = world && !bump && (flags & kTextureSpecular) && (RendererOps.renderFlags & 1);
+  float strength = highlight ? SpecularStrength(part->texture) : 0.0f;
+  float waterHeight = world ? WaterHeightAtModel() : 0.0f;
   for (int i = 0; i < n; ++i) {
+    const MeshVertex& vx = verts[i];
     const ClipRecord& m = ClipRecords[MasterOf(verts, i, n)];
     out.Position(i, m.screenX, m.screenY, m.depth * out.depthScale + out.depthOffset);
     ClipRecords[i].offScreen = m.offScreen;
+    float fog = world ? m.fog : 255.0f;
+    out.Fog(i, fog);
+    out.TexCoords(i, vx.u + anim.quarterStep + anim.scroll, vx.v);
+    if (bump) {
+      WriteBumpVectors(out, i, vx, lights, fog, world);
+      continue;
+    }
+    float nl = DiffuseFactor(verts, i, n, lights.light);
+    if (highlight) out.Highlight(i, Highlight(vx, lights, strength));
+    if (world)
+      WriteWorldColour(out, i, m, nl, waterHeight - vx.position[2], flags);
+    else
+      WritePlainColour(out, i, nl, flags);
   }
 }
 
 template <class W>
 int TransformMeshWorld(CMeshPart* part, W& out) {
   int n = AcceptTransformVertexCount(part, out.Capacity());
-  const MeshVertex* verts = part->GetData();
   float minX = 10000.0f, minY = 10000.0f, maxX = -10000.0f, maxY = -10000.0f;
-  ProjectMasters(out, verts, n, [&](ClipRecord& clip, const float* w) {
+  ProjectMasters(part->GetData(), n, [&](ClipRecord& clip, const float* w) {
     CTerrainLightSample s = SampleTerrainLight(w[0], w[1], ETerrainIndexing::eMesh);
     for (int c = 0; c < 3; ++c) clip.light[c] = s.light[c] * 0.5f;
     clip.shade = s.shade;
     clip.fog = s.fog;
-    minX = fminf(minX, clip.screenX);
-    maxX = fmaxf(maxX, clip.screenX);
-    minY = fminf(minY, clip.screenY);
-    maxY = fmaxf(maxY, clip.screenY);
+    if (clip.screenX < minX) minX = clip.screenX;
+    if (clip.screenX > maxX) maxX = clip.screenX;
+    if (clip.screenY < minY) minY = clip.screenY;
+    if (clip.screenY > maxY) maxY = clip.screenY;
   });
-  for (int i = 0; i < n; ++i) out.Fog(i, ClipRecords[MasterOf(verts, i, n)].fog);
-  uint32_t flags = DrawFlagsOf(part);
-  WriteTexCoords(out, verts, n, flags);
-  float waterHeight = WaterHeightAtModel();
-  CModelSpaceLights lights = ModelSpaceLights();
-  if (UsesBumpPath(part->texture)) {
-    WriteBumpVectors(out, verts, n, lights, true);
-  } else {
-    DiffuseFactors(verts, n, lights.light);
-    if ((flags & kTextureSpecular) && (RendererOps.renderFlags & 1))
-      WriteHighlights(out, verts, n, lights, SpecularStrength(part->texture));
-    WriteWorldColours(out, verts, n, flags, waterHeight);
-  }
+  WriteMeshVertices(out, part, n, true);
   return minX <= pickX && pickX <= maxX && minY <= pickY && pickY <= maxY;
 }
 
 template <class W>
 int TransformMeshPlain(CMeshPart* part, W& out) {
   int n = AcceptTransformVertexCount(part, out.Capacity());
-  const MeshVertex* verts = part->GetData();
-  ProjectMasters(out, verts, n, [](ClipRecord&, const float*) {});
-  for (int i = 0; i < n; ++i) out.Fog(i, 255.0f);
-  uint32_t flags = DrawFlagsOf(part);
-  WriteTexCoords(out, verts, n, flags);
-  CModelSpaceLights lights = ModelSpaceLights();
-  if (UsesBumpPath(part->texture)) {
-    WriteBumpVectors(out, verts, n, lights, false);
-  } else {
-    DiffuseFactors(verts, n, lights.light);
-    WritePlainColours(out, verts, n, flags);
-  }
+  ProjectMasters(part->GetData(), n, [](ClipRecord&, const float*) {});
+  WriteMeshVertices(out, part, n, false);
   return 1;
 }
 
@@ -292,7 +310,7 @@ template <class W>
 int TransformEffect(CMeshPart* part, const float* rgba, float alphaOverride, W& out) {
   int n = AcceptTransformVertexCount(part, out.Capacity());
   const MeshVertex* verts = part->GetData();
-  uint32_t flags = DrawFlagsOf(part);
+  CUAnimation anim = UAnimation(DrawFlagsOf(part), true);
   for (int i = 0; i < n; ++i) {
     float w[3];
     ToWorld(verts[i].position, w);
@@ -303,7 +321,7 @@ int TransformEffect(CMeshPart* part, const float* rgba, float alphaOverride, W& 
     ClipRecords[i].shade = s.shade;
     out.Fog(i, alphaOverride > 0.0f ? alphaOverride : s.fog);
     out.EffectColour(i, rgba);
-    out.TexCoords(i, AnimatedU(verts[i].u, flags, true), verts[i].v);
+    out.TexCoords(i, verts[i].u + anim.quarterStep + anim.scroll, verts[i].v);
   }
   return 1;
 }

@@ -2,14 +2,16 @@
 // writer: the transforms hand each vertex field to a writer and never touch vertex bytes.
 #pragma once
 
-#include <cmath>
+#include <xmmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
 #include "core/array.h"
 
-// Round to the nearest integer, ties to even (the default rounding mode is never changed).
-inline int32_t RoundHalfEven(float v) { return static_cast<int32_t>(lrintf(v)); }
+// Round to the nearest integer, ties to even: the SSE conversion in the default rounding mode,
+// which is never changed (lrintf would be a library call here).
+inline int32_t RoundHalfEven(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
 
 enum class EByteRounding { eRound, eTruncate };
 
