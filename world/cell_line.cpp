@@ -19,8 +19,9 @@ bool SameAsLast(const CPointArray& points, CCell cell) {
   return n > 0 && points[n - 1].x == cell.x && points[n - 1].y == cell.y;
 }
 
+// Within one cell in 16 bits, so a side cell at 65535 touches the cell at 0.
 bool Adjacent(const CArrayPoint& a, const CArrayPoint& b) {
-  return std::abs(int(a.x) - int(b.x)) <= 1 && std::abs(int(a.y) - int(b.y)) <= 1;
+  return std::abs(int16_t(a.x - b.x)) <= 1 && std::abs(int16_t(a.y - b.y)) <= 1;
 }
 
 uint16_t Offset(uint16_t value, int by) { return static_cast<uint16_t>(value + by); }

@@ -217,18 +217,28 @@ int RebuildWorldRegions(const CGridRect& area, const CGridRect& r, int level) {
   for (int bx = r.left / 16; bx <= (r.right - 1) / 16; ++bx) {
     for (int by = r.top / 16; by <= (r.bottom - 1) / 16; ++by) BuildBlockRegions(bx, by, level);
   }
+  const CGridRect rebuilt{r.left / 16, r.top / 16, (r.right - 1) / 16 + 1, (r.bottom - 1) / 16 + 1};
+  // A pair of blocks neither of which was rebuilt is still linked: linking it again would
+  // double its links.
+  auto link = [&](int bx1, int by1, int bx2, int by2) {
+    bool first = bx1 >= rebuilt.left && bx1 < rebuilt.right && by1 >= rebuilt.top && by1 < rebuilt.bottom;
+    bool second = bx2 >= rebuilt.left && bx2 < rebuilt.right && by2 >= rebuilt.top && by2 < rebuilt.bottom;
+    if (first || second) LinkBlockRegions(bx1, by1, bx2, by2, level, area);
+  };
   int firstRow = r.top / 16 - (area.top < (r.top & ~15) ? 1 : 0);
   int firstColumn = r.left / 16 - (area.left < (r.left & ~15) ? 1 : 0);
+  // One column further, so the block above-right of a rebuilt one links to it below-left.
+  int lastColumn = (r.right - 1) / 16 + ((area.right - 1) / 16 > (r.right - 1) / 16 ? 1 : 0);
   for (int by = firstRow; by <= (r.bottom - 1) / 16; ++by) {
-    for (int bx = firstColumn; bx <= (r.right - 1) / 16; ++bx) {
+    for (int bx = firstColumn; bx <= lastColumn; ++bx) {
       bool right = (area.right - 1) / 16 >= bx + 1;
       bool below = (area.bottom - 1) / 16 >= by + 1;
-      if (right) LinkBlockRegions(bx, by, bx + 1, by, level, area);
+      if (right) link(bx, by, bx + 1, by);
       if (below) {
-        if (bx - 1 >= area.left / 16) LinkBlockRegions(bx, by, bx - 1, by + 1, level, area);
-        LinkBlockRegions(bx, by, bx, by + 1, level, area);
+        if (bx - 1 >= area.left / 16) link(bx, by, bx - 1, by + 1);
+        link(bx, by, bx, by + 1);
       }
-      if (right && below) LinkBlockRegions(bx, by, bx + 1, by + 1, level, area);
+      if (right && below) link(bx, by, bx + 1, by + 1);
     }
   }
   return 1;

@@ -19,6 +19,7 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
+  EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
