@@ -35,11 +35,12 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
       // graphics options, the OpenGL back end, the debug text screen, the math tables, the
-      // classes of the world, of the units, buildings and weapons, and of the script runtime.
+      // classes of the world, of the units, buildings and weapons, and of the script runtime, and
+      // the game flow's and the arcade mode's stand-ins for the scene, sound and input.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
-      "RegisterScriptClasses", "InstallScriptServices"};
+      "RegisterScriptClasses", "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
