@@ -12,9 +12,12 @@
 #include "core/file_system.h"
 #include "core/math_tables.h"
 #include "core/settings.h"
+#include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "media/media_neighbours.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
+#include "scene/scene_neighbours.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
@@ -80,6 +83,10 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
+  EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
+  EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
+  EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
