@@ -37,11 +37,12 @@ constexpr int32_t kSerializeInt = 5;
 constexpr int32_t kCounterOffset = 8;  // frame word 2: the state's step counter
 constexpr int32_t kArtefactAnswer = 77;
 
-// Everything the debug screen shows, from its start to the cursor.
+// Everything the debug screen shows up to the cursor, empty cells left out.
 std::string ScreenText() {
   std::string text;
-  for (int at = 0; at < GetDebugCursor(); ++at)
-    text += static_cast<char>(GetDebugCell(at % kDebugColumns, at / kDebugColumns));
+  for (int at = 0; at < GetDebugCursor(); ++at) {
+    if (uint8_t cell = GetDebugCell(at % kDebugColumns, at / kDebugColumns)) text += static_cast<char>(cell);
+  }
   return text;
 }
 
@@ -242,6 +243,7 @@ TEST_F(MissionHostTest, EventsCarryTheirArgumentsAndTheArtefactEventItsAnswer) {
   CPlayer* player = CreateSessionPlayer(3, 3, 0, 16, 0, 1, 0);
   player->AddToWorld(world);
   CMissionHost* host = HostOf(world);
+  host->RefreshPlayerSlots();
   ClearDebugScreen();
 
   EXPECT_EQ(host->OnPlayerEvent(9, 3), kArtefactAnswer);
