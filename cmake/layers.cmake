@@ -7,6 +7,7 @@ set(VT_LAYERS
   "platform:"
   "resources:platform"
   "core:platform resources"
+  "core/sound:graphics world"
   "world:core"
   "objects:world"
   "script:world core"
