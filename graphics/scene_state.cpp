@@ -2,6 +2,7 @@
 #include "graphics/scene_state.h"
 
 CVisibleRect VisibleRect;
+CPersistentObject* PickedObject = nullptr;
 
 void ResetVisibleRect() {
   VisibleRect.x0 = VisibleRect.y0 = 0xFFFFFFFFu;

@@ -13,3 +13,8 @@ extern CVisibleRect VisibleRect;
 // The empty rectangle every device open leaves, x0 = y0 = -1 and x1 = y1 = -2, which the scene
 // renderer recomputes.
 void ResetVisibleRect();
+
+class CPersistentObject;
+
+// The map object under the cursor, a counted reference the world drawing keeps; null for none.
+extern CPersistentObject* PickedObject;
