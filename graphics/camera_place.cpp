@@ -37,24 +37,36 @@ int CellIndex(float value) {
   return static_cast<int>(value);
 }
 
-float CornerValue(CCameraWorld& world, const CSampleClip& clip, int cx, int cy) {
-  float own = static_cast<float>(world.GroundSample(ClampInt(cx, clip.lowX, clip.highX), ClampInt(cy, clip.lowY, clip.highY)));
-  int sum = 0;
-  int x0 = cx - 2 < clip.lowX ? clip.lowX : cx - 2, x1 = cx + 2 > clip.highX ? clip.highX : cx + 2;
-  int y0 = cy - 2 < clip.lowY ? clip.lowY : cy - 2, y1 = cy + 2 > clip.highY ? clip.highY : cy + 2;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) sum += world.GroundSample(x, y);
-  float block = static_cast<float>(sum) / 25.0f;  // the divisor stays 25 at the area's edge
-  return own > block ? own : block;
-}
-
+// The four corners around (s, q) share one 6 x 6 window of samples (cells outside the clip
+// count 0); each corner is the larger of its own sample and its 5 x 5 block's sum over 25.
 float GroundHeight(CCameraWorld& world, const CSampleClip& clip, int underground, float x, float y) {
   if (underground) return 2048.0f / 256.0f;
   int s = CellIndex(x), q = CellIndex(y);
+  int window[6][6];
+  for (int dy = 0; dy < 6; ++dy) {
+    int cy = q - 2 + dy;
+    bool rowInside = cy >= clip.lowY && cy <= clip.highY;
+    for (int dx = 0; dx < 6; ++dx) {
+      int cx = s - 2 + dx;
+      window[dy][dx] = rowInside && cx >= clip.lowX && cx <= clip.highX ? world.GroundSample(cx, cy) : 0;
+    }
+  }
+  float corner[2][2];
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      int sum = 0;
+      for (int dy = j; dy < j + 5; ++dy)
+        for (int dx = i; dx < i + 5; ++dx) sum += window[dy][dx];
+      int cx = s + i, cy = q + j;
+      bool inside = cx >= clip.lowX && cx <= clip.highX && cy >= clip.lowY && cy <= clip.highY;
+      int own = inside ? window[j + 2][i + 2]
+                       : world.GroundSample(ClampInt(cx, clip.lowX, clip.highX), ClampInt(cy, clip.lowY, clip.highY));
+      float block = static_cast<float>(sum) / 25.0f;  // the divisor stays 25 at the area's edge
+      corner[j][i] = static_cast<float>(own) > block ? static_cast<float>(own) : block;
+    }
   float fx = x - static_cast<float>(s), fy = y - static_cast<float>(q);
-  float c00 = CornerValue(world, clip, s, q), c10 = CornerValue(world, clip, s + 1, q);
-  float c01 = CornerValue(world, clip, s, q + 1), c11 = CornerValue(world, clip, s + 1, q + 1);
-  float top = c00 + (c10 - c00) * fx, bottom = c01 + (c11 - c01) * fx;
+  float top = corner[0][0] + (corner[0][1] - corner[0][0]) * fx;
+  float bottom = corner[1][0] + (corner[1][1] - corner[1][0]) * fx;
   return (top + (bottom - top) * fy) / 256.0f;
 }
 
