@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-struct CCamera;
+#include "graphics/camera.h"
 
 constexpr float kFullTurn = 6.28318f;
 
@@ -11,6 +11,15 @@ constexpr float kFullTurn = 6.28318f;
 inline bool KeepsValue(float value) { return !(value >= 0) || !std::isfinite(value); }
 // Headings may be negative (they are wrapped), so only the callers' -1 and non-finite values keep.
 inline bool KeepsHeading(float value) { return value == -1.0f || !std::isfinite(value); }
+
+// Each kept argument replaced by the camera's value; the pitch kept is the one the caller names.
+inline void KeepCameraValues(const CCamera& camera, float keptPitch, float* x, float* y, float* d, float* h, float* p) {
+  if (KeepsValue(*x)) *x = camera.x;
+  if (KeepsValue(*y)) *y = camera.y;
+  if (KeepsValue(*d)) *d = camera.distance;
+  if (KeepsHeading(*h)) *h = camera.heading;
+  if (KeepsValue(*p)) *p = keptPitch;
+}
 
 // 256 steps per turn: (int)(radians x 40.7437) & 0xff, for any finite value.
 int CameraAngleStep(float radians);

@@ -132,11 +132,7 @@ void ScriptSetCamera(int ticks, float x, float y, float distance, float heading,
 void BeginCameraMove(CCamera* camera, int ticks, float x, float y, float d, float h, float p, int increasingHeading) {
   // A move of no ticks takes one, so it ends at its target on the next tick.
   if (ticks < 1) ticks = 1;
-  if (KeepsValue(x)) x = camera->x;
-  if (KeepsValue(y)) y = camera->y;
-  if (KeepsValue(d)) d = camera->distance;
-  if (KeepsHeading(h)) h = camera->heading;
-  if (KeepsValue(p)) p = camera->pitch;
+  KeepCameraValues(*camera, camera->pitch, &x, &y, &d, &h, &p);
   h = WrapHeading(h);
   float n = static_cast<float>(ticks);
   camera->moveTicksLeft = ticks;

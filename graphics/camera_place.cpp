@@ -171,11 +171,7 @@ CWorld* PlaceCamera(CCamera* camera, float x, float y, float d, float h, float p
   int slot = camera->worldSlot;
   bool inWorld = slot >= 0 && world.HasWorld(slot);
   CWorld* previous = inWorld ? world.SelectSlotWorld(slot) : nullptr;
-  if (KeepsValue(x)) x = camera->x;
-  if (KeepsValue(y)) y = camera->y;
-  if (KeepsValue(d)) d = camera->distance;
-  if (KeepsHeading(h)) h = camera->heading;
-  if (KeepsValue(p)) p = camera->requestedPitch;
+  KeepCameraValues(*camera, camera->requestedPitch, &x, &y, &d, &h, &p);
   h = ReduceHeading(h);
   float farthest = maxDistance > maxDistanceOverride ? maxDistance : maxDistanceOverride;
   if (previewMode) d = minDistance + (farthest - minDistance) * (maxPitch - p) / (maxPitch - minPitch);

@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/camera_world_service.h"
 #include "core/console.h"
 #include "core/file_system.h"
 #include "core/math_tables.h"
+#include "core/option_sinks.h"
 #include "core/settings.h"
 #include "core/splash_window.h"
+#include "graphics/camera_world.h"
+#include "graphics/graphics_options.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
 #include "tests/app/install_fixture.h"
@@ -34,10 +38,10 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CheckInstallationLate", "CreateConsole", "RegisterFrameConsoleEntries", "DetectCpuFeatures",
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
-      // graphics options, the OpenGL back end, the debug text screen, the math tables, the
+      // graphics options, the cameras' services, the OpenGL back end, the debug text screen, the math tables, the
       // classes of the world, of the units, buildings and weapons, and of the script runtime.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
+      "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
       "RegisterScriptClasses", "InstallScriptServices"};
   int count = 0;
@@ -79,14 +83,18 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_EQ(&GetCameraWorld(), &WorldCameraService());
+  EXPECT_EQ(GetOptionSinks().graphics, &GraphicsLayerOptions());
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the debug screen's font, the world's objects and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 15u);
+  // text table, the cameras' world service, the debug screen's font, the world's objects and the
+  // script services.
+  ASSERT_EQ(g_cleanUps.size(), 16u);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
+  EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }

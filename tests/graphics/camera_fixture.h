@@ -104,6 +104,14 @@ class CCameraScope {
     return &CameraArray[index];
   }
 
+  // The same camera shown by preset 0, the only preset.
+  CCamera* AddPresetCamera() {
+    CCamera* camera = AddWorldCamera();
+    CameraPresetArray.SetSize(1);
+    CameraPresetArray[0].cameraIndex = static_cast<int>(camera - CameraArray.GetData());
+    return camera;
+  }
+
   CRendererOps saved;
   CFakeCameraWorld world;
 };

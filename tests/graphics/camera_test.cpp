@@ -264,9 +264,7 @@ TEST(PlaceCamera, AMovingCameraIgnoresUnforcedPlacement) {
 
 TEST(CameraInput, RotateTiltZoomAndScroll) {
   CCameraScope scope;
-  CameraPresetArray.SetSize(1);
-  CameraPresetArray[0].cameraIndex = 0;
-  CCamera* camera = scope.AddWorldCamera();
+  CCamera* camera = scope.AddPresetCamera();
   RotateCamera(0, 1.0f);
   EXPECT_FLOAT_EQ(camera->heading, 0.08f);
   EXPECT_FLOAT_EQ(camera->turnInput, 0.2f);
@@ -318,9 +316,7 @@ TEST(StepCameras, ScrollsByElapsedTimeInFiftyMillisecondUnitsAtMostTwenty) {
 
 TEST(ScriptMove, TenTicksEndExactlyAtTheTargetsTurningTheLongWay) {
   CCameraScope scope;
-  CameraPresetArray.SetSize(1);
-  CameraPresetArray[0].cameraIndex = 0;
-  CCamera* camera = scope.AddWorldCamera();
+  CCamera* camera = scope.AddPresetCamera();
   PlaceCamera(camera, kKeep, kKeep, kKeep, 1.0f, kKeep, 1);
   ScriptSetCamera(10, 40, 24, 25, 0.9f, 0.8f, 1, 0);
   EXPECT_NEAR(camera->moveStepHeading * 10, 6.18318f, 1e-4f);
@@ -346,9 +342,7 @@ TEST(ScriptMove, TenTicksEndExactlyAtTheTargetsTurningTheLongWay) {
 
 TEST(ScriptMove, ShortWayZeroTicksAndUnreachableTargets) {
   CCameraScope scope;
-  CameraPresetArray.SetSize(1);
-  CameraPresetArray[0].cameraIndex = 0;
-  CCamera* camera = scope.AddWorldCamera();
+  CCamera* camera = scope.AddPresetCamera();
   // Decreasing heading from 0.2 to 6.2 is a turn of -0.28318.
   PlaceCamera(camera, kKeep, kKeep, kKeep, 0.2f, kKeep, 1);
   ScriptSetCamera(4, -1, -1, -1, 6.2f, -1, 0, 0);
@@ -411,15 +405,22 @@ void Project(float x, float y, float z, float* out) {
     out[j] = x * viewMatrix[j] + y * viewMatrix[4 + j] + z * viewMatrix[8 + j] + viewMatrix[12 + j];
 }
 
-TEST(Projection, TheTargetSitsOnThePaneCentreAtTheCamerasDistance) {
-  CCameraScope scope;
+// The current view of a camera at (30, 34), distance 18, heading 2.2, pitch 0.7, depth scale 0.02,
+// through the left-half pane with projected y running down.
+void ViewObliquely(CCameraScope& scope) {
   SetUpPane(-320);
-  scope.world.Raise(0, 0, 64, 64, 3 * 256);
   CCamera* camera = scope.AddWorldCamera();
   PlaceCamera(camera, 30, 34, 18, 2.2f, 0.7f, 1);
   SetCameraPreset(0);
   currentCamera.depthScale = 0.02f;
   UpdateProjection();
+}
+
+TEST(Projection, TheTargetSitsOnThePaneCentreAtTheCamerasDistance) {
+  CCameraScope scope;
+  scope.world.Raise(0, 0, 64, 64, 3 * 256);
+  ViewObliquely(scope);
+  EXPECT_FLOAT_EQ(currentCamera.height, 3.0f);
   float c[3];
   Project(currentCamera.x, currentCamera.y, currentCamera.height, c);
   EXPECT_NEAR(c[0], 0, 1e-3f);
@@ -434,12 +435,7 @@ TEST(Projection, TheTargetSitsOnThePaneCentreAtTheCamerasDistance) {
 
 TEST(Projection, FillConstantsPutAPaneCornerAtTheEdgesOfTheFill) {
   CCameraScope scope;
-  SetUpPane(-320);
-  CCamera* camera = scope.AddWorldCamera();
-  PlaceCamera(camera, 30, 34, 18, 2.2f, 0.7f, 1);
-  SetCameraPreset(0);
-  currentCamera.depthScale = 0.02f;
-  UpdateProjection();
+  ViewObliquely(scope);
   float inverse[16];
   for (int i = 0; i < 16; ++i) inverse[i] = viewMatrix[i];
   ASSERT_EQ(MatrixInverse(inverse), 1);
