@@ -3,6 +3,7 @@
 
 CVisibleRect VisibleRect;
 CPersistentObject* PickedObject = nullptr;
+uint32_t QuadsWithoutDepthTest = 1;
 
 void ResetVisibleRect() {
   VisibleRect.x0 = VisibleRect.y0 = 0xFFFFFFFFu;
