@@ -54,7 +54,7 @@ std::unique_ptr<CMeshPart> MakePart(bool shared) {
 void SetUpView() {
   memset(viewMatrix, 0, sizeof viewMatrix);
   memset(modelMatrix, 0, sizeof modelMatrix);
-  for (int k = 0; k < 4; ++k) viewMatrix[k][k] = modelMatrix[k][k] = 1.0f;
+  for (int k = 0; k < 4; ++k) viewMatrix[k * 4 + k] = modelMatrix[k][k] = 1.0f;
   viewFocal = 300.0f;
   currentPreset.centreX = 320.0f;
   currentPreset.centreY = 240.0f;

@@ -1,9 +1,9 @@
-// The affine 4 x 4 matrices of the model and view transforms: rows 0-2 the axes, row 3 the
-// translation, points as row vectors.
+// The two 4 x 4 matrix helpers of the mesh code: row-major floats, row vectors, translation in
+// the last row.
 #pragma once
 
-using Matrix4 = float[4][4];
+// m := a x m for affine matrices; the last column of the result is (0, 0, 0, 1).
+void MatrixMultiply(float* m, const float* a);
 
-// m := a x m: the 3 x 3 part a3 m3, the translation a's translation x m3 plus m's, last column
-// (0, 0, 0, 1).
-void MatrixMultiply(Matrix4 m, const Matrix4 a);
+// Replaces m by its inverse and returns 1; a singular m is left unchanged and gives 0.
+int MatrixInverse(float* m);

@@ -1,4 +1,4 @@
 // The shared drawing state of the mesh parts.
 #include "graphics/mesh_object.h"
 
-Matrix4 modelMatrix = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+float modelMatrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};

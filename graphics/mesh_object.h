@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/array.h"
-#include "graphics/matrix.h"
 #include "graphics/renderer_ops.h"
 
 class CTexture;
@@ -58,10 +57,10 @@ class CMeshPart : public CGrowableArray<MeshVertex> {
   CGrowableArray<MeshKeyTriple> scaleKeys;
   CGrowableArray<MeshKeyTriple> translationKeys;
   CGrowableArray<MeshKeyMatrix> rotationKeys;
-  Matrix4 bindInverse;
+  float bindInverse[4][4];
   CGrowableArray<int32_t> weightVertices;
   CGrowableArray<float> weights;
 };
 
 // The current model matrix M.
-extern Matrix4 modelMatrix;
+extern float modelMatrix[4][4];

@@ -5,6 +5,7 @@
 
 #include "graphics/backends/vertex_transform_impl.h"
 #include "graphics/backends/vertex_writers.h"
+#include "graphics/matrix.h"
 
 using namespace vertex_transform;
 
@@ -38,9 +39,9 @@ int Direct3DSkinMesh(CMeshPart* root, CMeshPart* bone) {
     int j = bone->weightVertices[k];
     if (j < 0 || j >= n) continue;
     float weight = bone->weights[k];
-    Matrix4 boneMatrix;
+    float boneMatrix[4][4];
     memcpy(boneMatrix, modelMatrix, sizeof boneMatrix);
-    MatrixMultiply(boneMatrix, bone->bindInverse);
+    MatrixMultiply(&boneMatrix[0][0], &bone->bindInverse[0][0]);
     const float* p = verts[j].position;
     ClipRecord& clip = ClipRecords[j];
     clip.screenX = p[0] * boneMatrix[0][0] + p[1] * boneMatrix[1][0] + p[2] * boneMatrix[2][0] + boneMatrix[3][0];

@@ -21,11 +21,11 @@ struct CProjectedPoint {
 
 // Steps 2 and 3 of the projection of a world position; V[2][0] is not used.
 inline CProjectedPoint ProjectWorldPoint(const float* w) {
-  const Matrix4& V = viewMatrix;
+  const float* V = viewMatrix;  // row by row: V[r][c] at r x 4 + c
   CProjectedPoint p;
-  p.X = w[0] * V[0][0] + w[1] * V[1][0] + V[3][0];
-  p.Y = w[0] * V[0][1] + w[1] * V[1][1] + w[2] * V[2][1] + V[3][1];
-  p.Z = w[0] * V[0][2] + w[1] * V[1][2] + w[2] * V[2][2] + V[3][2];
+  p.X = w[0] * V[0] + w[1] * V[4] + V[12];
+  p.Y = w[0] * V[1] + w[1] * V[5] + w[2] * V[9] + V[13];
+  p.Z = w[0] * V[2] + w[1] * V[6] + w[2] * V[10] + V[14];
   float s = viewFocal / p.Z;
   p.sx = p.X * s + currentPreset.centreX;
   p.sy = p.Y * s + currentPreset.centreY;
@@ -59,19 +59,19 @@ inline float Clamp01(float v) {
 
 // A model-space point in world space: p x M.
 inline void ToWorld(const float* p, float* w) {
-  const Matrix4& M = modelMatrix;
+  const float(&M)[4][4] = modelMatrix;
   for (int c = 0; c < 3; ++c) w[c] = p[0] * M[0][c] + p[1] * M[1][c] + p[2] * M[2][c] + M[3][c];
 }
 
 // A model-space direction turned by the rotation rows of M.
 inline void RotateToWorld(const float* d, float* w) {
-  const Matrix4& M = modelMatrix;
+  const float(&M)[4][4] = modelMatrix;
   for (int c = 0; c < 3; ++c) w[c] = d[0] * M[0][c] + d[1] * M[1][c] + d[2] * M[2][c];
 }
 
 // A world direction in model space: turned by the transposed rotation.
 inline void RotateToModel(const float* d, float* m) {
-  const Matrix4& M = modelMatrix;
+  const float(&M)[4][4] = modelMatrix;
   for (int r = 0; r < 3; ++r) m[r] = Dot(d, M[r]);
 }
 
@@ -152,8 +152,9 @@ inline CUAnimation UAnimation(uint32_t drawFlags, bool both) {
 
 // The water height over the model's origin, in map units relative to it.
 inline float WaterHeightAtModel() {
-  if (currentCamera.underground) return -100.0f;
-  const Matrix4& M = modelMatrix;
+  const CCamera* camera = GetPresetCamera(-1);
+  if (camera && camera->underground) return -100.0f;
+  const float(&M)[4][4] = modelMatrix;
   return WaterLevelAt(RoundHalfEven(M[3][0]), RoundHalfEven(M[3][1])) - M[3][2];
 }
 

@@ -48,12 +48,13 @@ class TransformFixture : public ::testing::Test {
     ResetRendererOps();
     ResetTerrainFrameRecords();
     memset(viewMatrix, 0, sizeof viewMatrix);
-    viewMatrix[0][0] = viewMatrix[1][1] = viewMatrix[2][2] = viewMatrix[3][3] = 1.0f;
+    viewMatrix[0] = viewMatrix[5] = viewMatrix[10] = viewMatrix[15] = 1.0f;
     viewFocal = 1.0f;
     currentPreset = {};
     currentCamera = {};
     currentCamera.distance = 10.0f;  // the eye straight above the origin at height 10
     pickX = pickY = -10000.0f;
+    currentPresetIndex = 0;
     memset(modelMatrix, 0, sizeof modelMatrix);
     modelMatrix[0][0] = modelMatrix[1][1] = modelMatrix[2][2] = modelMatrix[3][3] = 1.0f;
     RendererOps.screenWidthF = 640.0f;

@@ -179,8 +179,8 @@ TEST_F(VertexTransform, UnderWaterColoursByDepthBelowTheSurfaceAndSelfLitFading)
   modelMatrix[3][1] = 20.0f;
   modelMatrix[3][2] = 0.25f;
   world.water[vt_test::FakeWorldInputs::Index(10, 20)] = 0xE000 | static_cast<uint16_t>((0.25f + 1.5f) * 256);
-  viewMatrix[3][0] = -10.0f;
-  viewMatrix[3][1] = -20.0f;
+  viewMatrix[12] = -10.0f;
+  viewMatrix[13] = -20.0f;
   auto part = MakePart({{0, 0, 0.5f}, {0, 0, 2.0f}, {0, 0, 1.25f}});
   struct Case {
     int vertex;
@@ -207,10 +207,13 @@ TEST_F(VertexTransform, UnderWaterColoursByDepthBelowTheSurfaceAndSelfLitFading)
     EXPECT_NEAR(b.read(0).b, 0.0f, 1e-3);    // 1.3 below
     part->texture = nullptr;
     // Under an underground camera nothing is under water.
-    currentCamera.underground = 1;
+    SetCameraCount(1);
+    CameraPresetArray.SetSize(1);
+    CameraArray[0].underground = 1;
     b.world(part.get());
     EXPECT_NEAR(b.read(0).r, (sun[0] + ambient[0]) * 255, unit == 255.0f ? 0.5f : 1e-3f);
-    currentCamera.underground = 0;
+    SetCameraCount(0);
+    CameraPresetArray.SetSize(0, -1, 1);
   });
 }
 
@@ -220,7 +223,7 @@ TEST_F(VertexTransform, ModelsOffTheMapReadTheNearestWaterVertex) {
   world.water[vt_test::FakeWorldInputs::Index(0, 255)] = 4 * 256;
   RendererOps.underwaterAmbient[0] = 1.0f;
   auto part = MakePart({{40.0f, -900.0f, 0.5f}});
-  viewMatrix[3][0] = 40.0f;
+  viewMatrix[12] = 40.0f;
   OpenGLTransformMeshWorld(part.get());
   EXPECT_FLOAT_EQ(glVertices[0].r, 1.0f);  // 3.5 under water
 }
@@ -441,7 +444,7 @@ TEST_F(VertexTransform, SkinnedVerticesAreClearedWeightedByBoneAndProjectedAfter
   auto root = MakePart({{0.1f, 0.1f, 0.2f}, {0.2f, 0, 0.3f}});
   auto boneA = MakePart({});
   auto boneB = MakePart({});
-  memset(boneA->bindInverse, 0, sizeof(Matrix4));
+  memset(boneA->bindInverse, 0, sizeof boneA->bindInverse);
   for (int k = 0; k < 4; ++k) boneA->bindInverse[k][k] = boneB->bindInverse[k][k] = 1.0f;
   boneA->bindInverse[3][2] = 0.2f;  // lifts the vertices it holds by 0.2
   boneA->weightVertices.Add(0);
