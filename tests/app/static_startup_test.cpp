@@ -22,6 +22,7 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
+  EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
