@@ -1,8 +1,11 @@
 // The start-up's calls into sound, video and input: keyboard and mouse are the input layer's;
 // the sound system and the movies do nothing yet, so nothing plays and no movie opens.
+#include <cstdio>
+
 #include "app/startup_services.h"
 #include "graphics/main_window_service.h"
 #include "media/keyboard_mouse.h"
+#include "platform/event_script.h"
 
 namespace {
 
@@ -23,8 +26,17 @@ class CProgramSoundStartup : public CSoundStartup {
   void StopMovie() override {}
   void DrawBackgroundVideo(int) override {}
   void InitPlayerInput() override {}
-  void InitInput() override { ::InitInput(GetMainWindowService().GetWindow()); }
-  void ShutdownInput() override { ::ShutdownInput(); }
+  // A test hook: an event script starts once the devices exist, and its run ends with the
+  // cursor on stderr.
+  void InitInput() override {
+    ::InitInput(GetMainWindowService().GetWindow());
+    pal::StartEventScript();
+  }
+  void ShutdownInput() override {
+    if (pal::EventScriptStarted())
+      fprintf(stderr, "input cursor: %d %d %d\n", InputCursor.x, InputCursor.y, InputCursor.wheel);
+    ::ShutdownInput();
+  }
 };
 
 }  // namespace
