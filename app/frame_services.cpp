@@ -2,6 +2,7 @@
 #include "app/frame_services.h"
 
 #include "game/game_flow_stand_ins.h"
+#include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
 #include "media/keyboard_mouse.h"
 
@@ -15,11 +16,11 @@ class CIdleGameFlowFrame : public CGameFlowFrame {
   void OnDeviceChange() override {}
 };
 
-// No cameras yet; the display switch goes to the open back end when it has one.
-class CDisplayOnlyGraphicsFrame : public CGraphicsFrame {
+// The cameras' frame and step; the display switch goes to the open back end when it has one.
+class CGraphicsLayerFrame : public CGraphicsFrame {
  public:
-  void StepCameras() override {}
-  void UpdateCameras() override {}
+  void StepCameras() override { ::StepCameras(); }
+  void UpdateCameras() override { ::UpdateCameras(); }
   void ActivateDisplay() override {
     if (RendererOps.RenderActivateDisplay) RendererOps.RenderActivateDisplay();
   }
@@ -44,7 +45,7 @@ class CInputSoundFrame : public CSoundFrame {
 
 CFrameServices StandInFrameServices() {
   static CIdleGameFlowFrame gameFlow;
-  static CDisplayOnlyGraphicsFrame graphics;
+  static CGraphicsLayerFrame graphics;
   static CIdleSceneFrame scene;
   static CInputSoundFrame sound;
   return {&gameFlow, &graphics, &scene, &sound};
