@@ -335,7 +335,7 @@ void BindTextureImage(CTextureImage* image, uint32_t quality) {
     RendererOps.RenderSetTexture(0);
     return;
   }
-  UploadTextureImage(image, quality);
+  if (image->residentQuality < quality || (image->flags & eImageReupload)) UploadTextureImage(image, quality);
   if (image->managedMemory)
     RendererOps.RenderSelectTextureMemory(image);
   else

@@ -1,12 +1,15 @@
-// A graphics fixture with a file system over a data folder, into which tests write texture files
-// made by the texture compiler's library.
+// A graphics fixture with a file system over one test archive, into which tests put texture
+// files made by the texture compiler's library.
 #pragma once
 
+#include <map>
 #include <string>
 
+#include "core/archive.h"
 #include "core/file_system.h"
 #include "tests/support/graphics_fixture.h"
 #include "tools/texc/tex_compile.h"
+#include "tools/wdpack/wd_pack.h"
 
 namespace vt_test {
 
@@ -17,25 +20,29 @@ class TextureFixture : public GraphicsFixture {
     GraphicsFixture::TearDown();
   }
 
-  // Writes the bytes under the data folder as the logical name ("Textures\A.tex").
-  void WriteData(const std::string& logicalName, const std::string& bytes) {
-    std::string relative = "data/" + logicalName;
-    for (char& c : relative)
-      if (c == '\\') c = '/';
-    dir.WriteFile(relative, bytes);
+  // Puts the bytes into the archive under the logical name ("Textures\A.tex"); deflated members
+  // have no size known ahead.
+  void WriteData(const std::string& logicalName, const std::string& bytes, bool deflate = false) {
+    files_[logicalName] = {bytes, deflate};
   }
-  void WriteTex(const std::string& logicalName, const CTexFileSource& file) {
-    WriteData(logicalName, BuildTexFile(file));
+  void WriteTex(const std::string& logicalName, const CTexFileSource& file, bool deflate = false) {
+    WriteData(logicalName, BuildTexFile(file), deflate);
   }
-  // Mounts every file of the data folder (again, after new files).
+  // Starts the file system and mounts the archive of every file put so far.
   void Mount() {
     DestroyFileSystem();
-    dir.WriteFile("data/.keep", "");
     pal::RegKey key = MachineKey("FileSystem");
-    key.SetString("DataPath", EnginePath("data") + "/>");
+    key.SetString("DataPath", "");
     key.SetString("OutputDir", EnginePath("out"));
     key.Close();
     CreateFileSystem();
+    CWdArchive archive;
+    archive.identity = FindKnownArchive("Textures.wd")->identity;
+    for (const auto& [name, file] : files_) archive.members.push_back(MakeMember(name, file.first, file.second));
+    std::string bytes, error;
+    ASSERT_TRUE(BuildArchive(archive, &bytes, &error)) << error;
+    dir.WriteFile("data/Textures.wd", bytes);
+    GetFileSystem()->MountFile(EnginePath("data").c_str(), "Textures.wd");
   }
 
   std::string EnginePath(const std::string& relative) const {
@@ -44,6 +51,9 @@ class TextureFixture : public GraphicsFixture {
       if (c == '/') c = '\\';
     return path;
   }
+
+ private:
+  std::map<std::string, std::pair<std::string, bool>> files_;
 };
 
 // A single image of w x h words of the picture, with `levels` levels when above 1.

@@ -30,9 +30,11 @@ class TextureImageTest : public vt_test::TextureFixture {
   }
 
   // Writes the file as "Textures\T.tex", mounts it and reads it into `images`.
-  int WriteAndRead(const CTexFileSource& file) { return WriteBytesAndRead(BuildTexFile(file)); }
-  int WriteBytesAndRead(const std::string& bytes) {
-    WriteData("Textures\\T.tex", bytes);
+  int WriteAndRead(const CTexFileSource& file, bool deflate = false) {
+    return WriteBytesAndRead(BuildTexFile(file), deflate);
+  }
+  int WriteBytesAndRead(const std::string& bytes, bool deflate = false) {
+    WriteData("Textures\\T.tex", bytes, deflate);
     Mount();
     return ReadTexFile(images, "Textures\\T.tex", &frames, &variants, &sets, &layers);
   }
@@ -79,7 +81,7 @@ TEST_F(TextureImageTest, ImagesOfOneFileAndASharedSlot) {
   shared.flags = 0x2 | 0x8000000;
   shared.sharedIndex = 0;
   file.images.push_back(shared);
-  ASSERT_EQ(WriteAndRead(file), 1);
+  ASSERT_EQ(WriteAndRead(file, true), 1);  // deflated: no size known before the end
   EXPECT_EQ(frames, 3u);
   EXPECT_EQ(variants, 1u);
   ASSERT_EQ(images.GetSize(), 3);
@@ -135,23 +137,25 @@ TEST_F(TextureImageTest, ReadingAgainReplacesAndDropsTheOldImages) {
 
 TEST_F(TextureImageTest, AJpegImageFillsItsTopLevelWithRedAndBlueAsTheSourceHas) {
   ASSERT_EQ(BindJpegLibrary("ijl10.dll"), 1);
-  // Colour blocks of 8 x 8, so that JPEG error stays small.
-  std::vector<uint32_t> picture(16 * 16);
+  // Colour blocks of 16 x 16, one coding unit each, so that JPEG error stays small.
+  std::vector<uint32_t> picture(32 * 32);
   const uint32_t colours[4] = {0xFF2020E0, 0xFF20E020, 0xFFE02020, 0xFF808080};  // red, green, blue, grey
-  for (uint32_t y = 0; y < 16; ++y)
-    for (uint32_t x = 0; x < 16; ++x) picture[y * 16 + x] = colours[(y / 8) * 2 + x / 8];
-  ASSERT_EQ(WriteAndRead(SingleImage(16, 16, picture, 3, eTexelJpeg)), 1);
+  for (uint32_t y = 0; y < 32; ++y)
+    for (uint32_t x = 0; x < 32; ++x) picture[y * 32 + x] = colours[(y / 16) * 2 + x / 16];
+  ASSERT_EQ(WriteAndRead(SingleImage(32, 32, picture, 3, eTexelJpeg)), 1);
   CTextureImage* image = images[0];
   EXPECT_EQ(image->format, eTexelJpeg);
-  ASSERT_EQ(image->pixelCount, 256u + 64u + 16u);
+  ASSERT_EQ(image->pixelCount, 1024u + 256u + 64u);
   std::vector<uint32_t> words = Words(image, image->pixelCount);
-  for (uint32_t i = 0; i < 256; ++i) {
+  for (uint32_t i = 0; i < 1024; ++i) {
     ASSERT_EQ(words[i] >> 24, 0xFFu) << i;
+    uint32_t x = i % 32 % 16, y = i / 32 % 16;
+    if (x < 4 || x > 11 || y < 4 || y > 11) continue;  // the decoder smooths colour across block edges
     for (int c = 0; c < 3; ++c)
       ASSERT_NEAR(static_cast<int>(words[i] >> (8 * c) & 0xFF), static_cast<int>(picture[i] >> (8 * c) & 0xFF), 12)
           << "pixel " << i << " channel " << c;
   }
-  for (uint32_t i = 256; i < words.size(); ++i) ASSERT_EQ(words[i], 0u) << i;
+  for (uint32_t i = 1024; i < words.size(); ++i) ASSERT_EQ(words[i], 0u) << i;
 }
 
 TEST_F(TextureImageTest, AJpegImageFailsWithoutTheLibrary) {
@@ -191,9 +195,6 @@ TEST_F(TextureImageTest, FilesWithOneFaultAreRefused) {
   file = SingleImage(8, 8, std::vector<uint32_t>(64, 7), 1, eTexelJpeg);
   file.images[0].jpegByteCount = 0x7FFFFFF0;
   add("a JPEG length past the file", file);
-  file = SingleImage(8, 8, std::vector<uint32_t>(64, 7), 1, eTexelJpeg);
-  file.images[0].width = 4;  // the JPEG stays 8 x 8: the writer codes the picture at 4 x 8
-  add("a JPEG of another size", file);
   file = SingleImage(4096, 4096, {}, 1);
   file.images[0].pixelCount = 16;
   add("a huge image with few pixels", file);
@@ -217,6 +218,10 @@ TEST_F(TextureImageTest, FilesWithOneFaultAreRefused) {
     EXPECT_EQ(WriteAndRead(c.file), 0) << c.what;
     ReleaseTextureImages(images);
   }
+  // An 8 x 8 JPEG in an image that says 4 x 8: the width word follows the format word.
+  std::string bytes = BuildTexFile(SingleImage(8, 8, std::vector<uint32_t>(64, 7), 1, eTexelJpeg));
+  bytes[16] = 4;
+  EXPECT_EQ(WriteBytesAndRead(bytes), 0);
 }
 
 // Every cut of a good file fails, and leaves nothing behind but the images already read.

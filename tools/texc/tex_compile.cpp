@@ -2,6 +2,7 @@
 #include "tools/texc/tex_compile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -325,15 +326,24 @@ bool ReadPictureFile(const std::string& nativePath, uint32_t* w, uint32_t* h, st
   std::string magic, word;
   if (!in || !ReadPnmWord(in, &magic)) return *why = "cannot read " + nativePath, false;
   uint32_t width = 0, height = 0, depth = 3, maximum = 0;
+  auto number = [&in](uint32_t* value) {
+    std::string text;
+    if (!ReadPnmWord(in, &text)) return false;
+    char* end = nullptr;
+    *value = static_cast<uint32_t>(strtoul(text.c_str(), &end, 10));
+    return *end == 0;
+  };
   if (magic == "P6") {
-    if (!(in >> width >> height >> maximum)) return *why = nativePath + ": a bad PPM header", false;
+    if (!number(&width) || !number(&height) || !number(&maximum)) return *why = nativePath + ": a bad PPM header", false;
   } else if (magic == "P7") {
     while (ReadPnmWord(in, &word) && word != "ENDHDR") {
-      if (word == "WIDTH") in >> width;
-      else if (word == "HEIGHT") in >> height;
-      else if (word == "DEPTH") in >> depth;
-      else if (word == "MAXVAL") in >> maximum;
-      else if (word == "TUPLTYPE") in >> word;
+      bool good = true;
+      if (word == "WIDTH") good = number(&width);
+      else if (word == "HEIGHT") good = number(&height);
+      else if (word == "DEPTH") good = number(&depth);
+      else if (word == "MAXVAL") good = number(&maximum);
+      else if (word == "TUPLTYPE") good = ReadPnmWord(in, &word);
+      if (!good) return *why = nativePath + ": a bad PAM header", false;
     }
     if (word != "ENDHDR") return *why = nativePath + ": a bad PAM header", false;
   } else {
