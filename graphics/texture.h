@@ -7,7 +7,7 @@
 #include "core/object_base.h"
 #include "core/str.h"
 
-struct CTextureImage;
+class CTextureImage;
 
 // Draw flags.
 constexpr uint32_t kTextureSpecular = 0x02;
