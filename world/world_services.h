@@ -31,6 +31,8 @@ class CMissionHost : public CRefCounted {
   // A unit left its player group's unit list (event 11), a building its building list (12).
   virtual void OnObjectEvent11(CGameObject* unit) {}
   virtual void OnObjectEvent12(CGameObject* building) {}
+  // The track position entered the segment, or ran past the end of the track (-1).
+  virtual void OnTrackEvent(int segment) {}
 
   uint32_t flags = 0;  // kHostSpeechOff: unit speech is off
 };

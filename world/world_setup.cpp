@@ -14,10 +14,12 @@
 #include "world/player_group.h"
 #include "world/resource_cache.h"
 #include "world/static_unit.h"
+#include "world/track_network.h"
 #include "world/unit_base.h"
 #include "world/unit_hooks.h"
 #include "world/unit_search.h"
 #include "world/world.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -104,6 +106,8 @@ void InstallWorldHooks() {
   hooks.walkingHeight = SurfaceWalkingHeight;
   MapHooks().squareHidden = SquareHiddenFromViewer;
   MapHooks().worldArea = GetWorldArea;
+  WorldHooks().newTrackNetwork = NewTrackNetwork;
+  WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
   InstallPlayerUnitHooks();
 }
 
