@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "core/array.h"
+#include "world/game_object.h"
 #include "world/position.h"
 #include "world/stored_arrays.h"
 
-class CGameObject;
 class CStream;
 class CWorld;
 

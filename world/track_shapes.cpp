@@ -74,6 +74,8 @@ void Subdivide(const CPlanarCurve& curve, float s, float w, CTrackPolylinePoint 
   CTrackPolylinePoint m = curve.At(s + w / 2);
   if (Within(m, left, tolerance) && Within(m, right, tolerance)) return;
   if ((m.x >> 8) > 254 || (m.y >> 8) > 254) return;
+  // A midpoint on an end adds nothing to the set, and a tolerance of 0 would split on for ever.
+  if ((m.x == left.x && m.y == left.y) || (m.x == right.x && m.y == right.y)) return;
   out->Add(m);
   Subdivide(curve, s, w / 2, left, m, tolerance, out, depth + 1);
   Subdivide(curve, s + w / 2, w / 2, m, right, tolerance, out, depth + 1);
