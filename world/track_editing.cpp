@@ -61,44 +61,26 @@ void CTrackNetwork::Remeasure(int index) {
   segments[index]->length = SegmentLength(0, 1, 20);
 }
 
-// Links an older segment ending where the new one starts to it, when both have a free slot.
-void CTrackNetwork::LinkAsPredecessor(int older, int n) {
-  CTrackSegment& j = *segments[older];
-  CTrackSegment& s = *segments[n];
-  if ((j.next0 >= 0 && j.next1 >= 0) || (s.prev0 >= 0 && s.prev1 >= 0)) return;
-  CDelta dn = Between(points[s.p0], points[s.p3]);
-  if (j.next0 < 0 && j.next1 < 0) {
-    if (Cross(Between(points[j.p0], points[j.p3]), dn) > 0) j.next1 = n;
-    else j.next0 = n;
+// Makes `to` a successor of `from` when both have a free slot. With a successor already there,
+// the side is the cross product of `to` with the way from the new segment's start `origin` to
+// that successor's end.
+void CTrackNetwork::LinkSegments(int from, int to, int origin) {
+  CTrackSegment& f = *segments[from];
+  CTrackSegment& s = *segments[to];
+  if ((f.next0 >= 0 && f.next1 >= 0) || (s.prev0 >= 0 && s.prev1 >= 0)) return;
+  CDelta d = Between(points[s.p0], points[s.p3]);
+  if (f.next0 < 0 && f.next1 < 0) {
+    if (Cross(Between(points[f.p0], points[f.p3]), d) > 0) f.next1 = to;
+    else f.next0 = to;
   } else {
-    int o = j.next0 >= 0 ? j.next0 : j.next1;
+    int o = f.next0 >= 0 ? f.next0 : f.next1;
     if (!IsSegment(o)) return;
-    int64_t c = Cross(dn, Between(points[s.p0], points[segments[o]->p3]));
+    int64_t c = Cross(d, Between(points[origin], points[segments[o]->p3]));
     if (c == 0) return;
-    j.next0 = c > 0 ? n : o;
-    j.next1 = c > 0 ? o : n;
+    f.next0 = c > 0 ? to : o;
+    f.next1 = c > 0 ? o : to;
   }
-  (s.prev0 < 0 ? s.prev0 : s.prev1) = older;
-}
-
-// Links the new segment to an older one starting where it ends, when both have a free slot.
-void CTrackNetwork::LinkAsSuccessor(int n, int older) {
-  CTrackSegment& s = *segments[n];
-  CTrackSegment& i = *segments[older];
-  if ((s.next0 >= 0 && s.next1 >= 0) || (i.prev0 >= 0 && i.prev1 >= 0)) return;
-  CDelta di = Between(points[i.p0], points[i.p3]);
-  if (s.next0 < 0 && s.next1 < 0) {
-    if (Cross(Between(points[s.p0], points[s.p3]), di) > 0) s.next1 = older;
-    else s.next0 = older;
-  } else {
-    int o = s.next0 >= 0 ? s.next0 : s.next1;
-    if (!IsSegment(o)) return;
-    int64_t c = Cross(di, Between(points[s.p0], points[segments[o]->p3]));
-    if (c == 0) return;
-    s.next0 = c > 0 ? older : o;
-    s.next1 = c > 0 ? o : older;
-  }
-  (i.prev0 < 0 ? i.prev0 : i.prev1) = n;
+  (s.prev0 < 0 ? s.prev0 : s.prev1) = from;
 }
 
 int CTrackNetwork::AddSegment(int ignored, const CArrayPoint given[4], int32_t value, int32_t flags) {
@@ -121,9 +103,9 @@ int CTrackNetwork::AddSegment(int ignored, const CArrayPoint given[4], int32_t v
   const int n = segments.GetSize();
   segments.Add(segment);
   for (int j = 0; j < n; ++j)
-    if (segments[j]->p3 == segment->p0) LinkAsPredecessor(j, n);
+    if (segments[j]->p3 == segment->p0) LinkSegments(j, n, segment->p0);
   for (int i = 0; i < n; ++i)
-    if (segments[i]->p0 == segment->p3) LinkAsSuccessor(n, i);
+    if (segments[i]->p0 == segment->p3) LinkSegments(n, i, segment->p0);
   Remeasure(n);
   return n;
 }

@@ -133,8 +133,7 @@ class CTrackNetwork : public CSerializable {
   void RemovePointIndex(int index);
   int FirstPointInCell(const CArrayPoint& point) const;
   bool PointUsedAsHandle(int index) const;
-  void LinkAsPredecessor(int older, int n);
-  void LinkAsSuccessor(int n, int older);
+  void LinkSegments(int from, int to, int origin);
   void MergePoints();
   bool DropUnreachable();
   bool DropUnusedPoints();
