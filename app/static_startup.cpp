@@ -32,6 +32,7 @@
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
+#include "scriptapi/scriptapi_setup.h"
 #include "world/game_flow_state.h"
 #include "world/world_setup.h"
 
@@ -113,6 +114,8 @@ const CStartupStep kStaticSteps[] = {
      CleanUpWorldObjects},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
+    // The mission host's class, and its factory for new worlds.
+    {"RegisterScriptInterfaceClasses", [] { RegisterScriptInterfaceClasses(); }, RemoveScriptInterfaceHooks},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},

@@ -16,7 +16,8 @@
 #include "world/respawns.h"
 #include "world/stored_arrays.h"
 
-class CMissionHost;
+class CMissionHostBase;
+class CScriptInstance;
 class CStream;
 class CPlayer;
 class CTexture;
@@ -35,9 +36,9 @@ int32_t ComputeDaylightValue();
 
 class CWorld : public CFlagObject {
  public:
-  // The level record is copied when given; the mission host is made with the world and the
-  // mission argument.
-  explicit CWorld(const CLevelInfo* level = nullptr, int32_t missionArgument = 0);
+  // The level record is copied when given; the mission host is made with the world around the
+  // mission's script instance (null: no script), which it then owns.
+  explicit CWorld(const CLevelInfo* level = nullptr, CScriptInstance* missionInstance = nullptr);
   uint32_t GetClassId() const override { return kClassIdWorld; }
   // Deactivates, then frees the members in reverse order.
   ~CWorld() override;
@@ -67,6 +68,8 @@ class CWorld : public CFlagObject {
   int ResetGrids(uint32_t flags, int argument);
   // Rebuilds the tables of a rectangle on a level; nothing while rebuilds are deferred.
   int RebuildGrid(const CGridRect& rect, int level, int redraw);
+  // Rebuilds and relinks the regions of the blocks the rectangle meets, inside the area. 1.
+  int RebuildRegions(const CGridRect& rect, int level);
   // Redraws the terrain texture over the rectangle unless skipped. 1.
   int RedrawArea(const CGridRect& rect, int skip);
 
@@ -98,12 +101,12 @@ class CWorld : public CFlagObject {
   void SetAreaRect(const CGridRect& rect) { area = rect; }
   uint32_t GetWorldFlags() const { return worldFlags; }
   bool IsShown() const { return (worldFlags & kWorldShown) != 0; }
-  CMissionHost* GetMissionHost() const { return missionHost; }
+  CMissionHostBase* GetMissionHost() const { return missionHost; }
 
   CGridRect area;
   CNarrowStr levelName;
   CWideStr displayName;
-  CMissionHost* missionHost = nullptr;  // counted
+  CMissionHostBase* missionHost = nullptr;  // counted
   int32_t settings[3] = {0, -1, -1};
   uint32_t worldFlags = kNewWorldFlags;
   CTexture* terrainTexture = nullptr;  // counted

@@ -5,6 +5,7 @@
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
 #include "world/game_object.h"
+#include "world/grid_regions.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
 #include "world/map_object.h"
@@ -109,6 +110,10 @@ void InstallWorldHooks() {
   WorldHooks().newTrackNetwork = NewTrackNetwork;
   WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
   InstallPlayerUnitHooks();
+  WorldHooks().rebuildRegions = [](CWorld* world, const CGridRect& rect, int level) {
+    world->RebuildRegions(rect, level);
+  };
+  WorldHooks().clearBlockRegions = ClearBlockRegions;
 }
 
 void CleanUpWorldObjects() {
@@ -116,4 +121,5 @@ void CleanUpWorldObjects() {
   ReleaseHeldSoundPacks();
   FreeCandidateList();
   FreeSquareObjectLists();
+  ReleaseRegionLists();
 }

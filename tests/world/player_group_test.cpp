@@ -124,7 +124,7 @@ class GroupTest : public vt_test::WorldTest {
     ReleasePersistentRef(picked);
     return picked;
   }
-  CMissionHost* Host() { return slotWorld->GetMissionHost(); }
+  CMissionHostBase* Host() { return slotWorld->GetMissionHost(); }
 
   CWorld* slotWorld = nullptr;
   CPlayer* player = nullptr;
@@ -390,7 +390,7 @@ TEST_F(GroupTest, SpeechKeepsToItsDelaysAndRepeatedKindOnePlaysKindTwo) {
   fakes->log.clear();
   GameTick = 500;
   group->PlaySpeech(nullptr, 0, 7);
-  Host()->flags = kHostSpeechOff;
+  Host()->buttonFlags = kHostSpeechOff;
   group->PlaySpeech(bank, 0, 7);
   EXPECT_TRUE(fakes->log.empty());
 }
