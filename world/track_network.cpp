@@ -15,10 +15,10 @@
 
 namespace {
 
-CMissionHost* HostOf(CWorld* world) { return world ? world->GetMissionHost() : nullptr; }
+CMissionHostBase* HostOf(CWorld* world) { return world ? world->GetMissionHost() : nullptr; }
 
 void TellHost(CWorld* world, int segment) {
-  if (CMissionHost* host = HostOf(world)) host->OnTrackEvent(segment);
+  if (CMissionHostBase* host = HostOf(world)) host->OnTrackEvent(segment);
 }
 
 float HeadingOf(float dx, float dy) {

@@ -49,7 +49,7 @@ class CTrackSounds : public CSoundServices {
   TrackLog* m_log;
 };
 
-class CTrackHost : public CMissionHost {
+class CTrackHost : public CMissionHostBase {
  public:
   explicit CTrackHost(TrackLog* log) : m_log(log) {}
   void OnTrackEvent(int segment) override { m_log->push_back("event " + std::to_string(segment)); }
@@ -82,7 +82,7 @@ class TrackTest : public ::testing::Test {
     SetArcadeServices(&arcade);
     SetSoundServices(&sounds);
     world = new CWorld;
-    ReleaseRefCounted(world->missionHost);
+    ReleaseSharedRef(world->missionHost);
     world->missionHost = new CTrackHost(&log);
   }
   void TearDown() override {

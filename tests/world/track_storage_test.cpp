@@ -143,7 +143,7 @@ TEST_F(TrackStorage, WorldsOfTheRunningGameOwnANetwork) {
   WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
   auto* owner = new CWorld;
   ASSERT_NE(owner->trackNetwork, nullptr);
-  ReleaseRefCounted(owner->missionHost);
+  ReleaseSharedRef(owner->missionHost);
   owner->missionHost = new vt_test::CTrackHost(&log);
   AddStraight(*owner->trackNetwork, 0, 0, 3072, 0);
   EXPECT_EQ(owner->trackNetwork->Start(), 1);
