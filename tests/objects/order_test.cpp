@@ -21,7 +21,8 @@ class Order : public vt_test::ObjectTest {
  protected:
   void SetUp() override {
     ObjectTest::SetUp();
-    ASSERT_EQ(RegisterObjectClasses(), 1);
+    RegisterObjectClasses();  // the probes may stand in for the other classes
+    ASSERT_NE(FindClass(kClassIdOrder), nullptr);
   }
 };
 

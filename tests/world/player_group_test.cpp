@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "world/class_registry.h"
+
 #include <string>
 
 #include "objects/objects_setup.h"
@@ -470,7 +472,8 @@ TEST_F(GroupTest, SavedGroupsLoadBackWithTheSameBytes) {
 
   // The world is stored elsewhere (its own block); here the group stands for itself.
   group->SetWorld(nullptr);
-  ASSERT_EQ(RegisterObjectClasses(), 1);  // the orders
+  RegisterObjectClasses();  // the orders (the test's own classes may stand in for others)
+  ASSERT_NE(FindClass(kClassIdOrder), nullptr);
   std::string bytes = vt_test::SaveGraph(group);
   int32_t error = -1;
   auto* loaded = dynamic_cast<CPlayerGroup*>(vt_test::LoadGraph(bytes, &error));

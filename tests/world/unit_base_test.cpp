@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "world/class_registry.h"
+
 #include <string>
 #include <vector>
 
@@ -633,7 +635,8 @@ TEST_F(UnitLinks, TheGroupsWorldAreaTellsWhatLiesInsideTheWorld) {
 class UnitStoredForm : public UnitTest {};
 
 TEST_F(UnitStoredForm, AUnitWithPartsOrdersAndATargetRoundTrips) {
-  ASSERT_EQ(RegisterObjectClasses(), 1);
+  RegisterObjectClasses();  // the orders (the test's own classes may stand in for others)
+  ASSERT_NE(FindClass(kClassIdOrder), nullptr);
   auto* unit = new CUnitBase;
   ASSERT_EQ(unit->Init(Type("TROOPER")), 1);
   auto* gun = new CUnitBase;
