@@ -208,11 +208,15 @@ CFrameLoop& GetFrameLoop() {
 void MainLoop() { GetFrameLoop().MainLoop(); }
 int StartStopSimulation(int flag) { return GetFrameLoop().StartStopSimulation(flag); }
 int PauseSimulation(int flag) { return GetFrameLoop().PauseSimulation(flag); }
-int IsSimulationPaused() { return GetFrameLoop().IsSimulationPaused(); }
 void SetStepsPerSecond(int stepsPerSecond) { GetFrameLoop().SetStepsPerSecond(stepsPerSecond); }
-void SetFrameRates(int maximumFrameRate, int catchUpRate) {
-  GetFrameLoop().SetFrameRates(maximumFrameRate, catchUpRate);
-}
 void SetLockStep(int flag) { GetFrameLoop().SetLockStep(flag); }
 uint32_t GetFrameNumber() { return GetFrameLoop().GetFrameNumber(); }
 int FirstFrameDrawn() { return GetFrameLoop().FirstFrameDrawn(); }
+
+void InstallFrameStateSources() {
+  FrameStateSources.frameCounter = GetFrameNumber;
+  FrameStateSources.isSimulationPaused = [] { return GetFrameLoop().IsSimulationPaused(); };
+  FrameStateSources.setFrameRates = [](int frameRate, int secondRate) {
+    GetFrameLoop().SetFrameRates(frameRate, secondRate);
+  };
+}

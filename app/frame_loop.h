@@ -8,6 +8,7 @@
 
 #include "app/frame_services.h"
 #include "app/frame_timer.h"
+#include "core/frame_state.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
 
@@ -118,11 +119,12 @@ CFrameLoop& GetFrameLoop();
 void MainLoop();
 int StartStopSimulation(int flag);
 int PauseSimulation(int flag);
-int IsSimulationPaused();
 void SetStepsPerSecond(int stepsPerSecond);
-void SetFrameRates(int maximumFrameRate, int catchUpRate);
 void SetLockStep(int flag);
 // Frames drawn since start; the GUI and drawing code time themselves by it.
 uint32_t GetFrameNumber();
 // 1 once the first frame has been drawn.
 int FirstFrameDrawn();
+// Points the frame values of core/frame_state.h (IsSimulationPaused, SetFrameRates,
+// FrameCounter) at the program's frame loop.
+void InstallFrameStateSources();

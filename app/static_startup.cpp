@@ -8,6 +8,7 @@
 
 #include "app/frame_loop.h"
 #include "app/startup_services.h"
+#include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
 #include "core/crash_log.h"
 #include "core/debug_screen.h"
@@ -20,6 +21,7 @@
 #include "core/splash_window.h"
 #include "core/str.h"
 #include "core/text_map.h"
+#include "game/game_flow_stand_ins.h"
 #include "graphics/device_open.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
@@ -82,7 +84,11 @@ const CStartupStep kStaticSteps[] = {
     // The simulation thread (none yet), the frame semaphore and the stop and run events, and
     // the timing defaults in clock ticks, calibrating the clock first; the loop closes its
     // handles itself at exit.
-    {"CreateFrameLoop", [] { GetFrameLoop(); }, nullptr},
+    {"CreateFrameLoop", [] {
+       GetFrameLoop();
+       InstallFrameStateSources();
+     },
+     nullptr},
     {"PopupWindowRef", nullptr, ReleasePopupWindowRef},
     // Among the script runtime's globals: its native registry holders, and the text table.
     {"NativeRegistryIntType", nullptr, [] { ReleaseRefHolder(NativeRegistryHolders.intType); }},
@@ -108,6 +114,9 @@ const CStartupStep kStaticSteps[] = {
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
+    // What the scene, sound and input reach of the game flow and the arcade mode.
+    {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
+    {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
 };
 
 void RegisterAtExit(void (*cleanUp)()) { atexit(cleanUp); }

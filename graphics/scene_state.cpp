@@ -2,6 +2,7 @@
 #include "graphics/scene_state.h"
 
 CVisibleRect VisibleRect;
+uint32_t QuadsWithoutDepthTest = 1;
 
 void ResetVisibleRect() {
   VisibleRect.x0 = VisibleRect.y0 = 0xFFFFFFFFu;

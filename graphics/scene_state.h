@@ -13,3 +13,7 @@ extern CVisibleRect VisibleRect;
 // The empty rectangle every device open leaves, x0 = y0 = -1 and x1 = y1 = -2, which the scene
 // renderer recomputes.
 void ResetVisibleRect();
+
+// 1 while screen quads may be drawn without the depth test (near quads at depth 0.001, GUI quads
+// in front mode with the test off); a back end whose device lacks the capability clears it.
+extern uint32_t QuadsWithoutDepthTest;

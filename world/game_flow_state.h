@@ -8,7 +8,19 @@
 #include "core/str.h"
 #include "world/class_ids.h"
 
+class CMapObject;
 class CWorld;
+
+// The game's state: 5 nothing loaded, 4 front end, 3 level editor, 0 mission running; below 4 a
+// mission or the editor runs.
+constexpr int kGameStateNothingLoaded = 5;
+constexpr int kGameStateFrontEnd = 4;
+constexpr int kGameStateEditor = 3;
+constexpr int kGameStateMission = 0;
+extern int GameState;
+// While a mission or the editor runs, the low two bits name the screen edge windows do not slide
+// from (0 top, 1 bottom, 2 left, 3 right).
+extern uint32_t GameFlags;
 
 // Raised by one per game step; objects time their sound requests with it.
 extern uint32_t GameTick;
@@ -36,7 +48,28 @@ int GetSimulationStepsPerSecond();
 
 // The game-mode object that drives a side in a world; the game flow derives its controllers
 // from it. Player groups know theirs and store it with themselves.
+// One arcade player's slot of the game mode; the arcade mode fills it.
+struct CArcadePlayerSlot {
+  CMapObject* helicopter = nullptr;  // null while the slot is empty
+  int playerIndex = 0;               // 0 or 1
+  uint32_t powerUpMask = 0;          // bits 0..3
+  int32_t powerUpTime[4] = {};       // what remains of each power-up
+  float heading = 0.0f;              // radians
+};
+constexpr int kArcadePlayerSlots = 2;
+
 class CGameController : public CFlagObject {
  public:
   uint32_t GetClassId() const override { return kClassIdGameController; }
+  // The game mode's animation time; the plain controller has none.
+  virtual int GetAnimationTime() const { return 0; }
+
+  // The viewing player: its side bit word and the mask of its allies.
+  uint32_t viewingSideBits = 0;
+  uint32_t viewingAllyMask = 0;
+  CArcadePlayerSlot playerSlots[kArcadePlayerSlots];
+  int playerSlotCount = 0;
 };
+
+// The current game-mode object, or null: the player table's own (world/game_flow_players.h).
+CGameController* GameModeObject();

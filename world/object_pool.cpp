@@ -50,6 +50,15 @@ void* CObjectPool::Alloc(size_t size) {
   return element;
 }
 
+void* CObjectPool::TryAlloc(size_t size) {
+  if (m_blockCount == kMaxBlocks) {
+    int block = 0;
+    while (block < m_blockCount && m_freeCounts[block] == 0) ++block;
+    if (block == m_blockCount) return nullptr;
+  }
+  return Alloc(size);
+}
+
 void CObjectPool::Free(void* element) {
   if (!element) return;
   auto* at = static_cast<uint8_t*>(element);

@@ -20,6 +20,8 @@ class CObjectPool {
   // One slot. A size above the element size (a class that did not declare a pool of its own)
   // and a pool that would need a 256th block are fatal.
   void* Alloc(size_t size);
+  // The same, but null instead of the end when every one of the 255 blocks is full.
+  void* TryAlloc(size_t size);
   // Takes back a slot of this pool; any other pointer is fatal.
   void Free(void* element);
 

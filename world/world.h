@@ -67,6 +67,8 @@ class CWorld : public CFlagObject {
   int ResetGrids(uint32_t flags, int argument);
   // Rebuilds the tables of a rectangle on a level; nothing while rebuilds are deferred.
   int RebuildGrid(const CGridRect& rect, int level, int redraw);
+  // Rebuilds and relinks the regions of the blocks the rectangle meets, inside the area. 1.
+  int RebuildRegions(const CGridRect& rect, int level);
   // Redraws the terrain texture over the rectangle unless skipped. 1.
   int RedrawArea(const CGridRect& rect, int skip);
 

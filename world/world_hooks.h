@@ -33,6 +33,8 @@ struct CWorldHooks {
   // The regions of a block on a level lose their links (and the linked regions their links
   // back) and bit 7 of their flags, and the block's region list is emptied; nothing when null.
   void (*clearBlockRegions)(int blockX, int blockY, int level) = nullptr;
+  // A unit's route stamp back to 0 (the route stamp counter wrapped); nothing when null.
+  void (*resetRouteStamp)(CGameObject* unit) = nullptr;
 
   // The world tick of an area effect; 0 when it has ended (and 0 when null).
   int (*tickAreaEffect)(CPersistentObject* effect, CWorld* world) = nullptr;

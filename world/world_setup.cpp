@@ -5,6 +5,7 @@
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
 #include "world/game_object.h"
+#include "world/grid_regions.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
 #include "world/map_object.h"
@@ -18,6 +19,7 @@
 #include "world/unit_hooks.h"
 #include "world/unit_search.h"
 #include "world/world.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -105,6 +107,10 @@ void InstallWorldHooks() {
   MapHooks().squareHidden = SquareHiddenFromViewer;
   MapHooks().worldArea = GetWorldArea;
   InstallPlayerUnitHooks();
+  WorldHooks().rebuildRegions = [](CWorld* world, const CGridRect& rect, int level) {
+    world->RebuildRegions(rect, level);
+  };
+  WorldHooks().clearBlockRegions = ClearBlockRegions;
 }
 
 void CleanUpWorldObjects() {
@@ -112,4 +118,5 @@ void CleanUpWorldObjects() {
   ReleaseHeldSoundPacks();
   FreeCandidateList();
   FreeSquareObjectLists();
+  ReleaseRegionLists();
 }

@@ -364,3 +364,24 @@ TEST(FrameTiming, PausingReportsWhetherItChangedSomething) {
 }
 
 }  // namespace
+
+// The program's loop behind the frame values the folders below the program read.
+TEST(FrameTiming, FrameStateFollowsTheProgramsLoop) {
+  InstallFrameStateSources();
+  CFrameLoop& loop = GetFrameLoop();
+  const uint32_t before = FrameCounter();
+  EXPECT_EQ(before, loop.GetFrameNumber());
+  loop.DrawFrame();
+  EXPECT_EQ(FrameCounter(), before + 1);
+
+  EXPECT_EQ(PauseSimulation(1), 1);
+  EXPECT_EQ(IsSimulationPaused(), 1);
+  EXPECT_EQ(PauseSimulation(0), 1);
+  EXPECT_EQ(IsSimulationPaused(), 0);
+
+  SetFrameRates(60, 4);
+  EXPECT_EQ(loop.GetMaximumFrameRate(), 60);
+  EXPECT_EQ(loop.GetCatchUpRate(), 4);
+  SetFrameRates(30, 5);
+  FrameStateSources = {};
+}

@@ -12,13 +12,17 @@
 #include "core/file_system.h"
 #include "core/math_tables.h"
 #include "core/settings.h"
+#include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "media/media_neighbours.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
+#include "scene/scene_neighbours.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -35,11 +39,12 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
       // graphics options, the OpenGL back end, the debug text screen, the math tables, the
-      // classes of the world, of the units, buildings and weapons, and of the script runtime.
+      // classes of the world, of the units, buildings and weapons, and of the script runtime, and
+      // the game flow's and the arcade mode's stand-ins for the scene, sound and input.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
-      "RegisterScriptClasses", "InstallScriptServices"};
+      "RegisterScriptClasses", "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -79,6 +84,12 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
+  EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
+  EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
+  EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
+  EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
+  EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the

@@ -1,0 +1,63 @@
+// The game flow's stand-ins: no interface, screens, profile or editor yet.
+#include "game/game_flow_stand_ins.h"
+
+#include "core/sound/sound_neighbours.h"
+#include "media/media_neighbours.h"
+#include "scene/scene_neighbours.h"
+
+namespace {
+
+constexpr int kViewPanes = 4;
+constexpr int kFullVolume = 255;
+
+class CStandInSceneGameFlow : public CSceneGameFlow {
+ public:
+  // No front end to enter: the request is kept, the game state stays as it is.
+  void SetSessionState(int state) override { m_requestedState = state; }
+  void DrawInterfaceOverlay() override {}
+  uint32_t InterfaceFlags() override { return 0; }
+  uint32_t GetCursorShape() override { return 0; }
+  uint32_t GetCursorForMapPoint(CMapObject*, int, int) override { return 0; }
+  void InterfaceFrameSelectors(uint32_t selectors[2]) override { selectors[0] = selectors[1] = 0; }
+  int IsEditorKeyHeld() override { return 0; }
+  void CloseHelpWindow() override {}
+  void SetViewTunnelMode(int pane, int on) override {
+    if (pane >= 0 && pane < kViewPanes) m_tunnelMode[pane] = on;
+  }
+  CSceneGameOptions& GameOptions() override { return m_options; }
+
+ private:
+  int m_requestedState = 0;
+  int m_tunnelMode[kViewPanes] = {};
+  CSceneGameOptions m_options;
+};
+
+// Without a profile every volume is full and 3D is off.
+class CStandInSoundGameFlow : public CSoundGameFlow {
+ public:
+  int GetProfileMusicVolume() override { return kFullVolume; }
+  int GetProfileMainVolume() override { return kFullVolume; }
+  int GetOptionsSound3D() override { return 0; }
+};
+
+// No window takes the messages; no profile holds device records.
+class CStandInMediaGameFlow : public CMediaGameFlow {
+ public:
+  void MouseMessageToInterface(uint32_t, const int32_t*, uint8_t) override {}
+  float GetCursorScale() override { return 1.0f; }
+  int GetProfileDeviceRecord(int, CInputDeviceRecord*) override { return 0; }
+  int ForceFeedbackEnabled() override { return 0; }
+  int JoystickCursorEnabled() override { return 0; }
+};
+
+}  // namespace
+
+void InstallGameFlowStandIns() {
+  // Made once and never destroyed: clean-ups at exit may still reach them.
+  static CStandInSceneGameFlow* scene = new CStandInSceneGameFlow;
+  static CStandInSoundGameFlow* sound = new CStandInSoundGameFlow;
+  static CStandInMediaGameFlow* media = new CStandInMediaGameFlow;
+  GetSceneNeighbours().gameFlow = scene;
+  GetSoundNeighbours().gameFlow = sound;
+  GetMediaNeighbours().gameFlow = media;
+}
