@@ -25,21 +25,11 @@ constexpr int kPavingKind = 4;
 constexpr uint8_t kRailMark = 0x20;
 constexpr uint8_t kNoSymbol = 0xFF;
 
-// A footprint word: the 4 x 4 mask walked from bit 15 (row 0, column 0) along the rows.
-struct CPieceFootprint {
-  uint32_t word;
-  int anchorRow;
-  int anchorColumn;
-  explicit CPieceFootprint(uint32_t footprint)
-      : word(footprint), anchorRow((footprint >> 28) & 3), anchorColumn((footprint >> 30) & 3) {}
-  bool Has(int row, int column) const { return (word & (0x8000u >> (row * 4 + column))) != 0; }
-};
-
 // Calls visit(cellX, cellY, row, column) for each cell of the footprint at (cellX, cellY); cells
 // off the grid are skipped.
 template <class Visit>
 void ForFootprintCells(uint32_t footprint, int cellX, int cellY, Visit visit) {
-  CPieceFootprint print(footprint);
+  CFootprint print(footprint);
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
       if (!print.Has(row, column)) continue;
@@ -352,7 +342,7 @@ void CPassiveObject::RebuildAround(int cellX, int cellY, int level, int angle) {
   CWorld* world = WorldSlots.current;
   if (!world) return;
   uint32_t footprint = GetFootprint(static_cast<uint8_t>(angle));
-  CPieceFootprint print(footprint);
+  CFootprint print(footprint);
   CGridRect box = FootprintBounds(FootprintToBits(footprint));
   int ox = cellX - print.anchorColumn - 1, oy = cellY - print.anchorRow - 1;
   CGridRect rect{box.left + ox - 1, box.top + oy - 1, box.right + ox + 1, box.bottom + oy + 1};
