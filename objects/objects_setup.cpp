@@ -1,7 +1,6 @@
 // The class registrations of this folder.
 #include "objects/objects_setup.h"
 
-#include "objects/order.h"
 #include "objects/passive_object.h"
 #include "objects/touch_object.h"
 #include "world/class_registry.h"
@@ -9,7 +8,6 @@
 namespace {
 
 CClassRegistration g_classes[] = {
-    {nullptr, kClassIdOrder, NewObjectOf<COrder>},
     {nullptr, kClassIdPassiveObject, NewObjectOf<CPassiveObject>},
     {nullptr, kClassIdTouchObject, NewObjectOf<CTouchObject>},
 };

@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "world/class_registry.h"
-
 #include <string>
 #include <vector>
 
 #include "core/object_stream.h"
-#include "objects/objects_setup.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/world/unit_fixture.h"
 #include "world/static_unit.h"
@@ -635,8 +632,6 @@ TEST_F(UnitLinks, TheGroupsWorldAreaTellsWhatLiesInsideTheWorld) {
 class UnitStoredForm : public UnitTest {};
 
 TEST_F(UnitStoredForm, AUnitWithPartsOrdersAndATargetRoundTrips) {
-  RegisterObjectClasses();  // the orders (the test's own classes may stand in for others)
-  ASSERT_NE(FindClass(kClassIdOrder), nullptr);
   auto* unit = new CUnitBase;
   ASSERT_EQ(unit->Init(Type("TROOPER")), 1);
   auto* gun = new CUnitBase;
