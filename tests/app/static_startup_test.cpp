@@ -51,7 +51,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "InstallScriptServices",
-      "InstallGameFlowStandIns", "InstallArcadeStandIns"};
+      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
+      "InstallInputOptionSink"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -84,9 +85,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo" and the debug
-  // screen's three.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 16);
+  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
+  // screen's three and the input's two.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 18);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
