@@ -109,6 +109,9 @@ class CSoundServices {
   virtual void ReleaseSoundPack(CSoundPack* pack) = 0;
   // A random sample of the bank's slot, at most one per 60 sound ticks; speech plays its kind.
   virtual void PlayObjectBankSound(CSoundBank* bank, int slot, int value) = 0;
+  // The race's special music track (which 1: the end of the track is near); until the music
+  // plays, nothing.
+  virtual void PlayRaceSpecialTrack(int32_t race, int which) {}
 };
 
 // Compiled script programs, shared by file identity.
@@ -142,6 +145,15 @@ class CArcadeServices {
   virtual ~CArcadeServices() = default;
   // Loads the arcade HUD's textures and sounds; the resource cache pass calls it.
   virtual void PreloadArcadeHudResources() = 0;
+  // The track's calls on the game mode's HUD; until the arcade mode is built, nothing.
+  // Shows (1) or hides (0) the fork arrows; highlights the left one for a negative steer.
+  virtual void ShowJunctionArrows(int show) {}
+  virtual void SelectJunctionArrow(int32_t steer) {}
+  // The end of the track was reached, and the position ran past it.
+  virtual void ArcadeTrackEndReached(int value) {}
+  virtual void ArcadeTrackFinished() {}
+  // The race of the game mode's player; -1 without one.
+  virtual int32_t GetGameModePlayerRace() { return -1; }
 };
 
 // The installed services; null puts the stand-in back.

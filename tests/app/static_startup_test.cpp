@@ -26,6 +26,7 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/world.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 
@@ -102,6 +103,11 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  // Every world of the running game owns a track network and frees it with itself.
+  ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
+  auto* world = new CWorld;
+  EXPECT_NE(world->trackNetwork, nullptr);
+  delete world;
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
