@@ -117,6 +117,4 @@ void CleanUpWorldObjects() {
   RemovePlayers();
   ReleaseHeldSoundPacks();
   FreeCandidateList();
-  FreeSquareObjectLists();
-  ReleaseRegionLists();
 }

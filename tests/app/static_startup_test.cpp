@@ -22,6 +22,10 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/grid_regions.h"
+#include "world/level_grid.h"
+#include "world/map_panel_state.h"
+#include "world/world_console.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -43,7 +47,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // the game flow's and the arcade mode's stand-ins for the scene, sound and input.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
+      "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists",
+      "TerrainTileLibrary", "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "RegisterObjectClasses",
       "RegisterScriptClasses", "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
@@ -77,9 +82,10 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo" and the debug
-  // screen's three.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 16);
+  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
+  // screen's three and the world's ten.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 26);
+  EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -93,8 +99,12 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the debug screen's font, the world's objects and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 15u);
+  // text table, the debug screen's font, the world module's five globals, the world's objects
+  // and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 20u);
+  EXPECT_EQ(g_cleanUps[13], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[14], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[17], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
