@@ -1,6 +1,7 @@
 // The stand-ins of the frame's services and the program's set of them.
 #include "app/frame_services.h"
 
+#include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
 
 namespace {
@@ -12,11 +13,11 @@ class CIdleGameFlowFrame : public CGameFlowFrame {
   void OnDeviceChange() override {}
 };
 
-// No cameras yet; the display switch goes to the open back end when it has one.
-class CDisplayOnlyGraphicsFrame : public CGraphicsFrame {
+// The cameras' frame and step; the display switch goes to the open back end when it has one.
+class CGraphicsLayerFrame : public CGraphicsFrame {
  public:
-  void StepCameras() override {}
-  void UpdateCameras() override {}
+  void StepCameras() override { ::StepCameras(); }
+  void UpdateCameras() override { ::UpdateCameras(); }
   void ActivateDisplay() override {
     if (RendererOps.RenderActivateDisplay) RendererOps.RenderActivateDisplay();
   }
@@ -40,7 +41,7 @@ class CIdleSoundFrame : public CSoundFrame {
 
 CFrameServices StandInFrameServices() {
   static CIdleGameFlowFrame gameFlow;
-  static CDisplayOnlyGraphicsFrame graphics;
+  static CGraphicsLayerFrame graphics;
   static CIdleSceneFrame scene;
   static CIdleSoundFrame sound;
   return {&gameFlow, &graphics, &scene, &sound};

@@ -67,8 +67,8 @@ class CGraphicsStartup {
   virtual void PurgeTextures() = 0;
   // Clears the camera presets and the pick point.
   virtual void ResetCameras() = 0;
-  // Releases the camera's reference to the object it follows.
-  virtual void ReleaseCameraTarget() = 0;
+  // Releases every camera's reference to the object it follows, and the picked object.
+  virtual void ReleaseCameraTargets() = 0;
 };
 
 // The Direct3D back end's own objects, apart from its device list.

@@ -6,6 +6,7 @@
 #include "app/startup_services.h"
 #include "core/settings.h"
 #include "core/text_map.h"
+#include "graphics/camera.h"
 #include "graphics/device_open.h"
 #include "graphics/jpeg_binding.h"
 #include "objects/order_kinds.h"
@@ -61,8 +62,8 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// The graphics layer binds the JPEG library; it has no texture registry, models or cameras yet,
-// so there is nothing to load or release.
+// The graphics layer binds the JPEG library and resets and releases its cameras; it has no
+// texture registry or models yet, so there is nothing to load or release.
 class CStandInGraphicsStartup : public CGraphicsStartup {
  public:
   void BindJpegLibrary(const char* libraryName) override { ::BindJpegLibrary(libraryName); }
@@ -71,8 +72,8 @@ class CStandInGraphicsStartup : public CGraphicsStartup {
   void ReleaseFixedTextures() override {}
   void ReleaseAllObjectModels() override {}
   void PurgeTextures() override {}
-  void ResetCameras() override {}
-  void ReleaseCameraTarget() override {}
+  void ResetCameras() override { ::ResetCameras(); }
+  void ReleaseCameraTargets() override { ::ReleaseCameraTargets(); }
 };
 
 // No Direct3D back end yet: no objects to make or release.

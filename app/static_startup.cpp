@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/camera_world_service.h"
 #include "app/frame_loop.h"
 #include "app/startup_services.h"
 #include "arcade/arcade_stand_ins.h"
@@ -23,6 +24,7 @@
 #include "core/text_map.h"
 #include "game/game_flow_stand_ins.h"
 #include "graphics/device_open.h"
+#include "graphics/graphics_options.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
 #include "objects/objects_setup.h"
@@ -32,6 +34,7 @@
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
+#include "scriptapi/scriptapi_setup.h"
 #include "world/game_flow_state.h"
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
@@ -101,6 +104,13 @@ const CStartupStep kStaticSteps[] = {
     {"NativeRegistryClasses", nullptr, [] { SetRefArraySize(NativeRegistryHolders.classes, 0, -1, 1); }},
     {"CreateTextMap", [] { GetTextMap(); }, DestroyTextMap},
     {"RegisterGraphicsOptions", [] { RegisterGraphicsOptions(); }, nullptr},
+    // The cameras read the worlds through their service; the game options reach the cameras,
+    // the stereo sign and the renderer fields through the graphics layer's sink.
+    {"InstallCameraServices", [] {
+       InstallWorldCameraService();
+       InstallGraphicsOptionSink();
+     },
+     RemoveWorldCameraService},
     // The OpenGL back end and its console entry.
     {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
     {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
@@ -126,6 +136,8 @@ const CStartupStep kStaticSteps[] = {
      CleanUpWorldObjects},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
+    // The mission host's class, and its factory for new worlds.
+    {"RegisterScriptInterfaceClasses", [] { RegisterScriptInterfaceClasses(); }, RemoveScriptInterfaceHooks},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},

@@ -15,6 +15,7 @@
 class CObjectModel;
 class CSoundBank;
 class CSoundPack;
+class CRandom;
 class CScriptProgram;
 class CTexture;
 class CWorld;
@@ -121,6 +122,8 @@ class CScriptServices {
   // The program with a new reference, or null when none of that identity can be loaded.
   virtual CScriptProgram* LoadByIdentity(const pal::Guid& identity) = 0;
   virtual void Release(CScriptProgram* program) = 0;
+  // The game's shared generator, which the scripts' Random draws from; the world keeps it.
+  CRandom& GameRandom();
 };
 
 // What players ask when scripts save units and restore them elsewhere: the unit's own code fills

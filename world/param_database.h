@@ -7,6 +7,7 @@
 #include "core/array.h"
 #include "core/hash_table.h"
 #include "core/name_hash.h"
+#include "core/str.h"
 #include "core/str_array.h"
 #include "platform/guid.h"
 #include "world/param_records.h"
@@ -49,8 +50,9 @@ int LoadParameterFiles(const CStrArray<CNarrowStr>& names);
 // nothing and is not entered in the loaded-file list.
 int ReadParameterFiles(const CFileIdentityArray& identities);
 // Reads one parameter stream onto the end of the tables; 0 with the tables unchanged when the
-// stream is refused (error 2 on it when a count or length breaks its bound).
-int ReadParamStream(CStream& stream);
+// stream is refused (error 2 on it when a count or length breaks its bound), and then what was
+// wrong in `reason`. A refused file of ReadParameterFiles is reported by its logical name.
+int ReadParamStream(CStream& stream, CNarrowStr* reason = nullptr);
 
 // Empties both name maps and gives them these bucket counts (17 each until the game's data
 // initialisation asks for 199 and 101).

@@ -7,11 +7,11 @@
 #include "core/object_stream.h"
 #include "core/stream.h"
 #include "core/stream_forms.h"
-#include "objects/order.h"
 #include "world/game_flow_state.h"
 #include "world/game_object.h"
 #include "world/object_hooks.h"
 #include "world/object_services.h"
+#include "world/order.h"
 #include "world/param_database.h"
 #include "world/player.h"
 #include "world/stored_arrays.h"
@@ -30,7 +30,7 @@ int CellDistance(int x, int y, const CGameObject& object) {
   return dx > dy ? dx + dy / 2 : dy + dx / 2;
 }
 
-CMissionHost* HostOf(const CWorld* world) { return world ? world->GetMissionHost() : nullptr; }
+CMissionHostBase* HostOf(const CWorld* world) { return world ? world->GetMissionHost() : nullptr; }
 
 // The world of the object's group; null without one.
 CWorld* GroupWorldOf(const CGameObject* object) {
@@ -116,12 +116,12 @@ void CPlayerGroup::CollectLive(CGroupObjectList*& list, CRefArray<CGameObject>* 
 
 void CPlayerGroup::RemoveObject(CGameObject* unit) {
   Remove(m_units, unit);
-  if (CMissionHost* host = HostOf(m_world)) host->OnObjectEvent11(unit);
+  if (CMissionHostBase* host = HostOf(m_world)) host->OnObjectEvent11(unit);
 }
 
 void CPlayerGroup::RemoveBuilding(CGameObject* building) {
   Remove(m_buildings, building);
-  if (CMissionHost* host = HostOf(m_world)) host->OnObjectEvent12(building);
+  if (CMissionHostBase* host = HostOf(m_world)) host->OnObjectEvent12(building);
 }
 
 void CPlayerGroup::ReleaseLists() {
@@ -244,8 +244,8 @@ void CPlayerGroup::DropWorld(CWorld* world) {
 
 void CPlayerGroup::Speak(CSoundBank* bank, int kind, int value, bool also) {
   if (kind == -1 || !bank) return;
-  CMissionHost* host = HostOf(m_world);
-  if (host && (host->flags & kHostSpeechOff)) return;
+  CMissionHostBase* host = HostOf(m_world);
+  if (host && (host->buttonFlags & kHostSpeechOff)) return;
   if (kind == 1 && m_speech.RepeatRule()) {
     SoundServices().PlayObjectBankSound(bank, 2, value);
     if (!also) return;

@@ -62,12 +62,12 @@ int GetWorldArea(const CWorld* world, CGridRect* area) {
   return 1;
 }
 
-CWorld::CWorld(const CLevelInfo* level, int32_t missionArgument) {
+CWorld::CWorld(const CLevelInfo* level, CScriptInstance* missionInstance) {
   if (level) levelInfo = *level;
   daylightValue = ComputeDaylightValue();
   if (WorldHooks().newWeather) weather = WorldHooks().newWeather(this);
   if (WorldHooks().newTrackNetwork) trackNetwork = WorldHooks().newTrackNetwork(this);
-  missionHost = WorldServices().NewMissionHost(this, missionArgument);
+  missionHost = NewMissionHost(this, missionInstance);
 }
 
 CWorld::~CWorld() {
@@ -83,7 +83,7 @@ CWorld::~CWorld() {
   mapSigns.SetSize(0, -1, 1);
   if (terrainTexture) WorldServices().ReleaseTexture(terrainTexture);
   terrainTexture = nullptr;
-  ReleaseRefCounted(missionHost);
+  ReleaseSharedRef(missionHost);
   missionHost = nullptr;
 }
 

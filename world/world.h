@@ -16,7 +16,8 @@
 #include "world/respawns.h"
 #include "world/stored_arrays.h"
 
-class CMissionHost;
+class CMissionHostBase;
+class CScriptInstance;
 class CStream;
 class CPlayer;
 class CTexture;
@@ -38,9 +39,9 @@ uint32_t AdjustDisplayBits(uint32_t flags);
 
 class CWorld : public CFlagObject {
  public:
-  // The level record is copied when given; the mission host is made with the world and the
-  // mission argument.
-  explicit CWorld(const CLevelInfo* level = nullptr, int32_t missionArgument = 0);
+  // The level record is copied when given; the mission host is made with the world around the
+  // mission's script instance (null: no script), which it then owns.
+  explicit CWorld(const CLevelInfo* level = nullptr, CScriptInstance* missionInstance = nullptr);
   uint32_t GetClassId() const override { return kClassIdWorld; }
   // Deactivates, then frees the members in reverse order.
   ~CWorld() override;
@@ -146,12 +147,12 @@ class CWorld : public CFlagObject {
   void SetAreaRect(const CGridRect& rect) { area = rect; }
   uint32_t GetWorldFlags() const { return worldFlags; }
   bool IsShown() const { return (worldFlags & kWorldShown) != 0; }
-  CMissionHost* GetMissionHost() const { return missionHost; }
+  CMissionHostBase* GetMissionHost() const { return missionHost; }
 
   CGridRect area;
   CNarrowStr levelName;
   CWideStr displayName;
-  CMissionHost* missionHost = nullptr;  // counted
+  CMissionHostBase* missionHost = nullptr;  // counted
   int32_t settings[3] = {0, -1, -1};
   uint32_t worldFlags = kNewWorldFlags;
   CTexture* terrainTexture = nullptr;  // counted

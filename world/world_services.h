@@ -12,13 +12,16 @@ class CPlayer;
 class CTexture;
 class CWorld;
 
-// The world script every world owns. The game script interface derives its host from this one;
-// this one runs no script, so it raises no events and fills no player slots.
-constexpr uint32_t kHostSpeechOff = 0x4;
+class CScriptInstance;
 
-class CMissionHost : public CRefCounted {
+// The world script every world owns, as the world and the layers below the script interface see
+// it. The script interface derives its host from this one; this one runs no script, so it
+// raises no events and fills no player slots.
+constexpr uint32_t kHostSpeechOff = 0x4;  // bit 2 of buttonFlags
+
+class CMissionHostBase : public CSharedSerializable {
  public:
-  ~CMissionHost() override = default;
+  ~CMissionHostBase() override = default;
   // The first step of the world's tick.
   virtual void Tick(int step) {}
   // The end-of-world event, then the player slots are cleared.
@@ -31,15 +34,26 @@ class CMissionHost : public CRefCounted {
   // A unit left its player group's unit list (event 11), a building its building list (12).
   virtual void OnObjectEvent11(CGameObject* unit) {}
   virtual void OnObjectEvent12(CGameObject* building) {}
+  // A mission artefact touched by a unit of player n: non-zero when the script took it.
+  virtual int OnPlayerEvent(int32_t value, int32_t n) { return 0; }
+  // The player's track position entered the segment (-1: past the end of the track).
+  virtual void OnTrackEvent(int32_t segment) {}
 
-  uint32_t flags = 0;  // kHostSpeechOff: unit speech is off
+  int32_t gameRect[4] = {};   // left, top, right, bottom in cells; a right or bottom of 0 is open
+  uint32_t buttonFlags = 0;  // kHostSpeechOff: unit speech is off
 };
+
+// Makes the host of a new world around the world's mission instance (null: the mission has no
+// script). The script interface installs its own; null puts back the base host.
+using MissionHostFactoryFn = CMissionHostBase* (*)(CWorld* world, CScriptInstance* instance);
+MissionHostFactoryFn MissionHostFactory();
+void SetMissionHostFactory(MissionHostFactoryFn factory);
+// The installed factory's host for the world.
+CMissionHostBase* NewMissionHost(CWorld* world, CScriptInstance* instance);
 
 class CWorldServices {
  public:
   virtual ~CWorldServices() = default;
-  // Game script interface: the host of a new world, with the world's mission argument.
-  virtual CMissionHost* NewMissionHost(CWorld* world, int32_t missionArgument) = 0;
   // Scene: draws the current world's terrain into a 256 x 256 texture, made when the slot is
   // empty.
   virtual void RenderTerrainPreview(CWorld* world, CTexture** slot) = 0;

@@ -11,6 +11,7 @@
 #include "world/map_object.h"
 #include "world/marker_object.h"
 #include "world/object_hooks.h"
+#include "world/order.h"
 #include "world/player.h"
 #include "world/player_group.h"
 #include "world/resource_cache.h"
@@ -27,6 +28,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
+    {nullptr, kClassIdOrder, NewObjectOf<COrder>},
     {nullptr, kClassIdPlayer, NewObjectOf<CPlayer>},
     {nullptr, kClassIdPlayerGroup, NewObjectOf<CPlayerGroup>},
     {nullptr, kClassIdUnitBase, NewObjectOf<CUnitBase>},

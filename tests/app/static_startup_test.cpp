@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/camera_world_service.h"
 #include "core/console.h"
 #include "core/file_system.h"
 #include "core/math_tables.h"
+#include "core/option_sinks.h"
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "graphics/camera_world.h"
+#include "graphics/graphics_options.h"
 #include "media/media_neighbours.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
@@ -27,6 +31,7 @@
 #include "world/map_panel_state.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
+#include "world/world_services.h"
 
 namespace {
 
@@ -42,14 +47,16 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CheckInstallationLate", "CreateConsole", "RegisterFrameConsoleEntries", "DetectCpuFeatures",
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
-      // graphics options, the OpenGL back end, the debug text screen, the math tables, the
-      // classes of the world, of the units, buildings and weapons, and of the script runtime, and
-      // the game flow's and the arcade mode's stand-ins for the scene, sound and input.
+      // graphics options, the cameras' services, the OpenGL back end, the debug text screen, the
+      // math tables, the classes of the world, of the units, buildings and weapons, of the script
+      // runtime and of the script interface, and the game flow's and the arcade mode's stand-ins
+      // for the scene, sound and input.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists",
-      "TerrainTileLibrary", "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "RegisterObjectClasses",
-      "RegisterScriptClasses", "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns"};
+      "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
+      "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary",
+      "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "RegisterObjectClasses",
+      "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "InstallScriptServices",
+      "InstallGameFlowStandIns", "InstallArcadeStandIns"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -90,24 +97,30 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_EQ(&GetCameraWorld(), &WorldCameraService());
+  EXPECT_EQ(GetOptionSinks().graphics, &GraphicsLayerOptions());
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
   EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
+  EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
+  EXPECT_NE(MissionHostFactory(), nullptr);
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the debug screen's font, the world module's five globals, the world's objects
-  // and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 20u);
-  EXPECT_EQ(g_cleanUps[13], &FreeSquareObjectLists) << "the globals' releases in their order";
-  EXPECT_EQ(g_cleanUps[14], &ReleaseRegionLists);
-  EXPECT_EQ(g_cleanUps[17], &ReleaseMapPanelState);
+  // text table, the cameras' world service, the debug screen's font, the world module's five
+  // globals, the world's objects, the script interface's hooks and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 22u);
+  EXPECT_EQ(g_cleanUps[14], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[15], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[18], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
+  EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
+  EXPECT_EQ(MissionHostFactory(), nullptr);
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }

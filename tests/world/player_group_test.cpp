@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "objects/objects_setup.h"
 #include "tests/support/le_bytes.h"
 #include "tests/world/unit_fixture.h"
 #include "tests/world/world_fixture.h"
@@ -124,7 +123,7 @@ class GroupTest : public vt_test::WorldTest {
     ReleasePersistentRef(picked);
     return picked;
   }
-  CMissionHost* Host() { return slotWorld->GetMissionHost(); }
+  CMissionHostBase* Host() { return slotWorld->GetMissionHost(); }
 
   CWorld* slotWorld = nullptr;
   CPlayer* player = nullptr;
@@ -390,7 +389,7 @@ TEST_F(GroupTest, SpeechKeepsToItsDelaysAndRepeatedKindOnePlaysKindTwo) {
   fakes->log.clear();
   GameTick = 500;
   group->PlaySpeech(nullptr, 0, 7);
-  Host()->flags = kHostSpeechOff;
+  Host()->buttonFlags = kHostSpeechOff;
   group->PlaySpeech(bank, 0, 7);
   EXPECT_TRUE(fakes->log.empty());
 }
@@ -470,7 +469,6 @@ TEST_F(GroupTest, SavedGroupsLoadBackWithTheSameBytes) {
 
   // The world is stored elsewhere (its own block); here the group stands for itself.
   group->SetWorld(nullptr);
-  ASSERT_EQ(RegisterObjectClasses(), 1);  // the orders
   std::string bytes = vt_test::SaveGraph(group);
   int32_t error = -1;
   auto* loaded = dynamic_cast<CPlayerGroup*>(vt_test::LoadGraph(bytes, &error));

@@ -47,7 +47,7 @@ class CRecordingObject : public CTestMapObject {
 };
 
 // A mission host that logs its calls, and whether its world was current then.
-class CRecordingHost : public CMissionHost {
+class CRecordingHost : public CMissionHostBase {
  public:
   explicit CRecordingHost(CWorld* world) : m_world(world) {}
   ~CRecordingHost() override { Log("host deleted"); }
@@ -62,12 +62,14 @@ class CRecordingHost : public CMissionHost {
   CWorld* m_world;
 };
 
-// The world's services of the script interface, scene and game flow in one recorder.
+// The recording host as the mission host factory makes it.
+inline CMissionHostBase* NewRecordingHost(CWorld* world, CScriptInstance* instance) {
+  return new CRecordingHost(world);
+}
+
+// The world's services of the scene and game flow in one recorder.
 class CRecordingWorldServices : public CWorldServices, public CSceneServices, public CGameFlowServices {
  public:
-  CMissionHost* NewMissionHost(CWorld* world, int32_t missionArgument) override {
-    return new CRecordingHost(world);
-  }
   void RenderTerrainPreview(CWorld* world, CTexture** slot) override {
     Log(WorldSlots.current == world ? "preview (current)" : "preview");
     if (!*slot) *slot = previewTexture;
@@ -123,6 +125,7 @@ class WorldTest : public MapTest {
     SetWorldServices(&services);
     SetSceneServices(&services);
     SetGameFlowServices(&services);
+    SetMissionHostFactory(NewRecordingHost);
     MapHooks().worldArea = GetWorldArea;
     world = NewWorld({16, 16, 80, 80});
     WorldSlots.current = world;
@@ -137,6 +140,7 @@ class WorldTest : public MapTest {
     SetWorldServices(nullptr);
     SetSceneServices(nullptr);
     SetGameFlowServices(nullptr);
+    SetMissionHostFactory(nullptr);
     MapTest::TearDown();
   }
 

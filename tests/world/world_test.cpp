@@ -33,7 +33,15 @@ TEST_F(World, ANewWorldHasTheInitialValuesAndItsOwnHost) {
   level.name = "Isle";
   level.width = 64;
   level.startPoints[3] = {5, 6, 1};
-  CWorld made(&level, 7);
+  static CScriptInstance* const kInstance = reinterpret_cast<CScriptInstance*>(0x70);
+  static CScriptInstance* handed = nullptr;
+  SetMissionHostFactory([](CWorld*, CScriptInstance* instance) -> CMissionHostBase* {
+    handed = instance;
+    return new CMissionHostBase;
+  });
+  CWorld made(&level, kInstance);
+  SetMissionHostFactory(nullptr);
+  EXPECT_EQ(handed, kInstance) << "the factory gets the mission instance";
   EXPECT_EQ(made.worldFlags, 0x804F1F3Au);
   EXPECT_EQ(made.area, CGridRect());
   EXPECT_EQ(made.margin, 16);

@@ -1,0 +1,14 @@
+// The game script interface's class registrations and world hooks.
+#include "scriptapi/scriptapi_setup.h"
+
+#include "scriptapi/mission_host.h"
+#include "world/class_registry.h"
+#include "world/world_services.h"
+
+int RegisterScriptInterfaceClasses() {
+  static CClassRegistration registration{nullptr, kClassIdMissionHost, NewObjectOf<CMissionHost>};
+  SetMissionHostFactory(NewScriptMissionHost);
+  return RegisterClass(&registration);
+}
+
+void RemoveScriptInterfaceHooks() { SetMissionHostFactory(nullptr); }
