@@ -56,7 +56,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary",
       "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "InstallScriptServices",
-      "InstallGameFlowStandIns", "InstallArcadeStandIns"};
+      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
+      "InstallInputOptionSink"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -90,8 +91,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
-  // screen's three and the world's ten.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 26);
+  // screen's three, the input's two and the world's ten.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 28);
   EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
