@@ -29,6 +29,7 @@
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
 #include "world/map_panel_state.h"
+#include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
@@ -108,6 +109,11 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  // Every world of the running game owns a track network and frees it with itself.
+  ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
+  auto* world = new CWorld;
+  EXPECT_NE(world->trackNetwork, nullptr);
+  delete world;
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
