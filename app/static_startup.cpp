@@ -27,6 +27,7 @@
 #include "graphics/graphics_options.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
+#include "media/keyboard_mouse.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -129,6 +130,9 @@ const CStartupStep kStaticSteps[] = {
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
+    // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
+    {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
+    {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
 };
 
 void RegisterAtExit(void (*cleanUp)()) { atexit(cleanUp); }
