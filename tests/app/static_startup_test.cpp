@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "graphics/back_end.h"
 #include "graphics/camera_world.h"
 #include "graphics/graphics_options.h"
 #include "media/media_neighbours.h"
@@ -50,6 +51,7 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // for the scene, sound and input.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
+      "InstallGlideBackEnd", "RegisterGlideConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "InstallScriptServices",
       "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
@@ -86,15 +88,16 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
-  // screen's three and the input's two.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 18);
+  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", "Glide.WakeUp" and
+  // "Glide.FlipWait", the debug screen's three and the input's two.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 20);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
   EXPECT_EQ(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(GetOptionSinks().graphics, &GraphicsLayerOptions());
+  EXPECT_NE(GetGraphicsBackEnd(eDeviceGlide), nullptr);
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
   EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
@@ -111,9 +114,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the cameras' world service, the debug screen's font, the world's objects, the
-  // script interface's hooks and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 17u);
+  // text table, the cameras' world service, the Glide texture memory, the debug screen's font,
+  // the world's objects, the script interface's hooks and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 18u);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
