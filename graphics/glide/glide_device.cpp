@@ -213,14 +213,8 @@ int OpenGlideDevice(CGlideDeviceEntry* entry, pal::Window* window) {
   CDisplayMode* mode = entry->chosenMode.GetHeldObject();
   if (mode && InitGlideDevice(library, window, entry->fullScreen, mode->width, mode->height, entry->boardIndex))
     return 1;
-  RendererOps.deviceOpen = 0;
-  ClearGlideSlots();
-  FreeSavedState();
-  if (g_libraryBound) ::grGlideShutdown();
-  g_libraryBound = false;
-  glideContext = 0;
-  UnbindGlide();
-  GetMainWindowService().SetWindowedMode();
+  // The failed open's release is the close's.
+  CloseGlideDevice(1);
   return 0;
 }
 
