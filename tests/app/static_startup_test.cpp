@@ -19,6 +19,7 @@
 #include "core/splash_window.h"
 #include "graphics/back_end.h"
 #include "graphics/camera_world.h"
+#include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
 #include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
@@ -29,7 +30,11 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/grid_regions.h"
+#include "world/level_grid.h"
+#include "world/map_panel_state.h"
 #include "world/world.h"
+#include "world/world_console.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 
@@ -55,7 +60,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "InstallGlideBackEnd", "RegisterGlideConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "InstallGraphicsWorldInputs",
+      "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary",
+      "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs",
       "RegisterObjectClasses", "RegisterScriptClasses", "RegisterScriptInterfaceClasses",
       "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
       "InstallInputOptionSink"};
@@ -92,8 +98,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", "Glide.WakeUp" and
-  // "Glide.FlipWait", the debug screen's three and the input's two.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 20);
+  // "Glide.FlipWait", the debug screen's three, the input's two and the world's ten.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 30);
+  EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -119,9 +126,13 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
   // text table, the cameras' world service, the Glide texture memory, the debug screen's font,
-  // the world's objects, the back ends' world inputs, the script interface's hooks and the script
-  // services.
-  ASSERT_EQ(g_cleanUps.size(), 19u);
+  // the world module's five globals, the world's objects, the back ends' world inputs, the script
+  // interface's hooks and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 24u);
+  EXPECT_EQ(g_cleanUps[13], &ClearGlideTextureMemory);
+  EXPECT_EQ(g_cleanUps[15], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[16], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[19], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
