@@ -1,14 +1,17 @@
-// The stand-ins of the frame's services and the program's set of them.
+// The frame's services: the game flow's steps and the stand-ins of the rest, and the program's
+// set of them.
 #include "app/frame_services.h"
 
+#include "game/game_flow.h"
 #include "graphics/renderer_ops.h"
 
 namespace {
 
-class CIdleGameFlowFrame : public CGameFlowFrame {
+// The game flow's steps; no game controller takes device changes yet.
+class CGameFlowSteps : public CGameFlowFrame {
  public:
-  void InterfaceStep(int) override {}
-  void GameStep(int) override {}
+  void InterfaceStep(int argument) override { ::InterfaceStep(argument); }
+  void GameStep(int argument) override { ::GameStep(argument); }
   void OnDeviceChange() override {}
 };
 
@@ -39,7 +42,7 @@ class CIdleSoundFrame : public CSoundFrame {
 }  // namespace
 
 CFrameServices StandInFrameServices() {
-  static CIdleGameFlowFrame gameFlow;
+  static CGameFlowSteps gameFlow;
   static CDisplayOnlyGraphicsFrame graphics;
   static CIdleSceneFrame scene;
   static CIdleSoundFrame sound;

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/startup_services.h"
+#include "core/console.h"
 #include "core/settings.h"
 #include "core/text_map.h"
+#include "game/game_flow.h"
 #include "graphics/device_open.h"
 #include "graphics/jpeg_binding.h"
 #include "objects/order_kinds.h"
@@ -26,12 +28,14 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   }
   void InitGameData() override {
     LoadParameterDatabase();
+    InitCampaignGameData();
     RegisterScriptLibrary();
     BuildOrderKindTable();
   }
   void ShutdownGameData() override {
-    UnregisterScriptLibrary();
+    ShutdownCampaignGameData();
     FreeParameterDatabase();
+    UnregisterScriptLibrary();
   }
   void ResetSessionState() override {}
   void SetScoreServerName(const CNarrowStr&) override {}
@@ -94,7 +98,10 @@ class CStandInSceneStartup : public CSceneStartup {
 // No sound system, movies or game input yet: nothing plays and no movie opens.
 class CStandInSoundStartup : public CSoundStartup {
  public:
-  void LoadDefaultPlayerSettings() override {}
+  // Of the player settings only the player's start-up script, which may be missing.
+  void LoadDefaultPlayerSettings() override {
+    if (CConsole* console = GetConsole()) console->Execute("@Players\\player_init.con");
+  }
   void SetSoundTuning(int, int, int, int) override {}
   void SetSoundFactors(float, float) override {}
   void ProbeSound3D(pal::Window*, int, uint32_t) override {}

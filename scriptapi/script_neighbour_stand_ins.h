@@ -68,6 +68,10 @@ class CNoScriptArcade : public CScriptArcade {
   void LoadHudPicture(const char*, float, float, float, float) override {}
   void SetCurrentCameraValue() override {}
   void PlaceArcadeCamera(int) override {}
-  int GetArcadePlayerCount() override { return 1; }
+  void SetArcadePlayerCount(int count) override { m_playerCount = count; }
+  int GetArcadePlayerCount() override { return m_playerCount; }
   int GetActiveArcadePlayer() override { return 0; }
+
+ private:
+  int m_playerCount = 1;
 };

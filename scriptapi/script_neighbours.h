@@ -107,7 +107,8 @@ class CScriptArcade {
   virtual void SetCurrentCameraValue() = 0;
   // The arcade camera at the track start of the current world.
   virtual void PlaceArcadeCamera(int flag) = 0;
-  // 1 or 2; and the number of the player the arcade mode has active.
+  // 1 or 2, set when a campaign begins; and the number of the player the arcade mode has active.
+  virtual void SetArcadePlayerCount(int count) = 0;
   virtual int GetArcadePlayerCount() = 0;
   virtual int GetActiveArcadePlayer() = 0;
 };

@@ -41,13 +41,13 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // Later entries: the script runtime's native registry holders and the text table, the
       // graphics options, the OpenGL back end, the debug text screen, the math tables, the
       // classes of the world, of the units, buildings and weapons, of the script runtime and of
-      // the script interface, and the game flow's and the arcade mode's stand-ins for the scene,
-      // sound and input.
+      // the script interface with the campaign state, the game flow's and the arcade mode's
+      // stand-ins for the scene, sound and input, and the game flow's part of the script interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
-      "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "InstallScriptServices",
-      "InstallGameFlowStandIns", "InstallArcadeStandIns"};
+      "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState",
+      "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -80,9 +80,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo" and the debug
-  // screen's three.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 16);
+  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
+  // screen's three and "Game.BeginCampaign".
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 17);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -98,9 +98,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the debug screen's font, the world's objects, the script interface's hooks and
-  // the script services.
-  ASSERT_EQ(g_cleanUps.size(), 16u);
+  // text table, the debug screen's font, the world's objects, the script interface's hooks, the
+  // campaign state and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 17u);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/archive.h"
 #include "core/text_map.h"
 #include "script/script_instance.h"
 #include "script/script_library.h"
@@ -18,12 +17,11 @@
 #include "scriptapi/mission_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "scriptapi/scriptapi_setup.h"
-#include "tests/core/file_system_fixture.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/recording_script_neighbours.h"
-#include "tools/wdpack/wd_pack.h"
+#include "tests/support/script_archive_fixture.h"
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
 #include "world/world.h"
@@ -65,11 +63,10 @@ std::string g_screenAtRemoval;
 uint32_t g_flagsDuringLoad = 0;
 int g_requeues = 0;
 
-class CampaignHostTest : public vt_test::FileSystemTest {
+class CampaignHostTest : public vt_test::ScriptArchiveTest {
  protected:
   void SetUp() override {
-    FileSystemTest::SetUp();
-    Start("", Path("out"));
+    ScriptArchiveTest::SetUp();
     ResetNativeTable();
     RegisterScriptLibrary();
     ASSERT_EQ(RegisterScriptProgramClass(), 1);
@@ -103,25 +100,7 @@ class CampaignHostTest : public vt_test::FileSystemTest {
     ReleaseNativeRegistryHolders();
     ResetNativeTable();
     ClearDebugScreen();
-    FileSystemTest::TearDown();
-  }
-
-  // Each member's header names it by its file name, as the mission-choice screen lists it.
-  static CWdMember Member(const std::string& name, uint8_t id, const std::string& bytes) {
-    CWdMember member = MakeMember(name, bytes);
-    member.headerName = name.substr(name.rfind('\\') + 1);
-    member.hasIdentity = true;
-    member.identity = Identity(id);
-    return member;
-  }
-  void Mount(const std::vector<CWdMember>& members) {
-    CWdArchive wd;
-    wd.identity = FindKnownArchive("Spare1.wd")->identity;
-    wd.members = members;
-    std::string bytes, error;
-    ASSERT_TRUE(BuildArchive(wd, &bytes, &error)) << error;
-    dir.WriteFile("d/s.wd", bytes);
-    GetFileSystem()->MountFile(Path("d").c_str(), "s.wd");
+    ScriptArchiveTest::TearDown();
   }
 
   // A started campaign whose start trace is taken.
