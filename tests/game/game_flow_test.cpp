@@ -9,17 +9,12 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/text_map.h"
 #include "game/script_game_flow.h"
-#include "script/script_library.h"
-#include "script/script_program.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
-#include "scriptapi/scriptapi_setup.h"
+#include "tests/scriptapi/script_interface_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
 #include "tests/support/recording_script_neighbours.h"
-#include "tests/support/script_archive_fixture.h"
-#include "world/class_registry.h"
 #include "world/game_flow_state.h"
 #include "world/world.h"
 #include "world/world_services.h"
@@ -51,16 +46,11 @@ std::string CampaignProgram() {
   return p.Bytes();
 }
 
-class GameFlowTest : public vt_test::ScriptArchiveTest {
+class GameFlowTest : public vt_test::ScriptInterfaceTest {
  protected:
   void SetUp() override {
-    ScriptArchiveTest::SetUp();
-    ResetNativeTable();
-    RegisterScriptLibrary();
-    ASSERT_EQ(RegisterScriptProgramClass(), 1);
-    ASSERT_EQ(RegisterScriptInterfaceClasses(), 1);
+    ScriptInterfaceTest::SetUp();
     SetMissionHostFactory([](CWorld* world, CScriptInstance*) -> CMissionHostBase* { return new CLoggingHost(world); });
-    CreateCampaignState();
     SetScriptGameFlow(&flow);
     Mount({Member("Scripts\\Campaigns\\Demo.eco", 1, CampaignProgram())});
     CGameFlowHooks& hooks = GameFlowHooks();
@@ -72,11 +62,9 @@ class GameFlowTest : public vt_test::ScriptArchiveTest {
       return 1;
     };
     g_log.clear();
-    ClearDebugScreen();
   }
   void TearDown() override {
     ShutdownCampaignGameData();
-    DestroyCampaignState();
     WorldSlots = CWorldSlots();
     delete g_world;
     g_world = nullptr;
@@ -88,14 +76,7 @@ class GameFlowTest : public vt_test::ScriptArchiveTest {
     DayClock = 0;
     GameFlags = 0;
     DestroyConsole();
-    RemoveScriptInterfaceHooks();
-    ClearClassRegistry();
-    DestroyTextMap();
-    UnregisterScriptLibrary();
-    ReleaseNativeRegistryHolders();
-    ResetNativeTable();
-    ClearDebugScreen();
-    ScriptArchiveTest::TearDown();
+    ScriptInterfaceTest::TearDown();
   }
 
   Log flowLog;

@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "core/text_map.h"
 #include "script/script_instance.h"
-#include "script/script_library.h"
 #include "script/script_program.h"
-#include "script/script_program_cache.h"
 #include "scriptapi/mission_host.h"
 #include "scriptapi/script_neighbours.h"
-#include "scriptapi/scriptapi_setup.h"
 #include "tests/core/stream_fixture.h"
+#include "tests/scriptapi/script_interface_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/recording_script_neighbours.h"
-#include "tests/support/script_archive_fixture.h"
-#include "world/class_registry.h"
 #include "world/game_flow_state.h"
 #include "world/world.h"
 
@@ -63,15 +58,10 @@ std::string g_screenAtRemoval;
 uint32_t g_flagsDuringLoad = 0;
 int g_requeues = 0;
 
-class CampaignHostTest : public vt_test::ScriptArchiveTest {
+class CampaignHostTest : public vt_test::ScriptInterfaceTest {
  protected:
   void SetUp() override {
-    ScriptArchiveTest::SetUp();
-    ResetNativeTable();
-    RegisterScriptLibrary();
-    ASSERT_EQ(RegisterScriptProgramClass(), 1);
-    ASSERT_EQ(RegisterScriptInterfaceClasses(), 1);
-    CreateCampaignState();
+    ScriptInterfaceTest::SetUp();
     SetScriptGameFlow(&flow);
     SetScriptArcade(&arcade);
     Mount({Member("Scripts\\Campaigns\\Demo.eco", 1, CampaignProgram()),
@@ -79,28 +69,17 @@ class CampaignHostTest : public vt_test::ScriptArchiveTest {
            Member("Levels\\M1.mis", 3, "mission")});
     GameTick = kBeginTime;
     GameFlags = 0;
-    ClearDebugScreen();
     g_removed = nullptr;
     g_requeues = 0;
   }
   void TearDown() override {
     ResetCampaign();
-    ClearCampaign();
-    DestroyCampaignState();
     SetScriptGameFlow(nullptr);
     SetScriptArcade(nullptr);
     WorldSlots = CWorldSlots();
     delete world;
     GameTick = 0;
-    EXPECT_EQ(GetScriptProgramCache().GetCount(), 0) << "a test left a program cached";
-    RemoveScriptInterfaceHooks();
-    ClearClassRegistry();
-    DestroyTextMap();
-    UnregisterScriptLibrary();
-    ReleaseNativeRegistryHolders();
-    ResetNativeTable();
-    ClearDebugScreen();
-    ScriptArchiveTest::TearDown();
+    ScriptInterfaceTest::TearDown();
   }
 
   // A started campaign whose start trace is taken.

@@ -10,7 +10,7 @@
 #include "core/debug_screen.h"
 #include "script/native_list.h"
 #include "script/script_program.h"
-#include "tests/core/stream_fixture.h"
+#include "tests/script/script_fixture.h"
 #include "tools/ecobuilder/eco_builder.h"
 
 namespace vt_test {
@@ -91,16 +91,7 @@ class CTracingProgram {
     return bytes;
   }
   // Read and linked against the registered native table, kept out of the identity cache.
-  CScriptProgram* Link() {
-    std::string bytes = Bytes();
-    auto* program = new CScriptProgram;
-    bool ok = false;
-    ReadBytes(bytes, [&](CStream& in) { ok = program->ReadImage(in) && program->LinkImage(GetNativeTable()); });
-    if (ok) return program;
-    delete program;
-    ADD_FAILURE() << "the program does not load";
-    return nullptr;
-  }
+  CScriptProgram* Link() { return MakeProgram(b); }
 
   CEcoBuilder b{GetNativeWords};
 
