@@ -3,23 +3,30 @@
 #include "app/frame_services.h"
 
 #include "game/game_flow.h"
+#include "game/game_flow_stand_ins.h"
+#include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
+#include "media/keyboard_mouse.h"
 
 namespace {
 
-// The game flow's steps; no game controller takes device changes yet.
+// The game flow's steps: the interface step polls the input, then runs the game flow's part;
+// no game controller takes device changes yet.
 class CGameFlowSteps : public CGameFlowFrame {
  public:
-  void InterfaceStep(int argument) override { ::InterfaceStep(argument); }
+  void InterfaceStep(int argument) override {
+    StandInInterfaceStep();
+    ::InterfaceStep(argument);
+  }
   void GameStep(int argument) override { ::GameStep(argument); }
   void OnDeviceChange() override {}
 };
 
-// No cameras yet; the display switch goes to the open back end when it has one.
-class CDisplayOnlyGraphicsFrame : public CGraphicsFrame {
+// The cameras' frame and step; the display switch goes to the open back end when it has one.
+class CGraphicsLayerFrame : public CGraphicsFrame {
  public:
-  void StepCameras() override {}
-  void UpdateCameras() override {}
+  void StepCameras() override { ::StepCameras(); }
+  void UpdateCameras() override { ::UpdateCameras(); }
   void ActivateDisplay() override {
     if (RendererOps.RenderActivateDisplay) RendererOps.RenderActivateDisplay();
   }
@@ -33,19 +40,20 @@ class CIdleSceneFrame : public CSceneFrame {
   void DrawWorld(int) override {}
 };
 
-class CIdleSoundFrame : public CSoundFrame {
+// No world sounds yet; keyboard and mouse follow the window's activation.
+class CInputSoundFrame : public CSoundFrame {
  public:
   void UpdateWorldSounds(int) override {}
-  void AcquireInput(int) override {}
+  void AcquireInput(int acquire) override { ::AcquireInput(acquire); }
 };
 
 }  // namespace
 
 CFrameServices StandInFrameServices() {
   static CGameFlowSteps gameFlow;
-  static CDisplayOnlyGraphicsFrame graphics;
+  static CGraphicsLayerFrame graphics;
   static CIdleSceneFrame scene;
-  static CIdleSoundFrame sound;
+  static CInputSoundFrame sound;
   return {&gameFlow, &graphics, &scene, &sound};
 }
 

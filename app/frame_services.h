@@ -56,8 +56,8 @@ struct CFrameServices {
   CSoundFrame* sound;
 };
 
-// The stand-ins: nothing to step, draw or play yet; the display switch goes to the renderer
-// table's slots when the open back end filled them.
+// The stand-ins: nothing to draw or play yet; the graphics member steps the cameras and sends
+// the display switch to the renderer table's slots when the open back end filled them.
 CFrameServices StandInFrameServices();
 
 // The program's services, the stand-ins until the subsystems install their own.

@@ -67,8 +67,8 @@ class CGraphicsStartup {
   virtual void PurgeTextures() = 0;
   // Clears the camera presets and the pick point.
   virtual void ResetCameras() = 0;
-  // Releases the camera's reference to the object it follows.
-  virtual void ReleaseCameraTarget() = 0;
+  // Releases every camera's reference to the object it follows, and the picked object.
+  virtual void ReleaseCameraTargets() = 0;
 };
 
 // The Direct3D back end's own objects, apart from its device list.
@@ -146,8 +146,10 @@ struct CStartupServices {
   CGuiStartup* gui;
 };
 
-// The stand-ins, which do the least each subsystem's service has to until it exists.
+// The stand-ins, which do the least each subsystem's service has to until it exists; the sound
+// member is the program's own (app/sound_startup.cpp).
 CStartupServices StandInStartupServices();
+CSoundStartup* ProgramSoundStartup();
 
 // The program's services, the stand-ins until the subsystems install their own.
 CStartupServices& GetStartupServices();

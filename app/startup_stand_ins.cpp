@@ -4,10 +4,11 @@
 #include <string>
 
 #include "app/startup_services.h"
-#include "core/console.h"
 #include "core/settings.h"
 #include "core/text_map.h"
 #include "game/game_flow.h"
+#include "game/game_flow_stand_ins.h"
+#include "graphics/camera.h"
 #include "graphics/device_open.h"
 #include "graphics/jpeg_binding.h"
 #include "objects/order_kinds.h"
@@ -47,7 +48,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ResetStartScreen() override {}
   void SetDragRectCorners(int, int, int, int) override {}
   void CreateInterfaceRoot() override {}
-  void InitInterface(int, int, int, int) override {}
+  void InitInterface(int width, int height, int, int) override { StandInInitInterface(width, height); }
   void DestroyInterfaceRoot() override {}
   void ShowOutputMessage(const char16_t* text) override {
     std::string utf8;
@@ -65,8 +66,8 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// The graphics layer binds the JPEG library; it has no texture registry, models or cameras yet,
-// so there is nothing to load or release.
+// The graphics layer binds the JPEG library and resets and releases its cameras; it has no
+// texture registry or models yet, so there is nothing to load or release.
 class CStandInGraphicsStartup : public CGraphicsStartup {
  public:
   void BindJpegLibrary(const char* libraryName) override { ::BindJpegLibrary(libraryName); }
@@ -75,8 +76,8 @@ class CStandInGraphicsStartup : public CGraphicsStartup {
   void ReleaseFixedTextures() override {}
   void ReleaseAllObjectModels() override {}
   void PurgeTextures() override {}
-  void ResetCameras() override {}
-  void ReleaseCameraTarget() override {}
+  void ResetCameras() override { ::ResetCameras(); }
+  void ReleaseCameraTargets() override { ::ReleaseCameraTargets(); }
 };
 
 // No Direct3D back end yet: no objects to make or release.
@@ -93,31 +94,6 @@ class CStandInSceneStartup : public CSceneStartup {
     return OpenGraphicsDevice(deviceIndex, window) ? 1 : 0;
   }
   void ShutdownWorldRenderer(int windowed) override { CloseGraphicsDevice(windowed); }
-};
-
-// No sound system, movies or game input yet: nothing plays and no movie opens.
-class CStandInSoundStartup : public CSoundStartup {
- public:
-  // Of the player settings only the player's start-up script, which may be missing.
-  void LoadDefaultPlayerSettings() override {
-    if (CConsole* console = GetConsole()) console->Execute("@Players\\player_init.con");
-  }
-  void SetSoundTuning(int, int, int, int) override {}
-  void SetSoundFactors(float, float) override {}
-  void ProbeSound3D(pal::Window*, int, uint32_t) override {}
-  void EnableMusic(int) override {}
-  void StartSoundSystem(uint32_t, int) override {}
-  void CloseSoundSystemIfOpen() override {}
-  void StartMusicBuffer() override {}
-  void RequestMusicRelease() override {}
-  void StopMusic() override {}
-  int StartMovie(const char*, const char*) override { return 0; }
-  int StepMovie() override { return 0; }
-  void StopMovie() override {}
-  void DrawBackgroundVideo(int) override {}
-  void InitPlayerInput() override {}
-  void InitInput() override {}
-  void ShutdownInput() override {}
 };
 
 // The GUI toolkit keeps no settings keys or resources yet; the keys are opened and closed as
@@ -137,7 +113,6 @@ CStartupServices StandInStartupServices() {
   static CStandInGraphicsStartup* graphics = new CStandInGraphicsStartup;
   static CStandInDirect3DStartup* direct3D = new CStandInDirect3DStartup;
   static CStandInSceneStartup* scene = new CStandInSceneStartup;
-  static CStandInSoundStartup* sound = new CStandInSoundStartup;
   static CStandInGuiStartup* gui = new CStandInGuiStartup;
-  return {gameFlow, graphics, direct3D, scene, sound, gui};
+  return {gameFlow, graphics, direct3D, scene, ProgramSoundStartup(), gui};
 }

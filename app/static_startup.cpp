@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/camera_world_service.h"
 #include "app/frame_loop.h"
 #include "app/startup_services.h"
 #include "arcade/arcade_stand_ins.h"
@@ -25,8 +26,10 @@
 #include "game/game_flow.h"
 #include "game/script_game_flow.h"
 #include "graphics/device_open.h"
+#include "graphics/graphics_options.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
+#include "media/keyboard_mouse.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -100,6 +103,13 @@ const CStartupStep kStaticSteps[] = {
     {"NativeRegistryClasses", nullptr, [] { SetRefArraySize(NativeRegistryHolders.classes, 0, -1, 1); }},
     {"CreateTextMap", [] { GetTextMap(); }, DestroyTextMap},
     {"RegisterGraphicsOptions", [] { RegisterGraphicsOptions(); }, nullptr},
+    // The cameras read the worlds through their service; the game options reach the cameras,
+    // the stereo sign and the renderer fields through the graphics layer's sink.
+    {"InstallCameraServices", [] {
+       InstallWorldCameraService();
+       InstallGraphicsOptionSink();
+     },
+     RemoveWorldCameraService},
     // The OpenGL back end and its console entry.
     {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
     {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
@@ -124,6 +134,9 @@ const CStartupStep kStaticSteps[] = {
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
+    // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
+    {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
+    {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
     // The game flow's answers to the script interface, its hooks into the frame loop and its
     // console command.
     {"InstallGameFlow", [] {

@@ -162,7 +162,7 @@ void CEntryPoint::EnumerateBackEnd(int deviceType) {
 void CEntryPoint::StartSetupAndEnd() {
   StartSetupProgram();
   m_enumeration.Close();
-  m_services.graphics->ReleaseCameraTarget();
+  m_services.graphics->ReleaseCameraTargets();
   m_services.gameFlow->ShutdownGameData();
 }
 
@@ -254,7 +254,7 @@ void CEntryPoint::Shutdown() {
   m_sound.Close();
   m_network.Close();
   m_enumeration.Close();
-  m_services.graphics->ReleaseCameraTarget();
+  m_services.graphics->ReleaseCameraTargets();
   m_services.gameFlow->ShutdownGameData();
   m_services.gameFlow->SaveProfile();
   m_services.graphics->ReleaseFixedTextures();

@@ -3,6 +3,7 @@
 
 #include "core/file_header.h"
 #include "core/file_stream.h"
+#include "core/refused_file.h"
 
 namespace {
 
@@ -113,33 +114,50 @@ bool IsKnownArchiveIdentity(const pal::Guid& identity) {
 // is the S - 4 bytes before them. Bytes after the last entry are not read, but a compressed
 // directory's stream must be whole.
 int ReadArchiveDirectory(const char* path, bool compressed, uint64_t* time,
-                         std::vector<CArchiveEntry>* entries) {
+                         std::vector<CArchiveEntry>* entries, CNarrowStr* fault) {
+  CNarrowStr unused;
+  CNarrowStr& why = fault ? *fault : unused;
   entries->clear();
   CFileStream file(path, eStreamRead | eStreamSeekable);
   int32_t length = file.GetLength();
   uint32_t directoryLength = 0;
   file.Seek(-4, 2).ReadDword(directoryLength);
-  if (!file.IsOpen() || file.GetError() != eStreamOk || length <= 0) return 0;
+  if (!file.IsOpen() || file.GetError() != eStreamOk || length <= 0) {
+    why = "cannot be read or is too short for its directory length";
+    return 0;
+  }
   file.Close();
-  if (directoryLength < 4 || directoryLength > static_cast<uint32_t>(length)) return 0;
+  if (directoryLength < 4 || directoryLength > static_cast<uint32_t>(length)) {
+    FormatString(why, "its directory length %u does not fit the file of %d bytes", directoryLength, length);
+    return 0;
+  }
   int32_t start = length - static_cast<int32_t>(directoryLength);
   CFileStream directory(path, eStreamRead | (compressed ? kLevel6 : 0), start,
                         static_cast<int32_t>(directoryLength) - 4);
   uint32_t low = 0, high = 0;
   uint8_t count[2] = {0, 0};
   directory.ReadDword(low).ReadDword(high).Read(count, 2);
-  if (!directory.IsOpen() || directory.GetError() != eStreamOk) return 0;
+  if (!directory.IsOpen() || directory.GetError() != eStreamOk) {
+    why = "its directory is cut short before its entry count";
+    return 0;
+  }
   *time = uint64_t{high} << 32 | low;
   int entryCount = count[0] | count[1] << 8;
   for (int i = 0; i < entryCount; ++i) {
     CArchiveEntry entry;
     if (!ReadEntry(directory, length, &entry)) {
       entries->clear();
+      FormatString(why, "directory entry %d of %d is cut short or its member lies outside the file", i,
+                   entryCount);
       return 0;
     }
     entries->push_back(entry);
   }
-  return !compressed || EndsCleanly(directory);
+  if (compressed && !EndsCleanly(directory)) {
+    why = "its compressed directory does not end cleanly";
+    return 0;
+  }
+  return 1;
 }
 
 // The whole directory is read and checked before any member is registered, so an archive that
@@ -147,7 +165,10 @@ int ReadArchiveDirectory(const char* path, bool compressed, uint64_t* time,
 void CFileSystem::MountArchive(const char* physicalPath, const CFileLocation& archive, uint64_t writeTime) {
   uint64_t time = 0;
   std::vector<CArchiveEntry> entries;
-  if (!ReadArchiveDirectory(physicalPath, (archive.flags & eHeaderCompressed) != 0, &time, &entries)) {
+  CNarrowStr fault;
+  if (!ReadArchiveDirectory(physicalPath, (archive.flags & eHeaderCompressed) != 0, &time, &entries,
+                            &fault)) {
+    ReportRefusedFile(physicalPath, fault.c_str());
     RemoveNamesOfRecord(archive.recordIndex);
     return;
   }

@@ -37,6 +37,7 @@ struct CArchiveEntry {
 
 // Reads the directory at the end of an archive file: its time stamp and entries. Refuses (0) a
 // file too short for its directory length, a directory cut short or damaged, and a member whose
-// stored bytes lie outside the file (link entries name their target instead).
+// stored bytes lie outside the file (link entries name their target instead); then `fault`, if
+// given, says what was wrong.
 int ReadArchiveDirectory(const char* path, bool compressed, uint64_t* time,
-                         std::vector<CArchiveEntry>* entries);
+                         std::vector<CArchiveEntry>* entries, CNarrowStr* fault = nullptr);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/name_hash.h"
+#include "core/refused_file.h"
 #include "core/str_convert.h"
 #include "core/translation_hook.h"
 #include "core/vfs_file.h"
@@ -339,14 +340,18 @@ int CConsole::RunScript(const char* name) {
   ++m_scriptDepth;
   char line[kLineLength + 1];
   int32_t error;
+  int lines = 0;
   for (;;) {
     file.ReadUntil(line, kLineLength, '\n');
     error = file.GetError();
     if (error != eStreamOk) break;
+    ++lines;
     Execute(line);
   }
   --m_scriptDepth;
-  if (error != eStreamEnd) return 0;  // a read error ends the script without a word
+  // A read error ends the script without the console's word; the refusal line says where.
+  if (error != eStreamEnd)
+    return RefuseFile(name, "cannot be read after line %d (stream error %d)", lines, error);
   Print("File %s successfully read\n", name);
   return 1;
 }

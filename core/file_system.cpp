@@ -6,6 +6,7 @@
 #include "core/archive.h"
 #include "core/crash_log.h"
 #include "core/file_header.h"
+#include "core/refused_file.h"
 #include "core/settings.h"
 #include "core/str_array.h"
 #include "platform/path.h"
@@ -101,6 +102,8 @@ void CFileSystem::MountFile(const char* base, const char* relative) {
   bool appended = location.recordIndex < 0;
   if (appended) location.recordIndex = AppendRecord(recordName, info.writeTime);
   bool admitted = IsAdmitted(relative, location);
+  if (!admitted && location.kind == kArchiveKind)
+    ReportRefusedFile(path.c_str(), "an archive whose identity is none of the known archives'");
   if (RegisterName(relative, location, info.writeTime, admitted, appended) && location.kind == kArchiveKind)
     MountArchive(path.c_str(), location, info.writeTime);
 }

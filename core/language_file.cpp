@@ -6,6 +6,7 @@
 
 #include "core/file_system.h"
 #include "core/object_stream.h"
+#include "core/refused_file.h"
 #include "core/str_array.h"
 #include "core/text_map.h"
 #include "core/translation_hook.h"
@@ -29,17 +30,24 @@ int LoadNamedFile(const char* name) {
   auto* file = new CVfsFile(name, eStreamRead);
   CObjectStream stream(file);  // takes the file, open or not
   if (!stream.IsOpen()) return 0;
-  return LoadLanguageFile(stream);
+  return LoadLanguageFile(stream, name);
 }
 
 }  // namespace
 
-int LoadLanguageFile(CStream& stream) {
+int LoadLanguageFile(CStream& stream, const char* name) {
   uint8_t magic[4] = {};
   uint32_t version = 0, count = 0;
   stream.Read(magic, 4).ReadDword(version);
-  if (stream.GetError() != eStreamOk || memcmp(magic, kLanguageMagic, 4) != 0 || version != kLanguageVersion)
+  if (stream.GetError() != eStreamOk) {
+    if (name) ReportRefusedFile(name, "cut short before its version");
     return 0;
+  }
+  if (memcmp(magic, kLanguageMagic, 4) != 0 || version != kLanguageVersion) {
+    if (name)
+      ReportRefusedFilef(name, "not a language file of version %u (version %u)", kLanguageVersion, version);
+    return 0;
+  }
   // Each entry takes at least 8 bytes, so a count beyond the data ends at its first failed read.
   stream.ReadDword(count);
   CTextMap& map = GetTextMap();
@@ -48,7 +56,12 @@ int LoadLanguageFile(CStream& stream) {
     CWideStr text;
     CNarrowStr::ReadFrom(stream, key);
     CWideStr::ReadFrom(stream, text);
-    if (stream.GetError() == eStreamOk) map.SetAt(key.c_str(), text);
+    if (stream.GetError() == eStreamOk) {
+      map.SetAt(key.c_str(), text);
+    } else if (name) {
+      ReportRefusedFilef(name, "entry %u of %u runs past the end of the file; the %u before it are kept", i,
+                         count, i);
+    }
   }
   return 1;
 }

@@ -15,8 +15,9 @@ constexpr char kLanguagePattern[] = "Language\\*.lan";
 
 // 1 when the magic and the version are right, else 0 and nothing is read. The entries go into
 // the program's text table, a key already there (in any letter case) taking the new text. The
-// reading stops at the first stream error, keeping the entries read before it.
-int LoadLanguageFile(CStream& stream);
+// reading stops at the first stream error, keeping the entries read before it. With a logical
+// name, a refused or cut file is reported under it.
+int LoadLanguageFile(CStream& stream, const char* name = nullptr);
 
 // Installs TranslateTo as the translation hook, then reads every file matching "Language\*.lan"
 // in the order of their names without regard to case, so later files override earlier ones key

@@ -30,6 +30,12 @@ int FirstReport(const char* logicalName) {
   return g_reported->insert(FoldCase(logicalName)).second ? 1 : 0;
 }
 
+int ReportWithArguments(const char* logicalName, const char* format, va_list args) {
+  char reason[512];
+  vsnprintf(reason, sizeof reason, format ? format : "", args);
+  return ReportRefusedFile(logicalName, reason);
+}
+
 }  // namespace
 
 int ReportRefusedFile(const char* logicalName, const char* reason) {
@@ -43,12 +49,19 @@ int ReportRefusedFile(const char* logicalName, const char* reason) {
 }
 
 int ReportRefusedFilef(const char* logicalName, const char* format, ...) {
-  char reason[512];
   va_list args;
   va_start(args, format);
-  vsnprintf(reason, sizeof reason, format ? format : "", args);
+  int printed = ReportWithArguments(logicalName, format, args);
   va_end(args);
-  return ReportRefusedFile(logicalName, reason);
+  return printed;
+}
+
+int RefuseFile(const char* logicalName, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  ReportWithArguments(logicalName, format, args);
+  va_end(args);
+  return 0;
 }
 
 void ResetRefusedFiles() {

@@ -7,5 +7,7 @@
 int ReportRefusedFile(const char* logicalName, const char* reason);
 // Formats the reason printf-style.
 int ReportRefusedFilef(const char* logicalName, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// ReportRefusedFilef, then 0, for a reader's `return RefuseFile(name, "why %d", n);`.
+int RefuseFile(const char* logicalName, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Forgets every name reported so far, so the same file refused again is reported again.
 void ResetRefusedFiles();

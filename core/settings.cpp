@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/name_hash.h"
+#include "core/refused_file.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ const pal::RegKey& Root(pal::RegKey* root) {
 
 void OpenSettingsRoots(const char* settingsKey) {
   CloseSettingsRoots();
+  pal::SetRegistryRefusalSink([](const char* file, const char* reason) { ReportRefusedFile(file, reason); });
   g_writeRoot = new pal::RegKey(pal::RegKey::Open(pal::RegRoot::kUser, settingsKey, true, true));
   g_readRoot = new pal::RegKey(pal::RegKey::Open(pal::RegRoot::kMachine, settingsKey, false));
 }

@@ -2,6 +2,7 @@
 #include "graphics/scene_state.h"
 
 CVisibleRect VisibleRect;
+CPersistentObject* PickedObject = nullptr;
 uint32_t QuadsWithoutDepthTest = 1;
 
 void ResetVisibleRect() {

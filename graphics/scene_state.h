@@ -17,3 +17,8 @@ void ResetVisibleRect();
 // 1 while screen quads may be drawn without the depth test (near quads at depth 0.001, GUI quads
 // in front mode with the test off); a back end whose device lacks the capability clears it.
 extern uint32_t QuadsWithoutDepthTest;
+
+class CPersistentObject;
+
+// The map object under the cursor, a counted reference the world drawing keeps; null for none.
+extern CPersistentObject* PickedObject;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/refused_file.h"
 #include "core/stream.h"
 #include "media/mpeg_idct.h"
 #include "media/mpeg_prediction.h"
@@ -52,10 +53,11 @@ void AddBlock(const int16_t* block, bool intra, uint8_t* target, int width) {
 
 CMpegVideoDecoder::~CMpegVideoDecoder() { FreeFrames(); }
 
-int CMpegVideoDecoder::Open(CStream* stream) {
+int CMpegVideoDecoder::Open(CStream* stream, const char* name) {
   if (!stream) return 0;
   FreeFrames();
   m_stream = stream;
+  m_name = name ? name : "";
   m_quantizerScale = 0;
   m_bits.Reset(stream);
   m_fault = false;
@@ -132,7 +134,12 @@ int CMpegVideoDecoder::ReadPictureHeader() {
 int CMpegVideoDecoder::DecodePicture() {
   if (!m_stream) return 0;
   // Read as unsigned, so negative sizes are refused too.
-  if (uint32_t(m_pictureWidth) > kLargestSize || uint32_t(m_pictureHeight) > kLargestSize) return 0;
+  if (uint32_t(m_pictureWidth) > kLargestSize || uint32_t(m_pictureHeight) > kLargestSize) {
+    if (!m_name.IsEmpty())
+      ReportRefusedFilef(m_name.c_str(), "its picture size %d x %d is negative or above %d", m_pictureWidth,
+                         m_pictureHeight, kLargestSize);
+    return 0;
+  }
   if (!ReadPictureHeader()) return 0;
   if (!m_allocated && !AllocateFrames()) return 0;
   for (int i = 0; i < 3; ++i) std::swap(m_current[i], m_reference[i]);

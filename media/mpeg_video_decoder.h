@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/str.h"
 #include "media/mpeg_bit_reader.h"
 
 class CStream;
@@ -21,8 +22,8 @@ class CMpegVideoDecoder {
   CMpegVideoDecoder& operator=(const CMpegVideoDecoder&) = delete;
 
   // Takes the stream (owned from here on, deleted by Close) and reads the file header; 0 for a
-  // null stream.
-  int Open(CStream* stream);
+  // null stream. A movie of a logical name that cannot be decoded is reported under it.
+  int Open(CStream* stream, const char* name = nullptr);
   // Finds the next picture and reads its header; 0 at the sequence end.
   int ReadPictureHeader();
   // Decodes the next picture into the current frame; 0 without a stream, at the sequence end,
@@ -59,6 +60,7 @@ class CMpegVideoDecoder {
   void ResetDcPredictors();
 
   CStream* m_stream = nullptr;
+  CNarrowStr m_name;
   CMpegBitReader m_bits;
 
   int m_quantizerScale = 0;

@@ -1,17 +1,8 @@
 // The class registrations of this folder.
 #include "objects/objects_setup.h"
 
-#include "objects/order.h"
 #include "world/class_registry.h"
 
-namespace {
-
-CClassRegistration g_classes[] = {
-    {nullptr, kClassIdOrder, NewObjectOf<COrder>},
-};
-
-}  // namespace
-
-int RegisterObjectClasses() {
-  return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
-}
+// No class of this folder is registered yet; each adds its line to a table passed to
+// RegisterClasses, as world/world_setup.cpp does.
+int RegisterObjectClasses() { return 1; }

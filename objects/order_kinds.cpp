@@ -3,7 +3,7 @@
 
 #include "core/stream.h"
 #include "objects/key_bindings.h"
-#include "objects/order.h"
+#include "world/order.h"
 
 COrderKindTable OrderKindTable;
 CKeyBindingRow KeyBindingTable[kKeyBindingRows] = {};

@@ -311,6 +311,16 @@ FileRead ReadWholeFile(const std::string& path, std::string* text) {
   return n < 0 ? FileRead::kUnreadable : FileRead::kRead;
 }
 
+RegistryRefusalSink g_refusalSink = nullptr;
+
+void ReportRefusedSettings(const std::string& file, const std::string& reason) {
+  if (g_refusalSink) {
+    g_refusalSink(file.c_str(), reason.c_str());
+  } else {
+    fprintf(stderr, "%s: %s\n", file.c_str(), reason.c_str());
+  }
+}
+
 // Loads a root on first use. A missing file is the normal first start; a damaged or unreadable
 // one is kept aside as ".bad" so nothing is silently overwritten, and the root starts empty.
 RegNode* Top(RegRoot root) {
@@ -325,13 +335,9 @@ RegNode* Top(RegRoot root) {
     if (read != FileRead::kMissing) {
       std::string aside = s.file + ".bad";
       rename(s.file.c_str(), aside.c_str());
-      if (read == FileRead::kRead)
-        fprintf(stderr,
-                "vantorra: settings file %s is damaged at line %d; kept as %s, using empty settings\n",
-                s.file.c_str(), badLine, aside.c_str());
-      else
-        fprintf(stderr, "vantorra: settings file %s cannot be read; kept as %s, using empty settings\n",
-                s.file.c_str(), aside.c_str());
+      std::string why =
+          read == FileRead::kRead ? "damaged at line " + std::to_string(badLine) : "cannot be read";
+      ReportRefusedSettings(s.file, why + "; kept as " + aside + ", using empty settings");
     }
     s.top = std::make_shared<RegNode>();
   }
@@ -480,6 +486,8 @@ bool RegKey::EnumSubKey(uint32_t index, std::string* name) const {
   *name = node_->children[index]->name;
   return true;
 }
+
+void SetRegistryRefusalSink(RegistryRefusalSink sink) { g_refusalSink = sink; }
 
 void SetRegistryFiles(const std::string& userFile, const std::string& machineFile) {
   std::lock_guard<std::mutex> lock(g_mutex);

@@ -74,4 +74,9 @@ std::string RegistryFile(RegRoot root);
 // Text form of a root, as saved; parsing refuses a damaged text.
 std::string FormatRegistryText(RegRoot root);
 
+// Where the line goes that tells of a settings file refused as damaged or unreadable: the file
+// and the reason. Until one is set (and with null) it is written to stderr as "file: reason".
+using RegistryRefusalSink = void (*)(const char* file, const char* reason);
+void SetRegistryRefusalSink(RegistryRefusalSink sink);
+
 }  // namespace pal

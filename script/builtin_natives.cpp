@@ -4,8 +4,9 @@
 #include "core/debug_screen.h"
 #include "core/object_base.h"
 #include "core/object_stream.h"
+#include "core/random.h"
 #include "core/stream.h"
-#include "world/game_object.h"
+#include "world/object_services.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int32_t VT_NATIVE EmptyMethod(uint32_t) noexcept { return 0; }
 
 int32_t VT_NATIVE Random(int32_t n) noexcept {
   if (n <= 0) return 0;
-  return GameGenerator.Next() % n;
+  return ScriptServices().GameRandom().Next() % n;
 }
 
 int32_t VT_NATIVE TraceInt(int32_t n) noexcept { return DebugPrintf("%d", n); }

@@ -133,25 +133,34 @@ void CScriptImage::CopyImage(const CScriptImage& source) {
   CopyTable(code, source.code);
 }
 
-int CScriptImage::CheckImage(int32_t nativeCount) const {
+int CScriptImage::CheckImage(int32_t nativeCount, const char** fault) const {
+  const char* unused = nullptr;
+  const char*& why = fault ? *fault : unused;
   uint32_t codeSize = static_cast<uint32_t>(code.GetSize());
+  why = "its frame size is below 8 or too large";
   if (frameSize < kMinFrameSize || frameSize > kMaxFrameSize) return 0;
+  why = "a native call lies outside its code or names a native that does not exist";
   for (int32_t i = 0; i < links.GetSize(); ++i) {
     if (!DwordInside(links[i].offset, codeSize) || links[i].native >= static_cast<uint32_t>(nativeCount))
       return 0;
   }
+  why = "a relocation lies outside its code";
   for (int32_t i = 0; i < relocations.GetSize(); ++i) {
     if (!DwordInside(relocations[i], codeSize)) return 0;
   }
+  why = "a function's entry lies outside its code or its descriptor outside its data";
   for (int32_t i = 0; i < functions.GetSize(); ++i) {
     const CScriptFunctionEntry& f = functions[i];
     if (f.entry != 0 && (f.entry >= codeSize || !DescriptorInside(data, f.descriptor))) return 0;
   }
+  why = "an event entry lies outside its code";
   for (int32_t i = 0; i < events.GetSize(); ++i) {
     if (events[i] >= codeSize && events[i] != 0) return 0;
   }
+  why = "a state entry lies outside its code";
   for (int32_t i = 0; i < states.GetSize(); ++i) {
     if (states[i] >= codeSize) return 0;
   }
+  why = nullptr;
   return 1;
 }

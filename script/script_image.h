@@ -48,8 +48,9 @@ class CScriptImage : public CScriptCode {
   // 1 when the tables keep the rules linking relies on: a frame size of 8 to kMaxFrameSize,
   // native numbers below nativeCount, every link and relocation a whole dword inside the code,
   // every present function and event entry and every state entry inside the code, and the
-  // descriptor of every present function (its head and items) inside the data.
-  int CheckImage(int32_t nativeCount) const;
+  // descriptor of every present function (its head and items) inside the data. When it gives
+  // 0, `fault` (if given) says which rule the tables break.
+  int CheckImage(int32_t nativeCount, const char** fault = nullptr) const;
 
   CByteBuffer data;
   CGrowableArray<CNativeLink> links;

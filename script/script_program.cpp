@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/file_system.h"
+#include "core/refused_file.h"
 #include "core/stream.h"
 #include "core/text_map.h"
 #include "core/vfs_file.h"
@@ -62,10 +63,24 @@ CScriptProgram* CScriptProgram::LoadByIdentity(const pal::Guid& identity) {
 }
 
 CScriptProgram* CScriptProgram::OpenAndRead(const pal::Guid& identity) {
-  CScriptProgram* program = new CScriptProgram;
+  CFileSystem* files = GetFileSystem();
+  CNarrowStr name = files ? files->NameFromIdentity(identity) : CNarrowStr();
   CVfsFile file;
-  if (!file.OpenByIdentity(identity, eStreamRead) || file.GetError() != eStreamOk ||
-      !program->ReadImage(file) || !program->LinkImage(GetNativeTable())) {
+  if (!file.OpenByIdentity(identity, eStreamRead) || file.GetError() != eStreamOk) {
+    if (!name.IsEmpty()) ReportRefusedFile(name.c_str(), "cannot be opened");
+    return nullptr;
+  }
+  CScriptProgram* program = new CScriptProgram;
+  const char* fault = nullptr;
+  if (!program->ReadImage(file)) {
+    fault = CheckScriptHeader(identity) ? "a table runs past the end of the file or beyond any sane size"
+                                        : "not a script program of this version";
+  } else if (!program->CheckImage(GetNativeTable().GetSize(), &fault) ||
+             !program->LinkImage(GetNativeTable())) {
+    if (!fault) fault = "its code memory cannot be mapped";
+  }
+  if (fault) {
+    ReportRefusedFile(name.c_str(), fault);
     delete program;
     return nullptr;
   }

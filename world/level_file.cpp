@@ -3,6 +3,7 @@
 
 #include "core/file_services.h"
 #include "core/file_system.h"
+#include "core/refused_file.h"
 #include "core/str_convert.h"
 #include "core/stream.h"
 #include "core/vfs_file.h"
@@ -31,6 +32,13 @@ bool IsLevelMargin(int32_t margin, int32_t width, int32_t height) {
 }
 
 bool Good(const CStream& stream) { return stream.GetError() == eStreamOk; }
+
+// The logical name of the level file of the identity, for its refusal line.
+CNarrowStr LevelFileName(const pal::Guid& identity) {
+  CFileSystem* files = GetFileSystem();
+  CNarrowStr name = files ? files->NameFromIdentity(identity) : CNarrowStr();
+  return name.IsEmpty() ? CNarrowStr("level file") : name;
+}
 
 pal::Guid TerrainNamed(const char* name) {
   return GameFlowServices().FindResourceFile(kTerrainPatternText, nullptr, name);
@@ -119,8 +127,15 @@ int CWorld::SetArea(int width, int height, int left, int top) {
 int CWorld::LoadLevel(CStream& stream, const pal::Guid& levelIdentity, int32_t width, int32_t height,
                       uint32_t version, int left, int top, int progressArgument) {
   // A level that does not fit the grid is refused before anything of it is taken.
-  if (!IsLevelArea(width, height, left, top)) return 0;
-  if (!Good(stream.ReadDword(margin)) || !IsLevelMargin(margin, width, height)) return 0;
+  if (!IsLevelArea(width, height, left, top))
+    return RefuseFile(LevelFileName(levelIdentity).c_str(),
+                      "its %d x %d cells at (%d, %d) are not 16-cell steps inside the grid", width, height,
+                      left, top);
+  if (!Good(stream.ReadDword(margin)))
+    return RefuseFile(LevelFileName(levelIdentity).c_str(), "cut short before its margin");
+  if (!IsLevelMargin(margin, width, height))
+    return RefuseFile(LevelFileName(levelIdentity).c_str(),
+                      "its margin %d is half a side or more, or negative", margin);
   CNarrowStr::ReadFrom(stream, levelName);
   displayName = NarrowToWide(levelName);
   GameFlowServices().DrawLoadingScreen(displayName);
@@ -146,9 +161,11 @@ int CWorld::LoadLevel(CStream& stream, const pal::Guid& levelIdentity, int32_t w
   levelInfo.width = static_cast<uint16_t>(width);
   levelInfo.height = static_cast<uint16_t>(height);
   levelInfo.flags |= kLevelAreaFlag;
-  if (!LoadTerrainFile(terrain)) return 0;
+  if (!LoadTerrainFile(terrain))
+    return RefuseFile(LevelFileName(levelIdentity).c_str(), "its terrain cannot be loaded");
   daylightValue = ComputeDaylightValue();
-  if (!Good(stream)) return 0;
+  if (!Good(stream))
+    return RefuseFile(LevelFileName(levelIdentity).c_str(), "cut short before its grid layers");
   area = rect;
 
   CLayerRows rows(stream, area);
@@ -161,7 +178,7 @@ int CWorld::LoadLevel(CStream& stream, const pal::Guid& levelIdentity, int32_t w
               rows.ReadBytes([](int y, int x, uint8_t v) { ResourceMap[y][x] = v; }) &&
               Good(stream.ReadDword(baseLevel)) &&
               rows.ReadWords([](int y, int x, uint16_t v) { LiquidLevelMap[y][x] = v; });
-  if (!read) return 0;
+  if (!read) return RefuseFile(LevelFileName(levelIdentity).c_str(), "cut short in its grid layers");
   GameFlowServices().AdvanceLoadingPhase(2);
   terrainModified = 0;
   return 1;

@@ -118,6 +118,9 @@ CModelServices& ModelServices() { return *CModelSlot::Current(); }
 void SetModelServices(CModelServices* services) { CModelSlot::Set(services); }
 CSoundServices& SoundServices() { return *CSoundSlot::Current(); }
 void SetSoundServices(CSoundServices* services) { CSoundSlot::Set(services); }
+
+CRandom& CScriptServices::GameRandom() { return GameGenerator; }
+
 CScriptServices& ScriptServices() { return *CScriptSlot::Current(); }
 void SetScriptServices(CScriptServices* services) { CScriptSlot::Set(services); }
 CSavedUnitServices& SavedUnitServices() { return *CSavedUnitSlot::Current(); }

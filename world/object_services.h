@@ -15,6 +15,7 @@
 class CObjectModel;
 class CSoundBank;
 class CSoundPack;
+class CRandom;
 class CScriptProgram;
 class CTexture;
 class CWorld;
@@ -102,6 +103,9 @@ class CSoundServices {
   virtual void ReleaseSoundPack(CSoundPack* pack) = 0;
   // A random sample of the bank's slot, at most one per 60 sound ticks; speech plays its kind.
   virtual void PlayObjectBankSound(CSoundBank* bank, int slot, int value) = 0;
+  // The race's special music track (which 1: the end of the track is near); until the music
+  // plays, nothing.
+  virtual void PlayRaceSpecialTrack(int32_t race, int which) {}
 };
 
 // Compiled script programs, shared by file identity.
@@ -111,6 +115,8 @@ class CScriptServices {
   // The program with a new reference, or null when none of that identity can be loaded.
   virtual CScriptProgram* LoadByIdentity(const pal::Guid& identity) = 0;
   virtual void Release(CScriptProgram* program) = 0;
+  // The game's shared generator, which the scripts' Random draws from; the world keeps it.
+  CRandom& GameRandom();
 };
 
 // What players ask when scripts save units and restore them elsewhere: the unit's own code fills
@@ -133,6 +139,15 @@ class CArcadeServices {
   virtual ~CArcadeServices() = default;
   // Loads the arcade HUD's textures and sounds; the resource cache pass calls it.
   virtual void PreloadArcadeHudResources() = 0;
+  // The track's calls on the game mode's HUD; until the arcade mode is built, nothing.
+  // Shows (1) or hides (0) the fork arrows; highlights the left one for a negative steer.
+  virtual void ShowJunctionArrows(int show) {}
+  virtual void SelectJunctionArrow(int32_t steer) {}
+  // The end of the track was reached, and the position ran past it.
+  virtual void ArcadeTrackEndReached(int value) {}
+  virtual void ArcadeTrackFinished() {}
+  // The race of the game mode's player; -1 without one.
+  virtual int32_t GetGameModePlayerRace() { return -1; }
 };
 
 // The installed services; null puts the stand-in back.

@@ -7,6 +7,7 @@
 #include "core/file_services.h"
 #include "core/file_system.h"
 #include "core/object_stream.h"
+#include "core/refused_file.h"
 #include "core/stream.h"
 #include "core/vfs_file.h"
 #include "platform/resources.h"
@@ -99,16 +100,28 @@ bool ReadRest(CStream& stream, CGrowableArray<uint8_t>& bytes, int32_t* size) {
   return *size <= kMaxParamFileBytes;
 }
 
-// An array head (count, grow step) and its elements.
+// An array head (count, grow step) and its elements; `what` names the elements in the reason.
 template <class Array>
-bool LoadElements(CParamReader& reader, Array& array, int32_t* growStep, int32_t minBytes, int32_t limit) {
+bool LoadElements(CParamReader& reader, Array& array, int32_t* growStep, int32_t minBytes, int32_t limit,
+                  const char* what, CNarrowStr* reason) {
   using Element = std::remove_pointer_t<typename Array::Element>;
   int32_t count = 0;
-  if (!reader.ReadCount(&count, minBytes, limit) || !reader.ReadGrowStep(growStep)) return false;
+  if (!reader.ReadCount(&count, minBytes, limit)) {
+    FormatString(*reason, "the %s count is negative, too large or runs past the end of the file", what);
+    return false;
+  }
+  if (!reader.ReadGrowStep(growStep)) {
+    FormatString(*reason, "the %s grow step is out of range", what);
+    return false;
+  }
   array.SetSize(count);
   for (int i = 0; i < count; ++i) {
     array[i] = new Element;
-    if (!array[i]->Load(reader)) return false;
+    if (!array[i]->Load(reader)) {
+      FormatString(*reason, "%s %d of %d: a count or length runs past the end of the file or its limit", what,
+                   i, count);
+      return false;
+    }
   }
   return true;
 }
@@ -156,10 +169,14 @@ int ReadParameterFiles(const CFileIdentityArray& identities) {
   for (int i = 0; i < identities.GetSize(); ++i) {
     auto* file = new CVfsFile;
     file->OpenByIdentity(identities[i], eStreamRead);
+    CNarrowStr name = GetFileSystem() ? GetFileSystem()->NameFromIdentity(identities[i]) : CNarrowStr();
     CObjectStream stream(file);
-    if (stream.IsOpen() && stream.GetError() == eStreamOk && ReadParamStream(stream)) {
+    CNarrowStr reason;
+    if (stream.IsOpen() && stream.GetError() == eStreamOk && ReadParamStream(stream, &reason)) {
       result = 1;
       g_params.loaded.Add(identities[i]);
+    } else if (stream.IsOpen()) {
+      ReportRefusedFile(name.c_str(), reason.IsEmpty() ? "cannot be read" : reason.c_str());
     }
     stream.Close();
   }
@@ -172,21 +189,32 @@ int ReadParameterFiles(const CFileIdentityArray& identities) {
   return result;
 }
 
-int ReadParamStream(CStream& stream) {
+int ReadParamStream(CStream& stream, CNarrowStr* reason) {
+  CNarrowStr unused;
+  if (!reason) reason = &unused;
   uint32_t magic = 0, version = 0;
   stream.ReadDword(magic).ReadDword(version);
-  if (stream.GetError() != eStreamOk || magic != kParamFileMagic || (version & 0xFFFF) != kParamFileVersion)
+  if (stream.GetError() != eStreamOk) {
+    *reason = "cut short before its version";
     return 0;
+  }
+  if (magic != kParamFileMagic || (version & 0xFFFF) != kParamFileVersion) {
+    FormatString(*reason, "not a parameter file of version %X (magic %08X, version %08X)", kParamFileVersion,
+                 magic, version);
+    return 0;
+  }
   CGrowableArray<uint8_t> bytes;
   int32_t size = 0;
   CParamTypeArray types;
   CParamEntryArray research;
   int32_t typeStep = -1, researchStep = -1;
   bool read = ReadRest(stream, bytes, &size);
+  if (!read) FormatString(*reason, "longer than %d MiB", kMaxParamFileBytes >> 20);
   CParamReader reader(bytes.GetData(), size);
   read = read && LoadElements(reader, types, &typeStep, kMinTypeBytes,
-                              CParamType::kMaxTypes - g_params.types.GetSize());
-  read = read && LoadElements(reader, research, &researchStep, kMinResearchBytes, INT32_MAX);
+                              CParamType::kMaxTypes - g_params.types.GetSize(), "object type", reason);
+  read = read && LoadElements(reader, research, &researchStep, kMinResearchBytes, INT32_MAX, "research entry",
+                              reason);
   if (!read) {
     stream.SetError(eStreamMisuse);
     return 0;

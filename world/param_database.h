@@ -7,6 +7,7 @@
 #include "core/array.h"
 #include "core/hash_table.h"
 #include "core/name_hash.h"
+#include "core/str.h"
 #include "core/str_array.h"
 #include "platform/guid.h"
 #include "world/param_records.h"
@@ -19,16 +20,6 @@ using CNameIndexMap = CHashTable<CNarrowStr, int32_t, CNameKeyTraits>;
 using CPersistentStrArray = CNarrowStrArray;
 using CFileIdentityArray = CGrowableArray<pal::Guid>;
 
-// Owned pointers, deleted when the array drops them.
-struct COwnedElements {
-  template <class T>
-  static void Release(T** elements, int n) {
-    for (int i = 0; i < n; ++i) {
-      delete elements[i];
-      elements[i] = nullptr;
-    }
-  }
-};
 using CParamTypeArray = CArrayBase<CParamType*, COwnedElements>;
 using CParamEntryArray = CArrayBase<CParamNamedEntry*, COwnedElements>;
 
@@ -49,8 +40,9 @@ int LoadParameterFiles(const CStrArray<CNarrowStr>& names);
 // nothing and is not entered in the loaded-file list.
 int ReadParameterFiles(const CFileIdentityArray& identities);
 // Reads one parameter stream onto the end of the tables; 0 with the tables unchanged when the
-// stream is refused (error 2 on it when a count or length breaks its bound).
-int ReadParamStream(CStream& stream);
+// stream is refused (error 2 on it when a count or length breaks its bound), and then what was
+// wrong in `reason`. A refused file of ReadParameterFiles is reported by its logical name.
+int ReadParamStream(CStream& stream, CNarrowStr* reason = nullptr);
 
 // Empties both name maps and gives them these bucket counts (17 each until the game's data
 // initialisation asks for 199 and 101).

@@ -3,6 +3,7 @@
 
 #include "core/file_services.h"
 #include "core/file_system.h"
+#include "core/refused_file.h"
 #include "core/stream_forms.h"
 #include "core/vfs_file.h"
 #include "world/object_services.h"
@@ -36,7 +37,8 @@ int ReadTerrainContents(const pal::Guid& identity, CTerrainContents* contents) {
   if (!files) return 0;
   CNarrowStr name = files->NameFromIdentity(identity);
   CVfsFile file;
-  if (name.IsEmpty() || !file.Open(name.c_str(), eStreamRead)) return 0;
+  if (name.IsEmpty()) return 0;
+  if (!file.Open(name.c_str(), eStreamRead)) return RefuseFile(name.c_str(), "cannot be opened");
   CFileLocation location;
   files->Lookup(name.c_str(), &location, nullptr);
   if (location.kind == kTerrainFileKind) {
@@ -44,14 +46,19 @@ int ReadTerrainContents(const pal::Guid& identity, CTerrainContents* contents) {
   } else {
     uint32_t kind = 0;
     file.ReadDword(kind);
-    if (file.GetError() != eStreamOk || kind != kOldTerrainFileKind) return 0;
+    if (file.GetError() != eStreamOk || kind != kOldTerrainFileKind)
+      return RefuseFile(name.c_str(), "not a terrain file (kind %08X)", kind);
     CNarrowStr::ReadFrom(file, contents->title);
   }
   ReadByte(file, contents->surfaceType);
-  if (file.GetError() != eStreamOk || contents->surfaceType >= kSurfaceTypeCount) return 0;
+  if (file.GetError() != eStreamOk) return RefuseFile(name.c_str(), "cut short before its surface type");
+  if (contents->surfaceType >= kSurfaceTypeCount)
+    return RefuseFile(name.c_str(), "surface type %u is above 7", contents->surfaceType);
   ReadTileEntries(file, &contents->library);
   CNarrowStr::ReadFrom(file, contents->textureSet);
-  return file.GetError() == eStreamOk ? 1 : 0;
+  if (file.GetError() != eStreamOk)
+    return RefuseFile(name.c_str(), "cut short in its tiles or texture set name");
+  return 1;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // of the recorded orders.
 #include "core/object_stream.h"
 #include "core/stream.h"
-#include "objects/order.h"
+#include "world/order.h"
 #include "world/stored_arrays.h"
 #include "world/unit_base.h"
 

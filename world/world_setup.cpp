@@ -11,10 +11,12 @@
 #include "world/map_object.h"
 #include "world/marker_object.h"
 #include "world/object_hooks.h"
+#include "world/order.h"
 #include "world/player.h"
 #include "world/player_group.h"
 #include "world/resource_cache.h"
 #include "world/static_unit.h"
+#include "world/track_network.h"
 #include "world/unit_base.h"
 #include "world/unit_hooks.h"
 #include "world/unit_search.h"
@@ -27,6 +29,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
+    {nullptr, kClassIdOrder, NewObjectOf<COrder>},
     {nullptr, kClassIdPlayer, NewObjectOf<CPlayer>},
     {nullptr, kClassIdPlayerGroup, NewObjectOf<CPlayerGroup>},
     {nullptr, kClassIdUnitBase, NewObjectOf<CUnitBase>},
@@ -106,6 +109,8 @@ void InstallWorldHooks() {
   hooks.walkingHeight = SurfaceWalkingHeight;
   MapHooks().squareHidden = SquareHiddenFromViewer;
   MapHooks().worldArea = GetWorldArea;
+  WorldHooks().newTrackNetwork = NewTrackNetwork;
+  WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
   InstallPlayerUnitHooks();
   WorldHooks().rebuildRegions = [](CWorld* world, const CGridRect& rect, int level) {
     world->RebuildRegions(rect, level);

@@ -80,6 +80,43 @@ TEST_F(Program, APlayerStartupScriptThatBeginsAMissingCampaignIsAnsweredAndTheGa
   EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
 }
 
+// The demo's archives in WDFiles/, but its parameter file cut short in the middle of its records.
+TEST_F(Program, ADamagedParameterFileIsNamedOnStderrAndTheGameStillStarts) {
+  std::string program = CopyProgram();
+  for (const std::string& name : vt_test::InstalledArchiveNames()) {
+    if (name == "Parameters.wd") continue;
+    std::filesystem::create_directories(dir.Native("WDFiles"));
+    std::filesystem::copy_file(std::string(DEMO_DATA) + "/WDFiles/" + name, dir.Native("WDFiles/" + name));
+  }
+  CWdMember parameters;
+  std::string error;
+  ASSERT_TRUE(MemberFromFile(std::string(DEMO_DATA) + "/Parameters/brannock.par", "Parameters\\brannock.par",
+                             false, &parameters, &error))
+      << error;
+  ASSERT_GT(parameters.stored.size(), 64u);
+  parameters.stored.resize(parameters.stored.size() / 2);
+  CWdArchive archive;
+  archive.identity = FindKnownArchive("Parameters.wd")->identity;
+  archive.time = 133485408000000000ull;
+  archive.members.push_back(parameters);
+  ASSERT_TRUE(WriteArchive(archive, dir.Native("WDFiles/Parameters.wd"), &error)) << error;
+  SetShipped("FileSystem", "DataPath", dir.engine() + "/WDFiles\\*.wd");
+  ConfigureDevice("OpenGL Hardware", 1, 640, 480, 32);
+
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(program, {}, Environment()));
+  ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  const std::string& err = game.Stderr();
+  size_t line = err.find("Parameters\\brannock.par: ");
+  ASSERT_NE(line, std::string::npos) << err;
+  std::string reason = err.substr(line, err.find('\n', line) - line);
+  EXPECT_NE(reason.find("runs past the end of the file"), std::string::npos) << reason;
+  EXPECT_EQ(err.find("brannock.par", line + reason.size()), std::string::npos)
+      << "one line for the file: " << err;
+}
+
 TEST_F(Program, ASecondCopyEndsAtOnceWithCodeZero) {
   vt_test::ScopedEnv home("VANTORRA_HOME", dir.Native("home").c_str());
   std::filesystem::create_directories(dir.Native("home"));
@@ -113,6 +150,25 @@ TEST_F(Program, AnIncompleteInstallationShowsItsMessageAndEnds) {
   EXPECT_NE(game.Stderr().find("Error: Game isn't properly installed.\nPlease reinstall program."),
             std::string::npos)
       << game.Stderr();
+}
+
+}  // namespace
+
+namespace {
+
+// Input events pushed through SDL reach the cursor while the window is active; deactivated, the
+// input is given up, and activated again it is acquired again.
+TEST_F(Program, ScriptedInputEventsReachTheCursorWhileTheWindowIsActive) {
+  dir.WriteFile("events.txt",
+                "motion 10 0\nactivate 0\nmotion 100 0\nactivate 1\nmotion 0 7\nquit\n");
+  std::vector<std::string> environment = Environment();
+  environment.push_back("VANTORRA_EVENT_SCRIPT=" + dir.Native("events.txt"));
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, environment));
+  ASSERT_TRUE(game.WaitForLine("input cursor:", kPatience)) << game.Stderr();
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  // The screen's centre in eighths of a pixel, then 10 across and 7 down.
+  EXPECT_NE(game.Stderr().find("input cursor: 2570 1927 0"), std::string::npos) << game.Stderr();
 }
 
 }  // namespace

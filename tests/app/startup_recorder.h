@@ -74,7 +74,7 @@ class StartupRecorder : public CGameFlowStartup,
   void ReleaseAllObjectModels() override { Note("ReleaseAllObjectModels"); }
   void PurgeTextures() override { Note("PurgeTextures"); }
   void ResetCameras() override { Note("ResetCameras"); }
-  void ReleaseCameraTarget() override { Note("ReleaseCameraTarget"); }
+  void ReleaseCameraTargets() override { Note("ReleaseCameraTargets"); }
 
   // Direct3D.
   void CreateDirect3D() override { Note("CreateDirect3D"); }

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/camera_world_service.h"
 #include "core/console.h"
 #include "core/file_system.h"
 #include "core/math_tables.h"
+#include "core/option_sinks.h"
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "graphics/camera_world.h"
+#include "graphics/graphics_options.h"
 #include "media/media_neighbours.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
@@ -22,6 +26,7 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/world.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 
@@ -39,15 +44,17 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CheckInstallationLate", "CreateConsole", "RegisterFrameConsoleEntries", "DetectCpuFeatures",
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
-      // graphics options, the OpenGL back end, the debug text screen, the math tables, the
-      // classes of the world, of the units, buildings and weapons, of the script runtime and of
-      // the script interface with the campaign state, the game flow's and the arcade mode's
-      // stand-ins for the scene, sound and input, and the game flow's part of the script interface.
+      // graphics options, the cameras' services, the OpenGL back end, the debug text screen, the
+      // math tables, the classes of the world, of the units, buildings and weapons, of the script
+      // runtime and of the script interface with the campaign state, the game flow's and the
+      // arcade mode's stand-ins for the scene, sound and input, the input's console entries and
+      // options, and the game flow's part of the script interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
+      "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState",
-      "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "InstallGameFlow"};
+      "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
+      "InstallInputOptionSink", "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -81,12 +88,14 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
-  // screen's three and "Game.BeginCampaign".
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 17);
+  // screen's three, the input's two and "Game.BeginCampaign".
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 19);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_EQ(&GetCameraWorld(), &WorldCameraService());
+  EXPECT_EQ(GetOptionSinks().graphics, &GraphicsLayerOptions());
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
   EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
@@ -95,15 +104,21 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  // Every world of the running game owns a track network and frees it with itself.
+  ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
+  auto* world = new CWorld;
+  EXPECT_NE(world->trackNetwork, nullptr);
+  delete world;
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the debug screen's font, the world's objects, the script interface's hooks, the
-  // campaign state and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 17u);
+  // text table, the cameras' world service, the debug screen's font, the world's objects, the
+  // script interface's hooks, the campaign state and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 18u);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
+  EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(MissionHostFactory(), nullptr);
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";

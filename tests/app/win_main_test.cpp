@@ -136,7 +136,7 @@ TEST_F(EntryPoint, StartsAndShutsDownInOrder) {
       "ShutdownWorldRenderer(1)",
       "Close(1)",
       "ReleaseDirect3D",
-      "ReleaseCameraTarget",
+      "ReleaseCameraTargets",
       "ShutdownGameData",
       "SaveProfile",
       "ReleaseFixedTextures",
@@ -181,7 +181,7 @@ TEST_F(EntryPoint, WithoutAConfiguredDeviceEndsAfterStartingSetup) {
     Key(pal::RegRoot::kMachine, "Graphics\\Default").DeleteValue(name);
   Lines calls = Run();
   Lines expected = {"BindJpegLibrary(ijl10.dll)", "CreateGameHashTables", "LoadFixedTextures", "InitGameData",
-                    "ResetSessionState",          "ReleaseCameraTarget",  "ShutdownGameData"};
+                    "ResetSessionState",          "ReleaseCameraTargets",  "ShutdownGameData"};
   EXPECT_EQ(calls, expected);
   bool found = true;
   UserDword("Sound", "Frequency", &found);
@@ -200,7 +200,7 @@ TEST_F(EntryPoint, ADeviceThatDoesNotOpenGoesStraightToTheShutdown) {
   Lines calls = Run();
   Lines expected = {"InitWorldRenderer(0,window)", "Open(Recorded GL)",        "CloseSoundSystemIfOpen",
                     "DrawBackgroundVideo(1)",      "ShutdownWorldRenderer(1)", "ReleaseDirect3D",
-                    "ReleaseCameraTarget",         "ShutdownGameData",         "SaveProfile",
+                    "ReleaseCameraTargets",         "ShutdownGameData",         "SaveProfile",
                     "ReleaseFixedTextures",        "ReleaseAllObjectModels",   "PurgeTextures",
                     "FreeInterfaceResources",      "UnbindJpegLibrary"};
   ASSERT_TRUE(Has(calls, "InitWorldRenderer(0,window)"));

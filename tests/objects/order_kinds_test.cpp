@@ -7,9 +7,9 @@
 
 #include "core/memory_stream.h"
 #include "objects/key_bindings.h"
-#include "objects/order.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/support/le_bytes.h"
+#include "world/order.h"
 
 namespace {
 

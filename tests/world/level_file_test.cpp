@@ -35,7 +35,7 @@ uint8_t KindAt(int x, int y) { return static_cast<uint8_t>((3 * x + y) % 8); }
 uint8_t ResourceAt(int x, int y) { return static_cast<uint8_t>((x ^ y) & 0xFF); }
 uint16_t LiquidAt(int x, int y) { return static_cast<uint16_t>(0x2000 | (x + 2 * y)); }
 
-struct CLevelSpec {
+struct CLevelFields {
   int32_t width = 32;
   int32_t height = 32;
   int32_t margin = 4;
@@ -49,7 +49,7 @@ struct CLevelSpec {
 std::string Word(uint16_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
 
 // A level file's bytes after its width and height, spelled out field by field.
-std::string LevelBody(const CLevelSpec& s) {
+std::string LevelBody(const CLevelFields& s) {
   std::string out = Dword(static_cast<uint32_t>(s.margin)) + CountedText(s.name);
   out += s.old ? CountedText(s.terrainName) : std::string(s.terrain.bytes.begin(), s.terrain.bytes.end());
   auto rows = [&](auto cell) {
@@ -66,7 +66,7 @@ std::string LevelBody(const CLevelSpec& s) {
 }
 
 // The level file's bytes behind the common header (version 4) or its kind (version 3).
-std::string LevelBytes(const CLevelSpec& s) {
+std::string LevelBytes(const CLevelFields& s) {
   std::string sizes = Dword(static_cast<uint32_t>(s.width)) + Dword(static_cast<uint32_t>(s.height));
   return (s.old ? Dword(kOldLevelFileKind) : std::string()) + sizes + LevelBody(s);
 }
@@ -156,7 +156,7 @@ class LevelFile : public vt_test::TerrainTest {
     return member.identity;
   }
 
-  // A raw level file of the spec under its own identity, without a header (version 3) or with
+  // A raw level file of these bytes under its own identity, without a header (version 3) or with
   // the kind as the archive entry's (version 4).
   pal::Guid MountRaw(const std::string& name, const std::string& bytes, uint32_t kind, uint8_t id) {
     CWdMember member = RawMember("Levels\\" + name + ".lnd", Identity(id), bytes);
@@ -243,13 +243,13 @@ TEST_F(LevelFile, ASavedLevelIsTheSpelledOutLayoutAndReadsBackAnywhere) {
   EXPECT_EQ(location.kind, kLevelFileKind);
   EXPECT_EQ(location.name, CNarrowStr("Isle"));
   EXPECT_TRUE(location.flags & eHeaderCompressed);
-  CLevelSpec spec;
-  spec.width = 32;
-  spec.height = 48;
-  spec.margin = 15;
-  spec.name = "Isle of Tests";
-  spec.terrain = rocks.identity;
-  EXPECT_EQ(ReadLevelBody(identity), LevelBytes(spec));
+  CLevelFields fields;
+  fields.width = 32;
+  fields.height = 48;
+  fields.margin = 15;
+  fields.name = "Isle of Tests";
+  fields.terrain = rocks.identity;
+  EXPECT_EQ(ReadLevelBody(identity), LevelBytes(fields));
 
   // Read back into a fresh grid at another place, with no terrain loaded.
   ClearLevelGrid();
@@ -290,13 +290,13 @@ TEST_F(LevelFile, KindsAndVersionsAreCheckedAndTheOlderVersionNamesItsTerrain) {
   pal::Guid other = MountSaved("Other");
   EXPECT_EQ(GetFileKind("Levels\\Other.lnd"), 0x0512444Cu);
 
-  CLevelSpec old;
+  CLevelFields old;
   old.old = true;
   old.terrainName = "TEREN1";
   pal::Guid v3 = MountRaw("Old", LevelBytes(old), 0, 10);
   old.terrainName = "Missing";
   pal::Guid v3Missing = MountRaw("OldMissing", LevelBytes(old), 0, 11);
-  CLevelSpec lost;
+  CLevelFields lost;
   lost.terrain = Identity(77);  // no terrain file has it: Teren1 stands in
   pal::Guid v4Lost = MountRaw("Lost", LevelBytes(lost), kLevelFileKind, 12);
   pal::Guid v3AsKind = MountRaw("OldKind", LevelBytes(old).substr(4), kOldLevelFileKind, 13);
@@ -343,22 +343,22 @@ TEST_F(LevelFile, TheMarginIsBelowHalfOfEachSideAndTheRecordMustMatch) {
                         {64, 32, 16, 0}, {32, 64, 16, 0}, {64, 48, 23, 1}};
   uint8_t id = 20;
   for (const Case& c : cases) {
-    CLevelSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.margin = c.margin;
-    spec.terrain = teren1.identity;
+    CLevelFields fields;
+    fields.width = c.width;
+    fields.height = c.height;
+    fields.margin = c.margin;
+    fields.terrain = teren1.identity;
     ++id;
-    pal::Guid identity = MountRaw("M" + std::to_string(id), LevelBytes(spec), kLevelFileKind, id);
+    pal::Guid identity = MountRaw("M" + std::to_string(id), LevelBytes(fields), kLevelFileKind, id);
     CWorld loaded;
     EXPECT_EQ(LoadLevelIntoWorld(&loaded, identity, 0, 0), c.result)
         << c.width << "x" << c.height << " margin " << c.margin;
   }
 
   // A level record that has a size takes only the level of that size and identity.
-  CLevelSpec spec;
-  spec.terrain = teren1.identity;
-  pal::Guid identity = MountRaw("Sized", LevelBytes(spec), kLevelFileKind, 40);
+  CLevelFields fields;
+  fields.terrain = teren1.identity;
+  pal::Guid identity = MountRaw("Sized", LevelBytes(fields), kLevelFileKind, 40);
   CLevelInfo record;
   record.flags = 1;
   record.width = 32;
@@ -376,9 +376,9 @@ TEST_F(LevelFile, TheMarginIsBelowHalfOfEachSideAndTheRecordMustMatch) {
 }
 
 TEST_F(LevelFile, CutOrLyingFilesFailAndWriteNothingOutsideTheArea) {
-  CLevelSpec spec;
-  spec.terrain = teren1.identity;
-  std::string good = LevelBytes(spec);
+  CLevelFields fields;
+  fields.terrain = teren1.identity;
+  std::string good = LevelBytes(fields);
   struct Case {
     std::string what;
     std::string bytes;

@@ -92,6 +92,33 @@ TEST_F(ParamHostile, CountsAndLengthsBeyondTheDataAreRefused) {
   EXPECT_EQ(ReadBytes(SmallFile({CLie::kTypeStep, 1 << 16})), 1) << "the largest grow step";
 }
 
+TEST_F(ParamHostile, ARefusedStreamSaysWhatWasWrong) {
+  std::string wrongMagic = SmallFile({});
+  wrongMagic[0] = 'X';
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {SmallFile({}).substr(0, 6), "cut short before its version"},
+      {wrongMagic, "not a parameter file of version 300 (magic 00524158, version 00000300)"},
+      {SmallFile({CLie::kTypeCount, 0x7FFFFFFF}),
+       "the object type count is negative, too large or runs past the end of the file"},
+      {SmallFile({CLie::kTypeStep, 0x7FFFFFFF}), "the object type grow step is out of range"},
+      {SmallFile({CLie::kTextLength, 1000}),
+       "object type 0 of 1: a count or length runs past the end of the file or its limit"},
+      {SmallFile({CLie::kEntryNameLength, 100}),
+       "research entry 0 of 1: a count or length runs past the end of the file or its limit"},
+  };
+  for (const auto& c : cases) {
+    vt_test::MemoryBlock block(c.bytes);
+    CMemoryStream stream;
+    stream.Open(&block.data, &block.count, eStreamRead);
+    CNarrowStr reason;
+    EXPECT_EQ(ReadParamStream(stream, &reason), 0) << c.reason;
+    EXPECT_STREQ(reason.c_str(), c.reason);
+  }
+}
+
 // A type handle holds 16 bits of record index and of type index below the sign.
 TEST_F(ParamHostile, TypeHandlesStayWithinTheirBits) {
   auto minimalTypes = [](uint32_t types, uint32_t records) {

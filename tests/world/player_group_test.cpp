@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "objects/objects_setup.h"
 #include "tests/support/le_bytes.h"
 #include "tests/world/unit_fixture.h"
 #include "tests/world/world_fixture.h"
@@ -470,7 +469,6 @@ TEST_F(GroupTest, SavedGroupsLoadBackWithTheSameBytes) {
 
   // The world is stored elsewhere (its own block); here the group stands for itself.
   group->SetWorld(nullptr);
-  ASSERT_EQ(RegisterObjectClasses(), 1);  // the orders
   std::string bytes = vt_test::SaveGraph(group);
   int32_t error = -1;
   auto* loaded = dynamic_cast<CPlayerGroup*>(vt_test::LoadGraph(bytes, &error));

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/object_stream.h"
-#include "objects/objects_setup.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/world/unit_fixture.h"
 #include "world/static_unit.h"
@@ -633,7 +632,6 @@ TEST_F(UnitLinks, TheGroupsWorldAreaTellsWhatLiesInsideTheWorld) {
 class UnitStoredForm : public UnitTest {};
 
 TEST_F(UnitStoredForm, AUnitWithPartsOrdersAndATargetRoundTrips) {
-  ASSERT_EQ(RegisterObjectClasses(), 1);
   auto* unit = new CUnitBase;
   ASSERT_EQ(unit->Init(Type("TROOPER")), 1);
   auto* gun = new CUnitBase;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/order.h"
 #include "tests/world/map_fixture.h"
+#include "world/order.h"
 #include "world/unit_base.h"
 #include "world/unit_hooks.h"
 

@@ -1,29 +1,24 @@
 // Orders: their fresh state, the stored form through the object stream with types by name and
 // a counted target, their pool, and their registration.
-#include "objects/order.h"
+#include "world/order.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "objects/objects_setup.h"
 #include "tests/support/le_bytes.h"
 #include "tests/world/object_fixture.h"
 #include "world/class_registry.h"
+#include "world/world_setup.h"
 
 namespace {
 
 using vt_test::CountedText;
 using vt_test::Dword;
 
-class Order : public vt_test::ObjectTest {
- protected:
-  void SetUp() override {
-    ObjectTest::SetUp();
-    ASSERT_EQ(RegisterObjectClasses(), 1);
-  }
-};
+// The fixture registers the world's classes, the orders among them.
+class Order : public vt_test::ObjectTest {};
 
 TEST_F(Order, AFreshOrderIsStoredAndReadBackUnchanged) {
   auto* order = new COrder;
@@ -147,7 +142,7 @@ TEST_F(Order, OrdersComeFromTheirPoolAndGoBackToIt) {
 }
 
 TEST_F(Order, RegisteredOnce) {
-  EXPECT_EQ(RegisterObjectClasses(), 0);
+  EXPECT_EQ(RegisterWorldClasses(), 0);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
 }
 

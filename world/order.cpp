@@ -1,5 +1,5 @@
 // Orders and their stored form.
-#include "objects/order.h"
+#include "world/order.h"
 
 #include "core/object_stream.h"
 #include "core/stream.h"
