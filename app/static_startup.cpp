@@ -8,6 +8,7 @@
 
 #include "app/camera_world_service.h"
 #include "app/frame_loop.h"
+#include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
@@ -122,6 +123,8 @@ const CStartupStep kStaticSteps[] = {
        StepsPerSecondSource = [] { return GetFrameLoop().GetStepsPerSecond(); };
      },
      CleanUpWorldObjects},
+    // The back ends read the world's terrain tables through these.
+    {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     // The mission host's class, and its factory for new worlds.

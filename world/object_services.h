@@ -42,6 +42,12 @@ class CModelServices {
   // The base extents: front, left, right and back.
   virtual void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) = 0;
   virtual int GetModelHeight(const CObjectModel* model) = 0;
+  // The 16 heights of the footprint cells, row by row; the first is the model height. A model
+  // without them gives the model height first and 0 for the rest.
+  virtual void GetFootprintHeights(const CObjectModel* model, uint16_t heights[16]) {
+    for (int i = 0; i < 16; ++i) heights[i] = 0;
+    heights[0] = static_cast<uint16_t>(GetModelHeight(model));
+  }
   // The two mount bytes of an attachment point (centre heading, half-arc); both left as they
   // are and 0 answered when the model has no such point.
   virtual int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) {
