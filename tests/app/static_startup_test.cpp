@@ -28,7 +28,11 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/grid_regions.h"
+#include "world/level_grid.h"
+#include "world/map_panel_state.h"
 #include "world/world.h"
+#include "world/world_console.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 
@@ -52,7 +56,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // game flow's and the arcade mode's stand-ins for the scene, sound and input.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "InstallGraphicsWorldInputs",
+      "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary",
+      "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs",
       "RegisterObjectClasses", "RegisterScriptClasses", "RegisterScriptInterfaceClasses",
       "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
       "InstallInputOptionSink"};
@@ -89,8 +94,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
-  // screen's three and the input's two.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 18);
+  // screen's three, the input's two and the world's ten.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 28);
+  EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -114,10 +120,13 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the cameras' world service, the debug screen's font, the world's objects, the
-  // back ends' world inputs, the
-  // script interface's hooks and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 18u);
+  // text table, the cameras' world service, the debug screen's font, the world module's five
+  // globals, the world's objects, the back ends' world inputs, the script interface's hooks and
+  // the script services.
+  ASSERT_EQ(g_cleanUps.size(), 23u);
+  EXPECT_EQ(g_cleanUps[14], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[15], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[18], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
