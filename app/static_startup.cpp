@@ -24,6 +24,8 @@
 #include "core/str.h"
 #include "core/text_map.h"
 #include "game/game_flow_stand_ins.h"
+#include "game/game_flow.h"
+#include "game/script_game_flow.h"
 #include "graphics/device_open.h"
 #include "graphics/graphics_options.h"
 #include "graphics/opengl/gl_back_end.h"
@@ -36,6 +38,7 @@
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
+#include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "world/game_flow_state.h"
 #include "world/grid_regions.h"
@@ -142,6 +145,7 @@ const CStartupStep kStaticSteps[] = {
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     // The mission host's class, and its factory for new worlds.
     {"RegisterScriptInterfaceClasses", [] { RegisterScriptInterfaceClasses(); }, RemoveScriptInterfaceHooks},
+    {"CreateCampaignState", CreateCampaignState, DestroyCampaignState},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
@@ -149,6 +153,15 @@ const CStartupStep kStaticSteps[] = {
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
+    // The game flow's answers to the script interface, its hooks into the frame loop and its
+    // console command.
+    {"InstallGameFlow", [] {
+       InstallScriptGameFlow();
+       GameFlowHooks().startStopSimulation = StartStopSimulation;
+       GameFlowHooks().pauseSimulation = PauseSimulation;
+       RegisterGameFlowConsoleEntries();
+     },
+     nullptr},
 };
 
 void RegisterAtExit(void (*cleanUp)()) { atexit(cleanUp); }

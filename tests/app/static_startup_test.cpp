@@ -52,15 +52,17 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // Later entries: the script runtime's native registry holders and the text table, the
       // graphics options, the cameras' services, the OpenGL back end, the debug text screen, the
       // math tables, the classes of the world, the back ends' world inputs, the classes of the
-      // units, buildings and weapons, of the script runtime and of the script interface, and the
-      // game flow's and the arcade mode's stand-ins for the scene, sound and input.
+      // units, buildings and weapons, of the script runtime and of the script interface with the
+      // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
+      // input, the input's console entries and options, and the game flow's part of the script
+      // interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary",
       "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs",
-      "RegisterObjectClasses", "RegisterScriptClasses", "RegisterScriptInterfaceClasses",
+      "RegisterObjectClasses", "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState",
       "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
-      "InstallInputOptionSink"};
+      "InstallInputOptionSink", "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -94,8 +96,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
-  // screen's three, the input's two and the world's ten.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 28);
+  // screen's three, the input's two, the world's ten and "Game.BeginCampaign".
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 29);
   EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
@@ -121,9 +123,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
   // text table, the cameras' world service, the debug screen's font, the world module's five
-  // globals, the world's objects, the back ends' world inputs, the script interface's hooks and
-  // the script services.
-  ASSERT_EQ(g_cleanUps.size(), 23u);
+  // globals, the world's objects, the back ends' world inputs, the script interface's hooks, the
+  // campaign state and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 24u);
   EXPECT_EQ(g_cleanUps[14], &FreeSquareObjectLists) << "the globals' releases in their order";
   EXPECT_EQ(g_cleanUps[15], &ReleaseRegionLists);
   EXPECT_EQ(g_cleanUps[18], &ReleaseMapPanelState);
