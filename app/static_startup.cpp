@@ -143,8 +143,13 @@ const CStartupStep kStaticSteps[] = {
     {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
-    // The mission host's class, and its factory for new worlds.
-    {"RegisterScriptInterfaceClasses", [] { RegisterScriptInterfaceClasses(); }, RemoveScriptInterfaceHooks},
+    // The mission host's class and its factory for new worlds, and the script interface's
+    // natives, bound before the game data registers the script library.
+    {"RegisterScriptInterfaceClasses", [] {
+       RegisterScriptInterfaceClasses();
+       BindScriptInterfaceNatives();
+     },
+     RemoveScriptInterfaceHooks},
     {"CreateCampaignState", CreateCampaignState, DestroyCampaignState},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
