@@ -10,6 +10,7 @@
 #include "script/builtin_natives.h"
 #include "script/native_table.h"
 #include "scriptapi/campaign_host.h"
+#include "scriptapi/host_constants.h"
 #include "scriptapi/script_neighbours.h"
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
@@ -24,7 +25,6 @@ constexpr int32_t kLastState = 15;
 constexpr int32_t kLastCreatedPlayer = 14;
 constexpr int32_t kLastSideColour = 15;
 constexpr int kComputerKindCode = 16;
-constexpr uint32_t kTimerNever = 0x7FFFFFFF;
 
 CMissionTable& Table() { return Campaign().missionTable; }
 
