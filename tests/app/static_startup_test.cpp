@@ -13,6 +13,7 @@
 #include "core/file_system.h"
 #include "core/math_tables.h"
 #include "core/option_sinks.h"
+#include "core/screen_graphics.h"
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
@@ -48,7 +49,7 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // runtime and of the script interface, and the game flow's and the arcade mode's stand-ins
       // for the scene, sound and input.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
+      "RegisterGraphicsOptions", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
       "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "InstallScriptServices",
       "InstallGameFlowStandIns", "InstallArcadeStandIns"};
@@ -84,9 +85,12 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo" and the debug
-  // screen's three.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 16);
+  // The frame's three entries, the nine graphics options, the two texture reloads,
+  // "OpenGL.ShowInfo" and the debug screen's three.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 18);
+  CTexture* probe = GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32);
+  EXPECT_NE(probe, nullptr) << "the registry makes the debug screen's textures";
+  if (probe) GetScreenGraphics().ReleaseTexture(probe);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -104,14 +108,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the cameras' world service, the debug screen's font, the world's objects, the
+  // text table, the texture registry, the cameras' world service, the debug screen's font, the world's objects, the
   // script interface's hooks and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 17u);
+  ASSERT_EQ(g_cleanUps.size(), 18u);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
   EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(MissionHostFactory(), nullptr);
+  EXPECT_EQ(GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32), nullptr);
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }
