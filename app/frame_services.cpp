@@ -1,14 +1,17 @@
 // The stand-ins of the frame's services and the program's set of them.
 #include "app/frame_services.h"
 
+#include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
+#include "media/keyboard_mouse.h"
 
 namespace {
 
+// The interface step polls the input; there is no simulation step or device hook yet.
 class CIdleGameFlowFrame : public CGameFlowFrame {
  public:
-  void InterfaceStep(int) override {}
+  void InterfaceStep(int) override { StandInInterfaceStep(); }
   void GameStep(int) override {}
   void OnDeviceChange() override {}
 };
@@ -31,10 +34,11 @@ class CIdleSceneFrame : public CSceneFrame {
   void DrawWorld(int) override {}
 };
 
-class CIdleSoundFrame : public CSoundFrame {
+// No world sounds yet; keyboard and mouse follow the window's activation.
+class CInputSoundFrame : public CSoundFrame {
  public:
   void UpdateWorldSounds(int) override {}
-  void AcquireInput(int) override {}
+  void AcquireInput(int acquire) override { ::AcquireInput(acquire); }
 };
 
 }  // namespace
@@ -43,7 +47,7 @@ CFrameServices StandInFrameServices() {
   static CIdleGameFlowFrame gameFlow;
   static CGraphicsLayerFrame graphics;
   static CIdleSceneFrame scene;
-  static CIdleSoundFrame sound;
+  static CInputSoundFrame sound;
   return {&gameFlow, &graphics, &scene, &sound};
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/camera_world_service.h"
 #include "app/frame_loop.h"
+#include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "app/world_services_link.h"
 #include "arcade/arcade_stand_ins.h"
@@ -29,6 +30,7 @@
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
 #include "graphics/texture.h"
+#include "media/keyboard_mouse.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -132,6 +134,8 @@ const CStartupStep kStaticSteps[] = {
        StepsPerSecondSource = [] { return GetFrameLoop().GetStepsPerSecond(); };
      },
      CleanUpWorldObjects},
+    // The back ends read the world's terrain tables through these.
+    {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     // The mission host's class, and its factory for new worlds.
@@ -140,6 +144,9 @@ const CStartupStep kStaticSteps[] = {
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
+    // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
+    {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
+    {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
 };
 
 void RegisterAtExit(void (*cleanUp)()) { atexit(cleanUp); }

@@ -141,3 +141,22 @@ TEST_F(Program, AnIncompleteInstallationShowsItsMessageAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Input events pushed through SDL reach the cursor while the window is active; deactivated, the
+// input is given up, and activated again it is acquired again.
+TEST_F(Program, ScriptedInputEventsReachTheCursorWhileTheWindowIsActive) {
+  dir.WriteFile("events.txt",
+                "motion 10 0\nactivate 0\nmotion 100 0\nactivate 1\nmotion 0 7\nquit\n");
+  std::vector<std::string> environment = Environment();
+  environment.push_back("VANTORRA_EVENT_SCRIPT=" + dir.Native("events.txt"));
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, environment));
+  ASSERT_TRUE(game.WaitForLine("input cursor:", kPatience)) << game.Stderr();
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  // The screen's centre in eighths of a pixel, then 10 across and 7 down.
+  EXPECT_NE(game.Stderr().find("input cursor: 2570 1927 0"), std::string::npos) << game.Stderr();
+}
+
+}  // namespace

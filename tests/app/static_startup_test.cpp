@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/camera_world_service.h"
+#include "app/graphics_world_inputs.h"
 #include "core/console.h"
 #include "core/file_system.h"
 #include "core/math_tables.h"
@@ -19,6 +20,7 @@
 #include "core/splash_window.h"
 #include "graphics/camera_world.h"
 #include "graphics/graphics_options.h"
+#include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
@@ -27,6 +29,7 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/world.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 
@@ -45,14 +48,15 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
       // graphics options, the cameras' services, the OpenGL back end, the debug text screen, the
-      // math tables, the classes of the world, of the units, buildings and weapons, of the script
-      // runtime and of the script interface, and the game flow's and the arcade mode's stand-ins
-      // for the scene, sound and input.
+      // math tables, the classes of the world, the back ends' world inputs, the classes of the
+      // units, buildings and weapons, of the script runtime and of the script interface, and the
+      // game flow's and the arcade mode's stand-ins for the scene, sound and input.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
-      "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "InstallScriptServices",
-      "InstallGameFlowStandIns", "InstallArcadeStandIns"};
+      "RegisterGraphicsOptions", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd",
+      "RegisterOpenGLConsoleEntries", "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses",
+      "InstallGraphicsWorldInputs", "RegisterObjectClasses", "RegisterScriptClasses",
+      "RegisterScriptInterfaceClasses", "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns",
+      "RegisterInputConsoleEntries", "InstallInputOptionSink"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -86,8 +90,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, the two texture reloads,
-  // "OpenGL.ShowInfo" and the debug screen's three.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 18);
+  // "OpenGL.ShowInfo", the debug screen's three and the input's two.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 20);
   CTexture* probe = GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32);
   EXPECT_NE(probe, nullptr) << "the registry makes the debug screen's textures";
   if (probe) GetScreenGraphics().ReleaseTexture(probe);
@@ -95,6 +99,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_EQ(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_EQ(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(GetOptionSinks().graphics, &GraphicsLayerOptions());
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
@@ -105,12 +110,18 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  // Every world of the running game owns a track network and frees it with itself.
+  ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
+  auto* world = new CWorld;
+  EXPECT_NE(world->trackNetwork, nullptr);
+  delete world;
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the texture registry, the cameras' world service, the debug screen's font, the world's objects, the
+  // text table, the texture registry, the cameras' world service, the debug screen's font, the
+  // world's objects, the back ends' world inputs, the
   // script interface's hooks and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 18u);
+  ASSERT_EQ(g_cleanUps.size(), 19u);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
@@ -118,6 +129,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_EQ(MissionHostFactory(), nullptr);
   EXPECT_EQ(GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32), nullptr);
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
+  EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }
 
