@@ -6,6 +6,7 @@
 #include "app/startup_services.h"
 #include "core/settings.h"
 #include "core/text_map.h"
+#include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
 #include "graphics/device_open.h"
@@ -29,12 +30,14 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   }
   void InitGameData() override {
     LoadParameterDatabase();
+    InitCampaignGameData();
     RegisterScriptLibrary();
     BuildOrderKindTable();
   }
   void ShutdownGameData() override {
-    UnregisterScriptLibrary();
+    ShutdownCampaignGameData();
     FreeParameterDatabase();
+    UnregisterScriptLibrary();
   }
   void ResetSessionState() override {}
   void SetScoreServerName(const CNarrowStr&) override {}

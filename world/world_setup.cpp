@@ -122,6 +122,4 @@ void CleanUpWorldObjects() {
   RemovePlayers();
   ReleaseHeldSoundPacks();
   FreeCandidateList();
-  FreeSquareObjectLists();
-  ReleaseRegionLists();
 }

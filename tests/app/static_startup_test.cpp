@@ -29,7 +29,11 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/grid_regions.h"
+#include "world/level_grid.h"
+#include "world/map_panel_state.h"
 #include "world/world.h"
+#include "world/world_console.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 
@@ -49,14 +53,17 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // Later entries: the script runtime's native registry holders and the text table, the
       // graphics options, the cameras' services, the OpenGL back end, the debug text screen, the
       // math tables, the classes of the world, the back ends' world inputs, the classes of the
-      // units, buildings and weapons, of the script runtime and of the script interface, and the
-      // game flow's and the arcade mode's stand-ins for the scene, sound and input.
+      // units, buildings and weapons, of the script runtime and of the script interface with the
+      // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
+      // input, the input's console entries and options, and the game flow's part of the script
+      // interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd",
-      "RegisterOpenGLConsoleEntries", "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses",
-      "InstallGraphicsWorldInputs", "RegisterObjectClasses", "RegisterScriptClasses",
-      "RegisterScriptInterfaceClasses", "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns",
-      "RegisterInputConsoleEntries", "InstallInputOptionSink"};
+      "RegisterOpenGLConsoleEntries", "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists",
+      "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle", "MapPanelState", "RegisterWorldClasses",
+      "InstallGraphicsWorldInputs", "RegisterObjectClasses", "RegisterScriptClasses", "RegisterScriptInterfaceClasses",
+      "CreateCampaignState", "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns",
+      "RegisterInputConsoleEntries", "InstallInputOptionSink", "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -90,8 +97,10 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, the two texture reloads,
-  // "OpenGL.ShowInfo", the debug screen's three and the input's two.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 20);
+  // "OpenGL.ShowInfo", the debug screen's three, the input's two, the world's ten and
+  // "Game.BeginCampaign".
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 31);
+  EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   CTexture* probe = GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32);
   EXPECT_NE(probe, nullptr) << "the registry makes the debug screen's textures";
   if (probe) GetScreenGraphics().ReleaseTexture(probe);
@@ -119,9 +128,12 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
   // text table, the texture registry, the cameras' world service, the debug screen's font, the
-  // world's objects, the back ends' world inputs, the
-  // script interface's hooks and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 19u);
+  // world module's five globals, the world's objects, the back ends' world inputs, the script
+  // interface's hooks, the campaign state and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 25u);
+  EXPECT_EQ(g_cleanUps[15], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[16], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[19], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
