@@ -28,6 +28,9 @@
 #include "game/game_flow.h"
 #include "game/script_game_flow.h"
 #include "graphics/device_open.h"
+#include "graphics/glide/glide_back_end.h"
+#include "graphics/glide/glide_device.h"
+#include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
@@ -130,6 +133,9 @@ const CStartupStep kStaticSteps[] = {
     // The OpenGL back end and its console entry.
     {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
     {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
+    // The Glide back end, its console entries, and its texture memory emptied at program end.
+    {"InstallGlideBackEnd", InstallGlideBackEnd, ClearGlideTextureMemory},
+    {"RegisterGlideConsoleEntries", [] { RegisterGlideConsoleEntries(); }, nullptr},
     // After the scene renderer's globals: the debug text screen's font holders and console
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},
