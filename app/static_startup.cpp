@@ -175,10 +175,11 @@ const CStartupStep kStaticSteps[] = {
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
-    // The game flow's answers to the script interface, its hooks into the frame loop and its
-    // console command.
+    // The game flow's and the graphics layer's answers to the script interface, the game flow's
+    // hooks into the frame loop and its console command.
     {"InstallGameFlow", [] {
        InstallScriptGameFlow();
+       InstallScriptGraphics();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
        RegisterGameFlowConsoleEntries();
