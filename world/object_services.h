@@ -23,6 +23,12 @@ class CGameObject;
 class CUnitDescription;
 struct CGridRect;
 
+// The map panel's sign pictures: how many, and per picture the value a sign's time is divided by.
+struct CMapSignPictures {
+  int count = 0;
+  const int32_t* values = nullptr;
+};
+
 // Object models, cached by name (without regard to case) and counted.
 class CModelServices {
  public:
@@ -92,6 +98,10 @@ class CGameFlowServices {
   virtual void RefreshWorlds(CWorld* world, int flags) {}
   // Redraws the loading screen with the level's display name.
   virtual void DrawLoadingScreen(const CWideStr& text) {}
+  // The map panel's sign pictures; 0 while there are none.
+  virtual int GetMapSignPictures(CMapSignPictures* pictures) { return 0; }
+  // Whether the map panel is open.
+  virtual int IsMapPanelActive() { return 0; }
   // Weighs the loading phases for a level of that terrain over the rectangle.
   virtual void ComputeMissionLoadWeights(const pal::Guid& terrain, const CGridRect& rect, int argument) {}
   // The identity of the file the resource path pattern and name give

@@ -125,6 +125,4 @@ void CleanUpWorldObjects() {
   RemovePlayers();
   ReleaseHeldSoundPacks();
   FreeCandidateList();
-  FreeSquareObjectLists();
-  ReleaseRegionLists();
 }
