@@ -8,6 +8,7 @@
 
 #include "app/camera_world_service.h"
 #include "app/frame_loop.h"
+#include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
@@ -37,6 +38,11 @@
 #include "script/script_services.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "world/game_flow_state.h"
+#include "world/grid_regions.h"
+#include "world/level_grid.h"
+#include "world/map_panel_state.h"
+#include "world/terrain_file.h"
+#include "world/world_console.h"
 #include "world/world_setup.h"
 
 namespace {
@@ -114,14 +120,24 @@ const CStartupStep kStaticSteps[] = {
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},
     {"BuildMathTables", BuildMathTables, nullptr},
-    // The class registrations of the world model (with its hooks into the object root), of the
-    // units, buildings and weapons, and of the script runtime.
+    // The world module's globals, built statically: the square object lists, the region lists,
+    // the terrain tile library, the terrain title and the map panel's state.
+    {"WorldSquareLists", nullptr, FreeSquareObjectLists},
+    {"WorldRegionLists", nullptr, ReleaseRegionLists},
+    {"TerrainTileLibrary", nullptr, [] { TerrainTileLibrary.Clear(); }},
+    {"TerrainTitle", nullptr, [] { TerrainTitle = CNarrowStr(); }},
+    {"MapPanelState", nullptr, ReleaseMapPanelState},
+    // The class registrations of the world model (with its hooks into the object root and its
+    // console entries), of the units, buildings and weapons, and of the script runtime.
     {"RegisterWorldClasses", [] {
        RegisterWorldClasses();
        InstallWorldHooks();
+       RegisterWorldConsoleEntries();
        StepsPerSecondSource = [] { return GetFrameLoop().GetStepsPerSecond(); };
      },
      CleanUpWorldObjects},
+    // The back ends read the world's terrain tables through these.
+    {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     // The mission host's class, and its factory for new worlds.
