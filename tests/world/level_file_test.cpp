@@ -115,6 +115,26 @@ class LevelFile : public vt_test::TerrainTest {
     TerrainTest::TearDown();
   }
 
+  // The demo data's terrain and level, made and written as the demo build does, read back into
+  // `loaded` on a cleared grid; `terrain` gets the terrain's source.
+  void ReadDemoLevel(CWorld* loaded, CTerrainSource* terrain) {
+    auto read = [](const char* path) {
+      std::ifstream in(path);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    CLevelSource level;
+    std::string error;
+    ASSERT_TRUE(ParseTerrainText(read(DEMO_TERRAIN), terrain, &error)) << error;
+    ASSERT_TRUE(ParseLevelText(read(DEMO_LEVEL), &level, &error)) << error;
+    Mount("terrains2.wd", 2, {TerrainMember(kDefaultTerrainFile, *terrain)});
+    ASSERT_EQ(MakeLevel(level, world.get()), 1);
+    ASSERT_EQ(world->SaveLevel("Demo", level.identity, 0), 1);
+    ASSERT_EQ(MountSaved("Demo").bytes, level.identity.bytes);
+    ClearLevelGrid();
+    ResetLoadedTerrain();
+    ASSERT_EQ(LoadLevelIntoWorld(loaded, level.identity, 0, 0), 1);
+  }
+
   // Fills the world's area with the tests' layers.
   void FillArea(CWorld& w) {
     const CGridRect& a = w.area;
@@ -473,24 +493,10 @@ TEST_F(LevelFile, ASaveThatFailsLeavesTheOlderFileAsItWas) {
 // The demo data's level, made and written as the demo build does, reads back on the demo terrain
 // with its features, and every terrain kind in it has tiles in that terrain.
 TEST_F(LevelFile, TheDemoLevelReadsBackOnTheDemoTerrain) {
-  auto read = [](const char* path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
   CTerrainSource terrain;
-  CLevelSource level;
-  std::string error;
-  ASSERT_TRUE(ParseTerrainText(read(DEMO_TERRAIN), &terrain, &error)) << error;
-  ASSERT_TRUE(ParseLevelText(read(DEMO_LEVEL), &level, &error)) << error;
-  Mount("terrains2.wd", 2, {TerrainMember(kDefaultTerrainFile, terrain)});
-  ASSERT_EQ(MakeLevel(level, world.get()), 1);
-  ASSERT_EQ(world->SaveLevel("Demo", level.identity, 0), 1);
-  ASSERT_EQ(MountSaved("Demo").bytes, level.identity.bytes);
-
-  ClearLevelGrid();
-  ResetLoadedTerrain();
   CWorld loaded;
-  ASSERT_EQ(LoadLevelIntoWorld(&loaded, level.identity, 0, 0), 1);
+  ReadDemoLevel(&loaded, &terrain);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(loaded.area, (CGridRect{0, 0, 64, 64}));
   EXPECT_EQ(loaded.levelName, CNarrowStr("Demo Isle"));
   EXPECT_EQ(loaded.margin, 8);
@@ -516,23 +522,10 @@ namespace {
 // loads it: every inner cell tiled from its corners' variants, splits in both tables, the margin
 // band closed, regions built; the tile map is kept as a regression check.
 TEST_F(LevelFile, TheDemoLevelResetRunsTheFixUpAndTheRegions) {
-  auto read = [](const char* path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
   CTerrainSource terrain;
-  CLevelSource level;
-  std::string error;
-  ASSERT_TRUE(ParseTerrainText(read(DEMO_TERRAIN), &terrain, &error)) << error;
-  ASSERT_TRUE(ParseLevelText(read(DEMO_LEVEL), &level, &error)) << error;
-  Mount("terrains2.wd", 2, {TerrainMember(kDefaultTerrainFile, terrain)});
-  ASSERT_EQ(MakeLevel(level, world.get()), 1);
-  ASSERT_EQ(world->SaveLevel("Demo", level.identity, 0), 1);
-  ASSERT_EQ(MountSaved("Demo").bytes, level.identity.bytes);
-  ClearLevelGrid();
-  ResetLoadedTerrain();
   CWorld loaded;
-  ASSERT_EQ(LoadLevelIntoWorld(&loaded, level.identity, 0, 0), 1);
+  ReadDemoLevel(&loaded, &terrain);
+  if (HasFatalFailure()) return;
 
   ResetEditorState();  // the tile draws start from the terrain seed's first value
   WorldHooks().fixUpTiles = FixTerrainTiles;
