@@ -1,6 +1,8 @@
-// The stand-ins of the frame's services and the program's set of them.
+// The frame's services: the game flow's steps and the stand-ins of the rest, and the program's
+// set of them.
 #include "app/frame_services.h"
 
+#include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
@@ -8,11 +10,15 @@
 
 namespace {
 
-// The interface step polls the input; there is no simulation step or device hook yet.
-class CIdleGameFlowFrame : public CGameFlowFrame {
+// The game flow's steps: the interface step polls the input, then runs the game flow's part;
+// no game controller takes device changes yet.
+class CGameFlowSteps : public CGameFlowFrame {
  public:
-  void InterfaceStep(int) override { StandInInterfaceStep(); }
-  void GameStep(int) override {}
+  void InterfaceStep(int argument) override {
+    StandInInterfaceStep();
+    ::InterfaceStep(argument);
+  }
+  void GameStep(int argument) override { ::GameStep(argument); }
   void OnDeviceChange() override {}
 };
 
@@ -44,7 +50,7 @@ class CInputSoundFrame : public CSoundFrame {
 }  // namespace
 
 CFrameServices StandInFrameServices() {
-  static CIdleGameFlowFrame gameFlow;
+  static CGameFlowSteps gameFlow;
   static CGraphicsLayerFrame graphics;
   static CIdleSceneFrame scene;
   static CInputSoundFrame sound;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/startup_services.h"
+#include "core/console.h"
 #include "graphics/main_window_service.h"
 #include "media/keyboard_mouse.h"
 #include "platform/event_script.h"
@@ -11,7 +12,10 @@ namespace {
 
 class CProgramSoundStartup : public CSoundStartup {
  public:
-  void LoadDefaultPlayerSettings() override {}
+  // Of the player settings only the player's start-up script, which may be missing.
+  void LoadDefaultPlayerSettings() override {
+    if (CConsole* console = GetConsole()) console->Execute("@Players\\player_init.con");
+  }
   void SetSoundTuning(int, int, int, int) override {}
   void SetSoundFactors(float, float) override {}
   void ProbeSound3D(pal::Window*, int, uint32_t) override {}

@@ -6,6 +6,7 @@
 #include "app/startup_services.h"
 #include "core/settings.h"
 #include "core/text_map.h"
+#include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
 #include "graphics/device_open.h"
@@ -13,6 +14,7 @@
 #include "objects/order_kinds.h"
 #include "platform/code_page.h"
 #include "script/script_library.h"
+#include "world/game_flow_state.h"
 #include "world/param_database.h"
 
 namespace {
@@ -28,12 +30,14 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   }
   void InitGameData() override {
     LoadParameterDatabase();
+    InitCampaignGameData();
     RegisterScriptLibrary();
     BuildOrderKindTable();
   }
   void ShutdownGameData() override {
-    UnregisterScriptLibrary();
+    ShutdownCampaignGameData();
     FreeParameterDatabase();
+    UnregisterScriptLibrary();
   }
   void ResetSessionState() override {}
   void SetScoreServerName(const CNarrowStr&) override {}
@@ -43,7 +47,10 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void SaveProfile() override {}
   int GetProfileSound3D() override { return 0; }
   void ResetStartScreen() override {}
-  void SetDragRectCorners(int, int, int, int) override {}
+  // The corners go to the game-mode object, whose drag rectangle the placement cursor reads.
+  void SetDragRectCorners(int x1, int y1, int x2, int y2) override {
+    if (CGameController* controller = GameModeObject()) controller->SetDragRectCorners(x1, y1, x2, y2);
+  }
   void CreateInterfaceRoot() override {}
   void InitInterface(int width, int height, int, int) override { StandInInitInterface(width, height); }
   void DestroyInterfaceRoot() override {}

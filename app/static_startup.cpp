@@ -24,7 +24,12 @@
 #include "core/str.h"
 #include "core/text_map.h"
 #include "game/game_flow_stand_ins.h"
+#include "game/game_flow.h"
+#include "game/script_game_flow.h"
 #include "graphics/device_open.h"
+#include "graphics/glide/glide_back_end.h"
+#include "graphics/glide/glide_device.h"
+#include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
@@ -36,6 +41,7 @@
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
+#include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "world/game_flow_state.h"
 #include "world/grid_regions.h"
@@ -116,6 +122,9 @@ const CStartupStep kStaticSteps[] = {
     // The OpenGL back end and its console entry.
     {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
     {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
+    // The Glide back end, its console entries, and its texture memory emptied at program end.
+    {"InstallGlideBackEnd", InstallGlideBackEnd, ClearGlideTextureMemory},
+    {"RegisterGlideConsoleEntries", [] { RegisterGlideConsoleEntries(); }, nullptr},
     // After the scene renderer's globals: the debug text screen's font holders and console
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},
@@ -142,6 +151,7 @@ const CStartupStep kStaticSteps[] = {
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     // The mission host's class, and its factory for new worlds.
     {"RegisterScriptInterfaceClasses", [] { RegisterScriptInterfaceClasses(); }, RemoveScriptInterfaceHooks},
+    {"CreateCampaignState", CreateCampaignState, DestroyCampaignState},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
@@ -149,6 +159,15 @@ const CStartupStep kStaticSteps[] = {
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
+    // The game flow's answers to the script interface, its hooks into the frame loop and its
+    // console command.
+    {"InstallGameFlow", [] {
+       InstallScriptGameFlow();
+       GameFlowHooks().startStopSimulation = StartStopSimulation;
+       GameFlowHooks().pauseSimulation = PauseSimulation;
+       RegisterGameFlowConsoleEntries();
+     },
+     nullptr},
 };
 
 void RegisterAtExit(void (*cleanUp)()) { atexit(cleanUp); }
