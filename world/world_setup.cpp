@@ -1,6 +1,7 @@
 // The world model's class registrations, its hooks and its clean-up.
 #include "world/world_setup.h"
 
+#include "world/area_effect.h"
 #include "world/class_registry.h"
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
@@ -27,6 +28,7 @@
 namespace {
 
 CClassRegistration g_classes[] = {
+    {nullptr, kClassIdAreaEffect, NewObjectOf<CAreaEffect>},
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
@@ -113,6 +115,7 @@ void InstallWorldHooks() {
   WorldHooks().newTrackNetwork = NewTrackNetwork;
   WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
   InstallPlayerUnitHooks();
+  InstallAreaEffectHooks();
   WorldHooks().rebuildRegions = [](CWorld* world, const CGridRect& rect, int level) {
     world->RebuildRegions(rect, level);
   };
