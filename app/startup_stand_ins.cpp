@@ -5,12 +5,14 @@
 
 #include "app/startup_services.h"
 #include "core/settings.h"
+#include "core/sound/sound_sample.h"
 #include "core/text_map.h"
 #include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
 #include "graphics/device_open.h"
 #include "graphics/jpeg_binding.h"
+#include "graphics/texture.h"
 #include "objects/order_kinds.h"
 #include "platform/code_page.h"
 #include "script/script_library.h"
@@ -27,6 +29,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void CreateGameHashTables() override {
     GetTextMap().InitHashTable(1511);
     CreateParamHashTables(199, 101);
+    SetSampleCacheBuckets(1009);
   }
   void InitGameData() override {
     LoadParameterDatabase();
@@ -70,8 +73,9 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// The graphics layer binds the JPEG library and resets and releases its cameras; it has no
-// texture registry or models yet, so there is nothing to load or release.
+// The graphics layer binds the JPEG library, resets and releases its cameras and purges the
+// retained textures; it has no models or fixed textures yet, so there is nothing else to load or
+// release.
 class CStandInGraphicsStartup : public CGraphicsStartup {
  public:
   void BindJpegLibrary(const char* libraryName) override { ::BindJpegLibrary(libraryName); }
@@ -79,7 +83,7 @@ class CStandInGraphicsStartup : public CGraphicsStartup {
   void LoadFixedTextures() override {}
   void ReleaseFixedTextures() override {}
   void ReleaseAllObjectModels() override {}
-  void PurgeTextures() override {}
+  void PurgeTextures() override { ::PurgeTextures(); }
   void ResetCameras() override { ::ResetCameras(); }
   void ReleaseCameraTargets() override { ::ReleaseCameraTargets(); }
 };

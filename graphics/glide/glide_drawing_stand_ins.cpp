@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "graphics/glide/glide_drawing.h"
-#include "graphics/glide/glide_texture_memory.h"
 #include "graphics/renderer_ops.h"
 
 namespace {
@@ -70,13 +69,3 @@ void StoreGlideDrawingSlots(int) {
   s.RenderTerrainDecalEx = NoDecalEx;
 }
 
-// Until texture images exist, an image counts as uploaded, so the texture layer never evicts for
-// it, and nothing is bound.
-int GlideCreateTexture(CTextureImage*) { return 1; }
-int GlideAllocTextureMemory(CTextureImage*) { return 1; }
-void GlideDestroyTexture(CTextureImage*) {}
-void GlideFreeTextureMemory(CTextureImage*) {}
-void GlideBindTextureStates(CTextureImage*) {
-  if (glideCombineState != 1) GlideSetTexture(1);
-}
-void GlideSelectTextureMemory(CTextureImage*) {}

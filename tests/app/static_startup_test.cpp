@@ -14,6 +14,7 @@
 #include "core/file_system.h"
 #include "core/math_tables.h"
 #include "core/option_sinks.h"
+#include "core/screen_graphics.h"
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
@@ -28,6 +29,7 @@
 #include "scene/scene_neighbours.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/scoped_env.h"
+#include "script/native_table.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
 #include "world/grid_regions.h"
@@ -59,13 +61,13 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // input, the input's console entries and options, and the game flow's part of the script
       // interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
-      "InstallGlideBackEnd", "RegisterGlideConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary",
-      "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs",
-      "RegisterObjectClasses", "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState",
-      "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
-      "InstallInputOptionSink", "InstallGameFlow"};
+      "RegisterGraphicsOptions", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd",
+      "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
+      "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
+      "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
+      "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState", "InstallScriptServices",
+      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries", "InstallInputOptionSink",
+      "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -98,11 +100,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", "Glide.WakeUp" and
-  // "Glide.FlipWait", the debug screen's three, the input's two, the world's ten and
+  // The frame's three entries, the nine graphics options, the two texture reloads,
+  // "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the input's
+  // two, the world's ten and
   // "Game.BeginCampaign".
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 31);
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 33);
   EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
+  CTexture* probe = GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32);
+  EXPECT_NE(probe, nullptr) << "the registry makes the debug screen's textures";
+  if (probe) GetScreenGraphics().ReleaseTexture(probe);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -113,12 +119,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetGraphicsBackEnd(eDeviceGlide), nullptr);
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
   EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
+  EXPECT_NE(WorldHooks().fixUpTiles, nullptr) << "the tile fix-up is installed";
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  for (int32_t native : {138, 162, 768, 806})
+    EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
   ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
   auto* world = new CWorld;
@@ -127,20 +136,20 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the cameras' world service, the Glide texture memory, the debug screen's font,
-  // the world module's five
-  // globals, the world's objects, the back ends' world inputs, the script interface's hooks, the
-  // campaign state and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 25u);
-  EXPECT_EQ(g_cleanUps[13], &ClearGlideTextureMemory);
-  EXPECT_EQ(g_cleanUps[15], &FreeSquareObjectLists) << "the globals' releases in their order";
-  EXPECT_EQ(g_cleanUps[16], &ReleaseRegionLists);
-  EXPECT_EQ(g_cleanUps[19], &ReleaseMapPanelState);
+  // text table, the texture registry, the cameras' world service, the Glide texture memory, the
+  // debug screen's font, the world module's five globals, the world's objects, the back ends'
+  // world inputs, the script interface's hooks, the campaign state and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 26u);
+  EXPECT_EQ(g_cleanUps[14], &ClearGlideTextureMemory);
+  EXPECT_EQ(g_cleanUps[16], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[17], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[20], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
   EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(MissionHostFactory(), nullptr);
+  EXPECT_EQ(GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32), nullptr);
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";

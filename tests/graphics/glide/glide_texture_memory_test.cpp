@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "graphics/glide/glide_device.h"
 #include "graphics/renderer_ops.h"
+#include "graphics/texture_image.h"
+#include "core/alloc.h"
 #include "platform/glide_hooks.h"
 #include "tests/support/graphics_fixture.h"
 
@@ -181,6 +184,179 @@ TEST_F(GlideTextureSetUp, SetTextureSwitchesTheColourCombine) {
   EXPECT_EQ(calls[2], "grColorCombine GR_COMBINE_FUNCTION_SCALE_OTHER GR_COMBINE_FACTOR_LOCAL "
                       "GR_COMBINE_LOCAL_ITERATED GR_COMBINE_OTHER_TEXTURE FXFALSE");
   EXPECT_EQ(calls[3], "grTexClampMode GR_TMU0 GR_TEXTURECLAMP_WRAP GR_TEXTURECLAMP_WRAP");
+}
+
+// An image of `levels` square levels from `width` down, every texel `texel`.
+CTextureImage* MakeImage(uint32_t width, uint32_t levels, uint32_t flags, uint32_t quality, uint32_t texel = 0) {
+  CTextureImage* image = CreateTextureImage();
+  image->format = eTexelRgba;
+  image->width = image->height = width;
+  image->mipLevels = levels;
+  image->flags = flags;
+  uint32_t count = 0;
+  for (uint32_t l = 0, w = width; l < levels; ++l, w = w > 1 ? w / 2 : 1) count += w * w;
+  image->pixelCount = count;
+  image->pixels = AllocZeroedArray(count, 4);
+  for (uint32_t i = 0; i < count; ++i) static_cast<uint32_t*>(image->pixels)[i] = texel;
+  image->requestedQuality = quality;
+  return image;
+}
+
+// Frees the image's blocks first, so that its release needs no open device.
+void Drop(CTextureImage* image) {
+  if (image->residentQuality) GlideDestroyTexture(image);
+  ReleaseTextureImageRef(image);
+}
+
+int BlocksOwnedBy(const CGlideTextureMemory& memory, const CTextureImage* image) {
+  int n = 0;
+  for (int b = 0; b < memory.GetBlockCount(); ++b) n += memory.GetOwner(b) == image;
+  return n;
+}
+
+TEST_F(GlideTextureSetUp, UploadsTakeTheBlocksOfTheirTopLevelAndFreeExactlyThem) {
+  ResetLibrary();
+  ASSERT_EQ(InitGlideDevice("glide3x.dll", nullptr, 1, 640, 480, 0), 1);
+  SetRecording(true);
+  CTextureImage* large = MakeImage(256, 9, 0, 4095);
+  ASSERT_EQ(RendererOps.RenderCreateTexture(large), 1);
+  EXPECT_EQ(large->residentQuality, 4095u);
+  EXPECT_EQ(BlocksOwnedBy(GlideMainMemory, large), 16);
+  EXPECT_EQ(large->glideInfo.info.largeLodLog2, 7);  // from the 128 level
+  EXPECT_EQ(large->glideInfo.info.smallLodLog2, 0);
+  EXPECT_EQ(large->glideInfo.info.format, GR_TEXFMT_RGB_565);
+  EXPECT_EQ(large->glideInfo.info.data, nullptr);
+  CTextureImage* small = MakeImage(32, 6, 0x20, 4095);
+  ASSERT_EQ(RendererOps.RenderCreateTexture(small), 1);
+  EXPECT_EQ(small->glideInfo.info.largeLodLog2, 5);  // nothing below 32 is skipped
+  EXPECT_EQ(BlocksOwnedBy(GlideMainMemory, small), 1);
+  EXPECT_EQ(GlideMainMemory.used, 17);
+  for (const std::string& line : Calls())
+    if (line.starts_with("grTexDownloadMipMap")) EXPECT_FALSE(line.ends_with("refused")) << line;
+  // Already resident at its quality: downloaded again where it is.
+  uint32_t address = large->glideAddress;
+  ClearCalls();
+  ASSERT_EQ(RendererOps.RenderCreateTexture(large), 1);
+  EXPECT_EQ(large->glideAddress, address);
+  EXPECT_EQ(GlideMainMemory.used, 17);
+  ASSERT_EQ(Calls().size(), 1u);
+  // A higher quality gives up the old blocks before taking the new ones.
+  large->requestedQuality = 4096;
+  ASSERT_EQ(RendererOps.RenderCreateTexture(large), 1);
+  EXPECT_EQ(BlocksOwnedBy(GlideMainMemory, large), 64);
+  EXPECT_EQ(GlideMainMemory.used, 65);
+  // The free releases what the upload took, whatever the quality says now.
+  large->requestedQuality = 4000;
+  RendererOps.RenderDestroyTexture(large);
+  EXPECT_EQ(large->residentQuality, 0u);
+  EXPECT_EQ(BlocksOwnedBy(GlideMainMemory, large), 0);
+  EXPECT_EQ(GlideMainMemory.used, 1);
+  EXPECT_EQ(BlocksOwnedBy(GlideMainMemory, small), 1);
+  Drop(large);
+  Drop(small);
+  EXPECT_EQ(GlideMainMemory.used, 0);
+}
+
+TEST_F(GlideTextureSetUp, AFullMemoryRefusesAndChangesNothing) {
+  UserKey(kGlideSettings).SetDword("MemoryFixed2Megs", 1);
+  ResetLibrary();
+  ASSERT_EQ(InitGlideDevice("glide3x.dll", nullptr, 1, 640, 480, 0), 1);
+  std::vector<CTextureImage*> images;
+  for (int i = 0; i < 11; ++i) {
+    images.push_back(MakeImage(256, 1, 0, 4096));
+    ASSERT_EQ(GlideCreateTexture(images.back()), 1) << i;
+  }
+  CTextureImage* extra = MakeImage(256, 1, 0, 4096);
+  EXPECT_EQ(GlideCreateTexture(extra), 0);
+  EXPECT_EQ(extra->residentQuality, 0u);
+  EXPECT_EQ(GlideMainMemory.used, 11 * 64);
+  // An image too large for any level of 256 or less is refused too.
+  CTextureImage* huge = MakeImage(512, 1, 0, 4096);
+  EXPECT_EQ(GlideCreateTexture(huge), 0);
+  for (CTextureImage* image : images) Drop(image);
+  Drop(extra);
+  Drop(huge);
+}
+
+TEST_F(GlideTextureSetUp, TexelsLandConvertedAndBindsSetTheAlphaKindsBlend) {
+  ResetLibrary();
+  ASSERT_EQ(InitGlideDevice("glide3x.dll", nullptr, 1, 640, 480, 0), 1);
+  struct Case {
+    uint32_t flags;
+    uint16_t texel;
+    const char* blend;
+  };
+  const Case cases[] = {
+      {0, 0x441F, "grAlphaBlendFunction GR_BLEND_ONE GR_BLEND_ZERO GR_BLEND_ONE GR_BLEND_ZERO"},
+      {0x10, 0xA21F,
+       "grAlphaBlendFunction GR_BLEND_SRC_ALPHA GR_BLEND_ONE_MINUS_SRC_ALPHA GR_BLEND_ONE GR_BLEND_ONE"},
+      {0x40, 0x848F,
+       "grAlphaBlendFunction GR_BLEND_SRC_ALPHA GR_BLEND_ONE_MINUS_SRC_ALPHA GR_BLEND_ONE GR_BLEND_ONE"},
+  };
+  for (const Case& c : cases) {
+    CTextureImage* image = MakeImage(32, 1, c.flags, 4096, 0x80FF8040u);
+    ASSERT_EQ(GlideCreateTexture(image), 1);
+    const uint8_t* memory = TextureMemory(GR_TMU0);
+    ASSERT_NE(memory, nullptr);
+    uint16_t stored = static_cast<uint16_t>(memory[image->glideAddress] | memory[image->glideAddress + 1] << 8);
+    EXPECT_EQ(stored, c.texel) << c.flags;
+    SetRecording(true);
+    ClearCalls();
+    RendererOps.RenderBindTextureStates(image);
+    std::vector<std::string> calls = Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), c.blend), calls.end()) << testing::PrintToString(calls);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_TRUE(calls.back().starts_with("grTexSource GR_TMU0")) << calls.back();
+    EXPECT_FALSE(calls.back().ends_with("refused")) << calls.back();
+    SetRecording(false);
+    Drop(image);
+  }
+}
+
+int g_fillWidth = 0, g_fillKind = 0;
+const void* g_fillPixels = nullptr;
+void RecordFill(const void* pixels, int32_t width, int32_t, int32_t kind, void* destination) {
+  g_fillPixels = pixels;
+  g_fillWidth = width;
+  g_fillKind = kind;
+  static_cast<uint16_t*>(destination)[0] = 0x1234;
+}
+
+TEST_F(GlideTextureSetUp, AFilledImageTakesItsTexelsFromTheCallback) {
+  ResetLibrary();
+  ASSERT_EQ(InitGlideDevice("glide3x.dll", nullptr, 1, 640, 480, 0), 1);
+  CTextureImage* image = MakeImage(64, 7, 0x2000 | 0x10, 4095);
+  image->fillCallback = RecordFill;
+  ASSERT_EQ(GlideCreateTexture(image), 1);
+  EXPECT_EQ(g_fillPixels, image->pixels);  // the top level's, also when levels were skipped
+  EXPECT_EQ(g_fillWidth, 32);
+  EXPECT_EQ(g_fillKind, 2);
+  const uint8_t* memory = TextureMemory(GR_TMU0);
+  EXPECT_EQ(memory[image->glideAddress] | memory[image->glideAddress + 1] << 8, 0x1234);
+  Drop(image);
+}
+
+TEST_F(GlideTextureSetUp, TheSecondMemoryHoldsOneIntensityLevelOnTwoUnits) {
+  Knobs knobs;
+  knobs.textureUnits = 2;
+  ResetLibrary(knobs);
+  ASSERT_EQ(InitGlideDevice("glide3x.dll", nullptr, 1, 640, 480, 0), 1);
+  CTextureImage* image = MakeImage(64, 7, 0, 4096, 0x000000ABu);
+  image->managedMemory = 1;
+  SetRecording(true);
+  ASSERT_EQ(RendererOps.RenderAllocTextureMemory(image), 1);
+  EXPECT_EQ(image->glideInfo.info.format, GR_TEXFMT_INTENSITY_8);
+  EXPECT_EQ(image->glideInfo.info.largeLodLog2, image->glideInfo.info.smallLodLog2);
+  EXPECT_EQ(BlocksOwnedBy(GlideSecondMemory, image), 4);
+  EXPECT_EQ(TextureMemory(GR_TMU0)[image->glideAddress], 0xAB);
+  ClearCalls();
+  RendererOps.RenderSelectTextureMemory(image);
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_TRUE(Calls()[0].starts_with("grTexSource GR_TMU0")) << Calls()[0];
+  RendererOps.RenderFreeTextureMemory(image);
+  EXPECT_EQ(GlideSecondMemory.used, 0);
+  EXPECT_EQ(image->residentQuality, 0u);
+  ReleaseTextureImageRef(image);
 }
 
 TEST(GlideTexels, FormatsByAlphaKindAndTheirConversions) {
