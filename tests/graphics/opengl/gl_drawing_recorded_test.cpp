@@ -24,6 +24,7 @@
 #include "platform/window.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/support/recording_gl.h"
+#include "tests/support/test_main_window.h"
 #include "tests/support/test_textures.h"
 
 namespace {
@@ -31,16 +32,6 @@ namespace {
 using Calls = std::vector<std::string>;
 using vt_test::TestTexture;
 using vt_test::TexturePattern;
-
-class PlainMainWindow : public CMainWindowService {
- public:
-  pal::Window* GetWindow() override { return window.get(); }
-  int MoveMainWindow(int, int) override { return 1; }
-  int ResizeClientArea(int, int) override { return 1; }
-  int SetFullScreenMode() override { return 1; }
-  int SetWindowedMode() override { return 1; }
-  std::unique_ptr<pal::Window> window = pal::Window::Create("main", 5, 5, 64, 48);
-};
 
 // Counts the calls of one name.
 int CountOf(const Calls& calls, const std::string& prefix) {
@@ -66,7 +57,7 @@ class RecordedDrawing : public vt_test::GraphicsFixture {
     GraphicsFixture::TearDown();
   }
 
-  PlainMainWindow mainWindow;
+  vt_test::TestMainWindow mainWindow;
   vt_test::RecordingGl gl;
 };
 

@@ -253,10 +253,10 @@ TEST_F(MesaMeshes, ATranslucentPartIsDeferredThenFlushed) {
   TestImage before = Screen();
   EXPECT_EQ(before.At(320, 240) & 0xFFFFFF, 0u);
   EXPECT_EQ(RendererOps.deferredTriangleCount, 2);
-  RendererOps.RenderSetTexture(0);
   RendererOps.RenderFlushTriangles();
   RendererOps.deferredTriangleCount = 0;
-  vt_test::CompareResult r = vt_test::CompareImages(Screen(), Expected(*part, 0xFF004080u), 2, 0, "mesa_deferred");
+  // The flush binds the texture: the vertex colour (128, 64, 0) times the texel (0, 255, 128).
+  vt_test::CompareResult r = vt_test::CompareImages(Screen(), Expected(*part, 0xFF004000u), 2, 0, "mesa_deferred");
   EXPECT_EQ(r.differing, 0) << r.dump;
   DeferredTriangles.SetSize(0, -1, 1);
   part->texture = nullptr;
