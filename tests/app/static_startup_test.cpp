@@ -30,6 +30,7 @@
 #include "scene/scene_neighbours.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/scoped_env.h"
+#include "script/native_table.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
 #include "world/grid_regions.h"
@@ -121,12 +122,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetGraphicsBackEnd(eDeviceGlide), nullptr);
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
   EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
+  EXPECT_NE(WorldHooks().fixUpTiles, nullptr) << "the tile fix-up is installed";
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  for (int32_t native : {138, 162, 768, 806})
+    EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
   ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
   auto* world = new CWorld;
