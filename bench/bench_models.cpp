@@ -9,25 +9,15 @@
 #include "core/settings.h"
 #include "graphics/object_model.h"
 #include "platform/registry.h"
+#include "tests/graphics/plain_model.h"
 #include "tests/support/temp_folder.h"
 #include "tools/wdpack/wd_pack.h"
 
 namespace {
 
-class CBenchModel : public CObjectModel {
- public:
-  int Draw(CPersistentObject*, int, int) override { return 0; }
-  void LightTerrainB(CPersistentObject*) override {}
-  void DrawLightsB(CPersistentObject*) override {}
-  void LightTerrainA(CPersistentObject*) override {}
-  void DrawLightsA(CPersistentObject*) override {}
-  void ResolveTextures() override {}
-  int GetSlotPosition(int, int, int, int, int, int16_t*) override { return 0; }
-};
-
 class CBenchKind : public CModelKind {
  public:
-  CObjectModel* Create() override { return new CBenchModel; }
+  CObjectModel* Create() override { return new vt_test::CPlainModel; }
   int Read(CObjectModel*, CStream&) override { return 1; }
 };
 

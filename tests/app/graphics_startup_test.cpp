@@ -6,29 +6,19 @@
 
 #include "core/math_tables.h"
 #include "graphics/object_model.h"
+#include "tests/graphics/plain_model.h"
 #include "tests/graphics/texture_fixture.h"
 #include "world/object_services.h"
 #include "world/position.h"
 
 namespace {
 
-class CPlainModel : public CObjectModel {
- public:
-  int Draw(CPersistentObject*, int, int) override { return 0; }
-  void LightTerrainB(CPersistentObject*) override {}
-  void DrawLightsB(CPersistentObject*) override {}
-  void LightTerrainA(CPersistentObject*) override {}
-  void DrawLightsA(CPersistentObject*) override {}
-  void ResolveTextures() override {}
-  int GetSlotPosition(int, int, int, int, int, int16_t*) override { return 0; }
-};
-
 // Text meshes of one line, with a footprint, extents, a height, frames and a mount point.
 class CPlainKind : public CModelKind {
  public:
   CPlainKind() { SetModelKind(eModelTextMesh, this); }
   ~CPlainKind() override { SetModelKind(eModelTextMesh, nullptr); }
-  CObjectModel* Create() override { return new CPlainModel; }
+  CObjectModel* Create() override { return new vt_test::CPlainModel; }
   int Read(CObjectModel* model, CStream&) override {
     model->footprintWords[2] = 0x30000001;
     model->footprintSides[1] = 0x8000000000000001ull;

@@ -14,20 +14,15 @@
 #include "core/memory_stream.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
+#include "tests/graphics/plain_model.h"
 #include "tests/graphics/texture_fixture.h"
 
 namespace {
 
 // A model that records which kind made it and how often its textures were resolved.
-class CRecordingModel : public CObjectModel {
+class CRecordingModel : public vt_test::CPlainModel {
  public:
-  int Draw(CPersistentObject*, int, int) override { return 0; }
-  void LightTerrainB(CPersistentObject*) override {}
-  void DrawLightsB(CPersistentObject*) override {}
-  void LightTerrainA(CPersistentObject*) override {}
-  void DrawLightsA(CPersistentObject*) override {}
   void ResolveTextures() override { ++resolved; }
-  int GetSlotPosition(int, int, int, int, int, int16_t*) override { return 0; }
 
   int kind = -1;
   int resolved = 0;
