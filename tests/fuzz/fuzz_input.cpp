@@ -21,14 +21,29 @@ CInputStream::~CInputStream() {
   free(m_block);
 }
 
-std::string WriteScratchFile(const char* name, const uint8_t* data, size_t size) {
-  static const std::string folder = [] {
-    std::string path =
-        std::filesystem::temp_directory_path().string() + "/vantorra-fuzz-" + std::to_string(getpid());
+namespace {
+
+// The folder of this process's scratch files, removed at exit.
+struct CScratchFolder {
+  CScratchFolder() {
+    path = std::filesystem::temp_directory_path().string() + "/vantorra-fuzz-" + std::to_string(getpid());
     std::filesystem::create_directories(path);
-    return path;
-  }();
+  }
+  ~CScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+}  // namespace
+
+std::string WriteScratchFile(const char* name, const uint8_t* data, size_t size) {
+  static const CScratchFolder scratch;
+  const std::string& folder = scratch.path;
   std::string path = folder + "/" + name;
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   FILE* file = fopen(path.c_str(), "wb");
   if (file) {
     if (size) fwrite(data, 1, size, file);

@@ -29,8 +29,8 @@ inline std::string InputText(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// Writes the input to `name` in a folder of this process's own below the temporary folder; the
-// file's native path.
+// Writes the input to `name` (folders made as needed) in a folder of this process's own below the
+// temporary folder, which goes at exit; the file's native path.
 std::string WriteScratchFile(const char* name, const uint8_t* data, size_t size);
 
 }  // namespace vt_fuzz

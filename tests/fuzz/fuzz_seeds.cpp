@@ -114,6 +114,15 @@ std::string Parameters() {
   return ParseParText(text.str(), &file, &error) ? EncodePar(file) : std::string();
 }
 
+// A demo file as its target takes it: the form byte, then the member's stored bytes.
+std::string DemoMember(const std::string& file) {
+  CWdMember member;
+  std::string error;
+  if (!MemberFromFile(std::string(DEMO_DATA) + "/" + file, "x", false, &member, &error)) return std::string();
+  char form = static_cast<char>((member.kind ? 1 : 0) | (member.flags & eMemberCompressed ? 2 : 0));
+  return std::string(1, form) + member.stored;
+}
+
 std::string OrderGraph() {
   auto* order = new COrder(7);
   order->params[0] = 12;
@@ -154,10 +163,13 @@ int main(int argc, char** argv) {
   Write("language", "seed.lan", Language());
   Write("object_stream", "order.sav", OrderGraph());
   Write("parameters", "brannock.par", Parameters());
+  Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
+  Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));
   Write("console", "seed.txt", "Display.Show 1\nquit 0\n@missing.txt\n#\n");
   Write("placement_lines", "unit.txt", "8, 18, 0, 64, 3, 100, 0, 0, -1, -1, -1, -1, -1 DEPOT");
   Write("placement_lines", "arcade.txt", "arcade 8, 18, 0, 64, 3, 100, 0, 0, -1, 7, 12 HAWK # CANNON");
   Write("placement_lines", "bridge.txt", "bridge SPAN 3, 4, 5, 6, 7");
+  Write("mount_list", "seed.txt", "a/>\\*.wd;a\\b/*.txt;Players/*;a/b/c/x.wd");
   Write("settings", "user.reg",
         "; vantorra "
         "settings\n[Software\\Tessarine\\Vantorra\\Demo\\FileSystem]\n\"DataPath\"=\"Z:\\\\data/*.wd\"\n"
