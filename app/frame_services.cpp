@@ -1,15 +1,24 @@
-// The stand-ins of the frame's services and the program's set of them.
+// The frame's services: the game flow's steps and the stand-ins of the rest, and the program's
+// set of them.
 #include "app/frame_services.h"
 
+#include "game/game_flow.h"
+#include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
+#include "media/keyboard_mouse.h"
 
 namespace {
 
-class CIdleGameFlowFrame : public CGameFlowFrame {
+// The game flow's steps: the interface step polls the input, then runs the game flow's part;
+// no game controller takes device changes yet.
+class CGameFlowSteps : public CGameFlowFrame {
  public:
-  void InterfaceStep(int) override {}
-  void GameStep(int) override {}
+  void InterfaceStep(int argument) override {
+    StandInInterfaceStep();
+    ::InterfaceStep(argument);
+  }
+  void GameStep(int argument) override { ::GameStep(argument); }
   void OnDeviceChange() override {}
 };
 
@@ -31,19 +40,20 @@ class CIdleSceneFrame : public CSceneFrame {
   void DrawWorld(int) override {}
 };
 
-class CIdleSoundFrame : public CSoundFrame {
+// No world sounds yet; keyboard and mouse follow the window's activation.
+class CInputSoundFrame : public CSoundFrame {
  public:
   void UpdateWorldSounds(int) override {}
-  void AcquireInput(int) override {}
+  void AcquireInput(int acquire) override { ::AcquireInput(acquire); }
 };
 
 }  // namespace
 
 CFrameServices StandInFrameServices() {
-  static CIdleGameFlowFrame gameFlow;
+  static CGameFlowSteps gameFlow;
   static CGraphicsLayerFrame graphics;
   static CIdleSceneFrame scene;
-  static CIdleSoundFrame sound;
+  static CInputSoundFrame sound;
   return {&gameFlow, &graphics, &scene, &sound};
 }
 

@@ -146,8 +146,10 @@ struct CStartupServices {
   CGuiStartup* gui;
 };
 
-// The stand-ins, which do the least each subsystem's service has to until it exists.
+// The stand-ins, which do the least each subsystem's service has to until it exists; the sound
+// member is the program's own (app/sound_startup.cpp).
 CStartupServices StandInStartupServices();
+CSoundStartup* ProgramSoundStartup();
 
 // The program's services, the stand-ins until the subsystems install their own.
 CStartupServices& GetStartupServices();

@@ -6,6 +6,8 @@
 #include "app/startup_services.h"
 #include "core/settings.h"
 #include "core/text_map.h"
+#include "game/game_flow.h"
+#include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
 #include "graphics/device_open.h"
 #include "graphics/jpeg_binding.h"
@@ -27,12 +29,14 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   }
   void InitGameData() override {
     LoadParameterDatabase();
+    InitCampaignGameData();
     RegisterScriptLibrary();
     BuildOrderKindTable();
   }
   void ShutdownGameData() override {
-    UnregisterScriptLibrary();
+    ShutdownCampaignGameData();
     FreeParameterDatabase();
+    UnregisterScriptLibrary();
   }
   void ResetSessionState() override {}
   void SetScoreServerName(const CNarrowStr&) override {}
@@ -44,7 +48,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ResetStartScreen() override {}
   void SetDragRectCorners(int, int, int, int) override {}
   void CreateInterfaceRoot() override {}
-  void InitInterface(int, int, int, int) override {}
+  void InitInterface(int width, int height, int, int) override { StandInInitInterface(width, height); }
   void DestroyInterfaceRoot() override {}
   void ShowOutputMessage(const char16_t* text) override {
     std::string utf8;
@@ -92,28 +96,6 @@ class CStandInSceneStartup : public CSceneStartup {
   void ShutdownWorldRenderer(int windowed) override { CloseGraphicsDevice(windowed); }
 };
 
-// No sound system, movies or game input yet: nothing plays and no movie opens.
-class CStandInSoundStartup : public CSoundStartup {
- public:
-  void LoadDefaultPlayerSettings() override {}
-  void SetSoundTuning(int, int, int, int) override {}
-  void SetSoundFactors(float, float) override {}
-  void ProbeSound3D(pal::Window*, int, uint32_t) override {}
-  void EnableMusic(int) override {}
-  void StartSoundSystem(uint32_t, int) override {}
-  void CloseSoundSystemIfOpen() override {}
-  void StartMusicBuffer() override {}
-  void RequestMusicRelease() override {}
-  void StopMusic() override {}
-  int StartMovie(const char*, const char*) override { return 0; }
-  int StepMovie() override { return 0; }
-  void StopMovie() override {}
-  void DrawBackgroundVideo(int) override {}
-  void InitPlayerInput() override {}
-  void InitInput() override {}
-  void ShutdownInput() override {}
-};
-
 // The GUI toolkit keeps no settings keys or resources yet; the keys are opened and closed as
 // the toolkit will.
 class CStandInGuiStartup : public CGuiStartup {
@@ -131,7 +113,6 @@ CStartupServices StandInStartupServices() {
   static CStandInGraphicsStartup* graphics = new CStandInGraphicsStartup;
   static CStandInDirect3DStartup* direct3D = new CStandInDirect3DStartup;
   static CStandInSceneStartup* scene = new CStandInSceneStartup;
-  static CStandInSoundStartup* sound = new CStandInSoundStartup;
   static CStandInGuiStartup* gui = new CStandInGuiStartup;
-  return {gameFlow, graphics, direct3D, scene, sound, gui};
+  return {gameFlow, graphics, direct3D, scene, ProgramSoundStartup(), gui};
 }

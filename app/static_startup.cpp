@@ -8,6 +8,7 @@
 
 #include "app/camera_world_service.h"
 #include "app/frame_loop.h"
+#include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
@@ -23,10 +24,13 @@
 #include "core/str.h"
 #include "core/text_map.h"
 #include "game/game_flow_stand_ins.h"
+#include "game/game_flow.h"
+#include "game/script_game_flow.h"
 #include "graphics/device_open.h"
 #include "graphics/graphics_options.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
+#include "media/keyboard_mouse.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -34,8 +38,14 @@
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
+#include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "world/game_flow_state.h"
+#include "world/grid_regions.h"
+#include "world/level_grid.h"
+#include "world/map_panel_state.h"
+#include "world/terrain_file.h"
+#include "world/world_console.h"
 #include "world/world_setup.h"
 
 namespace {
@@ -113,22 +123,45 @@ const CStartupStep kStaticSteps[] = {
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},
     {"BuildMathTables", BuildMathTables, nullptr},
-    // The class registrations of the world model (with its hooks into the object root), of the
-    // units, buildings and weapons, and of the script runtime.
+    // The world module's globals, built statically: the square object lists, the region lists,
+    // the terrain tile library, the terrain title and the map panel's state.
+    {"WorldSquareLists", nullptr, FreeSquareObjectLists},
+    {"WorldRegionLists", nullptr, ReleaseRegionLists},
+    {"TerrainTileLibrary", nullptr, [] { TerrainTileLibrary.Clear(); }},
+    {"TerrainTitle", nullptr, [] { TerrainTitle = CNarrowStr(); }},
+    {"MapPanelState", nullptr, ReleaseMapPanelState},
+    // The class registrations of the world model (with its hooks into the object root and its
+    // console entries), of the units, buildings and weapons, and of the script runtime.
     {"RegisterWorldClasses", [] {
        RegisterWorldClasses();
        InstallWorldHooks();
+       RegisterWorldConsoleEntries();
        StepsPerSecondSource = [] { return GetFrameLoop().GetStepsPerSecond(); };
      },
      CleanUpWorldObjects},
+    // The back ends read the world's terrain tables through these.
+    {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     // The mission host's class, and its factory for new worlds.
     {"RegisterScriptInterfaceClasses", [] { RegisterScriptInterfaceClasses(); }, RemoveScriptInterfaceHooks},
+    {"CreateCampaignState", CreateCampaignState, DestroyCampaignState},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
+    // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
+    {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
+    {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
+    // The game flow's answers to the script interface, its hooks into the frame loop and its
+    // console command.
+    {"InstallGameFlow", [] {
+       InstallScriptGameFlow();
+       GameFlowHooks().startStopSimulation = StartStopSimulation;
+       GameFlowHooks().pauseSimulation = PauseSimulation;
+       RegisterGameFlowConsoleEntries();
+     },
+     nullptr},
 };
 
 void RegisterAtExit(void (*cleanUp)()) { atexit(cleanUp); }

@@ -27,6 +27,17 @@ struct CCountedElements {
   }
 };
 
+// Owned pointers, deleted when the array drops them.
+struct COwnedElements {
+  template <class T>
+  static void Release(T** elements, int n) {
+    for (int i = 0; i < n; ++i) {
+      delete elements[i];
+      elements[i] = nullptr;
+    }
+  }
+};
+
 // Elements with destructors of their own (strings inside records) are destroyed; the array
 // then zeroes the slots they leave.
 struct CDestructedElements {

@@ -1,7 +1,10 @@
 // The game flow's stand-ins: no interface, screens, profile or editor yet.
 #include "game/game_flow_stand_ins.h"
 
+#include <algorithm>
+
 #include "core/sound/sound_neighbours.h"
+#include "media/keyboard_mouse.h"
 #include "media/media_neighbours.h"
 #include "scene/scene_neighbours.h"
 
@@ -44,11 +47,25 @@ class CStandInSoundGameFlow : public CSoundGameFlow {
 class CStandInMediaGameFlow : public CMediaGameFlow {
  public:
   void MouseMessageToInterface(uint32_t, const int32_t*, uint8_t) override {}
-  float GetCursorScale() override { return 1.0f; }
+  float GetCursorScale() override { return cursorScale; }
   int GetProfileDeviceRecord(int, CInputDeviceRecord*) override { return 0; }
   int ForceFeedbackEnabled() override { return 0; }
   int JoystickCursorEnabled() override { return 0; }
+
+  float cursorScale = 1.0f;
 };
+
+// The interface's screen, in pixels.
+struct CInterfaceScreen {
+  int width = 0;
+  int height = 0;
+};
+CInterfaceScreen g_screen;
+
+CStandInMediaGameFlow& MediaStandIn() {
+  static CStandInMediaGameFlow* media = new CStandInMediaGameFlow;
+  return *media;
+}
 
 }  // namespace
 
@@ -56,8 +73,21 @@ void InstallGameFlowStandIns() {
   // Made once and never destroyed: clean-ups at exit may still reach them.
   static CStandInSceneGameFlow* scene = new CStandInSceneGameFlow;
   static CStandInSoundGameFlow* sound = new CStandInSoundGameFlow;
-  static CStandInMediaGameFlow* media = new CStandInMediaGameFlow;
   GetSceneNeighbours().gameFlow = scene;
   GetSoundNeighbours().gameFlow = sound;
-  GetMediaNeighbours().gameFlow = media;
+  GetMediaNeighbours().gameFlow = &MediaStandIn();
+}
+
+void StandInInitInterface(int width, int height) {
+  g_screen = {width, height};
+  MediaStandIn().cursorScale = 1.0f;
+  InputCursor.x = width * 8 / 2;
+  InputCursor.y = height * 8 / 2;
+  InputCursor.wheel = 0;
+}
+
+void StandInInterfaceStep() {
+  PollInput();
+  InputCursor.x = std::clamp(InputCursor.x, 0, std::max(0, g_screen.width * 8 - 1));
+  InputCursor.y = std::clamp(InputCursor.y, 0, std::max(0, g_screen.height * 8 - 1));
 }

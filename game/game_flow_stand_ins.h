@@ -4,3 +4,8 @@
 
 // Installs them in the scene's, the sound system's and the input layer's neighbours.
 void InstallGameFlowStandIns();
+
+// The interface's start: cursor scale 1.0, the cursor at the screen's centre, wheel 0.
+void StandInInitInterface(int width, int height);
+// The interface step: the input poll, then the cursor kept inside the screen.
+void StandInInterfaceStep();

@@ -6,6 +6,6 @@ CPersistentObject* PickedObject = nullptr;
 uint32_t QuadsWithoutDepthTest = 1;
 
 void ResetVisibleRect() {
-  VisibleRect.x0 = VisibleRect.y0 = 0xFFFFFFFFu;
-  VisibleRect.x1 = VisibleRect.y1 = 0xFFFFFFFEu;
+  VisibleRect.x0 = VisibleRect.y0 = -1;
+  VisibleRect.x1 = VisibleRect.y1 = -2;
 }

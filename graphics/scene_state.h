@@ -5,7 +5,7 @@
 
 // Terrain vertices x0..x1, y0..y1 are visible this frame; y0 = -1 means nothing is.
 struct CVisibleRect {
-  uint32_t x0, x1, y0, y1;
+  int32_t x0, x1, y0, y1;
 };
 
 extern CVisibleRect VisibleRect;

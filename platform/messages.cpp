@@ -8,6 +8,8 @@
 #include <atomic>
 #include <deque>
 
+#include "platform/event_script.h"
+
 namespace pal {
 namespace {
 
@@ -85,6 +87,7 @@ bool PumpMessages(int* quitCode, QuitHandling quit) {
     posted.window->Deliver(posted.message);
   }
   if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    StepEventScript();
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) MessagePump::Handle(event);

@@ -8,20 +8,6 @@
 
 namespace {
 
-struct CFootprint {
-  uint32_t word;
-  int anchorRow;
-  int anchorColumn;
-
-  explicit CFootprint(uint32_t footprint)
-      : word(footprint), anchorRow((footprint >> 28) & 3), anchorColumn((footprint >> 30) & 3) {}
-  // Position p counts rows then columns: row p / 4, column p % 4.
-  bool Has(int p) const { return (word & (1u << (15 - p))) != 0; }
-  bool Has(int row, int column) const {
-    return row >= 0 && row < 4 && column >= 0 && column < 4 && Has(row * 4 + column);
-  }
-};
-
 int CellDistance(int dx, int dy) {
   dx = dx < 0 ? -dx : dx;
   dy = dy < 0 ? -dy : dy;

@@ -23,6 +23,8 @@ struct CMapHooks {
   uint8_t (*bankAngle)(const CMapObject* unit) = nullptr;
   // Whether the unit holds that occupancy bit of its cell; 0 when null.
   int (*holdsOccupancyBit)(const CMapObject* unit, int bit) = nullptr;
+  // Whether the unit is stepping into the cell on the level; 0 (no unit entering) when null.
+  int (*isEnteringCell)(const CMapObject* unit, int cellX, int cellY, int level) = nullptr;
 };
 
 // The hooks map objects call; tests put their own and clear them again.

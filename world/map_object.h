@@ -41,6 +41,22 @@ bool IsAirUnit(const CGameObject& object);
 // counter; null leaves a counter at 0.
 void BindQueryCounters(const uint32_t* drawPass, const uint32_t* soundTick);
 
+// A footprint word: the 4 x 4 cell mask with bit 15 - (row x 4 + column) for each held cell,
+// the anchor row in bits 28-29 and the anchor column in bits 30-31.
+struct CFootprint {
+  uint32_t word;
+  int anchorRow;
+  int anchorColumn;
+
+  explicit CFootprint(uint32_t footprint)
+      : word(footprint), anchorRow((footprint >> 28) & 3), anchorColumn((footprint >> 30) & 3) {}
+  // Position p counts rows then columns: row p / 4, column p % 4.
+  bool Has(int p) const { return (word & (1u << (15 - p))) != 0; }
+  bool Has(int row, int column) const {
+    return row >= 0 && row < 4 && column >= 0 && column < 4 && Has(row * 4 + column);
+  }
+};
+
 class CMapObject : public CGameObject {
  public:
   CMapObject() = default;

@@ -23,6 +23,12 @@ class CGameObject;
 class CUnitDescription;
 struct CGridRect;
 
+// The map panel's sign pictures: how many, and per picture the value a sign's time is divided by.
+struct CMapSignPictures {
+  int count = 0;
+  const int32_t* values = nullptr;
+};
+
 // Object models, cached by name (without regard to case) and counted.
 class CModelServices {
  public:
@@ -42,6 +48,12 @@ class CModelServices {
   // The base extents: front, left, right and back.
   virtual void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) = 0;
   virtual int GetModelHeight(const CObjectModel* model) = 0;
+  // The 16 heights of the footprint cells, row by row; the first is the model height. A model
+  // without them gives the model height first and 0 for the rest.
+  virtual void GetFootprintHeights(const CObjectModel* model, uint16_t heights[16]) {
+    for (int i = 0; i < 16; ++i) heights[i] = 0;
+    heights[0] = static_cast<uint16_t>(GetModelHeight(model));
+  }
   // The two mount bytes of an attachment point (centre heading, half-arc); both left as they
   // are and 0 answered when the model has no such point.
   virtual int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) {
@@ -84,6 +96,10 @@ class CGameFlowServices {
   virtual void RefreshWorlds(CWorld* world, int flags) {}
   // Redraws the loading screen with the level's display name.
   virtual void DrawLoadingScreen(const CWideStr& text) {}
+  // The map panel's sign pictures; 0 while there are none.
+  virtual int GetMapSignPictures(CMapSignPictures* pictures) { return 0; }
+  // Whether the map panel is open.
+  virtual int IsMapPanelActive() { return 0; }
   // Weighs the loading phases for a level of that terrain over the rectangle.
   virtual void ComputeMissionLoadWeights(const pal::Guid& terrain, const CGridRect& rect, int argument) {}
   // The identity of the file the resource path pattern and name give
@@ -103,6 +119,9 @@ class CSoundServices {
   virtual void ReleaseSoundPack(CSoundPack* pack) = 0;
   // A random sample of the bank's slot, at most one per 60 sound ticks; speech plays its kind.
   virtual void PlayObjectBankSound(CSoundBank* bank, int slot, int value) = 0;
+  // The race's special music track (which 1: the end of the track is near); until the music
+  // plays, nothing.
+  virtual void PlayRaceSpecialTrack(int32_t race, int which) {}
 };
 
 // Compiled script programs, shared by file identity.
@@ -136,6 +155,15 @@ class CArcadeServices {
   virtual ~CArcadeServices() = default;
   // Loads the arcade HUD's textures and sounds; the resource cache pass calls it.
   virtual void PreloadArcadeHudResources() = 0;
+  // The track's calls on the game mode's HUD; until the arcade mode is built, nothing.
+  // Shows (1) or hides (0) the fork arrows; highlights the left one for a negative steer.
+  virtual void ShowJunctionArrows(int show) {}
+  virtual void SelectJunctionArrow(int32_t steer) {}
+  // The end of the track was reached, and the position ran past it.
+  virtual void ArcadeTrackEndReached(int value) {}
+  virtual void ArcadeTrackFinished() {}
+  // The race of the game mode's player; -1 without one.
+  virtual int32_t GetGameModePlayerRace() { return -1; }
 };
 
 // The installed services; null puts the stand-in back.

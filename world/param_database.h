@@ -20,16 +20,6 @@ using CNameIndexMap = CHashTable<CNarrowStr, int32_t, CNameKeyTraits>;
 using CPersistentStrArray = CNarrowStrArray;
 using CFileIdentityArray = CGrowableArray<pal::Guid>;
 
-// Owned pointers, deleted when the array drops them.
-struct COwnedElements {
-  template <class T>
-  static void Release(T** elements, int n) {
-    for (int i = 0; i < n; ++i) {
-      delete elements[i];
-      elements[i] = nullptr;
-    }
-  }
-};
 using CParamTypeArray = CArrayBase<CParamType*, COwnedElements>;
 using CParamEntryArray = CArrayBase<CParamNamedEntry*, COwnedElements>;
 

@@ -102,11 +102,13 @@ CGameObject* PlaceFromRecord(const CPlacementRecord& record, CPlayerGroup* owner
   return object;
 }
 
-// A piece or train of the line's type made by type for its cell plus the area's origin; null for
-// an unknown type or a cell outside the area.
-CGameObject* MakeByType(const CPlacementLine& fields, const CGridRect& area, int* cellX, int* cellY) {
+// A piece or train of the line's type made by type for its cell (plus the area's origin when
+// `fromOrigin`); null for an unknown type or a cell outside the area.
+CGameObject* MakeByType(const CPlacementLine& fields, const CGridRect& area, bool fromOrigin, int* cellX,
+                        int* cellY) {
   int32_t type = FindParamType(fields.type);
-  int64_t x = int64_t{fields.numbers[0]} + area.left, y = int64_t{fields.numbers[1]} + area.top;
+  int64_t x = fields.numbers[0], y = fields.numbers[1];
+  if (fromOrigin) x += area.left, y += area.top;
   if (type == -1 || !InArea(x, y, area)) return nullptr;
   *cellX = static_cast<int>(x);
   *cellY = static_cast<int>(y);
@@ -124,7 +126,7 @@ CGameObject* MakePiece(const CPlacementLine& fields, const CGridRect& area, cons
     return nullptr;
   }
   int cx = 0, cy = 0;
-  CGameObject* piece = MakeByType(fields, area, &cx, &cy);
+  CGameObject* piece = MakeByType(fields, area, false, &cx, &cy);  // pieces name their own cells
   if (!piece) return nullptr;
   const int32_t* n = fields.numbers;
   if (fields.form == eLineBridge) {
@@ -143,7 +145,7 @@ CGameObject* MakeTrain(const CPlacementLine& fields, const CGridRect& area, cons
     return nullptr;
   }
   int x = 0, y = 0;
-  CGameObject* train = MakeByType(fields, area, &x, &y);
+  CGameObject* train = MakeByType(fields, area, true, &x, &y);
   if (!train) return nullptr;
   const int32_t* n = fields.numbers;
   train->PlaceAtCell(x, y, LimitLevel(n[2]), static_cast<uint8_t>(n[3]), 1);

@@ -8,7 +8,8 @@
 #include "core/vfs_file.h"
 #include "world/object_services.h"
 
-CTerrainTileLibrary TerrainTileLibrary;
+// The static form starts small; a loaded terrain's 113-bucket table is swapped in.
+CTerrainTileLibrary TerrainTileLibrary(17);
 
 namespace {
 

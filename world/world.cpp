@@ -22,12 +22,6 @@ constexpr int32_t kDaylight[8][2] = {{-45, -27}, {-5, 5},  {5, 12},   {15, 30},
 
 constexpr uint32_t kGameModeShownBit = 0x200000;
 
-// The low display bits follow the shown bit 0x200000 and bit 0x40.
-uint32_t AdjustDisplayBits(uint32_t flags) {
-  if ((flags & kGameModeShownBit) && !(flags & 0x40)) return (flags & ~4u) | 2u;
-  return flags & ~2u;
-}
-
 bool SameIdentity(const pal::Guid& a, const pal::Guid& b) { return a.bytes == b.bytes; }
 
 void AdvancePhase(int phase) { GameFlowServices().AdvanceLoadingPhase(phase); }
@@ -47,6 +41,11 @@ void ForEachMapObject(const CGridRect& area, Operation operation) {
 }
 
 }  // namespace
+
+uint32_t AdjustDisplayBits(uint32_t flags) {
+  if ((flags & kGameModeShownBit) && !(flags & 0x40)) return (flags & ~4u) | 2u;
+  return flags & ~2u;
+}
 
 int32_t ComputeDaylightValue() {
   const int32_t* pair = kDaylight[TerrainSurfaceType & 7];
@@ -251,19 +250,6 @@ int CWorld::FinishLoad() {
   int result = ResetGrids(0, 0);
   RedrawTextureAfterLoad();
   return result;
-}
-
-void CWorld::RedrawTextureAfterLoad() {
-  if (!IsShown()) return;
-  if (terrainTexture && SameIdentity(textureTerrainIdentity, LoadedTerrainIdentity)) return;
-  textureTerrainIdentity = LoadedTerrainIdentity;
-  {
-    CCurrentWorld current(this);
-    WorldServices().RenderTerrainPreview(this, &terrainTexture);
-  }
-  if (GameFlowServices().GetMapPanelWorld() == this && IsShown() &&
-      WorldServices().GetMapPanelTexture() != terrainTexture)
-    WorldServices().RefreshMapPanelMasks();
 }
 
 void CWorld::FinishMissionLoad() {

@@ -33,6 +33,9 @@ constexpr uint32_t kNewWorldFlags = 0x004F0F02 | 0x80001038;
 
 // The daylight value of the loaded surface type at the current time of day.
 int32_t ComputeDaylightValue();
+// The low display bits follow the shown bit 0x200000 and bit 0x40: bit 1 set and bit 2 cleared
+// when 0x200000 is set and 0x40 clear, else bit 1 cleared.
+uint32_t AdjustDisplayBits(uint32_t flags);
 
 class CWorld : public CFlagObject {
  public:
@@ -97,6 +100,49 @@ class CWorld : public CFlagObject {
   // Counts down the respawns and makes the artefacts whose countdown has run out.
   void TickRespawns();
 
+  // Services of the world (world_operations.cpp). The weather commands go to the world's weather
+  // and answer what it answers; without a weather they and the queries answer 0.
+  int Rain(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay, int32_t intensity);
+  int Snow(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay, int32_t intensity);
+  int Storm(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
+            int32_t rainIntensity, int32_t frequency, int32_t level, CGameObject* owner);
+  int MeteorRain(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
+                 int32_t frequency, int32_t level, int32_t direction, int32_t elevation, CGameObject* owner);
+  int Wind(int32_t growth, int32_t active, int32_t decay, int32_t strength, int32_t direction);
+  int RemoveCloud(int32_t x, int32_t y);
+  int Lighting(int32_t x, int32_t y, int32_t strength, CGameObject* owner);
+  int Meteor(int32_t x, int32_t y, int32_t strength, CGameObject* owner);
+  // 1 while rain clouds (snow clouds) are in the sky.
+  int GetWeatherState() const;
+  int IsSnowing() const;
+  // 1 when it rains, the cloud cover of the cell's square is 204 or more and the flag is 0.
+  int IsUnderHeavyRain(int x, int y, int flag) const;
+  // The cloud map cleared over the world's squares.
+  void ClearCloudMap();
+  void SetDaylightValue(int32_t value) { daylightValue = value; }
+  // The newest area effect, or null; the list stays as it is.
+  CPersistentObject* GetLastAreaEffect() const;
+
+  // Map points by key: the cell (x, y) inside the area, the level and a 12-bit value.
+  void SetMapPoint(uint32_t key, int x, int y, int level, int32_t value);
+  int FindMapPoint(uint32_t key, int* x, int* y, int* level, int32_t* value) const;
+  // -1 when the world has points, 0 when not.
+  int HasMapPoints() const { return mapPoints.GetCount() ? -1 : 0; }
+  // Start with -1; each call reports one point and returns the next iterator, 0 after the last.
+  intptr_t NextMapPoint(intptr_t iterator, uint32_t* key, int* x, int* y, int* level, int32_t* value) const;
+
+  // A sign on the world map; its picture kind and time as the game flow's sign pictures give.
+  void AddMapSign(int32_t x, int32_t y, int32_t z, int32_t kind, int32_t time);
+  // Every sign at (x, y, z) gets the time value 0, which lets the map panel drop it.
+  void RemoveMapSign(int32_t x, int32_t y, int32_t z);
+
+  // The display flags of this world, the game mode and every other world in a slot; newly shown
+  // worlds get their terrain texture, and the map panel its masks.
+  void SetFlagsAllWorlds(uint32_t flags);
+  // The terrain texture of a shown world drawn (unless forced, only when it was not drawn for
+  // the loaded terrain); the map panel's masks refreshed when asked and it shows this world.
+  void UpdateTerrainTexture(int force, int refreshPanel);
+
   const CGridRect& GetArea() const { return area; }
   void SetAreaRect(const CGridRect& rect) { area = rect; }
   uint32_t GetWorldFlags() const { return worldFlags; }
@@ -132,9 +178,11 @@ class CWorld : public CFlagObject {
   CTrackNetwork* trackNetwork = nullptr;
 
  private:
-  // Step 5 of FinishLoad: the terrain texture of a shown world drawn unless it was drawn for
-  // the loaded terrain, and the map panel's masks refreshed when it shows this world.
-  void RedrawTextureAfterLoad();
+  // After a load: the terrain texture as UpdateTerrainTexture(0, 1) draws it.
+  void RedrawTextureAfterLoad() { UpdateTerrainTexture(0, 1); }
+  // After the flags changed: a newly shown world's texture, and the map panel's masks when it
+  // shows this world and is active.
+  void AfterFlagsChanged(uint32_t before);
   // The trains and their cars release what they hold, then the train list is freed.
   void ReleaseTrains();
 };

@@ -61,6 +61,8 @@ class CWorldServices {
   virtual void ReleaseTexture(CTexture* texture) = 0;
   // Game flow: the display flags of the game mode object; 0 when there is none.
   virtual int GetGameModeDisplayFlags(uint32_t* flags) = 0;
+  // Game flow: the game mode object's display flags set; nothing until the game flow has one.
+  virtual void SetGameModeDisplayFlags(uint32_t flags) {}
   // Game flow: the texture the map panel shows, and its visibility masks recomputed.
   virtual CTexture* GetMapPanelTexture() = 0;
   virtual void RefreshMapPanelMasks() = 0;

@@ -16,6 +16,7 @@
 #include "world/player_group.h"
 #include "world/resource_cache.h"
 #include "world/static_unit.h"
+#include "world/track_network.h"
 #include "world/unit_base.h"
 #include "world/unit_hooks.h"
 #include "world/unit_search.h"
@@ -108,6 +109,8 @@ void InstallWorldHooks() {
   hooks.walkingHeight = SurfaceWalkingHeight;
   MapHooks().squareHidden = SquareHiddenFromViewer;
   MapHooks().worldArea = GetWorldArea;
+  WorldHooks().newTrackNetwork = NewTrackNetwork;
+  WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
   InstallPlayerUnitHooks();
   WorldHooks().rebuildRegions = [](CWorld* world, const CGridRect& rect, int level) {
     world->RebuildRegions(rect, level);
@@ -119,6 +122,4 @@ void CleanUpWorldObjects() {
   RemovePlayers();
   ReleaseHeldSoundPacks();
   FreeCandidateList();
-  FreeSquareObjectLists();
-  ReleaseRegionLists();
 }

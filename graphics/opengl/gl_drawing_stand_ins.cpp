@@ -29,11 +29,6 @@ void OpenGLQuadLit(float, float, float, float, float, float, float, float, uint3
 void OpenGLMeshTriangles(CTexture*, MeshTriangleList*, int) {}
 int OpenGLPickTriangles(MeshTriangleList*) { return 0; }
 void OpenGLFlushTriangles() {}
-// No part is transformed, so none is under the pick point.
-int OpenGLTransformMeshWorld(CMeshPart*) { return 0; }
-int OpenGLTransformMeshPlain(CMeshPart*) { return 1; }
-int OpenGLTransformEffect(CMeshPart*, const float*, float) { return 1; }
-void OpenGLSetMeshUV(CMeshPart*, float, float, float, float) {}
 
 // An image counts as uploaded, so the texture layer never evicts for it.
 void OpenGLSetTexture(int) {}

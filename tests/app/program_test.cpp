@@ -68,6 +68,18 @@ TEST_F(Program, RunsOnTheDemoDataUntilSigtermEndsIt) {
   EXPECT_EQ(UserDword("Sound", "Frequency", &found), 22050u);
 }
 
+// The player's start-up script asks for a campaign the demo data does not hold: the game says so
+// and runs on.
+TEST_F(Program, APlayerStartupScriptThatBeginsAMissingCampaignIsAnsweredAndTheGameRunsOn) {
+  dir.WriteFile("home/data/Players/player_init.con", "Game.BeginCampaign Missing 1\n");
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
+  ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+  EXPECT_NE(game.Stderr().find("Game.BeginCampaign: no campaign Missing"), std::string::npos) << game.Stderr();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+}
+
 // The demo's archives in WDFiles/, but its parameter file cut short in the middle of its records.
 TEST_F(Program, ADamagedParameterFileIsNamedOnStderrAndTheGameStillStarts) {
   std::string program = CopyProgram();
@@ -138,6 +150,25 @@ TEST_F(Program, AnIncompleteInstallationShowsItsMessageAndEnds) {
   EXPECT_NE(game.Stderr().find("Error: Game isn't properly installed.\nPlease reinstall program."),
             std::string::npos)
       << game.Stderr();
+}
+
+}  // namespace
+
+namespace {
+
+// Input events pushed through SDL reach the cursor while the window is active; deactivated, the
+// input is given up, and activated again it is acquired again.
+TEST_F(Program, ScriptedInputEventsReachTheCursorWhileTheWindowIsActive) {
+  dir.WriteFile("events.txt",
+                "motion 10 0\nactivate 0\nmotion 100 0\nactivate 1\nmotion 0 7\nquit\n");
+  std::vector<std::string> environment = Environment();
+  environment.push_back("VANTORRA_EVENT_SCRIPT=" + dir.Native("events.txt"));
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, environment));
+  ASSERT_TRUE(game.WaitForLine("input cursor:", kPatience)) << game.Stderr();
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  // The screen's centre in eighths of a pixel, then 10 across and 7 down.
+  EXPECT_NE(game.Stderr().find("input cursor: 2570 1927 0"), std::string::npos) << game.Stderr();
 }
 
 }  // namespace

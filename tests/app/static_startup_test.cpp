@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/camera_world_service.h"
+#include "app/graphics_world_inputs.h"
 #include "core/console.h"
 #include "core/file_system.h"
 #include "core/math_tables.h"
@@ -18,6 +19,7 @@
 #include "core/splash_window.h"
 #include "graphics/camera_world.h"
 #include "graphics/graphics_options.h"
+#include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
@@ -26,6 +28,11 @@
 #include "tests/support/scoped_env.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/grid_regions.h"
+#include "world/level_grid.h"
+#include "world/map_panel_state.h"
+#include "world/world.h"
+#include "world/world_console.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 
@@ -44,14 +51,18 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
       // graphics options, the cameras' services, the OpenGL back end, the debug text screen, the
-      // math tables, the classes of the world, of the units, buildings and weapons, of the script
-      // runtime and of the script interface, and the game flow's and the arcade mode's stand-ins
-      // for the scene, sound and input.
+      // math tables, the classes of the world, the back ends' world inputs, the classes of the
+      // units, buildings and weapons, of the script runtime and of the script interface with the
+      // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
+      // input, the input's console entries and options, and the game flow's part of the script
+      // interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "RegisterWorldClasses", "RegisterObjectClasses",
-      "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "InstallScriptServices",
-      "InstallGameFlowStandIns", "InstallArcadeStandIns"};
+      "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary",
+      "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs",
+      "RegisterObjectClasses", "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState",
+      "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
+      "InstallInputOptionSink", "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -84,13 +95,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo" and the debug
-  // screen's three.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 16);
+  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
+  // screen's three, the input's two, the world's ten and "Game.BeginCampaign".
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 29);
+  EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
+  EXPECT_EQ(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_EQ(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(GetOptionSinks().graphics, &GraphicsLayerOptions());
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
@@ -101,18 +114,28 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  // Every world of the running game owns a track network and frees it with itself.
+  ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
+  auto* world = new CWorld;
+  EXPECT_NE(world->trackNetwork, nullptr);
+  delete world;
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the cameras' world service, the debug screen's font, the world's objects, the
-  // script interface's hooks and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 17u);
+  // text table, the cameras' world service, the debug screen's font, the world module's five
+  // globals, the world's objects, the back ends' world inputs, the script interface's hooks, the
+  // campaign state and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 24u);
+  EXPECT_EQ(g_cleanUps[14], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[15], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[18], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
   EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(MissionHostFactory(), nullptr);
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
+  EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }
 

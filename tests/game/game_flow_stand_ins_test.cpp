@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sound/sound_neighbours.h"
+#include "media/keyboard_mouse.h"
 #include "media/media_neighbours.h"
 #include "scene/scene_neighbours.h"
 #include "world/game_flow_state.h"
@@ -84,6 +85,26 @@ TEST(GameFlowState, StartsWithNothingLoadedAndTheGameModeIsThePlayerTables) {
   EXPECT_EQ(controller.GetAnimationTime(), 0);
   EXPECT_EQ(controller.playerSlotCount, 0);
   EXPECT_EQ(controller.playerSlots[0].helicopter, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameFlowInterface, TheStartCentresTheCursorAndEachStepKeepsItOnTheScreen) {
+  InstallGameFlowStandIns();
+  InputCursor = {5, 5, 40};
+  StandInInitInterface(640, 480);
+  EXPECT_EQ(InputCursor.x, 320 * 8);
+  EXPECT_EQ(InputCursor.y, 240 * 8);
+  EXPECT_EQ(InputCursor.wheel, 0);
+  EXPECT_EQ(GetMediaNeighbours().gameFlow->GetCursorScale(), 1.0f);
+
+  InputCursor.x = -3;
+  InputCursor.y = 480 * 8;
+  StandInInterfaceStep();  // no input devices: the poll does nothing
+  EXPECT_EQ(InputCursor.x, 0);
+  EXPECT_EQ(InputCursor.y, 480 * 8 - 1);
 }
 
 }  // namespace

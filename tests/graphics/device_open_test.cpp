@@ -87,10 +87,10 @@ TEST_F(DeviceOpenTest, OpenPreparesTheTableTheArraysAndTheOptions) {
   EXPECT_EQ(UserDword("Graphics\\Textures", "AdjustXYLeft"), 0xDEADu);
   EXPECT_EQ(autoAdjustPending, 1);
 
-  EXPECT_EQ(VisibleRect.x0, 0xFFFFFFFFu);
-  EXPECT_EQ(VisibleRect.y0, 0xFFFFFFFFu);
-  EXPECT_EQ(VisibleRect.x1, 0xFFFFFFFEu);
-  EXPECT_EQ(VisibleRect.y1, 0xFFFFFFFEu);
+  EXPECT_EQ(VisibleRect.x0, -1);
+  EXPECT_EQ(VisibleRect.y0, -1);
+  EXPECT_EQ(VisibleRect.x1, -2);
+  EXPECT_EQ(VisibleRect.y1, -2);
   EXPECT_EQ(RendererOps.RenderTransformMesh, RendererOps.RenderTransformMeshWorld);
   const float* lights[] = {RendererOps.ambientColour, RendererOps.environmentAmbient, RendererOps.sunColour,
                            RendererOps.sunDirection};
@@ -186,7 +186,7 @@ TEST_F(DeviceOpenTest, AFailedOpenStillLeavesTheDefaults) {
   EXPECT_EQ(RendererOps.adjustXYLeft, 0.0f);
   EXPECT_EQ(autoAdjustPending, 1);
   EXPECT_EQ(UserDword("Graphics", "GammaCorrection"), 0xDEADu);
-  EXPECT_EQ(VisibleRect.x0, 0xFFFFFFFFu);
+  EXPECT_EQ(VisibleRect.x0, -1);
   EXPECT_EQ(RendererOps.sunColour[0], 0.5f);
   // The back end filled its slots before it failed: the mesh transform is its world one.
   ASSERT_NE(RendererOps.RenderTransformMeshWorld, nullptr);
@@ -209,7 +209,7 @@ TEST_F(DeviceOpenTest, EntriesThatCannotOpenAreRefusedAtOnce) {
     VisibleRect = {1, 2, 3, 4};
     EXPECT_EQ(OpenGraphicsDevice(index, Window()), 0);
     EXPECT_TRUE(log.Calls().empty());
-    EXPECT_EQ(VisibleRect.x0, 1u);  // the defaults of an open are not set
+    EXPECT_EQ(VisibleRect.x0, 1);  // the defaults of an open are not set
     EXPECT_EQ(RendererOps.RenderTransformMesh, nullptr);
   }
   // The screen size of the strange entry was taken before its type was looked at.
@@ -218,7 +218,7 @@ TEST_F(DeviceOpenTest, EntriesThatCannotOpenAreRefusedAtOnce) {
   // A type without a back end opens nothing but counts as a failed open.
   AddEntry("Board", eDeviceGlide);
   EXPECT_EQ(OpenGraphicsDevice(3, Window()), 0);
-  EXPECT_EQ(VisibleRect.x0, 0xFFFFFFFFu);
+  EXPECT_EQ(VisibleRect.x0, -1);
 }
 
 // Opening another device closes the open one, with its window restored, after every device

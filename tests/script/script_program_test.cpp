@@ -17,9 +17,9 @@
 #include "script/script_library.h"
 #include "script/script_program_cache.h"
 #include "script/script_services.h"
-#include "tests/core/file_system_fixture.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/support/le_bytes.h"
+#include "tests/support/script_archive_fixture.h"
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/wdpack/wd_pack.h"
 #include "world/class_registry.h"
@@ -150,11 +150,10 @@ std::string SaveRecord(CScriptProgram* program) {
 
 std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : u"<null>"; }
 
-class ScriptProgramTest : public vt_test::FileSystemTest {
+class ScriptProgramTest : public vt_test::ScriptArchiveTest {
  protected:
   void SetUp() override {
-    FileSystemTest::SetUp();
-    Start("", Path("out"));
+    ScriptArchiveTest::SetUp();
     ResetNativeTable();
     BindNative<0>(WeightedDigits);
     RegisterScriptLibrary();
@@ -167,29 +166,10 @@ class ScriptProgramTest : public vt_test::FileSystemTest {
     UnregisterScriptLibrary();
     ReleaseNativeRegistryHolders();
     ResetNativeTable();
-    FileSystemTest::TearDown();
+    ScriptArchiveTest::TearDown();
   }
 
   static CScriptProgramCache& Cache() { return GetScriptProgramCache(); }
-
-  static CWdMember Member(const std::string& name, uint8_t id, const std::string& bytes) {
-    CWdMember member = MakeMember(name, bytes);
-    member.hasIdentity = true;
-    member.identity = Identity(id);
-    return member;
-  }
-
-  // Writes the members into an archive with the identity of the known "Spare1.wd" and mounts it.
-  void Mount(const std::vector<CWdMember>& members) {
-    CWdArchive wd;
-    wd.identity = FindKnownArchive("Spare1.wd")->identity;
-    wd.members = members;
-    std::string bytes, error;
-    ASSERT_TRUE(BuildArchive(wd, &bytes, &error)) << error;
-    dir.WriteFile("d/s.wd", bytes);
-    GetFileSystem()->MountFile(Path("d").c_str(), "s.wd");
-    ASSERT_NE(GetFileSystem()->FindName("s.wd"), nullptr);
-  }
 
   static void ReleaseAll(CScriptProgram* program) {
     while (program && program->Release() > 0) {

@@ -8,16 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "core/debug_screen.h"
 #include "script/native_list.h"
 #include "script/script_instance.h"
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "tests/core/stream_fixture.h"
+#include "tests/scriptapi/tracing_program.h"
 #include "tests/support/le_bytes.h"
 #include "tests/support/world_fakes.h"
-#include "tools/ecobuilder/eco_builder.h"
 #include "world/class_registry.h"
 #include "world/game_flow_players.h"
 #include "world/player.h"
@@ -28,107 +27,28 @@
 
 namespace {
 
-using Op = CX86Operand;
 using vt_test::Dword;
+using vt_test::Number;
+using vt_test::ScreenText;
+using vt_test::TakeScreenText;
 
-constexpr int32_t kTraceInt = 7;
-constexpr int32_t kTraceString = 9;
-constexpr int32_t kSerializeInt = 5;
-constexpr int32_t kCounterOffset = 8;  // frame word 2: the state's step counter
 constexpr int32_t kArtefactAnswer = 77;
 
-// Everything the debug screen shows up to the cursor, empty cells left out.
-std::string ScreenText() {
-  std::string text;
-  for (int at = 0; at < GetDebugCursor(); ++at) {
-    if (uint8_t cell = GetDebugCell(at % kDebugColumns, at / kDebugColumns)) text += static_cast<char>(cell);
-  }
-  return text;
-}
-
-std::string TakeScreenText() {
-  std::string text = ScreenText();
-  ClearDebugScreen();
-  return text;
-}
-
-std::string Number(const void* pointer) {
-  return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(pointer)));
-}
-
-struct Strings {
-  uint32_t e, colon, comma, s, cleanUp;
-};
-
-void Trace(CEcoBuilder& b, uint32_t text) {
-  b.PushDataAddress(text);
-  b.CallNative(kTraceString, 1);
-}
-
-void TraceNumber(CEcoBuilder& b, CX86Operand value) {
-  b.Emit(kX86Mov, Op::Reg(kX86Eax), value);
-  b.Emit(kX86Push, Op::Reg(kX86Eax));
-  b.CallNative(kTraceInt, 1);
-}
-
-// Event n of `arguments` arguments traces "e<n>:<a>:<b>," and returns its last trace's result,
-// or kArtefactAnswer for event 10.
-void TracingEvent(CEcoBuilder& b, const Strings& s, int32_t n, int32_t arguments) {
-  b.BeginEvent(n);
-  Trace(b, s.e);
-  TraceNumber(b, Op::Addr(n));
-  for (int32_t i = 0; i < arguments; ++i) {
-    Trace(b, s.colon);
-    TraceNumber(b, Op::Mem(kX86Esp, 8 + 4 * i));  // every native pops its words: esp is the entry's
-  }
-  Trace(b, s.comma);
-  if (n == eMissionEventArtefact) b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Addr(kArtefactAnswer));
-  b.Ret(4 * (1 + arguments));
-}
-
-// A mission program: state 0 counts its steps in frame word 2 and traces "s<count>,"; events 0
-// to 15 trace themselves; function 0 traces "f0,"; function 1 stores the counter.
+// A mission program: state 0 counts its steps and traces them; events 0 to 15 trace themselves
+// (event 10 answers kArtefactAnswer); function 0 traces "f0,"; function 1 stores the counter.
 CScriptProgram* MissionProgram() {
-  CEcoBuilder b(GetNativeWords);
-  b.SetFrameSize(16);
-  Strings s{b.AddString("e"), b.AddString(":"), b.AddString(","), b.AddString("s"), b.AddString("f0,")};
-  b.BeginState(0);
-  b.Emit(kX86Mov, Op::Reg(kX86Ecx), Op::Mem(kX86Esp, 4));
-  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ecx, kCounterOffset));
-  b.Emit(kX86Add, Op::Reg(kX86Eax), Op::Imm(1));
-  b.Emit(kX86Mov, Op::Mem(kX86Ecx, kCounterOffset), Op::Reg(kX86Eax));
-  Trace(b, s.s);
-  b.Emit(kX86Mov, Op::Reg(kX86Ecx), Op::Mem(kX86Esp, 4));
-  TraceNumber(b, Op::Mem(kX86Ecx, kCounterOffset));
-  Trace(b, s.comma);
-  b.Emit(kX86Xor, Op::Reg(kX86Eax), Op::Reg(kX86Eax));
-  b.Ret(4);
-  b.BeginFunction(0);
-  Trace(b, s.cleanUp);
-  b.Ret(4);
-  b.BeginFunction(1);
-  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Esp, 4));
-  b.Emit(kX86Lea, Op::Reg(kX86Eax), Op::Mem(kX86Eax, kCounterOffset));
-  b.Emit(kX86Push, Op::Reg(kX86Eax));
-  b.CallNative(kSerializeInt, 1);
-  b.Ret(4);
-  for (int32_t n = 0; n < 8; ++n) TracingEvent(b, s, n, 0);
-  TracingEvent(b, s, eMissionEventArtefact, 2);
-  TracingEvent(b, s, eMissionEventUnitLeft, 1);
-  TracingEvent(b, s, eMissionEventBuildingLeft, 1);
-  TracingEvent(b, s, eMissionEventWorldEnd, 0);
-  TracingEvent(b, s, eMissionEventCreated, 0);
-  TracingEvent(b, s, eMissionEventTrack, 1);
-
-  std::string bytes;
-  EXPECT_TRUE(b.Build(&bytes)) << b.error();
-  auto* program = new CScriptProgram;
-  bool ok = false;
-  vt_test::ReadBytes(bytes, [&](CStream& in) { ok = program->ReadImage(in) && program->LinkImage(GetNativeTable()); });
-  if (ok) return program;
-  delete program;
-  ADD_FAILURE() << "the mission program does not load";
-  return nullptr;
+  vt_test::CTracingProgram p;
+  p.CountingState();
+  p.Function(0, 0);
+  p.SerializingFunction1();
+  for (int32_t n = 0; n < 8; ++n) p.Event(n, 0);
+  p.Event(eMissionEventArtefact, 2, kArtefactAnswer);
+  p.Event(eMissionEventUnitLeft, 1);
+  p.Event(eMissionEventBuildingLeft, 1);
+  p.Event(eMissionEventWorldEnd, 0);
+  p.Event(eMissionEventCreated, 0);
+  p.Event(eMissionEventTrack, 1);
+  return p.Link();
 }
 
 class MissionHostTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "graphics/frame_statistics.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
+#include "graphics/texture_image.h"
 #include "graphics/screen_test.h"
 #include "platform/str_printf.h"
 
@@ -92,15 +93,17 @@ void SetDepthRange(float nearDepth, float farDepth) {
 
 void SetTexture(int handle) { Call("RenderSetTexture", handle); }
 void BindTextureStates(CTextureImage* image) { Call("RenderBindTextureStates", image); }
+// An upload fails while the budget's count of images is resident.
+bool WithinBudget() { return Recorder().textureBudget < 0 || ResidentImages.GetSize() < Recorder().textureBudget; }
 int CreateTexture(CTextureImage* image) {
   Call("RenderCreateTexture", image);
-  return g_recorder ? Recorder().createTextureResult : 0;
+  return g_recorder && WithinBudget() ? Recorder().createTextureResult : 0;
 }
 void DestroyTexture(CTextureImage* image) { Call("RenderDestroyTexture", image); }
 void SelectTextureMemory(CTextureImage* image) { Call("RenderSelectTextureMemory", image); }
 int AllocTextureMemory(CTextureImage* image) {
   Call("RenderAllocTextureMemory", image);
-  return g_recorder ? Recorder().allocTextureMemoryResult : 0;
+  return g_recorder && WithinBudget() ? Recorder().allocTextureMemoryResult : 0;
 }
 void FreeTextureMemory(CTextureImage* image) { Call("RenderFreeTextureMemory", image); }
 
@@ -245,6 +248,7 @@ void ResetGraphicsGlobals() {
   ClipRecords.SetSize(0, -1, 1);
   DeferredTriangles.SetSize(0, -1, 1);
   ResetFrameStatistics();
+  ResidentImages.SetSize(0, -1, 1);
   VisibleRect = CVisibleRect{};
   swapInterval = 1;
   autoAdjustPending = 1;

@@ -69,6 +69,7 @@ class RecordingRenderer : public CGraphicsBackEnd {
   int supportsVertexFog = 1;
   int createTextureResult = 1;
   int allocTextureMemoryResult = 1;
+  int textureBudget = -1;  // uploads fail while this many images are resident; -1 no limit
   int transformWorldResult = 1;
   int transformEffectResult = 1;
   int pickResult = 0;

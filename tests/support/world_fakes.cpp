@@ -129,6 +129,14 @@ void CFakeModels::GetBaseExtents(const CObjectModel* model, uint16_t extents[4])
 
 int CFakeModels::GetModelHeight(const CObjectModel* model) { return Of(model).height; }
 
+void CFakeModels::GetFootprintHeights(const CObjectModel* model, uint16_t heights[16]) {
+  const Model& m = Of(model);
+  bool any = false;
+  for (int i = 0; i < 16; ++i) any = any || m.footprintHeights[i];
+  if (!any) return CModelServices::GetFootprintHeights(model, heights);
+  for (int i = 0; i < 16; ++i) heights[i] = m.footprintHeights[i];
+}
+
 int CFakeModels::GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) {
   auto mount = Of(model).mounts.find(index);
   if (mount == Of(model).mounts.end()) return 0;

@@ -36,6 +36,7 @@ class CFakeModels : public CModelServices {
     uint64_t linkMasks[4] = {};
     uint16_t extents[4] = {};  // front, left, right, back
     int height = 0;
+    uint16_t footprintHeights[16] = {};  // row by row; all 0: the height alone, first
   };
 
   explicit CFakeModels(CallLog* log) : m_log(log) {}
@@ -50,6 +51,7 @@ class CFakeModels : public CModelServices {
   uint64_t GetLinkMask(const CObjectModel* model, int sector) override;
   void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override;
   int GetModelHeight(const CObjectModel* model) override;
+  void GetFootprintHeights(const CObjectModel* model, uint16_t heights[16]) override;
   int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) override;
 
   static CObjectModel* Handle(Model& model) { return reinterpret_cast<CObjectModel*>(&model); }

@@ -72,8 +72,23 @@ TEST_F(DemoParameters, HoldsEachKindOfObjectTheDemoNeeds) {
   }
   for (uint32_t id :
        {kClassIdUnit, kClassIdFlyingUnit, kClassIdBuilding, kClassIdWeapon, kClassIdProjectile,
-        kClassIdExplosion, kClassIdAttachedExplosion, kClassIdDebris, kClassIdAreaEffect, kClassIdArtefact})
+        kClassIdExplosion, kClassIdAttachedExplosion, kClassIdDebris, kClassIdAreaEffect, kClassIdArtefact,
+        kClassIdTouchObject})
     EXPECT_EQ(classes.count(id), 1u) << std::hex << id;
+
+  // The bridge set: one type whose records 0 to 6 are its pieces, each a bridge with a tolerance.
+  int32_t end = FindParamType("BRIDGE_END");
+  ASSERT_NE(end, -1);
+  EXPECT_EQ(end & 0xFFFF, 0);
+  const CParamType* bridges = GetParamType(end >> 16);
+  ASSERT_EQ(bridges->GetRecordCount(), 7);
+  for (int r = 0; r < 7; ++r) {
+    EXPECT_EQ(bridges->GetRecord(r)->GetClassId(), kClassIdPassiveObject);
+    EXPECT_EQ(bridges->GetRecord(r)->GetCell(20) & 1, 1);
+    EXPECT_GT(bridges->GetRecord(r)->GetCell(18), 0);
+  }
+  EXPECT_EQ(FindParamType("BRIDGE_T_LAND_RIGHT"), end + 6);
+  EXPECT_EQ(Record("RAIL_TRACK").GetCell(20) & 0x400000, 0x400000);
 
   // The projectile's impact explosion: records 0 to 4 of one type are its variants.
   int32_t impact = Record("AUTOCANNON_SHELL").GetHandleCell(24);

@@ -151,9 +151,10 @@ TEST_F(PlacementLines, PiecesAndTrainsArePlacedByTheirOwnOperations) {
     const char* line;
     Strings calls;
   } cases[] = {
-      {"bridge WALL 8, 18, 3, 4, 5", {"bridge WALL 40 50 3 4 5"}},
-      {"CornerOrEdge WALL 8, 18, 3, 4, 5", {"corner WALL 40 50 3 4 5"}},
-      {"railroad WALL 8, 18, 3, 4, 5, 6, 7", {"railroad WALL 40 50 3 5 4 6 7"}},
+      // Pieces name their own cells; trains and the other lines count from the area's origin.
+      {"bridge WALL 40, 50, 3, 4, 5", {"bridge WALL 40 50 3 4 5"}},
+      {"CornerOrEdge WALL 40, 50, 3, 4, 5", {"corner WALL 40 50 3 4 5"}},
+      {"railroad WALL 40, 50, 3, 4, 5, 6, 7", {"railroad WALL 40 50 3 5 4 6 7"}},
       {"train LOCO 8, 18, 1, 64, 5, 6, 7, 8", {"rail LOCO 5 6 39 40"}},
       {"train LOCO 8, 18, 1, 64, 5, 6, -1, 8", {"rail LOCO 5 6 -1 8"}},
   };

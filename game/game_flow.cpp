@@ -1,0 +1,89 @@
+// The least game flow: its steps, the campaign start and its console command.
+#include "game/game_flow.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/console.h"
+#include "scriptapi/campaign_host.h"
+#include "scriptapi/script_neighbours.h"
+#include "world/game_flow_players.h"
+#include "world/game_flow_state.h"
+#include "world/player.h"
+#include "world/world.h"
+#include "world/world_slots.h"
+
+namespace {
+
+constexpr uint32_t kCampaignStartTime = 0x1800;
+constexpr uint32_t kMapPanelPeriod = 11;
+
+CGameFlowHooks g_hooks;
+uint32_t g_stepCount = 0;
+
+void TickGameMode() {
+  if (g_hooks.tickGameMode) g_hooks.tickGameMode();
+}
+
+void BeginCampaignCommand(const char* argument) {
+  std::string line = argument ? argument : "";
+  size_t blank = line.find(' ');
+  std::string name = line.substr(0, blank);
+  int32_t param = blank == std::string::npos ? 0 : std::atoi(line.c_str() + blank + 1);
+  if (!BeginCampaign(name.c_str(), param) && GetConsole())
+    GetConsole()->Print("Game.BeginCampaign: no campaign %s", name.c_str());
+}
+
+}  // namespace
+
+CGameFlowHooks& GameFlowHooks() { return g_hooks; }
+
+void GameStep(int argument) {
+  if (GameState >= kGameStateEditor) {
+    TickGameMode();
+    return;
+  }
+  ++GameTick;
+  RunPendingMissionAction();
+  CampaignTick();
+  if (g_hooks.advanceRouteSearchBudget) g_hooks.advanceRouteSearchBudget();
+  for (CPlayer* player : PlayerTable.players) {
+    if (player) player->Tick(argument);
+  }
+  for (CWorld* world : WorldSlots.slots) {
+    if (!world) continue;
+    CCurrentWorld current(world);
+    world->Tick(argument);
+  }
+  TickGameMode();
+  // The later game flow grows here: the in-game windows' steps.
+  if (++g_stepCount % kMapPanelPeriod == 0 && g_hooks.refreshMapPanel) g_hooks.refreshMapPanel();
+}
+
+void InterfaceStep(int argument) { RunQueuedMissionLoads(); }
+
+int BeginCampaign(const char* name, int32_t param, int arcadePlayers) {
+  ResetCampaign();
+  if (!StartCampaign(name, param)) return 0;
+  GameTick = kCampaignStartTime;
+  DayClock = kCampaignStartTime;
+  ScriptArcade().SetArcadePlayerCount(arcadePlayers);
+  GameState = kGameStateMission;
+  if (g_hooks.startStopSimulation) g_hooks.startStopSimulation(1);
+  return 1;
+}
+
+void InitCampaignGameData() {
+  if (g_hooks.resetRouteSearchBudget) g_hooks.resetRouteSearchBudget();
+}
+
+void ShutdownCampaignGameData() {
+  ResetCampaign();
+  ClearCampaign();
+  ClearCampaignQueue();
+}
+
+void RegisterGameFlowConsoleEntries() {
+  CConsoleEntry entry;
+  RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
+}

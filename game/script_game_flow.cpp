@@ -1,0 +1,39 @@
+// The game flow's least answers to the script interface.
+#include "game/script_game_flow.h"
+
+#include "game/game_flow.h"
+#include "graphics/renderer_ops.h"
+#include "scriptapi/script_neighbour_stand_ins.h"
+#include "world/game_flow_state.h"
+
+namespace {
+
+constexpr uint32_t kDayLength = 0x4000;
+constexpr uint32_t kPhaseLength = 64;
+constexpr uint32_t kGameFlagQuitOnMenu = 0x200000;
+
+class CLeastScriptGameFlow : public CNoScriptGameFlow {
+ public:
+  void GetScreenSize(int* width, int* height) override {
+    *width = static_cast<int>(RendererOps.screenWidthF);
+    *height = static_cast<int>(RendererOps.screenHeightF);
+  }
+  void PauseSimulation(int pause) override {
+    if (GameFlowHooks().pauseSimulation) GameFlowHooks().pauseSimulation(pause);
+  }
+  void RequestQuitOnMenu(int) override { GameFlags |= kGameFlagQuitOnMenu; }
+  // Phase t of the current day, or of the next one when the clock is already there or past it.
+  void SetDayClockPhase(int32_t t) override {
+    uint32_t target = (DayClock & ~(kDayLength - 1)) + kPhaseLength * static_cast<uint32_t>(t);
+    if (DayClock >= target) target += kDayLength;
+    DayClock = target;
+  }
+};
+
+}  // namespace
+
+void InstallScriptGameFlow() {
+  // Made once and never destroyed: clean-ups at exit may still reach it.
+  static CLeastScriptGameFlow* flow = new CLeastScriptGameFlow;
+  SetScriptGameFlow(flow);
+}

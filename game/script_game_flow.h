@@ -1,0 +1,6 @@
+// The game flow's side of the script interface in its least form: the day clock, the quit
+// request, the simulation's pause and the screen size; the rest answers as with nothing there.
+#pragma once
+
+// Installs it as the script interface's game-flow neighbour.
+void InstallScriptGameFlow();

@@ -1,0 +1,182 @@
+// The least game flow: a campaign begun from the console, the simulation step's order through
+// recording hooks and neighbours, the interface step's loads, and the day clock and quit request
+// of its script-interface answers.
+#include "game/game_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "game/script_game_flow.h"
+#include "scriptapi/campaign_host.h"
+#include "scriptapi/script_neighbours.h"
+#include "tests/scriptapi/script_interface_fixture.h"
+#include "tests/scriptapi/tracing_program.h"
+#include "tests/support/recording_script_neighbours.h"
+#include "world/game_flow_state.h"
+#include "world/world.h"
+#include "world/world_services.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+using vt_test::TakeScreenText;
+
+Log g_log;
+CWorld* g_world = nullptr;
+
+// A host that logs its ticks and whether its world was current then.
+class CLoggingHost : public CMissionHostBase {
+ public:
+  explicit CLoggingHost(CWorld* world) : m_world(world) {}
+  void Tick(int) override { g_log.push_back(WorldSlots.current == m_world ? "world tick (current)" : "world tick"); }
+
+ private:
+  CWorld* m_world;
+};
+
+std::string CampaignProgram() {
+  vt_test::CTracingProgram p;
+  p.CountingState();
+  p.Function(3, 0);
+  p.Function(4, 1);
+  p.Event(eCampaignEventMissionChosen, 1);
+  return p.Bytes();
+}
+
+class GameFlowTest : public vt_test::ScriptInterfaceTest {
+ protected:
+  void SetUp() override {
+    ScriptInterfaceTest::SetUp();
+    SetMissionHostFactory([](CWorld* world, CScriptInstance*) -> CMissionHostBase* { return new CLoggingHost(world); });
+    SetScriptGameFlow(&flow);
+    Mount({Member("Scripts\\Campaigns\\Demo.eco", 1, CampaignProgram())});
+    CGameFlowHooks& hooks = GameFlowHooks();
+    hooks.advanceRouteSearchBudget = [] { g_log.push_back("budget " + std::to_string(GameTick) + " " + TakeScreenText()); };
+    hooks.tickGameMode = [] { g_log.push_back("game mode"); };
+    hooks.refreshMapPanel = [] { g_log.push_back("map panel"); };
+    hooks.startStopSimulation = [](int flag) {
+      g_log.push_back("simulation " + std::to_string(flag));
+      return 1;
+    };
+    g_log.clear();
+  }
+  void TearDown() override {
+    ShutdownCampaignGameData();
+    WorldSlots = CWorldSlots();
+    delete g_world;
+    g_world = nullptr;
+    GameFlowHooks() = CGameFlowHooks();
+    SetScriptGameFlow(nullptr);
+    ScriptArcade().SetArcadePlayerCount(1);
+    GameState = kGameStateNothingLoaded;
+    GameTick = 0;
+    DayClock = 0;
+    GameFlags = 0;
+    DestroyConsole();
+    ScriptInterfaceTest::TearDown();
+  }
+
+  Log flowLog;
+  vt_test::CRecordingScriptGameFlow flow{&flowLog};
+};
+
+std::u16string g_printed;
+void KeepOutput(const char16_t* text) { g_printed += text; }
+
+TEST_F(GameFlowTest, TheConsoleBeginsACampaignOrSaysThereIsNone) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  GameTick = 5;
+  EXPECT_EQ(GetConsole()->Execute("Game.BeginCampaign Missing 1"), 1);
+  EXPECT_NE(g_printed.find(u"Game.BeginCampaign: no campaign Missing"), std::u16string::npos);
+  EXPECT_EQ(GameState, kGameStateNothingLoaded);
+  EXPECT_EQ(GameTick, 5u);
+  EXPECT_TRUE(g_log.empty());
+
+  g_printed.clear();
+  EXPECT_EQ(GetConsole()->Execute("Game.BeginCampaign Demo 2"), 1);
+  EXPECT_EQ(g_printed.find(u"no campaign"), std::u16string::npos);
+  EXPECT_EQ(TakeScreenText(), "f3,f4:2,s1,");
+  EXPECT_EQ(GameState, kGameStateMission);
+  EXPECT_EQ(GameTick, 0x1800u);
+  EXPECT_EQ(DayClock, 0x1800u);
+  EXPECT_EQ(g_log, Log{"simulation 1"});
+}
+
+TEST_F(GameFlowTest, AStepInPlayRunsTheCampaignBudgetPlayersWorldsAndGameModeInOrder) {
+  ASSERT_EQ(BeginCampaign("Demo", 0, 2), 1);
+  EXPECT_EQ(ScriptArcade().GetArcadePlayerCount(), 2);
+  TakeScreenText();
+  flowLog.clear();
+  g_world = new CWorld;
+  WorldSlots.slots[0] = g_world;
+  g_log.clear();
+  SetPendingCampaignEvent(3);
+  GameStep(0);
+  EXPECT_EQ(g_log, (Log{"budget 6145 s2,e0:3,", "world tick (current)", "game mode"}));
+  EXPECT_EQ(WorldSlots.current, nullptr) << "the world is current only while it ticks";
+  EXPECT_TRUE(flowLog.empty());
+  g_log.clear();
+  GameStep(0);
+  EXPECT_EQ(flowLog, Log{"autosave"}) << "the chosen mission asked for the autosave";
+  EXPECT_EQ(g_log, (Log{"budget 6146 s3,", "world tick (current)", "game mode"}));
+
+  int panels = 0;
+  for (int i = 0; i < 11; ++i) {
+    g_log.clear();
+    GameStep(0);
+    panels += g_log.back() == "map panel";
+  }
+  EXPECT_EQ(panels, 1) << "every 11th step";
+  TakeScreenText();
+}
+
+TEST_F(GameFlowTest, OutsidePlayOnlyTheGameModeTicks) {
+  for (int state : {kGameStateEditor, kGameStateFrontEnd, kGameStateNothingLoaded}) {
+    GameState = state;
+    GameTick = 7;
+    g_log.clear();
+    GameStep(0);
+    EXPECT_EQ(g_log, Log{"game mode"}) << state;
+    EXPECT_EQ(GameTick, 7u);
+  }
+}
+
+TEST_F(GameFlowTest, TheInterfaceStepRunsTheQueuedLoads) {
+  Campaign().loadQueue.Add({0, 5, -1});  // past the empty table: skipped
+  InterfaceStep(0);
+  EXPECT_EQ(Campaign().loadQueue.GetSize(), 0);
+  EXPECT_EQ(flowLog.front(), "hide views 1");
+  flowLog.clear();
+  InterfaceStep(0);
+  EXPECT_TRUE(flowLog.empty());
+}
+
+TEST_F(GameFlowTest, TheDayClockMovesToAPhaseOfTodayOrTomorrow) {
+  InstallScriptGameFlow();
+  constexpr uint32_t kDay = 0x4000;
+  struct Case {
+    uint32_t clock;
+    int32_t phase;
+    uint32_t expected;
+  } cases[] = {
+      {3 * kDay, 0, 4 * kDay},              // at the start of a day: a whole day on
+      {3 * kDay + 100, 10, 3 * kDay + 640},
+      {3 * kDay + 640, 10, 4 * kDay + 640},  // already there
+      {3 * kDay + 700, 10, 4 * kDay + 640},
+  };
+  for (const Case& c : cases) {
+    DayClock = c.clock;
+    ScriptGameFlow().SetDayClockPhase(c.phase);
+    EXPECT_EQ(DayClock, c.expected) << c.clock << " " << c.phase;
+  }
+  ScriptGameFlow().RequestQuitOnMenu(0);
+  EXPECT_EQ(GameFlags & 0x200000u, 0x200000u);
+}
+
+}  // namespace
