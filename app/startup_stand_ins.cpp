@@ -11,9 +11,11 @@
 #include "graphics/camera.h"
 #include "graphics/device_open.h"
 #include "graphics/jpeg_binding.h"
+#include "graphics/texture.h"
 #include "objects/order_kinds.h"
 #include "platform/code_page.h"
 #include "script/script_library.h"
+#include "world/game_flow_state.h"
 #include "world/param_database.h"
 
 namespace {
@@ -46,7 +48,10 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void SaveProfile() override {}
   int GetProfileSound3D() override { return 0; }
   void ResetStartScreen() override {}
-  void SetDragRectCorners(int, int, int, int) override {}
+  // The corners go to the game-mode object, whose drag rectangle the placement cursor reads.
+  void SetDragRectCorners(int x1, int y1, int x2, int y2) override {
+    if (CGameController* controller = GameModeObject()) controller->SetDragRectCorners(x1, y1, x2, y2);
+  }
   void CreateInterfaceRoot() override {}
   void InitInterface(int width, int height, int, int) override { StandInInitInterface(width, height); }
   void DestroyInterfaceRoot() override {}
@@ -66,8 +71,9 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// The graphics layer binds the JPEG library and resets and releases its cameras; it has no
-// texture registry or models yet, so there is nothing to load or release.
+// The graphics layer binds the JPEG library, resets and releases its cameras and purges the
+// retained textures; it has no models or fixed textures yet, so there is nothing else to load or
+// release.
 class CStandInGraphicsStartup : public CGraphicsStartup {
  public:
   void BindJpegLibrary(const char* libraryName) override { ::BindJpegLibrary(libraryName); }
@@ -75,7 +81,7 @@ class CStandInGraphicsStartup : public CGraphicsStartup {
   void LoadFixedTextures() override {}
   void ReleaseFixedTextures() override {}
   void ReleaseAllObjectModels() override {}
-  void PurgeTextures() override {}
+  void PurgeTextures() override { ::PurgeTextures(); }
   void ResetCameras() override { ::ResetCameras(); }
   void ReleaseCameraTargets() override { ::ReleaseCameraTargets(); }
 };

@@ -10,6 +10,7 @@
 #include "app/frame_loop.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
+#include "app/world_services_link.h"
 #include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
 #include "core/crash_log.h"
@@ -27,9 +28,13 @@
 #include "game/game_flow.h"
 #include "game/script_game_flow.h"
 #include "graphics/device_open.h"
+#include "graphics/glide/glide_back_end.h"
+#include "graphics/glide/glide_device.h"
+#include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
+#include "graphics/texture.h"
 #include "media/keyboard_mouse.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
@@ -109,6 +114,15 @@ const CStartupStep kStaticSteps[] = {
     {"NativeRegistryClasses", nullptr, [] { SetRefArraySize(NativeRegistryHolders.classes, 0, -1, 1); }},
     {"CreateTextMap", [] { GetTextMap(); }, DestroyTextMap},
     {"RegisterGraphicsOptions", [] { RegisterGraphicsOptions(); }, nullptr},
+    // The texture registry's services for the debug screen and the world, and its commands.
+    {"InstallTextureRegistry", [] {
+       InstallTextureRegistry();
+       InstallWorldServicesLink();
+     },
+     [] {
+       RemoveWorldServicesLink();
+       RemoveTextureRegistry();
+     }},
     // The cameras read the worlds through their service; the game options reach the cameras,
     // the stereo sign and the renderer fields through the graphics layer's sink.
     {"InstallCameraServices", [] {
@@ -119,6 +133,9 @@ const CStartupStep kStaticSteps[] = {
     // The OpenGL back end and its console entry.
     {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
     {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
+    // The Glide back end, its console entries, and its texture memory emptied at program end.
+    {"InstallGlideBackEnd", InstallGlideBackEnd, ClearGlideTextureMemory},
+    {"RegisterGlideConsoleEntries", [] { RegisterGlideConsoleEntries(); }, nullptr},
     // After the scene renderer's globals: the debug text screen's font holders and console
     // entries, then the mathematical tables.
     {"RegisterDebugScreen", [] { RegisterDebugScreenConsoleEntries(); }, ReleaseDebugFont},

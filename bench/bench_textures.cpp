@@ -1,8 +1,14 @@
-// Texture binding: a bind of a resident image against one call of the slot it ends in, and an
-// eviction storm of 500 images over a budget of 50, timed per failed upload.
+// Texture binding: a bind of a resident image against one call of the slot it ends in, the
+// texture bind over it, an eviction storm of 500 images over a budget of 50 timed per failed
+// upload, and registry lookups among 2,000 textures.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include <string>
+
 #include "graphics/renderer_ops.h"
+#include "graphics/texture.h"
 #include "graphics/texture_image.h"
 
 namespace {
@@ -30,18 +36,21 @@ void BM_BoundSlotCall(benchmark::State& state) {
   CTextureImageArray images;
   CreateBlankImages(images, 1, 64, 64, 0x2, -1);
   for (auto _ : state) RendererOps.RenderBindTextureStates(images[0]);
-  ReleaseTextureImages(images);
+  ClearTextureImages(images);
 }
 BENCHMARK(BM_BoundSlotCall);
+
+// Called as a function, as drawing code calls it, so the loop cannot keep its loads in registers.
+__attribute__((noinline)) void BindImage(CTextureImage* image, uint32_t quality) { BindTextureImage(image, quality); }
 
 void BM_BindResidentImage(benchmark::State& state) {
   FillSlots();
   g_budget = 1 << 30;
   CTextureImageArray images;
   CreateBlankImages(images, 1, 64, 64, 0x2, -1);
-  BindTextureImage(images[0], 4096);
-  for (auto _ : state) BindTextureImage(images[0], 4096);
-  ReleaseTextureImages(images);
+  BindImage(images[0], 4096);
+  for (auto _ : state) BindImage(images[0], 4096);
+  ClearTextureImages(images);
 }
 BENCHMARK(BM_BindResidentImage);
 
@@ -62,9 +71,37 @@ void BM_EvictionStorm(benchmark::State& state) {
   state.counters["failed uploads"] = static_cast<double>(g_failedUploads);
   state.counters["per failed upload"] = benchmark::Counter(static_cast<double>(g_failedUploads),
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  ReleaseTextureImages(images);
+  ClearTextureImages(images);
   g_budget = 1 << 30;
 }
 BENCHMARK(BM_EvictionStorm);
+
+void BM_BindResidentTexture(benchmark::State& state) {
+  FillSlots();
+  g_budget = 1 << 30;
+  CTexture* texture = CreateBlankTexture(64, 64, 4, 0, "Textures\\Bench.tex", -1);
+  BindTexture(texture, 2, 0x1000);
+  for (auto _ : state) BindTexture(texture, 2, 0x1000);
+  ReleaseTexture(texture);
+}
+BENCHMARK(BM_BindResidentTexture);
+
+// A hit adds a reference; the loop takes it back to keep the count where it was.
+void BM_LoadTextureHit(benchmark::State& state) {
+  std::vector<CTexture*> textures;
+  for (int i = 0; i < 2000; ++i)
+    textures.push_back(CreateBlankTexture(1, 1, 1, 0, ("Textures\\Unit" + std::to_string(i) + ".tex").c_str(), 0));
+  std::vector<std::string> names;
+  for (int k = 0; k < 2000; ++k) names.push_back("TEXTURES\\unit" + std::to_string((k * 7919) % 2000) + ".TEX");
+  int i = 0;
+  for (auto _ : state) {
+    CTexture* hit = LoadTexture(names[i].c_str(), 0);
+    benchmark::DoNotOptimize(hit);
+    --hit->refCount;
+    i = (i + 1) % 2000;
+  }
+  for (CTexture* texture : textures) ReleaseTexture(texture);
+}
+BENCHMARK(BM_LoadTextureHit);
 
 }  // namespace

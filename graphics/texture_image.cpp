@@ -257,7 +257,7 @@ int ReadTexFile(CTextureImageArray& images, const char* logicalName, uint32_t* f
 
 void CreateBlankImages(CTextureImageArray& images, int count, uint32_t width, uint32_t height, uint32_t flags,
                        int words) {
-  ReleaseTextureImages(images);
+  ClearTextureImages(images);
   if (count < 0) count = 0;
   images.SetSize(count);
   for (int i = 0; i < count; ++i) {
@@ -274,7 +274,7 @@ void CreateBlankImages(CTextureImageArray& images, int count, uint32_t width, ui
   }
 }
 
-void ReleaseTextureImages(CTextureImageArray& images) {
+void ClearTextureImages(CTextureImageArray& images) {
   for (int i = 0; i < images.GetSize(); ++i)
     if (images[i]) ReleaseTextureImageRef(images[i]);
   images.SetSize(0);
@@ -328,26 +328,6 @@ void UploadTextureImage(CTextureImage* image, uint32_t quality) {
     else
       RemoveResident(victim);
   }
-}
-
-void BindTextureImage(CTextureImage* image, uint32_t quality) {
-  if (TextureSwitch == 0) {
-    RendererOps.RenderSetTexture(0);
-    return;
-  }
-  if (image->residentQuality < quality || (image->flags & eImageReupload)) UploadTextureImage(image, quality);
-  if (image->managedMemory)
-    RendererOps.RenderSelectTextureMemory(image);
-  else
-    RendererOps.RenderBindTextureStates(image);
-  uint32_t stamp = static_cast<uint32_t>(RendererOps.frameStamp);
-  if (image->lastUseFrame != stamp) {
-    RendererOps.textureUseThisFrame += static_cast<int32_t>(image->width * image->height);
-    image->peakQuality = quality;
-  } else if (quality > image->peakQuality) {
-    image->peakQuality = quality;
-  }
-  image->lastUseFrame = stamp;
 }
 
 void ReleaseTextureImage(CTextureImage* image) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "core/array.h"
+#include "core/screen_graphics.h"
+#include "graphics/renderer_ops.h"
 #include "platform/glide.h"
 
 class CStream;
@@ -100,13 +102,32 @@ int DecodeJpegImage(CTextureImage* image, const uint8_t* jpeg, int32_t byteCount
 void CreateBlankImages(CTextureImageArray& images, int count, uint32_t width, uint32_t height, uint32_t flags,
                        int words);
 // Releases every image of the array and empties it.
-void ReleaseTextureImages(CTextureImageArray& images);
+void ClearTextureImages(CTextureImageArray& images);
 
-// Makes the image resident at no less than the quality and binds it for drawing.
-void BindTextureImage(CTextureImage* image, uint32_t quality);
 // Uploads the image when its copy is missing or below the quality, evicting the least recently
 // used images while the upload fails.
 void UploadTextureImage(CTextureImage* image, uint32_t quality);
+// Makes the image resident at no less than the quality and binds it for drawing; inline, as it
+// runs for every bind of every drawn object.
+inline void BindTextureImage(CTextureImage* image, uint32_t quality) {
+  if (TextureSwitch == 0) {
+    RendererOps.RenderSetTexture(0);
+    return;
+  }
+  if (image->residentQuality < quality || (image->flags & eImageReupload)) UploadTextureImage(image, quality);
+  if (image->managedMemory)
+    RendererOps.RenderSelectTextureMemory(image);
+  else
+    RendererOps.RenderBindTextureStates(image);
+  uint32_t stamp = static_cast<uint32_t>(RendererOps.frameStamp);
+  if (image->lastUseFrame != stamp) {
+    RendererOps.textureUseThisFrame += static_cast<int32_t>(image->width * image->height);
+    image->peakQuality = quality;
+  } else if (quality > image->peakQuality) {
+    image->peakQuality = quality;
+  }
+  image->lastUseFrame = stamp;
+}
 // Frees the image's video-memory copy; the pixels and references stay.
 void ReleaseTextureImage(CTextureImage* image);
 // Drops one reference; the last destroys the image. Returns the references left.

@@ -1,5 +1,5 @@
 // What the renderer table and the device open need of the texture registry: counted references
-// and the release of every device image. The registry installs its own service.
+// and the release of every device image, as the texture registry gives them.
 #pragma once
 
 class CTexture;
@@ -14,16 +14,8 @@ class CTextureService {
   virtual void ReleaseAllTextureImages() = 0;
 };
 
-// The installed service; never null. Until the registry installs its own it is the stand-in
-// below, for a program in which no texture can be made yet.
+// The service in use; never null: the texture registry's own (graphics/texture.h) unless a test
+// has set another.
 CTextureService& GetTextureService();
-// Null puts the stand-in back.
+// Null puts the registry's service back.
 void SetTextureService(CTextureService* service);
-
-// With no registry there is no texture: nothing to count, nothing to release.
-class CNoTextureService : public CTextureService {
- public:
-  void AddTextureRef(CTexture*) override {}
-  void ReleaseTexture(CTexture*) override {}
-  void ReleaseAllTextureImages() override {}
-};

@@ -64,11 +64,18 @@ class CGameController : public CFlagObject {
   // The game mode's animation time; the plain controller has none.
   virtual int GetAnimationTime() const { return 0; }
 
+  // The corners of the rectangle the player drags on the map, in cells.
+  void SetDragRectCorners(int x1, int y1, int x2, int y2);
+  // The dragged rectangle as left, top, right, bottom (inclusive), clipped to the current
+  // world's area; left above right (or top above bottom) when nothing of it lies there.
+  void GetDragRect(int32_t rect[4]) const;
+
   // The viewing player: its side bit word and the mask of its allies.
   uint32_t viewingSideBits = 0;
   uint32_t viewingAllyMask = 0;
   CArcadePlayerSlot playerSlots[kArcadePlayerSlots];
   int playerSlotCount = 0;
+  int32_t dragCorners[4] = {-1, -1, -2, -2};  // x1, y1, x2, y2: none yet
 };
 
 // The current game-mode object, or null: the player table's own (world/game_flow_players.h).

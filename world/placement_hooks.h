@@ -1,6 +1,7 @@
-// What the placement lines ask of classes that come later (passive pieces, trains, flying units,
-// buildings), of the game mode and of the camera. Each of those sets its hook from its set-up
-// function; a hook left null gives the answer noted.
+// What the placement lines and the placement cursor ask of classes that come later (passive
+// pieces, trains, flying units, buildings, construction runs), of the game mode and of the
+// camera. Each of those sets its hook from its set-up function; a hook left null gives the
+// answer noted.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 class CGameObject;
 class CPlayerGroup;
+class CPointArray;
+struct CArrayPoint;
 
 struct CPlacementHooks {
   // A passive piece made from its own line takes its place: numbers 3, 4 and 5 of a bridge or a
@@ -36,6 +39,22 @@ struct CPlacementHooks {
   int (*cameraTunnelFlag)() = nullptr;
   // The player group that the current game mode controls; none when null.
   CPlayerGroup* (*controlledPlayerGroup)() = nullptr;
+
+  // What the placement cursor asks of buildings and construction runs. The building's placement
+  // test at the cell with the heading sector: 3 when it can stand there, 0 when not (and 0 when
+  // null).
+  int (*testBuildingPlacement)(CGameObject* object, int cellX, int cellY, int level, int rotation,
+                               int flags) = nullptr;
+  // Non-zero when a straight run, or a run joined on any side, of the type may start at the cell.
+  // Null: no run can be built, so none may start.
+  int (*canJoinStraight)(int cellX, int cellY, int level, int32_t type) = nullptr;
+  int (*canJoinAnySide)(int cellX, int cellY, int level, int32_t type) = nullptr;
+  // The run from start to end (cell x, cell y, level): its points (cell x, cell y, status 0 to 2)
+  // into `run`, and the run's result. Null: the run points emptied, result 0.
+  int (*checkStraightConstructionRun)(const CArrayPoint& start, const CArrayPoint& end, int32_t type,
+                                      CPointArray* run) = nullptr;
+  int (*checkJoinedConstructionRun)(const CArrayPoint& start, const CArrayPoint& end, int32_t type,
+                                    CPointArray* run) = nullptr;
 };
 
 // The hooks the placement lines call; tests put their own and clear them again.

@@ -13,6 +13,11 @@ struct CPosition {
   friend bool operator==(const CPosition&, const CPosition&) = default;
 };
 
+// The scene's accessors: x, y, and the height without the level bits.
+inline uint16_t GetPositionX(const CPosition& p) { return p.x; }
+inline uint16_t GetPositionY(const CPosition& p) { return p.y; }
+inline uint16_t GetPositionHeight(const CPosition& p) { return static_cast<uint16_t>(p.z & 0x1FFF); }
+
 // 256 steps per turn; heading 0 points up the map.
 struct CAngles {
   uint8_t heading = 0;

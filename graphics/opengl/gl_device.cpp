@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "graphics/backends/display_mode.h"
+#include "graphics/backends/terrain_batch_store.h"
 #include "graphics/gl_binding.h"
 #include "graphics/main_window_service.h"
 #include "graphics/opengl/gl_drawing.h"
+#include "graphics/opengl/gl_terrain_storage.h"
 #include "graphics/renderer_ops.h"
 #include "platform/window.h"
 
@@ -241,6 +243,7 @@ int OpenOpenGLDevice(const char* library, pal::Window* window, int fullScreen, i
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   if (glFogCoordAvailable) glEnableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
   RendererOps.bumpLightLength = RendererOps.bumpHalfLength = 0.95f;
+  TerrainBatches().SetStorage(&OpenGLTerrainBatchStorage());
   return 1;
 }
 
@@ -276,6 +279,11 @@ int ReopenOpenGLDevice(COpenGLDeviceEntry* entry, pal::Window* window) {
 
 void CloseOpenGLDevice(int restoreWindow) {
   RendererOps.deviceOpen = 0;
+  // The terrain groups live in this back end's holders.
+  if (TerrainBatches().GetStorage() == &OpenGLTerrainBatchStorage()) {
+    TerrainBatches().ReleaseAll();
+    TerrainBatches().SetStorage(nullptr);
+  }
   ResetDepthRange();
   ReleaseContext();
   ClearFrameSlots();

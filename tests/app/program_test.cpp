@@ -68,6 +68,25 @@ TEST_F(Program, RunsOnTheDemoDataUntilSigtermEndsIt) {
   EXPECT_EQ(UserDword("Sound", "Frequency", &found), 22050u);
 }
 
+// Settings that name the first Glide board: it is listed and opened, the game runs on it and
+// ends cleanly.
+TEST_F(Program, RunsOnTheGlideBoardWhenTheSettingsNameIt) {
+  std::string program = CopyProgram();
+  ConfigureDevice("Glide 0", 2, 640, 480, 16);
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(program, {}, Environment()));
+  ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  // The board's open wrote its defaults.
+  UseSettingsFiles("game/settings/machine.reg");
+  bool found = false;
+  EXPECT_EQ(UserDword("Graphics\\Glide", "SwitchCardIfNeeded", &found), 1u);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(UserDword("Graphics\\Glide", "ForceRestartVoodoo", &found), 0u);
+  EXPECT_TRUE(found);
+}
+
 // The player's start-up script asks for a campaign the demo data does not hold: the game says so
 // and runs on.
 TEST_F(Program, APlayerStartupScriptThatBeginsAMissingCampaignIsAnsweredAndTheGameRunsOn) {

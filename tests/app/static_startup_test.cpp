@@ -14,10 +14,13 @@
 #include "core/file_system.h"
 #include "core/math_tables.h"
 #include "core/option_sinks.h"
+#include "core/screen_graphics.h"
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "graphics/back_end.h"
 #include "graphics/camera_world.h"
+#include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
 #include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
@@ -50,19 +53,20 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CheckInstallationLate", "CreateConsole", "RegisterFrameConsoleEntries", "DetectCpuFeatures",
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
-      // graphics options, the cameras' services, the OpenGL back end, the debug text screen, the
-      // math tables, the classes of the world, the back ends' world inputs, the classes of the
+      // graphics options, the cameras' services, the OpenGL and Glide back ends, the debug text
+      // screen, the math tables, the classes of the world, the back ends' world inputs, the classes of the
       // units, buildings and weapons, of the script runtime and of the script interface with the
       // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
       // input, the input's console entries and options, and the game flow's part of the script
       // interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallCameraServices", "InstallOpenGLBackEnd", "RegisterOpenGLConsoleEntries",
-      "RegisterDebugScreen", "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary",
-      "TerrainTitle", "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs",
-      "RegisterObjectClasses", "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState",
-      "InstallScriptServices", "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries",
-      "InstallInputOptionSink", "InstallGameFlow"};
+      "RegisterGraphicsOptions", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd",
+      "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
+      "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
+      "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
+      "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState", "InstallScriptServices",
+      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries", "InstallInputOptionSink",
+      "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
   std::vector<std::string> names;
@@ -95,10 +99,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "OpenGL.ShowInfo", the debug
-  // screen's three, the input's two, the world's ten and "Game.BeginCampaign".
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 29);
+  // The frame's three entries, the nine graphics options, the two texture reloads,
+  // "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the input's
+  // two, the world's ten and
+  // "Game.BeginCampaign".
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 33);
   EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
+  CTexture* probe = GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32);
+  EXPECT_NE(probe, nullptr) << "the registry makes the debug screen's textures";
+  if (probe) GetScreenGraphics().ReleaseTexture(probe);
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -106,6 +115,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_EQ(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_EQ(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(GetOptionSinks().graphics, &GraphicsLayerOptions());
+  EXPECT_NE(GetGraphicsBackEnd(eDeviceGlide), nullptr);
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
   EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
@@ -122,18 +132,20 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the cameras' world service, the debug screen's font, the world module's five
-  // globals, the world's objects, the back ends' world inputs, the script interface's hooks, the
-  // campaign state and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 24u);
-  EXPECT_EQ(g_cleanUps[14], &FreeSquareObjectLists) << "the globals' releases in their order";
-  EXPECT_EQ(g_cleanUps[15], &ReleaseRegionLists);
-  EXPECT_EQ(g_cleanUps[18], &ReleaseMapPanelState);
+  // text table, the texture registry, the cameras' world service, the Glide texture memory, the
+  // debug screen's font, the world module's five globals, the world's objects, the back ends'
+  // world inputs, the script interface's hooks, the campaign state and the script services.
+  ASSERT_EQ(g_cleanUps.size(), 26u);
+  EXPECT_EQ(g_cleanUps[14], &ClearGlideTextureMemory);
+  EXPECT_EQ(g_cleanUps[16], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[17], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[20], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
   EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(MissionHostFactory(), nullptr);
+  EXPECT_EQ(GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32), nullptr);
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";

@@ -23,7 +23,7 @@ using vt_test::SingleImage;
 class TextureImageTest : public vt_test::TextureFixture {
  protected:
   void TearDown() override {
-    ReleaseTextureImages(images);
+    ClearTextureImages(images);
     UnbindJpegLibrary();
     TextureSwitch = 1;
     TextureFixture::TearDown();
@@ -216,7 +216,7 @@ TEST_F(TextureImageTest, FilesWithOneFaultAreRefused) {
 
   for (const Case& c : cases) {
     EXPECT_EQ(WriteAndRead(c.file), 0) << c.what;
-    ReleaseTextureImages(images);
+    ClearTextureImages(images);
   }
   // An 8 x 8 JPEG in an image that says 4 x 8: the width word follows the format word.
   std::string bytes = BuildTexFile(SingleImage(8, 8, std::vector<uint32_t>(64, 7), 1, eTexelJpeg));
@@ -238,7 +238,7 @@ TEST_F(TextureImageTest, EveryPrefixOfAFileFailsCleanly) {
   ASSERT_EQ(WriteBytesAndRead(bytes), 1);
   for (size_t n = 0; n < bytes.size(); ++n) {
     ASSERT_EQ(WriteBytesAndRead(bytes.substr(0, n)), 0) << n;
-    ReleaseTextureImages(images);
+    ClearTextureImages(images);
   }
 }
 
@@ -251,7 +251,7 @@ class TextureBindTest : public vt_test::TextureFixture {
     recorder.FillTable();
   }
   void TearDown() override {
-    ReleaseTextureImages(images);
+    ClearTextureImages(images);
     TextureSwitch = 1;
     TextureFixture::TearDown();
   }
@@ -308,7 +308,7 @@ TEST_F(TextureBindTest, BindsUploadOnceAndCountOncePerFrame) {
     RendererOps.frameStamp = 8;
     if (c.textureSwitch) BindTextureImage(images[0], 10);
     EXPECT_EQ(RendererOps.textureUseThisFrame, c.counted * 2) << c.what;
-    ReleaseTextureImages(images);
+    ClearTextureImages(images);
     EXPECT_EQ(ResidentImages.GetSize(), 0) << c.what;
   }
 }

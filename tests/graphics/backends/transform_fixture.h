@@ -88,6 +88,9 @@ class TransformFixture : public ::testing::Test {
     auto texture = std::make_unique<CTexture>();
     texture->drawFlags = drawFlags;
     image.rect[3] = specularStrength;
+    // The fixture owns the image; each texture holds one more reference, dropped when it goes.
+    if (image.refCount == 0) image.refCount = 1;
+    ++image.refCount;
     texture->images.Add(&image);
     return texture;
   }

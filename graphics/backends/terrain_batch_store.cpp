@@ -1,0 +1,106 @@
+// The terrain batch store and its append.
+#include "graphics/backends/terrain_batch_store.h"
+
+#include "graphics/texture_service.h"
+
+void CServiceCountedTextures::Release(CTexture** textures, int n) {
+  for (int i = 0; i < n; ++i) {
+    CTexture* texture = textures[i];
+    textures[i] = nullptr;
+    if (texture) GetTextureService().ReleaseTexture(texture);
+  }
+}
+
+namespace {
+
+// The six indices of quad k: two triangles, split by the cell's diagonal.
+void QuadIndices(int k, int diagonal, uint16_t* six) {
+  static const uint16_t kPlain[6] = {0, 2, 3, 1, 0, 3};
+  static const uint16_t kDiagonal[6] = {0, 2, 1, 1, 2, 3};
+  const uint16_t* pattern = diagonal ? kDiagonal : kPlain;
+  for (int j = 0; j < 6; ++j) six[j] = static_cast<uint16_t>(4 * k + pattern[j]);
+}
+
+}  // namespace
+
+void CTerrainBatchStore::SetStorage(CTerrainBatchStorage* storage) {
+  if (storage == m_storage) return;
+  vertexHolders.SetSize(0, -1, 1);
+  indexHolders.SetSize(0, -1, 1);
+  groupOpen.SetSize(0, -1, 1);
+  batchCount = 0;
+  m_storage = storage;
+}
+
+void CTerrainBatchStore::ReleaseAll() {
+  batchCount = 0;
+  texture.SetSize(0, -1, 1);
+  frame.SetSize(0, -1, 1);
+  quadCount.SetSize(0, -1, 1);
+  next.SetSize(0, -1, 1);
+  vertexHolders.SetSize(0, -1, 1);
+  indexHolders.SetSize(0, -1, 1);
+  groupOpen.SetSize(0, -1, 1);
+}
+
+// Makes the group's holders on first use and opens them at its first batch of the frame.
+void CTerrainBatchStore::OpenGroupOf(int batch) {
+  int g = batch / kBatchesPerGroup;
+  if (g >= vertexHolders.GetSize()) {
+    vertexHolders.SetSize(g + 1);
+    indexHolders.SetSize(g + 1);
+    groupOpen.SetSize(g + 1);
+  }
+  if (m_storage && (!vertexHolders[g] || !indexHolders[g])) {
+    ReleaseCountedRef(vertexHolders[g]);
+    ReleaseCountedRef(indexHolders[g]);
+    vertexHolders[g] = m_storage->CreateVertexHolder();
+    indexHolders[g] = m_storage->CreateIndexHolder();
+  }
+  groupOpen[g] = m_storage && vertexHolders[g] && indexHolders[g] &&
+                 m_storage->OpenGroup(vertexHolders[g], indexHolders[g]);
+}
+
+int CTerrainBatchStore::StartBatch(int previous, CTexture* newTexture, int newFrame) {
+  int i = batchCount;
+  int capacity = (i / kBatchesPerGroup + 1) * kBatchesPerGroup;
+  if (texture.GetSize() < capacity) {
+    texture.SetSize(capacity);
+    frame.SetSize(capacity);
+    quadCount.SetSize(capacity);
+    next.SetSize(capacity);
+  }
+  if (i % kBatchesPerGroup == 0) OpenGroupOf(i);
+  next[i] = previous;
+  if (newTexture) GetTextureService().AddTextureRef(newTexture);
+  CTexture* old = texture[i];
+  texture[i] = newTexture;
+  if (old) GetTextureService().ReleaseTexture(old);
+  frame[i] = newFrame;
+  quadCount[i] = 0;
+  batchCount = i + 1;
+  return i;
+}
+
+int CTerrainBatchStore::AppendQuad(int current, CTexture* quadTexture, int quadFrame,
+                                   const TerrainBatchVertex* corners, int diagonal) {
+  // A batch from before the last reset is no longer the key's.
+  if (current >= batchCount) current = -1;
+  if (current < 0 || quadCount[current] >= kQuadsPerBatch) current = StartBatch(current, quadTexture, quadFrame);
+  int g = current / kBatchesPerGroup;
+  if (!groupOpen[g]) {
+    ++droppedQuads;
+    return current;
+  }
+  int k = (current % kBatchesPerGroup) * kQuadsPerBatch + quadCount[current];
+  uint16_t six[6];
+  QuadIndices(k, diagonal, six);
+  m_storage->WriteQuad(vertexHolders[g], indexHolders[g], k, corners, six);
+  quadCount[current] += 1;
+  return current;
+}
+
+CTerrainBatchStore& TerrainBatches() {
+  static CTerrainBatchStore* store = new CTerrainBatchStore;
+  return *store;
+}

@@ -1,0 +1,91 @@
+// The terrain batch store: quads of one texture frame collected in batches of at most 16, 256
+// batches to a group that shares one vertex and one index block of the open back end, drawn by
+// its RenderDrawBuffers one indexed draw per batch.
+#pragma once
+
+#include <cstdint>
+
+#include "core/array.h"
+#include "graphics/backends/buffer_holder.h"
+
+class CTexture;
+
+constexpr int kBatchesPerGroup = 256;
+constexpr int kQuadsPerBatch = 16;
+constexpr int kGroupVertexCount = kBatchesPerGroup * kQuadsPerBatch * 4;  // 16384
+constexpr int kGroupIndexCount = kBatchesPerGroup * kQuadsPerBatch * 6;   // 24576
+
+// One corner of a quad in its logical fields; each back end writes it in its own form.
+struct TerrainBatchVertex {
+  float x, y;
+  float z;  // the mapped depth
+  float w;  // 1.0
+  float rgba[4];  // in the colour unit
+  float fog;      // 0 fully fogged ... 255 clear
+  float u, v;
+  float highlight;  // grey of the specular highlight, where the back end has one
+};
+
+// How the open back end keeps a group's blocks.
+class CTerrainBatchStorage {
+ public:
+  virtual ~CTerrainBatchStorage() = default;
+  // Holders of a new group's blocks (16384 vertices, 24576 indices), entered in the back end's
+  // lists of holders; null when they cannot be made.
+  virtual CVertexBufferHolder* CreateVertexHolder() = 0;
+  virtual CIndexBufferHolder* CreateIndexHolder() = 0;
+  // Opens both blocks for writing from their start, at the group's first batch of a frame; 0
+  // when they cannot be opened.
+  virtual int OpenGroup(CVertexBufferHolder* vertices, CIndexBufferHolder* indices) = 0;
+  // Quad slot k of an open group: its four corners at vertices 4k.., its six indices at 6k...
+  virtual void WriteQuad(CVertexBufferHolder* vertices, CIndexBufferHolder* indices, int k,
+                         const TerrainBatchVertex* corners, const uint16_t* six) = 0;
+};
+
+// Texture references counted through the texture service.
+struct CServiceCountedTextures {
+  static void Release(CTexture** textures, int n);
+};
+using CBatchTextureArray = CArrayBase<CTexture*, CServiceCountedTextures>;
+
+class CTerrainBatchStore {
+ public:
+  CTerrainBatchStore() = default;
+  CTerrainBatchStore(const CTerrainBatchStore&) = delete;
+  CTerrainBatchStore& operator=(const CTerrainBatchStore&) = delete;
+
+  // Appends a quad of the texture frame to the key's current batch (-1: none yet), starting a
+  // new batch when it has none or it is full; the corners are (x, y), (x, y + 1), (x + 1, y),
+  // (x + 1, y + 1) of the cell, split along (x, y + 1)-(x + 1, y) when `diagonal` is set. Returns
+  // the key's current batch. Without open storage for the batch's group the quad is dropped.
+  int AppendQuad(int current, CTexture* texture, int frame, const TerrainBatchVertex* corners, int diagonal);
+  // Once per frame before the terrain pass.
+  void ResetBatchCount() { batchCount = 0; }
+  // The storage of the open back end; a change drops every group made for the previous one.
+  void SetStorage(CTerrainBatchStorage* storage);
+  CTerrainBatchStorage* GetStorage() const { return m_storage; }
+  // Releases every group's holders and every batch's texture.
+  void ReleaseAll();
+
+  int GroupCount() const { return vertexHolders.GetSize(); }
+
+  int32_t batchCount = 0;
+  int32_t droppedQuads = 0;  // quads appended to a group without open storage
+  CBatchTextureArray texture;
+  CGrowableArray<int32_t> frame;
+  CGrowableArray<int32_t> quadCount;
+  CGrowableArray<int32_t> next;
+  CRefArray<CVertexBufferHolder> vertexHolders;
+  CRefArray<CIndexBufferHolder> indexHolders;
+  CGrowableArray<int32_t> groupOpen;  // nonzero while the group's blocks are open this frame
+
+ private:
+  int StartBatch(int previous, CTexture* texture, int frame);
+  void OpenGroupOf(int batch);
+
+  CTerrainBatchStorage* m_storage = nullptr;
+};
+
+// The program's store. It is never destroyed, so that no holder outlives its back end's list at
+// exit: the back end's close releases its groups.
+CTerrainBatchStore& TerrainBatches();

@@ -1,0 +1,71 @@
+// Stand-ins of the Glide drawing, transform, blend, state, read-back and terrain operations,
+// until they are built: each draws nothing and answers so that a frame stays valid. Every
+// operation the open stores that is not yet built is here and nowhere else.
+#include <cstring>
+
+#include "graphics/glide/glide_drawing.h"
+#include "graphics/renderer_ops.h"
+
+namespace {
+
+// Black pixels, so a screenshot writes what it was given.
+void GlideReadPixels(int x0, int y0, int x1, int y1, uint32_t* out) {
+  if (!out || x1 < x0 || y1 < y0) return;
+  memset(out, 0, sizeof(uint32_t) * static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1));
+}
+
+int NoDecal(CTexture*, int, int, int, int, int, float, float, int, float, float, float, float) { return -1; }
+int NoDecalColored(CTexture*, int, int, int, int, int, float, float, int, float, float, float, float,
+                   const float*, int) {
+  return -1;
+}
+int NoDecalEx(CTexture*, int, int, int, int, int, float, float, int, float, float, float, float, float, int) {
+  return -1;
+}
+
+}  // namespace
+
+// Both sets are the same stand-in until the drawing is built.
+void StoreGlideDrawingSlots(int) {
+  CRendererSlots& s = RendererOps;
+  FillEmpty(s.RenderTriangle);
+  FillEmpty(s.RenderTriangleFog);
+  FillEmpty(s.RenderTriangleFogAlt);
+  FillEmpty(s.RenderTriangleFogCulled);
+  FillEmpty(s.RenderTriangleRgba);
+  FillEmpty(s.RenderTriangleRgbaFog);
+  FillEmpty(s.RenderTriangleRgbaFogAlt);
+  FillEmpty(s.RenderTriangleRgbaFogCulled);
+  FillEmpty(s.RenderQuad);
+  FillEmpty(s.RenderQuadLit);
+  FillEmpty(s.RenderMeshTriangles);
+  FillEmpty(s.RenderFlushTriangles);
+  FillEmpty(s.RenderPickTriangles);
+  FillEmpty(s.RenderDrawBuffers);
+  // No part is transformed, so none is under the pick point; the others count as done.
+  FillEmpty(s.RenderTransformMeshWorld);
+  FillReturnOne(s.RenderTransformMeshPlain);
+  FillReturnOne(s.RenderTransformEffect);
+  s.RenderTransformMesh = s.RenderTransformMeshWorld;
+  FillEmpty(s.RenderSetMeshUV);
+  FillEmpty(s.RenderReserveVertices);
+  FillEmpty(s.RenderBlendOff);
+  FillEmpty(s.RenderBlendAdditive);
+  FillEmpty(s.RenderBlendAlpha);
+  FillEmpty(s.RenderBlendGlideAlt);
+  FillEmpty(s.RenderSetDepthWrite);
+  FillEmpty(s.RenderSetDepthTest);
+  FillEmpty(s.RenderSetTextureWrap);
+  FillEmpty(s.RenderSetTextureFilter);
+  FillEmpty(s.RenderSetDithering);
+  FillEmpty(s.RenderEnableFog);
+  FillEmpty(s.RenderSetFogColor);
+  FillEmpty(s.RenderSetGamma);
+  FillEmpty(s.RenderSetDepthRange);
+  s.RenderReadPixels = GlideReadPixels;
+  FillEmpty(s.RenderTerrainOverlay);
+  s.RenderTerrainDecal = NoDecal;
+  s.RenderTerrainDecalColored = NoDecalColored;
+  s.RenderTerrainDecalEx = NoDecalEx;
+}
+
