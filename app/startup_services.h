@@ -17,7 +17,7 @@ class CGameFlowStartup {
  public:
   virtual ~CGameFlowStartup() = default;
   // The game's hash tables, once at start: the language text table gets 1511 buckets, the
-  // parameter database's name maps 199 and 101.
+  // parameter database's name maps 199 and 101, the sample cache 1009.
   virtual void CreateGameHashTables() = 0;
   // One-time set-up of the game data (slots, game state 5, the parameter database, the script
   // classes and the tables), and its release at program end.

@@ -5,6 +5,7 @@
 
 #include "app/startup_services.h"
 #include "core/settings.h"
+#include "core/sound/sound_sample.h"
 #include "core/text_map.h"
 #include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
@@ -28,6 +29,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void CreateGameHashTables() override {
     GetTextMap().InitHashTable(1511);
     CreateParamHashTables(199, 101);
+    SetSampleCacheBuckets(1009);
   }
   void InitGameData() override {
     LoadParameterDatabase();

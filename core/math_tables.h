@@ -20,6 +20,9 @@ inline float (&TanTable)[256] = TrigTables.tangent;
 extern uint8_t BitCountTable[256];
 extern uint8_t RandomByteTable[256];
 
+// v rounded to the nearest integer, ties to even (products with the table values).
+inline int Nearest(float v) { return static_cast<int>(__builtin_nearbyintf(v)); }
+
 // Fills the tables; run once at start-up on the main thread. The random bytes are the first 256
 // draws of this thread's runtime generator after seeding it with 17, each scaled by 255 / 32767;
 // the thread's generator continues from there.

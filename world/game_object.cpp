@@ -16,6 +16,7 @@
 
 CRandom VariantGenerator;
 CRandom GameGenerator;
+CRandom EffectsGenerator;
 
 namespace {
 

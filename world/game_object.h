@@ -40,6 +40,8 @@ constexpr int kExplosionPoint = 45;
 extern CRandom VariantGenerator;
 // The game's own draws: units, weather, scripts' random numbers, floating objects, lights.
 extern CRandom GameGenerator;
+// Explosion chains, debris throws and impact scatter.
+extern CRandom EffectsGenerator;
 
 class CGameObject : public CPersistentObject {
  public:

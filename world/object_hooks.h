@@ -31,6 +31,10 @@ struct CObjectHooks {
                      uint32_t damageFlags) = nullptr;
   // The level-0 walking height of a cell; an artefact placed as remains stands on it.
   uint16_t (*walkingHeight)(int cellX, int cellY) = nullptr;
+  // A projectile of the type blasts at the position, crediting the source. Null: an area
+  // effect's projectile stage is skipped with a line on the debug screen.
+  void (*projectileBlastAt)(int32_t type, const CPosition& position, const CAngles& angles,
+                            CGameObject* source) = nullptr;
   // A movable takes the name a placement gives it.
   void (*setMovableName)(CGameObject* movable, const CWideStr& name) = nullptr;
 };

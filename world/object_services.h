@@ -40,6 +40,8 @@ class CModelServices {
   virtual int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) = 0;
   // The frame count of the model's looping animation.
   virtual int GetLoopFrameCount(const CObjectModel* model) = 0;
+  // The frame count of the model's one-shot animation; 0 without one.
+  virtual int GetOneShotFrameCount(const CObjectModel* model) { return 0; }
   // The footprint word of a heading sector (0 to 3): a 4 x 4 cell mask in bits 0-15, bit
   // 15 - (row x 4 + column), the anchor row in bits 28-29 and the anchor column in bits 30-31.
   virtual uint32_t GetFootprint(const CObjectModel* model, int sector) = 0;

@@ -1,11 +1,13 @@
 // The world model's class registrations, its hooks and its clean-up.
 #include "world/world_setup.h"
 
+#include "world/area_effect.h"
 #include "world/class_registry.h"
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
 #include "world/game_object.h"
 #include "world/grid_regions.h"
+#include "world/tile_fixup.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
 #include "world/map_object.h"
@@ -26,6 +28,7 @@
 namespace {
 
 CClassRegistration g_classes[] = {
+    {nullptr, kClassIdAreaEffect, NewObjectOf<CAreaEffect>},
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},
@@ -112,10 +115,12 @@ void InstallWorldHooks() {
   WorldHooks().newTrackNetwork = NewTrackNetwork;
   WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
   InstallPlayerUnitHooks();
+  InstallAreaEffectHooks();
   WorldHooks().rebuildRegions = [](CWorld* world, const CGridRect& rect, int level) {
     world->RebuildRegions(rect, level);
   };
   WorldHooks().clearBlockRegions = ClearBlockRegions;
+  WorldHooks().fixUpTiles = FixTerrainTiles;
 }
 
 void CleanUpWorldObjects() {

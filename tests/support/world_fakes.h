@@ -26,6 +26,7 @@ class CFakeModels : public CModelServices {
   struct Model {
     std::string name;
     int frames = 1;
+    int oneShotFrames = 0;
     bool hasAnchor = false;
     CPosition anchor;
     bool missing = false;  // cannot be had
@@ -47,6 +48,7 @@ class CFakeModels : public CModelServices {
   void ReleaseObjectModel(CObjectModel* model) override;
   int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override;
   int GetLoopFrameCount(const CObjectModel* model) override;
+  int GetOneShotFrameCount(const CObjectModel* model) override { return Of(model).oneShotFrames; }
   uint32_t GetFootprint(const CObjectModel* model, int sector) override;
   uint64_t GetLinkMask(const CObjectModel* model, int sector) override;
   void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override;
