@@ -160,8 +160,13 @@ const CStartupStep kStaticSteps[] = {
     {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
-    // The mission host's class, and its factory for new worlds.
-    {"RegisterScriptInterfaceClasses", [] { RegisterScriptInterfaceClasses(); }, RemoveScriptInterfaceHooks},
+    // The mission host's class and its factory for new worlds, and the script interface's
+    // natives, bound before the game data registers the script library.
+    {"RegisterScriptInterfaceClasses", [] {
+       RegisterScriptInterfaceClasses();
+       BindScriptInterfaceNatives();
+     },
+     RemoveScriptInterfaceHooks},
     {"CreateCampaignState", CreateCampaignState, DestroyCampaignState},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
@@ -170,10 +175,11 @@ const CStartupStep kStaticSteps[] = {
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
-    // The game flow's answers to the script interface, its hooks into the frame loop and its
-    // console command.
+    // The game flow's and the graphics layer's answers to the script interface, the game flow's
+    // hooks into the frame loop and its console command.
     {"InstallGameFlow", [] {
        InstallScriptGameFlow();
+       InstallScriptGraphics();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
        RegisterGameFlowConsoleEntries();

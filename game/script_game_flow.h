@@ -4,3 +4,6 @@
 
 // Installs it as the script interface's game-flow neighbour.
 void InstallScriptGameFlow();
+// Installs the graphics layer's texture cache and cameras as the script interface's graphics
+// neighbour.
+void InstallScriptGraphics();

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kHostFrameWord1 = 0x10000;
-
 int32_t Word(const void* pointer) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 void SetAllTimers(uint32_t* periods, uint32_t period) {
