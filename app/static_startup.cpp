@@ -32,6 +32,7 @@
 #include "graphics/glide/glide_device.h"
 #include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
+#include "graphics/screen_capture.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
 #include "graphics/texture.h"
@@ -114,6 +115,12 @@ const CStartupStep kStaticSteps[] = {
     {"NativeRegistryClasses", nullptr, [] { SetRefArraySize(NativeRegistryHolders.classes, 0, -1, 1); }},
     {"CreateTextMap", [] { GetTextMap(); }, DestroyTextMap},
     {"RegisterGraphicsOptions", [] { RegisterGraphicsOptions(); }, nullptr},
+    // "Graph.FrameDump", and the frame loop's lock-step for the dump.
+    {"RegisterFrameDump", [] {
+       RegisterFrameDumpConsoleEntry();
+       SetFrameDumpLockStep(SetLockStep);
+     },
+     nullptr},
     // The texture registry's services for the debug screen and the world, and its commands.
     {"InstallTextureRegistry", [] {
        InstallTextureRegistry();

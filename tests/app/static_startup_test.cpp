@@ -22,6 +22,7 @@
 #include "graphics/camera_world.h"
 #include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
+#include "graphics/screen_capture.h"
 #include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
 #include "platform/path.h"
@@ -54,14 +55,14 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CheckInstallationLate", "CreateConsole", "RegisterFrameConsoleEntries", "DetectCpuFeatures",
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
-      // graphics options, the cameras' services, the OpenGL and Glide back ends, the debug text
-      // screen, the math tables, the classes of the world, the back ends' world inputs, the classes of the
-      // units, buildings and weapons, of the script runtime and of the script interface with the
+      // graphics options and the frame dump's variable, the cameras' services, the OpenGL and
+      // Glide back ends, the debug text screen, the math tables, the classes of the world, the back
+      // ends' world inputs, the classes of the units, buildings and weapons, of the script runtime and of the script interface with the
       // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
       // input, the input's console entries and options, and the game flow's part of the script
       // interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd",
+      "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd",
       "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
@@ -100,11 +101,13 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, the two texture reloads,
-  // "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the input's
-  // two, the world's ten and
-  // "Game.BeginCampaign".
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 33);
+  // The frame's three entries, the nine graphics options, "Graph.FrameDump", the two texture
+  // reloads, "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the
+  // input's two, the world's ten and "Game.BeginCampaign".
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 34);
+  GetConsole()->Execute("Graph.FrameDump 1");
+  EXPECT_EQ(frameDumpOn, 1);
+  frameDumpOn = 0;
   EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   CTexture* probe = GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32);
   EXPECT_NE(probe, nullptr) << "the registry makes the debug screen's textures";
