@@ -42,7 +42,7 @@ int CTextEntryArray::Load(CStream& stream) {
 
 CMissionHost::CMissionHost() { SetAllTimers(timerPeriods, kTimerNever); }
 
-CMissionHost::CMissionHost(CWorld* world, CScriptInstance* instance) : world(world), instance(instance) {
+CMissionHost::CMissionHost(CWorld* world, CScriptInstance* instance) : instance(instance), world(world) {
   if (instance) {
     instance->SetFrameWord1(kHostFrameWord1);
     instance->host = this;

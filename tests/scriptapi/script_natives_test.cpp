@@ -17,7 +17,10 @@
 #include "tests/scriptapi/script_interface_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
 #include "tests/support/recording_script_neighbours.h"
+#include "tools/parc/par_source.h"
 #include "world/game_flow_players.h"
+#include "world/param_database.h"
+#include "world/player.h"
 #include "world/game_flow_state.h"
 #include "world/world.h"
 #include "world/world_slots.h"
@@ -359,6 +362,48 @@ TEST_F(ScriptNativesTest, SoundMusicVideoMessageProfileAndFlagNativesDriveTheirN
   EXPECT_EQ(GameFlags, 0x1000000u);
   Call(154, 7);
   EXPECT_EQ(GameFlags, 0u);
+}
+
+// Parameter files made by parc's writer: a race with a research entry, and two record files.
+TEST_F(ScriptNativesTest, ParameterFilesLoadInTheCampaignsStartAndPlayersTakeTheirRace) {
+  auto par = [](uint8_t id, const std::string& text) {
+    CParFile file;
+    std::string error;
+    std::string identity = CFileSystem::IdentityToText(Identity(id)).c_str();
+    EXPECT_TRUE(ParseParText("identity " + identity + "\n" + text, &file, &error)) << error;
+    return Member("Parameters\\" + std::to_string(id) + ".par", id, EncodePar(file));
+  };
+  Mount({par(1, "type 10 race 0\nrecord HUMANS\ncell 0 \"Humans\"\nresearch OPTICS\n"),
+         par(2, "type 1\nrecord ALPHA\n"), par(3, "type 1\nrecord BETA\n")});
+  GameState = kGameStateMission;
+  Call(771, "Parameters\\1.par", "Parameters\\2.par", "Parameters\\3.par");
+  EXPECT_EQ(FindParamType("ALPHA"), -1) << "only while the campaign's start functions run";
+  GameState = kGameStateFrontEnd;
+  Call(771, "Parameters\\1.par", "Parameters\\2.par", "Parameters\\3.par");
+  ASSERT_NE(FindParamType("ALPHA"), -1);
+  EXPECT_LT(FindParamType("ALPHA"), FindParamType("BETA")) << "in argument order";
+  Call(772, "Parameters\\3.par", "Parameters\\2.par");
+  EXPECT_GT(FindParamType("ALPHA"), FindParamType("BETA"));
+  Call(771, "Parameters\\1.par", "Parameters\\2.par", "Parameters\\3.par");
+
+  GameState = kGameStateMission;
+  CurrentProfileName = u"Vera";
+  Call(780, 3, 0, 1, "ignored");
+  Call(780, 5, 0, 0, "ignored");
+  CurrentProfileName = CWideStr();
+  CPlayer* computer = GetTablePlayer(3);
+  CPlayer* human = GetTablePlayer(5);
+  ASSERT_NE(computer, nullptr);
+  ASSERT_NE(human, nullptr);
+  EXPECT_EQ(computer->GetKind(), 2);
+  EXPECT_EQ(computer->GetSideColour(), 3);
+  EXPECT_EQ(computer->GetCreatorValue(), 1);
+  EXPECT_EQ(human->GetKind(), 1);
+  EXPECT_EQ(human->GetName(), u"Vera");
+  Call(768, 3, "OPTICS");
+  EXPECT_EQ(computer->GetResearch().GetInvented().Find(FindParamEntry("OPTICS")) >= 0, true);
+  EXPECT_EQ(human->GetResearch().GetInvented().Find(FindParamEntry("OPTICS")) >= 0, false);
+  FreeParameterDatabase();
 }
 
 // Generated code pushes every argument of every native out of range (strings name nothing) and
