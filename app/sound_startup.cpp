@@ -20,8 +20,12 @@ class CProgramSoundStartup : public CSoundStartup {
   void SetSoundTuning(int oneShots, int loops, int distance, int distanceSquared) override {
     ::SetSoundTuning(oneShots, loops, distance, distanceSquared);
   }
-  void SetSoundFactors(float loopFactor, float oneShotFactor) override { ::SetSoundFactors(loopFactor, oneShotFactor); }
-  void ProbeSound3D(pal::Window* window, int level, uint32_t rate) override { ::ProbeSound3D(window, level, rate); }
+  void SetSoundFactors(float loopFactor, float oneShotFactor) override {
+    ::SetSoundFactors(loopFactor, oneShotFactor);
+  }
+  void ProbeSound3D(pal::Window* window, int level, uint32_t rate) override {
+    ::ProbeSound3D(window, level, rate);
+  }
   void EnableMusic(int enable) override { ::EnableMusic(enable); }
   void StartSoundSystem(uint32_t rate, int sound3D) override {
     ::StartSoundSystem(GetMainWindowService().GetWindow(), rate, sound3D);

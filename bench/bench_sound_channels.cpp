@@ -46,7 +46,8 @@ struct CChannelRig {
     for (int i = 0; i < 28; ++i) objects.emplace_back();
     Refill();
     Move(0);
-    for (int i = 0; i < 8; ++i) PlayObjectLoopSound(&objects[20 + i], ToneSample(("loop" + std::to_string(i)).c_str(), 2.0), 200, 100);
+    for (int i = 0; i < 8; ++i)
+      PlayObjectLoopSound(&objects[20 + i], ToneSample(("loop" + std::to_string(i)).c_str(), 2.0), 200, 100);
   }
   ~CChannelRig() {
     CloseSoundSystem();

@@ -46,7 +46,7 @@ class CSoundChannel : public CPersistentObject {
   int32_t x = -1, y = -1, height = -1;  // whole map units; x -1: no position
   std::unique_ptr<pal::SoundBuffer> buffer;
   std::unique_ptr<pal::SoundBuffer3D> buffer3D;
-  CGameObject* object = nullptr;  // counted
+  CGameObject* object = nullptr;   // counted
   CSoundSample* sample = nullptr;  // counted
   int32_t percent = 0;
 };

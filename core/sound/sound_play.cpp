@@ -65,7 +65,8 @@ int QuietestOneShot(int* rank) {
   for (int i = 0; i < SoundSystem.oneShots.GetSize(); ++i) {
     CSoundChannel& channel = *SoundSystem.oneShots[i];
     int32_t attenuation = channel.volume;
-    if (channel.buffer && pal::Succeeded(channel.buffer->GetVolume(&attenuation))) channel.volume = attenuation;
+    if (channel.buffer && pal::Succeeded(channel.buffer->GetVolume(&attenuation)))
+      channel.volume = attenuation;
     const int channelRank = SoundVolumeRank[std::clamp(-attenuation, 0, 10000)];
     if (channelRank < *rank) {
       *rank = channelRank;
@@ -80,7 +81,8 @@ int FlatLevel(CSoundChannel& channel, const CSoundSample& sample, CGameObject* o
   if (sample.stereo || !object) return volume;
   if (IsExplosion(object)) return volume * 2 / 3;
   CopyObjectPosition(channel, *object);
-  const float ax = std::fabs(channel.x - SoundSystem.listenerX), ay = std::fabs(channel.y - SoundSystem.listenerY);
+  const float ax = std::fabs(channel.x - SoundSystem.listenerX),
+              ay = std::fabs(channel.y - SoundSystem.listenerY);
   const int d = static_cast<int>(std::lround(std::max(ax, ay) + std::min(ax, ay) / 2));
   const int half = volume / 2;
   return std::max(0, half - half * d / (2 * SoundSystem.hearingDistance));
@@ -185,7 +187,8 @@ void UpdateOneShotChannels() {
     uint32_t status = 0;
     if (RestoreIfLost(channel, &status) && (status & pal::kSoundStatusPlaying)) {
       if (channel.buffer3D) {
-        const float scale = IsExplosion(channel.object) ? 3.0f * SoundSystem.oneShotFactor : kOneShotDivisorOther;
+        const float scale =
+            IsExplosion(channel.object) ? 3.0f * SoundSystem.oneShotFactor : kOneShotDivisorOther;
         Place3D(channel, scale);
       }
       continue;

@@ -28,7 +28,7 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8)
 // against what remains when the file system knows the length.
 class CWaveReader {
  public:
-  CWaveReader(CVfsFile& file) : m_file(file) {}
+  explicit CWaveReader(CVfsFile& file) : m_file(file) {}
   bool Read(void* destination, uint32_t bytes) {
     m_file.Read(destination, static_cast<int32_t>(bytes));
     m_taken += bytes;
@@ -91,10 +91,69 @@ int32_t CSoundSample::Release() {
   int32_t left = --refCount;
   if (left > 0) return left;
   CSampleCache& cache = SampleCache();
-  if (CSampleCache::Node* node = cache.Find(name.c_str()); node && node->value == this) cache.Remove(name.c_str());
+  if (CSampleCache::Node* node = cache.Find(name.c_str()); node && node->value == this)
+    cache.Remove(name.c_str());
   delete this;
   return 0;
 }
+
+namespace {
+
+struct CWaveFormat {
+  uint16_t tag = 0;
+  uint16_t channels = 0;
+  uint32_t rate = 0;
+  uint16_t bits = 0;
+};
+
+// The header and the format chunk, which must come first and be 16 bytes long. `reached` is set
+// once the format chunk's identifier was read.
+int ReadWaveHeader(CWaveReader& reader, const char* logical, CWaveFormat* format, int* reached) {
+  uint8_t head[16];
+  if (!reader.Read(head, 16)) return RefuseFile(logical, "shorter than a RIFF header");
+  if (memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
+    return RefuseFile(logical, "not a RIFF WAVE file");
+  if (memcmp(head + 12, "fmt ", 4) != 0)
+    return RefuseFile(logical, "the format chunk is not the first chunk");
+  *reached = 1;
+  uint8_t record[20];
+  if (!reader.Read(record, 20)) return RefuseFile(logical, "the format chunk ends early");
+  if (Le32(record) != 16) return RefuseFile(logical, "a format chunk of %u bytes, not 16", Le32(record));
+  format->tag = Le16(record + 4);
+  format->channels = Le16(record + 6);
+  format->rate = Le32(record + 8);
+  format->bits = Le16(record + 18);
+  return 1;
+}
+
+// Skips chunks up to "data" and reads its bytes, rounded up to a multiple of 8 with zeros.
+int ReadWaveData(CWaveReader& reader, const char* logical, const CWaveFormat& format,
+                 std::vector<uint8_t>* out) {
+  for (;;) {
+    uint8_t chunk[8];
+    if (!reader.Read(chunk, 8)) return RefuseFile(logical, "no data chunk");
+    const uint32_t size = Le32(chunk + 4);
+    if (memcmp(chunk, "data", 4) != 0) {
+      // RIFF pads chunks of odd size to an even length.
+      const uint32_t padded = size + (size & 1);
+      if (padded < size || !reader.Holds(padded) || !reader.Skip(padded))
+        return RefuseFile(logical, "a chunk runs past the end of the file");
+      continue;
+    }
+    // The channels' buffers count two bytes a sample, so only 16-bit PCM plays right.
+    if (format.tag != 1 || format.channels < 1 || format.channels > 2 ||
+        (format.bits != 16 && format.bits != 0))
+      return RefuseFile(logical, "format %u with %u channels of %u bits, not 16-bit PCM", format.tag,
+                        format.channels, format.bits);
+    if (size > 0xFFFFFFF8u || !reader.Holds(size))
+      return RefuseFile(logical, "a data size of %u bytes that the file does not hold", size);
+    if (!reader.ReadInto(out, size)) return RefuseFile(logical, "the data ends early");
+    out->resize((size + 7) & ~7u, 0);
+    return 1;
+  }
+}
+
+}  // namespace
 
 int CSoundSample::LoadWave(const char* fileName) {
   const char* folder = FolderOfRate(SoundSystem.mixingRate);
@@ -105,44 +164,17 @@ int CSoundSample::LoadWave(const char* fileName) {
   CVfsFile file(logical, eStreamRead);
   if (!file.IsReading() || file.GetError() != 0) return 0;
   CWaveReader reader(file);
-  uint8_t head[16];
-  if (!reader.Read(head, 16)) return RefuseFile(logical, "shorter than a RIFF header");
-  if (memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0) return RefuseFile(logical, "not a RIFF WAVE file");
-  if (memcmp(head + 12, "fmt ", 4) != 0) return RefuseFile(logical, "the format chunk is not the first chunk");
-  loaded = 1;
-  uint8_t format[20];
-  if (!reader.Read(format, 20)) return RefuseFile(logical, "the format chunk ends early");
-  if (Le32(format) != 16) return RefuseFile(logical, "a format chunk of %u bytes, not 16", Le32(format));
-  const uint16_t tag = Le16(format + 4), channels = Le16(format + 6), fileBits = Le16(format + 18);
-  const uint32_t fileRate = Le32(format + 8);
-  for (;;) {
-    uint8_t chunk[8];
-    if (!reader.Read(chunk, 8)) return RefuseFile(logical, "no data chunk");
-    const uint32_t chunkSize = Le32(chunk + 4);
-    if (memcmp(chunk, "data", 4) != 0) {
-      // RIFF pads chunks of odd size to an even length.
-      const uint32_t padded = chunkSize + (chunkSize & 1);
-      if (padded < chunkSize || !reader.Holds(padded) || !reader.Skip(padded))
-        return RefuseFile(logical, "a chunk runs past the end of the file");
-      continue;
-    }
-    // The channels' buffers count two bytes a sample, so only 16-bit PCM plays right.
-    if (tag != 1 || channels < 1 || channels > 2 || (fileBits != 16 && fileBits != 0))
-      return RefuseFile(logical, "format %u with %u channels of %u bits, not 16-bit PCM", tag, channels, fileBits);
-    if (chunkSize > 0xFFFFFFF8u || !reader.Holds(chunkSize))
-      return RefuseFile(logical, "a data size of %u bytes that the file does not hold", chunkSize);
-    std::vector<uint8_t> bytes;
-    if (!reader.ReadInto(&bytes, chunkSize)) return RefuseFile(logical, "the data ends early");
-    const uint32_t rounded = (chunkSize + 7) & ~7u;
-    bytes.resize(rounded, 0);
-    data.swap(bytes);
-    stereo = channels != 1;
-    rate = fileRate;
-    bits = fileBits;
-    size = rounded;
-    sampleCount = rounded / 2;
-    return 1;
-  }
+  CWaveFormat format;
+  std::vector<uint8_t> bytes;
+  if (!ReadWaveHeader(reader, logical, &format, &loaded) || !ReadWaveData(reader, logical, format, &bytes))
+    return 0;
+  data.swap(bytes);
+  stereo = format.channels != 1;
+  rate = format.rate;
+  bits = format.bits;
+  size = static_cast<uint32_t>(data.size());
+  sampleCount = size / 2;
+  return 1;
 }
 
 CSoundSample* GetSoundSample(const char* name) {

@@ -29,7 +29,7 @@ class CSoundSample {
   int LoadWave(const char* fileName);
 
   int32_t refCount = 1;
-  CNarrowStr name;  // as asked for; the cache key
+  CNarrowStr name;    // as asked for; the cache key
   uint32_t size = 0;  // the data's bytes rounded up to a multiple of 8
   uint16_t bits = 0;
   uint32_t rate = 0;

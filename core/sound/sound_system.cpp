@@ -97,7 +97,8 @@ void BuildAmbientLoops() {
 
 void StartMusicChannel() {
   CSoundChannel* music = new CSoundChannel;
-  if (music->CreateBuffer(SoundSystem.mixingRate, 2, 16, 3, 1, pal::kSoundCtrlVolume | pal::kSoundPreciseCursor)) {
+  if (music->CreateBuffer(SoundSystem.mixingRate, 2, 16, 3, 1,
+                          pal::kSoundCtrlVolume | pal::kSoundPreciseCursor)) {
     SoundSystem.musicChannel = music;
   } else {
     ReleaseCountedRef(music);

@@ -78,7 +78,9 @@ extern CSoundSystem SoundSystem;
 extern int32_t SoundVolumeTable[256];
 extern int32_t SoundVolumeRank[10001];
 void BuildSoundVolumeTables();
-inline int32_t VolumeOfIndex(int index) { return SoundVolumeTable[index < 0 ? 0 : index > 255 ? 255 : index]; }
+inline int32_t VolumeOfIndex(int index) {
+  return SoundVolumeTable[index < 0 ? 0 : index > 255 ? 255 : index];
+}
 
 // The volume categories the level formulas read: 1 main, 3 effects (0..255 each).
 extern int32_t SoundCategoryVolume[8];

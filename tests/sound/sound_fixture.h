@@ -40,7 +40,8 @@ class CSoundTestObject : public CGameObject {
   uint32_t classId;
 };
 
-inline CWavSignalSpec Tone(uint32_t rate, uint16_t channels = 1, double seconds = 0.5, double amplitude = 0.5) {
+inline CWavSignalSpec Tone(uint32_t rate, uint16_t channels = 1, double seconds = 0.5,
+                           double amplitude = 0.5) {
   CWavSignalSpec spec;
   spec.rate = rate;
   spec.channels = channels;
@@ -88,7 +89,8 @@ class SoundFixture : public testing::Test {
   // Starts the file system over an archive of every file put so far.
   void Mount() {
     DestroyFileSystem();
-    pal::RegKey key = pal::RegKey::Open(pal::RegRoot::kMachine, std::string(kSettingsKeyPath) + "\\FileSystem", true, true);
+    pal::RegKey key =
+        pal::RegKey::Open(pal::RegRoot::kMachine, std::string(kSettingsKeyPath) + "\\FileSystem", true, true);
     key.SetString("DataPath", "");
     key.SetString("OutputDir", dir.engine() + "\\out");
     key.Close();

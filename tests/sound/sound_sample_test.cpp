@@ -89,7 +89,8 @@ TEST_F(WaveFiles, AnOddDataSizeIsRoundedToEightBytesWithAZeroTail) {
 }
 
 TEST_F(WaveFiles, EightBitFilesAreRefusedWithOneLineNamingTheFile) {
-  Put("bytes.wav", BuildRiffWave({FormatChunk(1, 1, 22050, 8), CRiffChunk{"data", std::string(100, '\x80')}}));
+  Put("bytes.wav",
+      BuildRiffWave({FormatChunk(1, 1, 22050, 8), CRiffChunk{"data", std::string(100, '\x80')}}));
   Mount();
   CSoundSample sample("bytes.wav");
   testing::internal::CaptureStderr();

@@ -220,7 +220,8 @@ TEST_F(SoundSystemTest, ThreeDPositionsTurnWithTheListenerAndUseTheirDivisors) {
   struct Case {
     CSoundChannel* channel;
     float divisor;
-  } cases[] = {{SoundSystem.oneShots[0], 12.0f}, {SoundSystem.oneShots[1], 3.0f}, {SoundSystem.loops[0], 4.5f}};
+  } cases[] = {
+      {SoundSystem.oneShots[0], 12.0f}, {SoundSystem.oneShots[1], 3.0f}, {SoundSystem.loops[0], 4.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.divisor);
     pal::SoundVector p = PositionOf(*c.channel);

@@ -14,7 +14,9 @@ namespace {
 
 using vt_test::Dword;
 
-std::string Word(uint16_t value) { return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+std::string Word(uint16_t value) {
+  return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
 
 TEST(WavGen, AFileIsRiffWaveWithItsFormatThenItsData) {
   CWavSignalSpec spec;
@@ -76,11 +78,13 @@ TEST(WavGen, SignalsClipRepeatAndFillEveryChannel) {
 TEST(WavGenProgram, WritesTheFileItIsAskedFor) {
   vt_test::TempFolder dir;
   const std::string out = dir.Native("beep.wav");
-  ASSERT_EQ(std::system((std::string(WAVGEN_PROGRAM) + " tone 22050 1 0.1 " + out + " -f 880 -a 0.4").c_str()), 0);
+  ASSERT_EQ(
+      std::system((std::string(WAVGEN_PROGRAM) + " tone 22050 1 0.1 " + out + " -f 880 -a 0.4").c_str()), 0);
   const std::string file = dir.ReadFile("beep.wav");
   ASSERT_EQ(file.size(), 44u + 2205 * 2);
   EXPECT_EQ(file.substr(0, 4), "RIFF");
-  EXPECT_NE(std::system((std::string(WAVGEN_PROGRAM) + " hum 22050 1 0.1 " + out + " 2> /dev/null").c_str()), 0);
+  EXPECT_NE(std::system((std::string(WAVGEN_PROGRAM) + " hum 22050 1 0.1 " + out + " 2> /dev/null").c_str()),
+            0);
 }
 
 }  // namespace

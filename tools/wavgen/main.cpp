@@ -48,12 +48,18 @@ int main(int argc, char** argv) {
   if (spec.rate == 0 || spec.channels < 1 || spec.channels > 2 || spec.seconds < 0) return Usage();
   for (int i = 6; i + 1 < argc; i += 2) {
     const char* value = argv[i + 1];
-    if (strcmp(argv[i], "-f") == 0) spec.frequency = atof(value);
-    else if (strcmp(argv[i], "-e") == 0) spec.endFrequency = atof(value);
-    else if (strcmp(argv[i], "-a") == 0) spec.amplitude = atof(value);
-    else if (strcmp(argv[i], "-m") == 0) spec.smoothing = atof(value);
-    else if (strcmp(argv[i], "-s") == 0) spec.seed = static_cast<uint32_t>(strtoul(value, nullptr, 10));
-    else return Usage();
+    if (strcmp(argv[i], "-f") == 0)
+      spec.frequency = atof(value);
+    else if (strcmp(argv[i], "-e") == 0)
+      spec.endFrequency = atof(value);
+    else if (strcmp(argv[i], "-a") == 0)
+      spec.amplitude = atof(value);
+    else if (strcmp(argv[i], "-m") == 0)
+      spec.smoothing = atof(value);
+    else if (strcmp(argv[i], "-s") == 0)
+      spec.seed = static_cast<uint32_t>(strtoul(value, nullptr, 10));
+    else
+      return Usage();
   }
   const std::string bytes = BuildWavFile(spec);
   std::ofstream out(argv[5], std::ios::binary | std::ios::trunc);

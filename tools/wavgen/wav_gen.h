@@ -32,7 +32,8 @@ struct CRiffChunk {
 };
 
 // A "fmt " chunk's 16-byte record, followed by `extraBytes` zero bytes.
-CRiffChunk FormatChunk(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits, int extraBytes = 0);
+CRiffChunk FormatChunk(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                       int extraBytes = 0);
 CRiffChunk DataChunk(const std::vector<int16_t>& samples);
 // "RIFF", the size, "WAVE", then the chunks in order.
 std::string BuildRiffWave(const std::vector<CRiffChunk>& chunks);
