@@ -1,9 +1,10 @@
-// The start-up's calls into sound, video and input: keyboard and mouse are the input layer's;
-// the sound system and the movies do nothing yet, so nothing plays and no movie opens.
+// The start-up's calls into sound, video and input: the sound system and keyboard and mouse are
+// their own; the music, the movies and the player devices do nothing yet, so no movie opens.
 #include <cstdio>
 
 #include "app/startup_services.h"
 #include "core/console.h"
+#include "core/sound/sound_system.h"
 #include "graphics/main_window_service.h"
 #include "media/keyboard_mouse.h"
 #include "platform/event_script.h"
@@ -16,12 +17,20 @@ class CProgramSoundStartup : public CSoundStartup {
   void LoadDefaultPlayerSettings() override {
     if (CConsole* console = GetConsole()) console->Execute("@Players\\player_init.con");
   }
-  void SetSoundTuning(int, int, int, int) override {}
-  void SetSoundFactors(float, float) override {}
-  void ProbeSound3D(pal::Window*, int, uint32_t) override {}
-  void EnableMusic(int) override {}
-  void StartSoundSystem(uint32_t, int) override {}
-  void CloseSoundSystemIfOpen() override {}
+  void SetSoundTuning(int oneShots, int loops, int distance, int distanceSquared) override {
+    ::SetSoundTuning(oneShots, loops, distance, distanceSquared);
+  }
+  void SetSoundFactors(float loopFactor, float oneShotFactor) override {
+    ::SetSoundFactors(loopFactor, oneShotFactor);
+  }
+  void ProbeSound3D(pal::Window* window, int level, uint32_t rate) override {
+    ::ProbeSound3D(window, level, rate);
+  }
+  void EnableMusic(int enable) override { ::EnableMusic(enable); }
+  void StartSoundSystem(uint32_t rate, int sound3D) override {
+    ::StartSoundSystem(GetMainWindowService().GetWindow(), rate, sound3D);
+  }
+  void CloseSoundSystemIfOpen() override { ::CloseSoundSystemIfOpen(); }
   void StartMusicBuffer() override {}
   void RequestMusicRelease() override {}
   void StopMusic() override {}
@@ -31,14 +40,17 @@ class CProgramSoundStartup : public CSoundStartup {
   void DrawBackgroundVideo(int) override {}
   void InitPlayerInput() override {}
   // A test hook: an event script starts once the devices exist, and its run ends with the
-  // cursor on stderr.
+  // cursor and the sound system's state on stderr.
   void InitInput() override {
     ::InitInput(GetMainWindowService().GetWindow());
     pal::StartEventScript();
   }
   void ShutdownInput() override {
-    if (pal::EventScriptStarted())
+    if (pal::EventScriptStarted()) {
       fprintf(stderr, "input cursor: %d %d %d\n", InputCursor.x, InputCursor.y, InputCursor.wheel);
+      fprintf(stderr, "sound system: %s at %u Hz\n", IsSoundSystemOpen() ? "open" : "closed",
+              SoundSystem.mixingRate);
+    }
     ::ShutdownInput();
   }
 };

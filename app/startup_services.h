@@ -17,7 +17,7 @@ class CGameFlowStartup {
  public:
   virtual ~CGameFlowStartup() = default;
   // The game's hash tables, once at start: the language text table gets 1511 buckets, the
-  // parameter database's name maps 199 and 101.
+  // parameter database's name maps 199 and 101, the sample cache 1009.
   virtual void CreateGameHashTables() = 0;
   // One-time set-up of the game data (slots, game state 5, the parameter database, the script
   // classes and the tables), and its release at program end.
@@ -150,6 +150,9 @@ struct CStartupServices {
 // member is the program's own (app/sound_startup.cpp).
 CStartupServices StandInStartupServices();
 CSoundStartup* ProgramSoundStartup();
+// The graphics layer's: the JPEG library, the fixed textures, the models, the purge and the
+// cameras.
+CGraphicsStartup* ProgramGraphicsStartup();
 
 // The program's services, the stand-ins until the subsystems install their own.
 CStartupServices& GetStartupServices();

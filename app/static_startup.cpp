@@ -8,6 +8,7 @@
 
 #include "app/camera_world_service.h"
 #include "app/frame_loop.h"
+#include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "app/world_services_link.h"
@@ -32,6 +33,7 @@
 #include "graphics/glide/glide_device.h"
 #include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
+#include "graphics/screen_capture.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
 #include "graphics/texture.h"
@@ -114,6 +116,12 @@ const CStartupStep kStaticSteps[] = {
     {"NativeRegistryClasses", nullptr, [] { SetRefArraySize(NativeRegistryHolders.classes, 0, -1, 1); }},
     {"CreateTextMap", [] { GetTextMap(); }, DestroyTextMap},
     {"RegisterGraphicsOptions", [] { RegisterGraphicsOptions(); }, nullptr},
+    // "Graph.FrameDump", and the frame loop's lock-step for the dump.
+    {"RegisterFrameDump", [] {
+       RegisterFrameDumpConsoleEntry();
+       SetFrameDumpLockStep(SetLockStep);
+     },
+     nullptr},
     // The texture registry's services for the debug screen and the world, and its commands.
     {"InstallTextureRegistry", [] {
        InstallTextureRegistry();
@@ -123,6 +131,8 @@ const CStartupStep kStaticSteps[] = {
        RemoveWorldServicesLink();
        RemoveTextureRegistry();
      }},
+    // The world's view of the object models.
+    {"InstallModelServices", InstallModelServices, RemoveModelServices},
     // The cameras read the worlds through their service; the game options reach the cameras,
     // the stereo sign and the renderer fields through the graphics layer's sink.
     {"InstallCameraServices", [] {
@@ -160,8 +170,13 @@ const CStartupStep kStaticSteps[] = {
     {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
     {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
-    // The mission host's class, and its factory for new worlds.
-    {"RegisterScriptInterfaceClasses", [] { RegisterScriptInterfaceClasses(); }, RemoveScriptInterfaceHooks},
+    // The mission host's class and its factory for new worlds, and the script interface's
+    // natives, bound before the game data registers the script library.
+    {"RegisterScriptInterfaceClasses", [] {
+       RegisterScriptInterfaceClasses();
+       BindScriptInterfaceNatives();
+     },
+     RemoveScriptInterfaceHooks},
     {"CreateCampaignState", CreateCampaignState, DestroyCampaignState},
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
@@ -170,10 +185,11 @@ const CStartupStep kStaticSteps[] = {
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
-    // The game flow's answers to the script interface, its hooks into the frame loop and its
-    // console command.
+    // The game flow's and the graphics layer's answers to the script interface, the game flow's
+    // hooks into the frame loop and its console command.
     {"InstallGameFlow", [] {
        InstallScriptGameFlow();
+       InstallScriptGraphics();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
        RegisterGameFlowConsoleEntries();

@@ -158,8 +158,8 @@ void RestoreCameraState(int preset);
 // Camera states of a saved game from an object stream; 0 at the first stream error.
 int LoadCameraStates(CStream& stream);
 
-// Where StepCameras reads the time; null puts the program's clock back. The next step then
-// measures from its own reading.
+// Where the graphics layer reads the time (graphics/graphics_clock.h); null puts the program's
+// clock back. The next camera step then measures from its own reading.
 void SetCameraClock(uint64_t (*readClock)(), uint32_t (*ticksPerMillisecond)());
 
 // Clearance iterations of the last PlaceCamera, for the benchmark.

@@ -3,17 +3,13 @@
 #include <bit>
 #include <cmath>
 
-#include "core/clock.h"
 #include "core/object_stream.h"
 #include "graphics/camera.h"
 #include "graphics/camera_internal.h"
+#include "graphics/graphics_clock.h"
 
 namespace {
 
-uint32_t ProgramClockRate() { return TicksPerMillisecond.load(); }
-
-uint64_t (*g_readClock)() = ReadClock;
-uint32_t (*g_clockRate)() = ProgramClockRate;
 bool g_hasReading = false;
 uint64_t g_lastReading = 0;
 
@@ -97,9 +93,9 @@ void TiltCamera(int preset, float input) {
 
 void StepCameras() {
   if (!camerasEnabled) return;
-  uint64_t now = g_readClock();
+  uint64_t now = ReadGraphicsClock();
   if (!g_hasReading) g_lastReading = now, g_hasReading = true;
-  uint32_t rate = g_clockRate();
+  uint32_t rate = GraphicsClockRate();
   double elapsed = now > g_lastReading ? static_cast<double>(now - g_lastReading) : 0.0;
   g_lastReading = now;
   float step = rate ? static_cast<float>(elapsed / (static_cast<double>(rate) * 50.0)) : 0.0f;
@@ -242,7 +238,6 @@ int LoadCameraStates(CStream& stream) {
 }
 
 void SetCameraClock(uint64_t (*readClock)(), uint32_t (*ticksPerMillisecond)()) {
-  g_readClock = readClock ? readClock : ReadClock;
-  g_clockRate = ticksPerMillisecond ? ticksPerMillisecond : ProgramClockRate;
+  SetGraphicsClock(readClock, ticksPerMillisecond);
   g_hasReading = false;
 }

@@ -20,3 +20,11 @@ extern CFrameStatRing FrameStatistics;
 
 // Zeroes the time stamps and both indexes.
 void ResetFrameStatistics();
+
+// The last frame rate the statistics computed; the terrain animation scales its steps by it.
+extern float smoothedFps;
+
+// Once per world frame, after drawing: the frame's stamp into the ring, the rate over the ring's
+// frames, "FPS", "TPF" and "Mem" on the debug text screen (column 20, rows 5 to 7) when time has
+// passed, and both triangle counters back to 0.
+void DrawFrameStatistics();

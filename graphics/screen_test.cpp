@@ -45,3 +45,19 @@ void CountTriangles(int submitted, int drawn) {
   RendererOps.trianglesSubmitted += submitted;
   RendererOps.trianglesDrawn += drawn;
 }
+
+void InterfaceLightFactors(float x, float y, float* factors) {
+  const CRendererFields& f = RendererOps;
+  float nx = x / static_cast<float>(f.screenWidth), ny = y / static_cast<float>(f.screenHeight);
+  float w[3];
+  const InterfaceLight* lights[3] = {&f.interfaceLight1, &f.interfaceLight2, &f.interfaceLight3};
+  for (int k = 0; k < 3; ++k) {
+    float dx = lights[k]->x - nx, dy = lights[k]->y - ny;
+    w[k] = lights[k]->radius * lights[k]->radius / (dx * dx + dy * dy + 0.0001f);
+  }
+  for (int c = 0; c < 3; ++c) {
+    float v = f.interfaceAmbient[c];
+    for (int k = 0; k < 3; ++k) v += w[k] * lights[k]->colour[c];
+    factors[c] = v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+  }
+}

@@ -29,3 +29,7 @@ void CountQuads(int quads);
 
 // Adds to the two counters, for the slots that draw lists of triangles.
 void CountTriangles(int submitted, int drawn);
+
+// The light factors of RenderQuadLit at a corner (x, y) in pixels: per channel the interface
+// ambient plus each interface light's colour by r^2 / (d^2 + 0.0001), clamped to 0..1.
+void InterfaceLightFactors(float x, float y, float* factors);

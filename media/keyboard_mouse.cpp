@@ -39,7 +39,9 @@ uint32_t LockFlags(const pal::LockKeys& locks) {
          (locks.scrollLock ? kInputScrollLockAtStart : 0);
 }
 
-void SetLockBit(uint8_t key, bool on) { KeyStateArray[key] = static_cast<uint8_t>((KeyStateArray[key] & ~1) | (on ? 1 : 0)); }
+void SetLockBit(uint8_t key, bool on) {
+  KeyStateArray[key] = static_cast<uint8_t>((KeyStateArray[key] & ~1) | (on ? 1 : 0));
+}
 
 bool Held(uint8_t state) { return (state & pal::kPressed) != 0; }
 
@@ -85,7 +87,8 @@ pal::InputResult ReadEvents(pal::InputDevice& device, pal::DeviceEvent* events, 
 // Fresh states differing from the shared ones are events the buffers lost.
 void Resynchronise(const pal::KeyboardState& keys, const pal::MouseState& mouse, uint32_t now) {
   for (int key = 0; key < 256; ++key) {
-    if ((KeyStateArray[key] ^ keys.keys[key]) & pal::kPressed) OnKeyboardEvent({static_cast<uint32_t>(key), keys.keys[key], now, 0});
+    if ((KeyStateArray[key] ^ keys.keys[key]) & pal::kPressed)
+      OnKeyboardEvent({static_cast<uint32_t>(key), keys.keys[key], now, 0});
   }
   static const uint8_t kButtons[3] = {kButtonLeft, kButtonRight, kButtonMiddle};
   for (int button = 0; button < 3; ++button) {
@@ -157,8 +160,10 @@ int PollInput() {
   if (ReverseMouse) {
     for (uint32_t i = 0; i < mouseCount; ++i) {
       uint32_t& offset = mouseEvents[i].offset;
-      if (offset == pal::MouseOffsetButton(0)) offset = pal::MouseOffsetButton(1);
-      else if (offset == pal::MouseOffsetButton(1)) offset = pal::MouseOffsetButton(0);
+      if (offset == pal::MouseOffsetButton(0))
+        offset = pal::MouseOffsetButton(1);
+      else if (offset == pal::MouseOffsetButton(1))
+        offset = pal::MouseOffsetButton(0);
     }
     SwapFirstButtons(&mouse);
   }
@@ -169,10 +174,13 @@ int PollInput() {
 
   uint32_t m = 0, k = 0;
   while (m < mouseCount || k < keyCount) {
-    bool mouseFirst = m < mouseCount &&
-                      (k >= keyCount || static_cast<int32_t>(mouseEvents[m].sequence - keyEvents[k].sequence) < 0);
-    if (mouseFirst) OnMouseEvent(mouseEvents[m++]);
-    else OnKeyboardEvent(keyEvents[k++]);
+    bool mouseFirst =
+        m < mouseCount &&
+        (k >= keyCount || static_cast<int32_t>(mouseEvents[m].sequence - keyEvents[k].sequence) < 0);
+    if (mouseFirst)
+      OnMouseEvent(mouseEvents[m++]);
+    else
+      OnKeyboardEvent(keyEvents[k++]);
   }
   const uint32_t now = pal::InputMilliseconds();
   Resynchronise(keys, mouse, now);

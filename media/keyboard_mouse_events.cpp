@@ -66,7 +66,8 @@ void OnButton(int index, const pal::DeviceEvent& event) {
   }
   InputButtonFlags &= static_cast<uint8_t>(~button.flag);
   SendMouse(button.up, event.data);
-  if (event.time - history.pressTime > kClickMs || std::abs(InputCursor.x - history.pressX) >= kClickEighths ||
+  if (event.time - history.pressTime > kClickMs ||
+      std::abs(InputCursor.x - history.pressX) >= kClickEighths ||
       std::abs(InputCursor.y - history.pressY) >= kClickEighths)
     return;
   SendMouse(button.click, event.data);
@@ -100,7 +101,8 @@ void OnMouseEvent(const pal::DeviceEvent& event) {
   switch (event.offset) {
     case pal::kMouseOffsetX:
     case pal::kMouseOffsetY: {
-      const int32_t moved = static_cast<int32_t>(std::lrint(static_cast<float>(event.data) * MouseSensitivity * CursorScale()));
+      const int32_t moved =
+          static_cast<int32_t>(std::lrint(static_cast<float>(event.data) * MouseSensitivity * CursorScale()));
       (event.offset == pal::kMouseOffsetX ? InputCursor.x : InputCursor.y) += moved;
       return;
     }
@@ -129,8 +131,10 @@ void OnKeyboardEvent(const pal::DeviceEvent& event) {
   const bool listed = entry != KeyRepeatList.end() && entry->key == key;
   if (down) {
     Send(kMsgKeyDown, record.key, record.keyWord, static_cast<int32_t>(record.time), InputButtonFlags);
-    if (listed) *entry = record;
-    else KeyRepeatList.insert(entry, record);
+    if (listed)
+      *entry = record;
+    else
+      KeyRepeatList.insert(entry, record);
   } else {
     Send(kMsgKeyUp, record.key, record.keyWord, static_cast<int32_t>(record.time), InputButtonFlags);
     if (listed) KeyRepeatList.erase(entry);
@@ -148,7 +152,8 @@ void RepeatHeldKeys(const pal::KeyboardState& keys, uint32_t now) {
     }
     const uint32_t repeats = (now - entry.time) / kRepeatMs;
     for (uint32_t n = 0; n < repeats; ++n)
-      Send(kMsgKeyDown, entry.key, entry.keyWord, static_cast<int32_t>(entry.time), InputButtonFlags | kMessageRepeat);
+      Send(kMsgKeyDown, entry.key, entry.keyWord, static_cast<int32_t>(entry.time),
+           InputButtonFlags | kMessageRepeat);
     entry.time += repeats * kRepeatMs;
   }
   SetFlag(kButtonKeyHeld, !KeyRepeatList.empty());
@@ -160,7 +165,9 @@ void ResetMouseClicks() {
 
 int GetMouseDragStart(int buttonMask, int* x, int* y) {
   if (!(InputButtonFlags & buttonMask)) return 0;
-  const CButtonHistory& history = g_history[buttonMask == kButtonMiddle ? 2 : buttonMask == kButtonLeft ? 0 : 1];
+  const CButtonHistory& history = g_history[buttonMask == kButtonMiddle ? 2
+                                            : buttonMask == kButtonLeft ? 0
+                                                                        : 1];
   if (InputCursor.x == history.pressX && InputCursor.y == history.pressY) return 0;
   *x = history.pressX / 8;
   *y = history.pressY / 8;

@@ -13,16 +13,17 @@ struct CVirtualKeyEntry {
 
 // Keys whose virtual key does not depend on Num Lock.
 constexpr CVirtualKeyEntry kSpecialKeys[] = {
-    {203, pal::kVkLeft},   {205, pal::kVkRight}, {200, pal::kVkUp},    {208, pal::kVkDown},
-    {210, pal::kVkInsert}, {211, pal::kVkDelete}, {199, pal::kVkHome}, {207, pal::kVkEnd},
-    {201, pal::kVkPrior},  {209, pal::kVkNext},  {156, pal::kVkReturn},
+    {203, pal::kVkLeft},   {205, pal::kVkRight},  {200, pal::kVkUp},     {208, pal::kVkDown},
+    {210, pal::kVkInsert}, {211, pal::kVkDelete}, {199, pal::kVkHome},   {207, pal::kVkEnd},
+    {201, pal::kVkPrior},  {209, pal::kVkNext},   {156, pal::kVkReturn},
 };
 
 // Keypad 0..9 and the point, with "TranslateNumKeys" and Num Lock on.
 constexpr CVirtualKeyEntry kKeypadKeys[] = {
-    {82, pal::kVkNumpad0},     {79, pal::kVkNumpad0 + 1}, {80, pal::kVkNumpad0 + 2}, {81, pal::kVkNumpad0 + 3},
-    {75, pal::kVkNumpad0 + 4}, {76, pal::kVkNumpad0 + 5}, {77, pal::kVkNumpad0 + 6}, {71, pal::kVkNumpad0 + 7},
-    {72, pal::kVkNumpad0 + 8}, {73, pal::kVkNumpad0 + 9}, {83, pal::kVkDecimal},
+    {82, pal::kVkNumpad0},     {79, pal::kVkNumpad0 + 1}, {80, pal::kVkNumpad0 + 2},
+    {81, pal::kVkNumpad0 + 3}, {75, pal::kVkNumpad0 + 4}, {76, pal::kVkNumpad0 + 5},
+    {77, pal::kVkNumpad0 + 6}, {71, pal::kVkNumpad0 + 7}, {72, pal::kVkNumpad0 + 8},
+    {73, pal::kVkNumpad0 + 9}, {83, pal::kVkDecimal},
 };
 
 template <size_t N>

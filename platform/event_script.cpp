@@ -57,7 +57,8 @@ void Run(const std::string& line) {
   if (verb == "key" && words >> a >> state) return PushKey(a, state == "down");
   if (verb == "button" && words >> a >> state) return PushButton(a, state == "down");
   if (verb == "activate" && words >> a) {
-    for (Window* window : Window::All()) PostWindowMessage(window, {MessageKind::kActivate, a ? kActivateActive : kActivateInactive});
+    for (Window* window : Window::All())
+      PostWindowMessage(window, {MessageKind::kActivate, a ? kActivateActive : kActivateInactive});
     return;
   }
   if (verb == "quit") return PostQuit(0);

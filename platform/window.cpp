@@ -303,4 +303,8 @@ int ShowCursor(bool show) {
   return count;
 }
 
+bool Window::SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue) {
+  return sdl_ && SDL_SetWindowGammaRamp(sdl_, red, green, blue) == 0;
+}
+
 }  // namespace pal

@@ -93,6 +93,10 @@ class Window {
   void RestoreDisplayMode();
   bool DisplayModeSwitched() const { return mode_ != ModeSwitch::kNone; }
 
+  // Hands 256-entry red, green and blue ramps to the window's display; false where the display
+  // keeps its own (headless drivers).
+  bool SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue);
+
   bool IsForeground() const;
   // Nothing can take the foreground from another program on X11 or Wayland, or headless:
   // always false, and the window stays where it is.

@@ -8,6 +8,7 @@
 #include "core/stream.h"
 #include "script/script_instance.h"
 #include "script/script_program.h"
+#include "scriptapi/host_constants.h"
 #include "scriptapi/mission_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "world/game_flow_state.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kTimerNever = 0x7FFFFFFF;
-constexpr uint32_t kHostFrameWord1 = 0x10000;
 constexpr uint32_t kAllWorldSlots = 0xF;
 constexpr int kMissionLoadFlags = 15;
 constexpr uint32_t kMissionFileText = 4866;  // "Levels" and "%s.mis"

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kHostFrameWord1 = 0x10000;
-
 int32_t Word(const void* pointer) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 void SetAllTimers(uint32_t* periods, uint32_t period) {
@@ -44,7 +42,7 @@ int CTextEntryArray::Load(CStream& stream) {
 
 CMissionHost::CMissionHost() { SetAllTimers(timerPeriods, kTimerNever); }
 
-CMissionHost::CMissionHost(CWorld* world, CScriptInstance* instance) : world(world), instance(instance) {
+CMissionHost::CMissionHost(CWorld* world, CScriptInstance* instance) : instance(instance), world(world) {
   if (instance) {
     instance->SetFrameWord1(kHostFrameWord1);
     instance->host = this;

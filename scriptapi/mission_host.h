@@ -7,6 +7,7 @@
 #include "core/array.h"
 #include "core/str.h"
 #include "core/str_array.h"
+#include "scriptapi/host_constants.h"
 #include "world/class_ids.h"
 #include "world/world_services.h"
 
@@ -17,7 +18,6 @@ class CWorld;
 
 constexpr int kMissionPlayerSlots = 16;
 constexpr int kMissionTimers = 8;
-constexpr uint32_t kTimerNever = 0x7FFFFFFF;
 
 // Mission script events the host raises.
 enum : int32_t {

@@ -1,5 +1,6 @@
 // The script interface's neighbours with nothing there: no interface, panes, profile, cameras,
-// scene or arcade mode. The neighbours' own forms derive from them and grow as they do.
+// scene, arcade mode, sounds or message boxes. The neighbours' own forms derive from them and
+// grow as they do.
 #pragma once
 
 #include "scriptapi/script_neighbours.h"
@@ -48,8 +49,8 @@ class CNoScriptGameFlow : public CScriptGameFlow {
 class CNoScriptGraphics : public CScriptGraphics {
  public:
   void ReleaseTextureImages() override {}
-  void PlaceCameraForPreset(int, int, int, float, float, int, int) override {}
-  void ScriptSetCamera(int, int, int, int, float, float, int, int) override {}
+  void PlaceCameraForPreset(float, float, float, float, float, int, int) override {}
+  void ScriptSetCamera(int, float, float, float, float, float, int, int) override {}
   void SaveCameraState(int) override {}
   void RestoreCameraState(int) override {}
   void MarkCameraChanged(int) override {}
@@ -74,4 +75,18 @@ class CNoScriptArcade : public CScriptArcade {
 
  private:
   int m_playerCount = 1;
+};
+
+class CNoScriptSound : public CScriptSound {
+ public:
+  CSoundSample* GetSoundSample(const char*) override { return nullptr; }
+  void ReleaseSoundSample(CSoundSample*) override {}
+  void PlayInterfaceSound(CSoundSample*) override {}
+  void PlaySoundAtCategoryVolume(CSoundSample*, int) override {}
+  void PlayMusicTrack(const char*, int, int, int) override {}
+};
+
+class CNoScriptGui : public CScriptGui {
+ public:
+  void MessageBoxGui(const char16_t*, uint32_t) override {}
 };

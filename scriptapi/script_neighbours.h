@@ -1,5 +1,6 @@
 // What the script interface needs of its neighbours above it: the game flow and interface, the
-// graphics layer's cameras and texture cache, the scene and the arcade mode. The program installs
+// graphics layer's cameras and texture cache, the scene, the arcade mode, the sound system and
+// the GUI toolkit. The program installs
 // their own forms; until then, and in tests that install none, a stand-in answers as with
 // nothing there.
 #pragma once
@@ -78,9 +79,12 @@ class CScriptGraphics {
   virtual ~CScriptGraphics() = default;
   // The images of every cached texture freed; they reload on their next use.
   virtual void ReleaseTextureImages() = 0;
-  virtual void PlaceCameraForPreset(int x, int y, int z, float heading, float pitch, int camera, int flag) = 0;
-  // A linear move over the steps; negative values keep the current ones.
-  virtual void ScriptSetCamera(int steps, int x, int y, int z, float heading, float pitch, int direction,
+  // Positions in map units, angles in radians.
+  virtual void PlaceCameraForPreset(float x, float y, float z, float heading, float pitch, int camera,
+                                    int flag) = 0;
+  // A linear move over the steps; negative values keep the current ones; the heading turns the
+  // positive way for a non-zero direction.
+  virtual void ScriptSetCamera(int steps, float x, float y, float z, float heading, float pitch, int direction,
                                int camera) = 0;
   virtual void SaveCameraState(int camera) = 0;
   virtual void RestoreCameraState(int camera) = 0;
@@ -113,12 +117,39 @@ class CScriptArcade {
   virtual int GetActiveArcadePlayer() = 0;
 };
 
+class CSoundSample;
+
+// The sound system's samples and music.
+class CScriptSound {
+ public:
+  virtual ~CScriptSound() = default;
+  // The cached sample of the name with one reference for the caller, or null.
+  virtual CSoundSample* GetSoundSample(const char* name) = 0;
+  virtual void ReleaseSoundSample(CSoundSample* sample) = 0;
+  // Played without a position, at the interface volume or at the volume of category 0..7.
+  virtual void PlayInterfaceSound(CSoundSample* sample) = 0;
+  virtual void PlaySoundAtCategoryVolume(CSoundSample* sample, int category) = 0;
+  virtual void PlayMusicTrack(const char* name, int a, int b, int c) = 0;
+};
+
+// The GUI toolkit's in-game message box.
+class CScriptGui {
+ public:
+  virtual ~CScriptGui() = default;
+  // A modal box of the text; type 0 has one OK button. Returns at once.
+  virtual void MessageBoxGui(const char16_t* text, uint32_t type) = 0;
+};
+
 // The installed neighbours, or the stand-ins; null puts the stand-in back.
 CScriptGameFlow& ScriptGameFlow();
 CScriptGraphics& ScriptGraphics();
 CScriptScene& ScriptScene();
 CScriptArcade& ScriptArcade();
+CScriptSound& ScriptSound();
+CScriptGui& ScriptGui();
 void SetScriptGameFlow(CScriptGameFlow* neighbour);
 void SetScriptGraphics(CScriptGraphics* neighbour);
 void SetScriptScene(CScriptScene* neighbour);
 void SetScriptArcade(CScriptArcade* neighbour);
+void SetScriptSound(CScriptSound* neighbour);
+void SetScriptGui(CScriptGui* neighbour);

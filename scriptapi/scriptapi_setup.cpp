@@ -1,7 +1,8 @@
-// The game script interface's class registrations and world hooks.
+// The game script interface's class registrations, native bindings and world hooks.
 #include "scriptapi/scriptapi_setup.h"
 
 #include "scriptapi/mission_host.h"
+#include "scriptapi/script_natives.h"
 #include "world/class_registry.h"
 #include "world/world_services.h"
 
@@ -9,6 +10,11 @@ int RegisterScriptInterfaceClasses() {
   static CClassRegistration registration{nullptr, kClassIdMissionHost, NewObjectOf<CMissionHost>};
   SetMissionHostFactory(NewScriptMissionHost);
   return RegisterClass(&registration);
+}
+
+void BindScriptInterfaceNatives() {
+  BindGameNatives();
+  BindCampaignNatives();
 }
 
 void RemoveScriptInterfaceHooks() { SetMissionHostFactory(nullptr); }

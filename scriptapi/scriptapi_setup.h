@@ -1,9 +1,11 @@
-// The start-up of the game script interface: its class registrations and the hooks it installs
-// in the world.
+// The start-up of the game script interface: its class registrations, its natives and the hooks
+// it installs in the world.
 #pragma once
 
 // Registers the mission host for creation by class id and installs its factory in the world;
 // 1 when the class was registered.
 int RegisterScriptInterfaceClasses();
+// Binds the natives of the campaign and game classes; before the script library is registered.
+void BindScriptInterfaceNatives();
 // Puts the world's base host back (the registration stays, as every class's does).
 void RemoveScriptInterfaceHooks();

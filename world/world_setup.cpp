@@ -7,6 +7,7 @@
 #include "world/game_flow_state.h"
 #include "world/game_object.h"
 #include "world/grid_regions.h"
+#include "world/tile_fixup.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
 #include "world/map_object.h"
@@ -119,6 +120,7 @@ void InstallWorldHooks() {
     world->RebuildRegions(rect, level);
   };
   WorldHooks().clearBlockRegions = ClearBlockRegions;
+  WorldHooks().fixUpTiles = FixTerrainTiles;
 }
 
 void CleanUpWorldObjects() {

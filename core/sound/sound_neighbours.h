@@ -1,6 +1,6 @@
 // What the sound system needs of the game flow above it: the player profile's volumes and the
-// sound options screen's 3D switch (the profile's own 3D switch reaches StartSoundSystem). The program installs the game flow's form;
-// tests install recording ones.
+// sound options screen's 3D switch (the profile's own 3D switch reaches StartSoundSystem). The
+// program installs the game flow's form; tests install recording ones.
 #pragma once
 
 class CSoundGameFlow {

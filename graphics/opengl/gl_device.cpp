@@ -206,6 +206,7 @@ CGLIndexBufferHolder::~CGLIndexBufferHolder() {
 int OpenOpenGLDevice(const char* library, pal::Window* window, int fullScreen, int width, int height,
                      int bitDepth, int pixelFormat) {
   glWrapTextures = 1;
+  SetOpenGLThread();
   if (!BindOpenGL(library)) return 0;
   if (!window || !HasCallsUsed()) return 0;
   glWindow = window;
@@ -295,6 +296,7 @@ void CloseOpenGLDevice(int restoreWindow) {
 }
 
 int OpenGLBeginFrame(const float* colour, int clear) {
+  DeleteQueuedTextureNames();
   ResetDepthRange();
   glClearColor(colour[0], colour[1], colour[2], colour[3]);
   glClearDepth(1.0);

@@ -53,7 +53,12 @@ void OpenGLSetTexture(int handle);
 void OpenGLBindTextureStates(CTextureImage* image);
 int OpenGLCreateTexture(CTextureImage* image);
 int OpenGL10CreateTexture(CTextureImage* image);
+// Off the main thread the name is queued; the main thread deletes queued names at its next frame
+// begin or texture call.
 void OpenGLDestroyTexture(CTextureImage* image);
+// The thread that owns the context: the one that opened the device.
+void SetOpenGLThread();
+void DeleteQueuedTextureNames();
 
 // States.
 void OpenGLBlendOff();
@@ -71,6 +76,8 @@ void OpenGLSetDepthRange(float nearDepth, float farDepth);
 // 1 while the extension set holds "GL_EXT_fog_coord".
 int OpenGLSupportsVertexFog();
 void OpenGLSetGamma(float red, float green, float blue);
+// One channel's 256 entries for the gamma: (i / 255)^(1 / gamma) x 65535 with the low byte clear.
+void BuildGammaRamp(float gamma, uint16_t* ramp);
 
 // Buffers and read-back.
 void OpenGLDrawBuffers(int set);

@@ -176,7 +176,7 @@ TEST_F(Program, AnIncompleteInstallationShowsItsMessageAndEnds) {
 namespace {
 
 // Input events pushed through SDL reach the cursor while the window is active; deactivated, the
-// input is given up, and activated again it is acquired again.
+// input is given up, and activated again it is acquired again. The sound system is open all along.
 TEST_F(Program, ScriptedInputEventsReachTheCursorWhileTheWindowIsActive) {
   dir.WriteFile("events.txt",
                 "motion 10 0\nactivate 0\nmotion 100 0\nactivate 1\nmotion 0 7\nquit\n");
@@ -188,6 +188,8 @@ TEST_F(Program, ScriptedInputEventsReachTheCursorWhileTheWindowIsActive) {
   EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
   // The screen's centre in eighths of a pixel, then 10 across and 7 down.
   EXPECT_NE(game.Stderr().find("input cursor: 2570 1927 0"), std::string::npos) << game.Stderr();
+  // The demo settings ask for sound (type 2 by default) at 22,050 Hz; it stays open to the end.
+  EXPECT_NE(game.Stderr().find("sound system: open at 22050 Hz"), std::string::npos) << game.Stderr();
 }
 
 }  // namespace

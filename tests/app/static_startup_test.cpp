@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/camera_world_service.h"
+#include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "core/console.h"
 #include "core/file_system.h"
@@ -22,6 +23,7 @@
 #include "graphics/camera_world.h"
 #include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
+#include "graphics/screen_capture.h"
 #include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
 #include "platform/path.h"
@@ -29,11 +31,13 @@
 #include "scene/scene_neighbours.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/scoped_env.h"
+#include "script/native_table.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
 #include "world/map_panel_state.h"
+#include "world/object_services.h"
 #include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
@@ -53,14 +57,15 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "CheckInstallationLate", "CreateConsole", "RegisterFrameConsoleEntries", "DetectCpuFeatures",
       "CreateFrameLoop", "PopupWindowRef",
       // Later entries: the script runtime's native registry holders and the text table, the
-      // graphics options, the cameras' services, the OpenGL and Glide back ends, the debug text
-      // screen, the math tables, the classes of the world, the back ends' world inputs, the classes of the
-      // units, buildings and weapons, of the script runtime and of the script interface with the
+      // graphics options and the frame dump's variable, the cameras' services, the OpenGL and
+      // Glide back ends, the debug text screen, the math tables, the classes of the world, the back
+      // ends' world inputs, the classes of the units, buildings and weapons, of the script runtime and of the script interface with the
       // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
       // input, the input's console entries and options, and the game flow's part of the script
       // interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd",
+      "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallModelServices",
+      "InstallCameraServices", "InstallOpenGLBackEnd",
       "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
@@ -99,15 +104,18 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, the two texture reloads,
-  // "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the input's
-  // two, the world's ten and
-  // "Game.BeginCampaign".
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 33);
+  // The frame's three entries, the nine graphics options, "Graph.FrameDump", the two texture
+  // reloads, "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the
+  // input's two, the world's ten and "Game.BeginCampaign".
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 34);
+  GetConsole()->Execute("Graph.FrameDump 1");
+  EXPECT_EQ(frameDumpOn, 1);
+  frameDumpOn = 0;
   EXPECT_EQ(WorldConsoleEntriesRegistered(), 1);
   CTexture* probe = GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32);
   EXPECT_NE(probe, nullptr) << "the registry makes the debug screen's textures";
   if (probe) GetScreenGraphics().ReleaseTexture(probe);
+  EXPECT_EQ(&ModelServices(), &GraphicsModelServices());
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -118,12 +126,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetGraphicsBackEnd(eDeviceGlide), nullptr);
   EXPECT_NE(WorldHooks().rebuildRegions, nullptr) << "the grid regions are installed";
   EXPECT_NE(WorldHooks().clearBlockRegions, nullptr);
+  EXPECT_NE(WorldHooks().fixUpTiles, nullptr) << "the tile fix-up is installed";
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  for (int32_t native : {138, 162, 768, 806})
+    EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
   ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
   auto* world = new CWorld;
@@ -132,20 +143,21 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the texture registry, the cameras' world service, the Glide texture memory, the
+  // text table, the texture registry, the model services, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
   // world inputs, the script interface's hooks, the campaign state and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 26u);
-  EXPECT_EQ(g_cleanUps[14], &ClearGlideTextureMemory);
-  EXPECT_EQ(g_cleanUps[16], &FreeSquareObjectLists) << "the globals' releases in their order";
-  EXPECT_EQ(g_cleanUps[17], &ReleaseRegionLists);
-  EXPECT_EQ(g_cleanUps[20], &ReleaseMapPanelState);
+  ASSERT_EQ(g_cleanUps.size(), 27u);
+  EXPECT_EQ(g_cleanUps[15], &ClearGlideTextureMemory);
+  EXPECT_EQ(g_cleanUps[17], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[18], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[21], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
   EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(MissionHostFactory(), nullptr);
   EXPECT_EQ(GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32), nullptr);
+  EXPECT_NE(&ModelServices(), &GraphicsModelServices());
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";

@@ -1,6 +1,6 @@
 // The least game flow: a campaign begun from the console, the simulation step's order through
 // recording hooks and neighbours, the interface step's loads, and the day clock and quit request
-// of its script-interface answers.
+// of its script-interface answers, and the graphics layer's cameras behind the script interface.
 #include "game/game_flow.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 
 #include "core/console.h"
 #include "game/script_game_flow.h"
+#include "graphics/camera.h"
+#include "media/keyboard_mouse.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "tests/scriptapi/script_interface_fixture.h"
@@ -157,7 +159,7 @@ TEST_F(GameFlowTest, TheInterfaceStepRunsTheQueuedLoads) {
   EXPECT_TRUE(flowLog.empty());
 }
 
-TEST_F(GameFlowTest, TheDayClockMovesToAPhaseOfTodayOrTomorrow) {
+TEST_F(GameFlowTest, TheLeastAnswersMoveTheDayClockAskToQuitAndRebuildTheInterface) {
   InstallScriptGameFlow();
   constexpr uint32_t kDay = 0x4000;
   struct Case {
@@ -177,6 +179,26 @@ TEST_F(GameFlowTest, TheDayClockMovesToAPhaseOfTodayOrTomorrow) {
   }
   ScriptGameFlow().RequestQuitOnMenu(0);
   EXPECT_EQ(GameFlags & 0x200000u, 0x200000u);
+  ScriptGameFlow().InitInterface(320, 200, "InterfaceUSA", 0);
+  EXPECT_EQ(InputCursor.x, 320 * 8 / 2) << "the rebuilt interface centres the cursor";
+  EXPECT_EQ(InputCursor.y, 200 * 8 / 2);
+}
+
+// The script interface's camera calls reach the graphics layer's cameras.
+TEST(ScriptGraphics, SavesAndRestoresTheGraphicsLayersCameras) {
+  InstallScriptGraphics();
+  SetCameraCount(2);
+  CameraPresetArray.SetSize(1);
+  CameraPresetArray[0].cameraIndex = 1;
+  CameraArray[1].x = 12.5f;
+  ScriptGraphics().SaveCameraState(0);
+  CameraArray[1].x = 99;
+  ScriptGraphics().RestoreCameraState(0);
+  EXPECT_EQ(CameraArray[1].x, 12.5f);
+  ScriptGraphics().ReleaseTextureImages();  // no textures registered: nothing to free
+  SetCameraCount(0);
+  CameraPresetArray.SetSize(0, -1, 1);
+  SetScriptGraphics(nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // Keyboard and mouse from scripted SDL events at an injected tick: key repeat, clicks and double
 // clicks, reverse mouse and the wheel, key words, the merge by sequence, lost and overflowed
 // buffers, lock bits, the drag start and the tick's wrap.
-#include "tests/media/keyboard_fixture.h"
-
 #include "core/console.h"
 #include "core/option_sinks.h"
+#include "tests/media/keyboard_fixture.h"
 
 namespace {
 
@@ -14,8 +13,7 @@ TEST_F(KeyboardMouse, AKeyHeldOneSecondRepeatsAfter400msThenEvery150ms) {
   At(0);
   Key(SDL_SCANCODE_X, true);
   std::vector<bool> repeated;
-  EXPECT_EQ(KeyDownTicks(0, 1000, &repeated),
-            (std::vector<uint32_t>{0, 400, 550, 700, 850, 1000}));
+  EXPECT_EQ(KeyDownTicks(0, 1000, &repeated), (std::vector<uint32_t>{0, 400, 550, 700, 850, 1000}));
   EXPECT_EQ(repeated, (std::vector<bool>{false, true, true, true, true, true}));
   EXPECT_EQ(InputButtonFlags & kButtonKeyHeld, kButtonKeyHeld);
   ASSERT_EQ(KeyRepeatList.size(), 1u);
@@ -51,8 +49,11 @@ TEST_F(KeyboardMouse, ClicksAndDoubleClicksByTimeAndDistance) {
   // Down-up pairs: a click, a double click, a third click starting a new pair, a slow one, a
   // click that moved two pixels.
   const Press presses[] = {{0, 150, 0}, {300, 350, 0}, {500, 600, 0}, {2000, 2201, 0}, {3000, 3010, 16}};
-  const std::vector<std::vector<uint32_t>> expected = {
-      {0x201, 0x202, 0x210}, {0x201, 0x202, 0x210, 0x203}, {0x201, 0x202, 0x210}, {0x201, 0x202}, {0x201, 0x202}};
+  const std::vector<std::vector<uint32_t>> expected = {{0x201, 0x202, 0x210},
+                                                       {0x201, 0x202, 0x210, 0x203},
+                                                       {0x201, 0x202, 0x210},
+                                                       {0x201, 0x202},
+                                                       {0x201, 0x202}};
   for (size_t i = 0; i < std::size(presses); ++i) {
     SCOPED_TRACE(i);
     fakes.media.messages.clear();
@@ -127,13 +128,11 @@ TEST_F(KeyboardMouse, KeypadKeysByNumLockAndTranslateNumKeys) {
     int key;
     int virtualKey;
   } cases[] = {
-      {true, true, 72, 0x68},     // keypad 8: VK_NUMPAD8
-      {false, true, 72, 0x26},    // the arrow
-      {true, false, 72, 0x26},
-      {true, true, 83, 0x6E},     // the keypad point: VK_DECIMAL
-      {true, true, 156, 0x0D},    // keypad Enter is VK_RETURN whatever the lock
-      {false, false, 156, 0x0D},
-      {true, true, 203, 0x25},    // the left arrow of the special table
+      {true, true, 72, 0x68},                              // keypad 8: VK_NUMPAD8
+      {false, true, 72, 0x26},                             // the arrow
+      {true, false, 72, 0x26},   {true, true, 83, 0x6E},   // the keypad point: VK_DECIMAL
+      {true, true, 156, 0x0D},                             // keypad Enter is VK_RETURN whatever the lock
+      {false, false, 156, 0x0D}, {true, true, 203, 0x25},  // the left arrow of the special table
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

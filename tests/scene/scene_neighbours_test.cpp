@@ -49,9 +49,10 @@ TEST(SceneNeighbours, RecordingFormsAreInstalledLogInOrderAndAreTakenOutAgain) {
     flow.DrawInterfaceOverlay();
 
     const vt_test::NeighbourLog expected = {
-        "SetSessionState 4", "GetCursorShape", "GetCursorForMapPoint none 10 -1",
-        "InterfaceFrameSelectors", "SetViewTunnelMode 1 1", "GetNukeRounds 1",
-        "ArcadeHudPulseColour 1.00", "GetPlayerSlots", "DrawHud", "DrawInterfaceOverlay"};
+        "SetSessionState 4",         "GetCursorShape",        "GetCursorForMapPoint none 10 -1",
+        "InterfaceFrameSelectors",   "SetViewTunnelMode 1 1", "GetNukeRounds 1",
+        "ArcadeHudPulseColour 1.00", "GetPlayerSlots",        "DrawHud",
+        "DrawInterfaceOverlay"};
     EXPECT_EQ(fakes.log, expected);
   }
   EXPECT_EQ(GetSceneNeighbours().gameFlow, before.gameFlow);

@@ -425,7 +425,9 @@ TEST_F(CampaignHostTest, CutAndHostileRecordsFailCleanly) {
       hostile.replace(at, 4, Dword(count));
       EXPECT_EQ(vt_test::ReadObjectBytes(hostile, [](CStream& in) { LoadCampaignState(in); }), eStreamMisuse)
           << at << " " << count;
-      if (at == tableAt) EXPECT_EQ(Campaign().missionTable.GetSize(), 0);
+      if (at == tableAt) {
+        EXPECT_EQ(Campaign().missionTable.GetSize(), 0);
+      }
       EXPECT_EQ(Campaign().loadQueue.GetSize(), 0);
     }
   }

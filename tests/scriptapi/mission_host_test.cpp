@@ -12,6 +12,7 @@
 #include "script/script_instance.h"
 #include "script/script_library.h"
 #include "script/script_program.h"
+#include "script/script_program_cache.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
@@ -67,6 +68,7 @@ class MissionHostTest : public ::testing::Test {
     WorldSlots = CWorldSlots();
     for (CWorld* world : worlds) delete world;
     ReleaseProgram();
+    EXPECT_EQ(GetScriptProgramCache().GetCount(), 0) << "a test left a program cached";
     RemoveScriptInterfaceHooks();
     ClearClassRegistry();
     UnregisterScriptLibrary();
@@ -320,6 +322,7 @@ TEST_F(MissionHostTest, ASmallHostIsStoredItemByItemAndReadBackToTheSameBytes) {
 
 TEST_F(MissionHostTest, AHostRestoredWithItsInstanceAndWorldRunsOnWhereItStopped) {
   CWorld* world = NewWorld(true);
+  ReleaseProgram();  // the instance's is then the only reference, as in a game's saved graph
   CMissionHost* host = HostOf(world);
   host->timerPeriods[4] = 2;
   for (int step = 0; step < 3; ++step) world->Tick(0);

@@ -1,6 +1,6 @@
-// The script interface over a test file system: the native table, the script classes, the
-// mission host's class and factory and the campaign state, set up for a test and taken down
-// after it, checking that no program stayed cached.
+// The script interface over a test file system: the native table with the interface's natives,
+// the script classes, the mission host's class and factory and the campaign state, set up for a
+// test and taken down after it, checking that no program stayed cached.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ class ScriptInterfaceTest : public ScriptArchiveTest {
   void SetUp() override {
     ScriptArchiveTest::SetUp();
     ResetNativeTable();
+    BindScriptInterfaceNatives();
     RegisterScriptLibrary();
     ASSERT_EQ(RegisterScriptProgramClass(), 1);
     ASSERT_EQ(RegisterScriptInterfaceClasses(), 1);

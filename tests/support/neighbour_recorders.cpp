@@ -9,7 +9,9 @@ namespace {
 constexpr auto& Line = pal::StrPrintf;
 }  // namespace
 
-void CRecordingSceneGameFlow::SetSessionState(int state) { m_log->push_back(Line("SetSessionState %d", state)); }
+void CRecordingSceneGameFlow::SetSessionState(int state) {
+  m_log->push_back(Line("SetSessionState %d", state));
+}
 void CRecordingSceneGameFlow::DrawInterfaceOverlay() { m_log->push_back("DrawInterfaceOverlay"); }
 uint32_t CRecordingSceneGameFlow::InterfaceFlags() {
   m_log->push_back("InterfaceFlags");
@@ -82,7 +84,8 @@ int CRecordingSoundGameFlow::GetOptionsSound3D() {
 }
 
 void CRecordingMediaGameFlow::MouseMessageToInterface(uint32_t code, const int32_t record[3], uint8_t flags) {
-  m_log->push_back(Line("MouseMessageToInterface 0x%X %d %d %d 0x%X", code, record[0], record[1], record[2], flags));
+  m_log->push_back(
+      Line("MouseMessageToInterface 0x%X %d %d %d 0x%X", code, record[0], record[1], record[2], flags));
   messages.push_back({code, {record[0], record[1], record[2]}, flags});
 }
 float CRecordingMediaGameFlow::GetCursorScale() {

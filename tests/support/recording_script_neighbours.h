@@ -2,12 +2,16 @@
 // log, in call order; answers are set by the test.
 #pragma once
 
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/file_system.h"
 #include "script/script_instance.h"
 #include "scriptapi/script_neighbour_stand_ins.h"
+#include "world/game_flow_state.h"
+#include "world/player.h"
 
 namespace vt_test {
 
@@ -41,13 +45,57 @@ class CRecordingScriptGameFlow : public CNoScriptGameFlow {
   }
   void MakeStartAutosave() override { Log("autosave"); }
 
+  CWorldView* GetWorldView(int index) override {
+    Log("view " + std::to_string(index));
+    return index >= -1 && index < 3 ? Pane(index) : nullptr;
+  }
+  // Shows only the worlds of the slots in the allowed mask.
+  int ShowWorldInView(CWorld* world, CWorldView* view, int flag) override {
+    int slot = -1;
+    for (int i = 0; i < 4; ++i) slot = WorldSlots.slots[i] == world ? i : slot;
+    bool allowed = slot >= 0 && (allowedSlots >> slot & 1);
+    Log("show slot " + std::to_string(slot) + " in pane " + PaneName(view) + (allowed ? "" : " refused"));
+    return allowed ? 1 : 0;
+  }
+  void SetViewTunnelMode(int on, CWorldView* view, int) override {
+    Log("tunnel " + std::to_string(on) + " pane " + PaneName(view));
+  }
+  void SetLoadingSteps(int n) override { Log("loading steps " + std::to_string(n)); }
+  void SetLoadingText(const char* name) override { Log("loading text " + Text(name)); }
+  void SetPendingCutscene(const char* video, const char* key, int value) override {
+    Log("pending cutscene " + Text(video) + " " + Text(key) + " " + std::to_string(value));
+  }
+  void PlayCutscene(const char* video, const char* key, int value, int a, int b, int c) override {
+    Log("cutscene " + Text(video) + " " + Text(key) + " " + std::to_string(value) + " " + std::to_string(a) +
+        " " + std::to_string(b) + " " + std::to_string(c));
+  }
+  void AddEnabledCampaign(const char* name) override { Log("add enabled " + Text(name)); }
+  void RemoveEnabledCampaign(const char* name) override { Log("remove enabled " + Text(name)); }
+  void AddDisabledCampaign(const char* name) override { Log("add disabled " + Text(name)); }
+  void RemoveDisabledCampaign(const char* name) override { Log("remove disabled " + Text(name)); }
+  void SaveProfile() override { Log("save profile"); }
+  void RequestQuitOnMenu(int) override { Log("quit on menu"); }
+  void SetDayClockPhase(int32_t t) override { Log("day phase " + std::to_string(t)); }
+  void ShowMissionEndMessage(const char16_t* text) override { Log(text ? "end message" : "end message (yes)"); }
+
   int infoPanelHidden = 0;
+  uint32_t allowedSlots = 0xF;
   void (*onLoad)(int slot) = nullptr;
   void (*onRemove)(CWorld* world) = nullptr;
 
  private:
   void Log(const std::string& line) { m_log->push_back(line); }
+  static std::string Text(const char* text) { return text ? text : "(null)"; }
+  // Panes 0..2 and the active one (-1) as distinct handles.
+  CWorldView* Pane(int index) { return reinterpret_cast<CWorldView*>(&m_panes[index + 1]); }
+  std::string PaneName(CWorldView* view) {
+    for (int i = -1; i < 3; ++i) {
+      if (view == Pane(i)) return i < 0 ? "active" : std::to_string(i);
+    }
+    return "none";
+  }
   std::vector<std::string>* m_log;
+  int m_panes[4] = {};
 };
 
 class CRecordingScriptArcade : public CNoScriptArcade {
@@ -55,6 +103,90 @@ class CRecordingScriptArcade : public CNoScriptArcade {
   explicit CRecordingScriptArcade(std::vector<std::string>* log) : m_log(log) {}
   void SetCurrentCameraValue() override { m_log->push_back("camera value"); }
   void PlaceArcadeCamera(int flag) override { m_log->push_back("arcade camera " + std::to_string(flag)); }
+  void CreateArcadeMode(CPlayer* player, int slot) override {
+    m_log->push_back("arcade mode player " + std::to_string(player ? player->GetNumber() : -1) + " slot " +
+                     std::to_string(slot));
+  }
+
+ private:
+  std::vector<std::string>* m_log;
+};
+
+}  // namespace vt_test
+
+namespace vt_test {
+
+class CRecordingScriptGraphics : public CNoScriptGraphics {
+ public:
+  explicit CRecordingScriptGraphics(std::vector<std::string>* log) : m_log(log) {}
+  void ReleaseTextureImages() override { m_log->push_back("release texture images"); }
+  void PlaceCameraForPreset(float x, float y, float z, float heading, float pitch, int camera, int flag) override {
+    m_log->push_back("place " + Numbers({x, y, z, heading, pitch}) + " camera " + std::to_string(camera) +
+                     " flag " + std::to_string(flag));
+  }
+  void ScriptSetCamera(int steps, float x, float y, float z, float heading, float pitch, int direction,
+                       int camera) override {
+    m_log->push_back("move " + std::to_string(steps) + " " + Numbers({x, y, z, heading, pitch}) + " turn " +
+                     std::to_string(direction) + " camera " + std::to_string(camera));
+  }
+  void SaveCameraState(int camera) override { m_log->push_back("save camera " + std::to_string(camera)); }
+  void RestoreCameraState(int camera) override { m_log->push_back("restore camera " + std::to_string(camera)); }
+  void MarkCameraChanged(int camera) override { m_log->push_back("camera changed " + std::to_string(camera)); }
+
+ private:
+  static std::string Numbers(std::initializer_list<float> values) {
+    std::string text;
+    char number[32];
+    for (float value : values) {
+      snprintf(number, sizeof number, "%s%.6g", text.empty() ? "" : ",", static_cast<double>(value));
+      text += number;
+    }
+    return text;
+  }
+  std::vector<std::string>* m_log;
+};
+
+class CRecordingScriptScene : public CNoScriptScene {
+ public:
+  explicit CRecordingScriptScene(std::vector<std::string>* log) : m_log(log) {}
+  void SetScriptCameraName(const char* name) override { m_log->push_back(std::string("camera name ") + name); }
+
+ private:
+  std::vector<std::string>* m_log;
+};
+
+// Sample names are handed back as the samples themselves.
+class CRecordingScriptSound : public CNoScriptSound {
+ public:
+  explicit CRecordingScriptSound(std::vector<std::string>* log) : m_log(log) {}
+  CSoundSample* GetSoundSample(const char* name) override {
+    m_log->push_back(std::string("get sample ") + (name ? name : "(null)"));
+    return name ? reinterpret_cast<CSoundSample*>(const_cast<char*>(name)) : nullptr;
+  }
+  void ReleaseSoundSample(CSoundSample* sample) override { m_log->push_back("release " + Name(sample)); }
+  void PlayInterfaceSound(CSoundSample* sample) override { m_log->push_back("play " + Name(sample)); }
+  void PlaySoundAtCategoryVolume(CSoundSample* sample, int category) override {
+    m_log->push_back("play " + Name(sample) + " category " + std::to_string(category));
+  }
+  void PlayMusicTrack(const char* name, int a, int b, int c) override {
+    m_log->push_back(std::string("music ") + name + " " + std::to_string(a) + std::to_string(b) + std::to_string(c));
+  }
+
+ private:
+  static std::string Name(CSoundSample* sample) {
+    return sample ? reinterpret_cast<const char*>(sample) : "(null)";
+  }
+  std::vector<std::string>* m_log;
+};
+
+class CRecordingScriptGui : public CNoScriptGui {
+ public:
+  explicit CRecordingScriptGui(std::vector<std::string>* log) : m_log(log) {}
+  void MessageBoxGui(const char16_t* text, uint32_t type) override {
+    std::string narrow;
+    for (const char16_t* c = text; c && *c; ++c) narrow += static_cast<char>(*c);
+    m_log->push_back("message " + narrow + " type " + std::to_string(type));
+  }
 
  private:
   std::vector<std::string>* m_log;

@@ -19,7 +19,11 @@
 #include "tests/world/terrain_fixture.h"
 #include "tools/levelc/level_source.h"
 #include "world/game_flow_state.h"
+#include "world/editor_state.h"
+#include "world/grid_regions.h"
 #include "world/level_loader.h"
+#include "world/tile_fixup.h"
+#include "world/world_hooks.h"
 #include "world/world.h"
 
 namespace {
@@ -109,6 +113,26 @@ class LevelFile : public vt_test::TerrainTest {
     world.reset();
     DayClock = 0;
     TerrainTest::TearDown();
+  }
+
+  // The demo data's terrain and level, made and written as the demo build does, read back into
+  // `loaded` on a cleared grid; `terrain` gets the terrain's source.
+  void ReadDemoLevel(CWorld* loaded, CTerrainSource* terrain) {
+    auto read = [](const char* path) {
+      std::ifstream in(path);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    CLevelSource level;
+    std::string error;
+    ASSERT_TRUE(ParseTerrainText(read(DEMO_TERRAIN), terrain, &error)) << error;
+    ASSERT_TRUE(ParseLevelText(read(DEMO_LEVEL), &level, &error)) << error;
+    Mount("terrains2.wd", 2, {TerrainMember(kDefaultTerrainFile, *terrain)});
+    ASSERT_EQ(MakeLevel(level, world.get()), 1);
+    ASSERT_EQ(world->SaveLevel("Demo", level.identity, 0), 1);
+    ASSERT_EQ(MountSaved("Demo").bytes, level.identity.bytes);
+    ClearLevelGrid();
+    ResetLoadedTerrain();
+    ASSERT_EQ(LoadLevelIntoWorld(loaded, level.identity, 0, 0), 1);
   }
 
   // Fills the world's area with the tests' layers.
@@ -469,24 +493,10 @@ TEST_F(LevelFile, ASaveThatFailsLeavesTheOlderFileAsItWas) {
 // The demo data's level, made and written as the demo build does, reads back on the demo terrain
 // with its features, and every terrain kind in it has tiles in that terrain.
 TEST_F(LevelFile, TheDemoLevelReadsBackOnTheDemoTerrain) {
-  auto read = [](const char* path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
   CTerrainSource terrain;
-  CLevelSource level;
-  std::string error;
-  ASSERT_TRUE(ParseTerrainText(read(DEMO_TERRAIN), &terrain, &error)) << error;
-  ASSERT_TRUE(ParseLevelText(read(DEMO_LEVEL), &level, &error)) << error;
-  Mount("terrains2.wd", 2, {TerrainMember(kDefaultTerrainFile, terrain)});
-  ASSERT_EQ(MakeLevel(level, world.get()), 1);
-  ASSERT_EQ(world->SaveLevel("Demo", level.identity, 0), 1);
-  ASSERT_EQ(MountSaved("Demo").bytes, level.identity.bytes);
-
-  ClearLevelGrid();
-  ResetLoadedTerrain();
   CWorld loaded;
-  ASSERT_EQ(LoadLevelIntoWorld(&loaded, level.identity, 0, 0), 1);
+  ReadDemoLevel(&loaded, &terrain);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(loaded.area, (CGridRect{0, 0, 64, 64}));
   EXPECT_EQ(loaded.levelName, CNarrowStr("Demo Isle"));
   EXPECT_EQ(loaded.margin, 8);
@@ -502,6 +512,52 @@ TEST_F(LevelFile, TheDemoLevelReadsBackOnTheDemoTerrain) {
       EXPECT_TRUE(k == 0 || k == 1 || k == 2 || k == 3 || k == 5) << x << "," << y << " kind " << k;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo level read and reset with the world's installed fix-up and regions, as the game flow
+// loads it: every inner cell tiled from its corners' variants, splits in both tables, the margin
+// band closed, regions built; the tile map is kept as a regression check.
+TEST_F(LevelFile, TheDemoLevelResetRunsTheFixUpAndTheRegions) {
+  CTerrainSource terrain;
+  CWorld loaded;
+  ReadDemoLevel(&loaded, &terrain);
+  if (HasFatalFailure()) return;
+
+  ResetEditorState();  // the tile draws start from the terrain seed's first value
+  WorldHooks().fixUpTiles = FixTerrainTiles;
+  WorldHooks().rebuildRegions = [](CWorld* w, const CGridRect& rect, int lvl) { w->RebuildRegions(rect, lvl); };
+  WorldHooks().clearBlockRegions = ClearBlockRegions;
+  EXPECT_EQ(loaded.ResetGrids(1, 0), 1);
+  WorldHooks() = CWorldHooks();
+
+  const int m = loaded.margin;
+  uint32_t hash = 2166136261u;
+  for (int y = 0; y < 63; ++y) {
+    for (int x = 0; x < 63; ++x) {
+      uint32_t tile = TerrainTileMap[y][x];
+      hash = (hash ^ tile) * 16777619u;
+      EXPECT_EQ((tile & 0x8000) != 0, (TerrainKindMap[y][x] & 0x80) != 0) << x << "," << y;
+      bool inner = m < y && y < 64 - m - 1 && m < x && x < 64 - m - 1;
+      if (!inner) {
+        EXPECT_EQ(CellWordTable[y][x] & 0xF, 15u) << x << "," << y;
+        continue;
+      }
+      const int kinds[4] = {TerrainKindMap[y][x] & 7, TerrainKindMap[y][x + 1] & 7, TerrainKindMap[y + 1][x + 1] & 7,
+                            TerrainKindMap[y + 1][x] & 7};
+      uint16_t list[kMaxTerrainTiles];
+      int n = GetTileVariants(kinds, 0, list, 0);
+      bool found = false;
+      for (int i = 0; i < n; ++i) found = found || (list[i] & 0x1FF) == (tile & 0x1FF);
+      EXPECT_TRUE(found) << x << "," << y << " tile " << (tile & 0x1FF);
+    }
+  }
+  EXPECT_EQ(hash, 1465869731u) << "the demo level's tile map changed";
+  EXPECT_GT(RegionLists[0][1][1].GetSize(), 0);
+  ReleaseRegionLists();
 }
 
 }  // namespace

@@ -8,19 +8,12 @@
 
 #include "graphics/main_window_service.h"
 #include "platform/window.h"
+#include "tests/support/test_main_window.h"
 
 namespace {
 
 // The main window is a window of the test's own.
-class TestMainWindow : public CMainWindowService {
- public:
-  pal::Window* GetWindow() override { return window.get(); }
-  int MoveMainWindow(int, int) override { return 1; }
-  int ResizeClientArea(int, int) override { return 1; }
-  int SetFullScreenMode() override { return 1; }
-  int SetWindowedMode() override { return 1; }
-  std::unique_ptr<pal::Window> window = pal::Window::Create("main", 5, 5, 64, 48);
-};
+using vt_test::TestMainWindow;
 
 class DisplayMode : public ::testing::Test {
  protected:

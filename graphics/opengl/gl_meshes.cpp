@@ -1,0 +1,108 @@
+// The OpenGL mesh-triangle slots: transformed parts drawn in immediate mode (with the four
+// register-combiner passes of bump lighting), translucent triangles deferred and flushed, and the
+// pick.
+#include "graphics/backends/mesh_triangle_walk.h"
+#include "graphics/gl_binding.h"
+#include "graphics/opengl/gl_device.h"
+#include "graphics/opengl/gl_drawing.h"
+#include "graphics/texture.h"
+
+namespace {
+
+const float* GLPosition(int i) { return &glVertices[i].x; }
+
+// Corners i0, i2, i1: the order OpenGL's upward y needs for the mesh's winding.
+void DrawCorner(const GLVertex& v) {
+  glTexCoord2fv(&v.u);
+  glFogCoordfEXT(v.fog);
+  glColor4f(v.r, v.g, v.b, v.a);
+  glSecondaryColor3fEXT(v.sr, v.sg, v.sb);
+  glVertex3fv(&v.x);
+}
+
+void DrawTriangle(const MeshTriangle& t) {
+  ++RendererOps.trianglesDrawn;
+  glBegin(GL_TRIANGLES);
+  DrawCorner(glVertices[t.index[0]]);
+  DrawCorner(glVertices[t.index[2]]);
+  DrawCorner(glVertices[t.index[1]]);
+  glEnd();
+}
+
+void DrawPass(const MeshTriangleList& list, int partMask) {
+  ForEachFacingTriangle(list, partMask, 0, GLPosition, DrawTriangle);
+}
+
+void Defer(CTexture* texture, const MeshTriangle& t) {
+  int n = RendererOps.deferredTriangleCount;
+  ReserveDeferredTriangle(n, glDeferredVertices);
+  glDeferredVertices[3 * n] = glVertices[t.index[0]];
+  glDeferredVertices[3 * n + 1] = glVertices[t.index[1]];
+  glDeferredVertices[3 * n + 2] = glVertices[t.index[2]];
+  SetDeferredTriangle(DeferredTriangles[n], texture, RendererOps.textureFrame);
+  RendererOps.deferredTriangleCount = n + 1;
+}
+
+void DrawBumpPasses(CTexture* texture, const MeshTriangleList& list, int partMask) {
+  int frame = RendererOps.textureFrame;
+  BindTexture(texture, frame | kBumpLayerKey, 4096);
+  SetupBumpDiffuseCombiners();
+  DrawPass(list, partMask);
+  BindTexture(texture, frame, 4096);
+  SetupBaseTextureCombiners();
+  DrawPass(list, partMask);
+  BindTexture(texture, frame | kBumpLayerKey, 4096);
+  SetupSpecularCombiners();
+  DrawPass(list, partMask);
+  SetupFogCombiners();  // the bump map stays bound
+  DrawPass(list, partMask);
+  glDisable(GL_REGISTER_COMBINERS_NV);
+}
+
+void DrawFlushedCorner(const GLVertex& v) {
+  glTexCoord2fv(&v.u);
+  glFogCoordfEXT(v.fog);
+  glColor3f(v.r, v.g, v.b);
+  glVertex3fv(&v.x);
+}
+
+}  // namespace
+
+void OpenGLMeshTriangles(CTexture* texture, MeshTriangleList* triangles, int partMask) {
+  RendererOps.trianglesSubmitted += triangles->GetSize();
+  if (texture && (texture->drawFlags & kTextureHasAlpha)) {
+    ForEachFacingTriangle(*triangles, partMask, 0, GLPosition, [&](const MeshTriangle& t) { Defer(texture, t); });
+    return;
+  }
+  if (texture && texture->layerMask && (RendererOps.renderFlags & 2)) {
+    DrawBumpPasses(texture, *triangles, partMask);
+    return;
+  }
+  if (texture) BindTexture(texture, RendererOps.textureFrame, 4096);
+  DrawPass(*triangles, partMask);
+}
+
+// One bind per run of entries with the same texture and frame.
+void OpenGLFlushTriangles() {
+  CTexture* boundTexture = nullptr;
+  int32_t boundFrame = 0;
+  int count = RendererOps.deferredTriangleCount;
+  if (count > DeferredTriangles.GetSize()) count = DeferredTriangles.GetSize();
+  if (3 * count > glDeferredVertices.GetSize()) count = glDeferredVertices.GetSize() / 3;
+  for (int n = 0; n < count; ++n) {
+    const DeferredTriangle& entry = DeferredTriangles[n];
+    if (entry.texture != boundTexture || entry.textureFrame != boundFrame) {
+      if (entry.texture) BindTexture(entry.texture, entry.textureFrame, 4096);
+      boundTexture = entry.texture;
+      boundFrame = entry.textureFrame;
+    }
+    ++RendererOps.trianglesDrawn;
+    glBegin(GL_TRIANGLES);
+    DrawFlushedCorner(glDeferredVertices[3 * n]);
+    DrawFlushedCorner(glDeferredVertices[3 * n + 2]);
+    DrawFlushedCorner(glDeferredVertices[3 * n + 1]);
+    glEnd();
+  }
+}
+
+int OpenGLPickTriangles(MeshTriangleList* triangles) { return PickTriangle(*triangles, 0, GLPosition); }

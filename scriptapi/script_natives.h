@@ -1,0 +1,8 @@
+// The bindings of the script interface's natives to their numbers, made at start-up before the
+// script library is registered.
+#pragma once
+
+// Natives 138 to 162, shared by campaign and mission scripts.
+void BindGameNatives();
+// Natives 768 to 806, of campaign scripts.
+void BindCampaignNatives();

@@ -1,0 +1,274 @@
+// The OpenGL drawing operations on Mesa, read back through RenderReadPixels: quads on their
+// rows with their colours, the cull and the screen box, depth, blends, fog coordinates, textures,
+// and mesh and effect parts against images made from their transformed vertices.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/main_window.h"
+#include "graphics/backends/vertex_transform.h"
+#include "graphics/camera.h"
+#include "graphics/mesh_object.h"
+#include "graphics/opengl/gl_device.h"
+#include "graphics/opengl/gl_drawing.h"
+#include "graphics/renderer_ops.h"
+#include "graphics/terrain_frame.h"
+#include "platform/window.h"
+#include "tests/support/graphics_fixture.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/test_textures.h"
+
+namespace {
+
+using vt_test::TestImage;
+using vt_test::TestTexture;
+using vt_test::TexturePattern;
+
+constexpr int kWidth = 640, kHeight = 480;
+
+int Red(uint32_t p) { return static_cast<int>(p & 0xFF); }
+int Green(uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
+int Blue(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+
+class MesaDrawing : public vt_test::GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    RegisterMainWindowClass();
+    window = CreateMainWindow(kWidth, kHeight);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CanCarryGl());
+    EnumerateOpenGLDevices(window);
+    ASSERT_EQ(DeviceList.GetSize(), 1);
+    ASSERT_EQ(ReopenOpenGLDevice(dynamic_cast<COpenGLDeviceEntry*>(DeviceList[0]), window), 1);
+    RendererOps.screenWidth = kWidth;
+    RendererOps.screenHeight = kHeight;
+    RendererOps.screenWidthF = kWidth;
+    RendererOps.screenHeightF = kHeight;
+    Clear();
+  }
+  void TearDown() override {
+    CloseOpenGLDevice(1);
+    DestroyMainWindow();
+    GraphicsFixture::TearDown();
+  }
+
+  void Clear(float r = 0, float g = 0, float b = 0) {
+    const float colour[4] = {r, g, b, 1};
+    RendererOps.RenderBeginFrame(colour, 1);
+    RendererOps.RenderSetTexture(0);
+    RendererOps.RenderBlendOff();
+    RendererOps.RenderSetDepthTest(0);
+  }
+  TestImage Screen() {
+    TestImage image(kWidth, kHeight);
+    RendererOps.RenderReadPixels(0, 0, kWidth - 1, kHeight - 1, image.pixels.data());
+    return image;
+  }
+  // A solid triangle in OpenGL's screen space (y up), counter-clockwise.
+  void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, const float* rgb, float z = 0.5f,
+                float fog = 255.0f, bool culled = false) {
+    const float p0[3] = {x0, y0, z}, p1[3] = {x1, y1, z}, p2[3] = {x2, y2, z};
+    (culled ? RendererOps.RenderTriangleFogCulled : RendererOps.RenderTriangleFog)(p0, rgb, 0, 0, fog, p1, rgb, 0, 0,
+                                                                                   fog, p2, rgb, 0, 0, fog);
+  }
+
+  pal::Window* window = nullptr;
+};
+
+TEST_F(MesaDrawing, QuadsLandOnTheirRowsInTheirColours) {
+  RendererOps.RenderQuad(10, 20, 0, 1, 0, 0, 0, 0, 0xFF0000FFu, 0.5f);        // opaque red, the top row
+  RendererOps.RenderQuad(30, 40, 479, 480, 0, 0, 0, 0, 0xFFFFFFFFu, 0.5f);    // white, the bottom row
+  RendererOps.RenderBlendAlpha();
+  RendererOps.RenderQuad(50, 60, 100, 110, 0, 0, 0, 0, 0x80FF0000u, 0.5f);    // half-transparent blue
+  RendererOps.RenderBlendOff();
+  TestImage s = Screen();
+  EXPECT_EQ(s.At(15, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(s.At(15, 1) & 0xFFFFFF, 0u);
+  EXPECT_EQ(s.At(9, 0) & 0xFFFFFF, 0u);
+  EXPECT_EQ(s.At(19, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(s.At(20, 0) & 0xFFFFFF, 0u);
+  EXPECT_EQ(s.At(35, 479) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(s.At(35, 478) & 0xFFFFFF, 0u);
+  EXPECT_NEAR(Blue(s.At(55, 105)), 128, 2);
+  EXPECT_EQ(Red(s.At(55, 105)), 0);
+  EXPECT_EQ(s.At(55, 110) & 0xFFFFFF, 0u);
+}
+
+TEST_F(MesaDrawing, TheCullAndTheScreenBoxDropWholeTriangles) {
+  const float white[3] = {1, 1, 1};
+  Triangle(100, 100, 200, 100, 100, 200, white, 0.5f, 255, true);       // counter-clockwise: drawn
+  Triangle(300, 100, 300, 200, 400, 100, white, 0.5f, 255, true);       // clockwise: dropped
+  Triangle(500, 100, 600, 100, 2000, 300, white);                        // a corner on the box: drawn
+  Triangle(100, 300, 200, 300, 2000.5f, 450, white);                     // just outside: dropped
+  TestImage s = Screen();
+  EXPECT_EQ(s.At(120, kHeight - 120) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(s.At(320, kHeight - 120) & 0xFFFFFF, 0u);
+  EXPECT_EQ(s.At(590, kHeight - 105) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(s.At(150, kHeight - 305) & 0xFFFFFF, 0u);
+  EXPECT_EQ(RendererOps.trianglesDrawn, 2);
+}
+
+TEST_F(MesaDrawing, DepthTestRangeAndBlends) {
+  const float red[3] = {1, 0, 0}, green[3] = {0, 1, 0}, dim[3] = {0.25f, 0.25f, 0.25f};
+  RendererOps.RenderSetDepthTest(1);
+  RendererOps.RenderSetDepthWrite(1);
+  Triangle(0, 0, 200, 0, 0, 200, red, 0.2f);
+  Triangle(0, 0, 200, 0, 0, 200, green, 0.8f);  // behind: hidden
+  // The range moves the far triangle in front of the near one.
+  RendererOps.RenderSetDepthRange(0.0f, 0.1f);
+  Triangle(300, 0, 500, 0, 300, 200, red, 0.5f);
+  RendererOps.RenderSetDepthRange(0.0f, 1.0f);
+  Triangle(300, 0, 500, 0, 300, 200, green, 0.5f);  // 0.5 > 0.05: hidden
+  RendererOps.RenderSetDepthTest(0);
+  RendererOps.RenderBlendAdditive();
+  Triangle(0, 300, 100, 300, 0, 400, dim);
+  Triangle(0, 300, 100, 300, 0, 400, dim);
+  RendererOps.RenderBlendOff();
+  TestImage s = Screen();
+  EXPECT_EQ(s.At(20, kHeight - 20) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(s.At(320, kHeight - 20) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_NEAR(Red(s.At(10, kHeight - 310)), 128, 2);
+}
+
+TEST_F(MesaDrawing, FogCoordinatesBlendTowardsTheFogColour) {
+  const float black[3] = {0, 0, 0}, white[3] = {1, 1, 1};
+  RendererOps.RenderSetFogColor(white);
+  RendererOps.RenderEnableFog(1);
+  Triangle(0, 0, 100, 0, 0, 100, black, 0.5f, 0.0f);      // full fog
+  Triangle(200, 0, 300, 0, 200, 100, black, 0.5f, 255.0f);  // none
+  Triangle(400, 0, 500, 0, 400, 100, black, 0.5f, 128.0f);  // about half
+  RendererOps.RenderEnableFog(0);
+  TestImage s = Screen();
+  EXPECT_NEAR(Red(s.At(10, kHeight - 10)), 255, 2);
+  EXPECT_NEAR(Red(s.At(210, kHeight - 10)), 0, 2);
+  EXPECT_NEAR(Red(s.At(410, kHeight - 10)), 127, 3);
+}
+
+TEST_F(MesaDrawing, TexturesUploadBindWrapAndBlendByTheirAlpha) {
+  TestTexture flat(1, 64, TexturePattern::kFlat), ramp(1, 64, TexturePattern::kAlphaRamp);
+  for (CTextureImage* image : {flat.Image(0), ramp.Image(0)}) {
+    image->requestedQuality = 4096;
+    ASSERT_EQ(RendererOps.RenderCreateTexture(image), 1);
+    EXPECT_NE(image->glName, 0u);
+  }
+  RendererOps.RenderBindTextureStates(flat.Image(0));
+  RendererOps.RenderQuad(0, 64, 0, 64, 0, 1, 0, 1, 0xFFFFFFFFu, 0.5f);
+  // Wrapped twice across the quad, and clamped: the edge texel repeats.
+  RendererOps.RenderQuad(100, 164, 0, 64, 0, 2, 0, 2, 0xFFFFFFFFu, 0.5f);
+  RendererOps.RenderBindTextureStates(ramp.Image(0));
+  RendererOps.RenderQuad(200, 264, 0, 64, 0, 1, 0, 1, 0xFFFFFFFFu, 0.5f);
+  TestImage s = Screen();
+  uint32_t frame0 = vt_test::FrameColour(0) & 0xFFFFFF;
+  EXPECT_EQ(s.At(32, 32) & 0xFFFFFF, frame0);
+  EXPECT_EQ(s.At(150, 32) & 0xFFFFFF, frame0);
+  EXPECT_LT(Green(s.At(202, 32)), 20);   // alpha near 0 at the left: the black behind
+  EXPECT_GT(Green(s.At(261, 32)), 230);  // near 255 at the right
+  RendererOps.RenderDestroyTexture(flat.Image(0));
+  RendererOps.RenderDestroyTexture(ramp.Image(0));
+}
+
+// A square of two triangles in the model's xy plane, one master per corner, lit by the sun
+// straight above: every vertex gets the same colour.
+std::unique_ptr<CMeshPart> Square(float size, float z) {
+  auto part = std::make_unique<CMeshPart>();
+  part->SetSize(4);
+  part->vertexCount = 4;
+  const float xy[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    MeshVertex& v = (*part)[i];
+    v.position[0] = xy[i][0] * size;
+    v.position[1] = xy[i][1] * size;
+    v.position[2] = z;
+    v.normal[2] = 1.0f;
+    v.u = (xy[i][0] + 1) / 2;
+    v.v = (xy[i][1] + 1) / 2;
+    v.sameNormal = kNoMeshVertex;
+    v.positionMaster = static_cast<uint16_t>(i);
+    v.nextMaster = i < 3 ? static_cast<uint16_t>(i + 1) : kNoMeshVertex;
+  }
+  part->triangles.SetSize(2);
+  part->triangles[0] = {{0, 1, 2}, 1};
+  part->triangles[1] = {{1, 3, 2}, 1};
+  return part;
+}
+
+class MesaMeshes : public MesaDrawing {
+ protected:
+  void SetUp() override {
+    MesaDrawing::SetUp();
+    memset(viewMatrix, 0, sizeof viewMatrix);
+    viewMatrix[0] = viewMatrix[5] = viewMatrix[10] = viewMatrix[15] = 1.0f;
+    viewFocal = 100.0f;
+    currentPreset.centreX = 320.0f;
+    currentPreset.centreY = 240.0f;
+    memset(modelMatrix, 0, sizeof modelMatrix);
+    modelMatrix[0][0] = modelMatrix[1][1] = modelMatrix[2][2] = modelMatrix[3][3] = 1.0f;
+    RendererOps.sunDirection[2] = 1.0f;
+    RendererOps.sunColour[0] = 0.5f;
+    RendererOps.ambientColour[1] = 0.25f;
+    PublishedTerrainRect = {};
+    // What the graphics device open sizes.
+    ClipRecords.SetSize(64);
+    DeferredTriangles.SetSize(64);
+    RendererOps.RenderReserveVertices(64, 192);
+  }
+
+  // The expected image: the part's triangles filled with the colour at their transformed places.
+  TestImage Expected(const CMeshPart& part, uint32_t colour) {
+    TestImage image(kWidth, kHeight, 0xFF000000u);
+    for (int t = 0; t < part.triangles.GetSize(); ++t) {
+      float p[3][2];
+      for (int c = 0; c < 3; ++c) {
+        const GLVertex& v = glVertices[part.triangles[t].index[c]];
+        p[c][0] = v.x;
+        p[c][1] = static_cast<float>(kHeight) - v.y;  // rows from the top
+      }
+      vt_test::FillTriangle(image, p[0], p[1], p[2], colour);
+    }
+    return image;
+  }
+};
+
+TEST_F(MesaMeshes, ALitPartThroughTheWorldTransformCoversItsTransformedTriangles) {
+  auto part = Square(0.5f, 0.5f);
+  ASSERT_EQ(RendererOps.RenderTransformMeshWorld(part.get()), 0);
+  RendererOps.RenderMeshTriangles(nullptr, &part->triangles, 1);
+  EXPECT_EQ(RendererOps.trianglesDrawn, 2);
+  // Red 0.5 of the sun, green 0.25 of the ambient.
+  vt_test::CompareResult r = vt_test::CompareImages(Screen(), Expected(*part, 0xFF004080u), 2, 0, "mesa_lit_part");
+  EXPECT_EQ(r.differing, 0) << r.dump;
+}
+
+TEST_F(MesaMeshes, ATranslucentPartIsDeferredThenFlushed) {
+  vt_test::CountingTextureService service;
+  TestTexture glass(1, 32, TexturePattern::kFlat, kTextureHasAlpha);
+  auto part = Square(0.5f, 0.5f);
+  part->texture = glass.get();
+  RendererOps.deferredTriangleCount = 0;
+  RendererOps.RenderTransformMeshWorld(part.get());
+  RendererOps.RenderMeshTriangles(glass.get(), &part->triangles, 1);
+  TestImage before = Screen();
+  EXPECT_EQ(before.At(320, 240) & 0xFFFFFF, 0u);
+  EXPECT_EQ(RendererOps.deferredTriangleCount, 2);
+  RendererOps.RenderFlushTriangles();
+  RendererOps.deferredTriangleCount = 0;
+  // The flush binds the texture: the vertex colour (128, 64, 0) times the texel (0, 255, 128).
+  vt_test::CompareResult r = vt_test::CompareImages(Screen(), Expected(*part, 0xFF004000u), 2, 0, "mesa_deferred");
+  EXPECT_EQ(r.differing, 0) << r.dump;
+  DeferredTriangles.SetSize(0, -1, 1);
+  part->texture = nullptr;
+}
+
+TEST_F(MesaMeshes, AnEffectPartTakesItsOneColour) {
+  auto part = Square(0.25f, 0.5f);
+  const float colour[4] = {0.0f, 0.5f, 1.0f, 1.0f};
+  EXPECT_EQ(RendererOps.RenderTransformEffect(part.get(), colour, 255.0f), 1);
+  RendererOps.RenderMeshTriangles(nullptr, &part->triangles, 1);
+  vt_test::CompareResult r = vt_test::CompareImages(Screen(), Expected(*part, 0xFFFF8000u), 2, 0, "mesa_effect");
+  EXPECT_EQ(r.differing, 0) << r.dump;
+}
+
+}  // namespace
