@@ -5,6 +5,7 @@
 #include "objects/debris.h"
 #include "objects/explosion.h"
 #include "objects/passive_object.h"
+#include "objects/projectile.h"
 #include "objects/touch_object.h"
 #include "objects/transient.h"
 #include "world/object_hooks.h"
@@ -20,6 +21,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdAttachedExplosion, NewObjectOf<CAttachedExplosion>},
     {nullptr, kClassIdDebris, NewObjectOf<CDebris>},
     {nullptr, kClassIdAttachedEffect, NewObjectOf<CAttachedEffect>},
+    {nullptr, kClassIdProjectile, NewObjectOf<CProjectile>},
 };
 
 void InstallEffectHooks() {
@@ -33,5 +35,6 @@ void InstallEffectHooks() {
 int RegisterObjectClasses() {
   InstallPassiveObjectHooks();
   InstallEffectHooks();
+  InstallProjectileHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }
