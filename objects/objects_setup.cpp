@@ -7,6 +7,7 @@
 #include "objects/movable.h"
 #include "objects/passive_object.h"
 #include "objects/saved_unit_code.h"
+#include "objects/projectile.h"
 #include "objects/touch_object.h"
 #include "objects/transient.h"
 #include "world/object_hooks.h"
@@ -24,6 +25,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdDebris, NewObjectOf<CDebris>},
     {nullptr, kClassIdAttachedEffect, NewObjectOf<CAttachedEffect>},
     {nullptr, kClassIdMovable, NewObjectOf<CMovable>},
+    {nullptr, kClassIdProjectile, NewObjectOf<CProjectile>},
 };
 
 CSavedUnitCode g_savedUnitCode;
@@ -45,5 +47,6 @@ int RegisterObjectClasses() {
   InstallPassiveObjectHooks();
   InstallEffectHooks();
   InstallMovableHooks();
+  InstallProjectileHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }

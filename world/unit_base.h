@@ -144,7 +144,7 @@ class CUnitBase : public CMapObject {
   // Equipment slot code of an object: 2n in slot n, 2n + 1 on slot n's part; -1 none.
   int FindEquipmentSlot(const CGameObject* object) const;
   // Tells the part of the slot code that its target changed.
-  void ForwardToEquipment(int slotCode, CGameObject* a, int b);
+  void ForwardToEquipment(int slotCode, CGameObject* a, CGameObject* b);
   // OnKilled of every part in the equipment slots.
   void NotifyEquipment();
   // Holds the object as the target (a new reference), releasing the one held.

@@ -146,7 +146,7 @@ int CUnitBase::FindEquipmentSlot(const CGameObject* object) const {
   return -1;
 }
 
-void CUnitBase::ForwardToEquipment(int slotCode, CGameObject* a, int b) {
+void CUnitBase::ForwardToEquipment(int slotCode, CGameObject* a, CGameObject* b) {
   if (slotCode < 0 || slotCode > 7) return;
   CGameObject* part = equipment[slotCode / 2];
   if (part && (slotCode & 1)) part = part->GetEquipment(0);
