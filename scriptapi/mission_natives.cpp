@@ -342,29 +342,30 @@ int32_t VT_NATIVE PointExist(Host host, int32_t n) noexcept {
   return FindPoint(host, n, &point) ? 1 : 0;
 }
 
-int32_t VT_NATIVE GetPointX(Host host, int32_t n) noexcept {
+// The coordinate of point n picked, or with the row's report the one of the world's area.
+template <class Pick>
+int32_t PointValue(Host host, int32_t n, const char* name, Pick pick) {
   CPointFound point;
-  if (host && FindPoint(host, n, &point)) return point.x;
-  ScriptErrorInt("GetPointX", host, n);
+  bool found = host && FindPoint(host, n, &point);
+  if (!found) ScriptErrorInt(name, host, n);
   if (!host) return 0;
-  CGridRect area = WorldArea(host);
-  return (area.left + area.right) / 2;
+  return pick(found ? &point : nullptr, WorldArea(host));
+}
+
+int32_t VT_NATIVE GetPointX(Host host, int32_t n) noexcept {
+  return PointValue(host, n, "GetPointX", [](const CPointFound* p, const CGridRect& area) {
+    return p ? p->x : (area.left + area.right) / 2;
+  });
 }
 
 int32_t VT_NATIVE GetPointY(Host host, int32_t n) noexcept {
-  CPointFound point;
-  if (host && FindPoint(host, n, &point)) return point.y;
-  ScriptErrorInt("GetPointY", host, n);
-  if (!host) return 0;
-  CGridRect area = WorldArea(host);
-  return (area.top + area.bottom) / 2;
+  return PointValue(host, n, "GetPointY", [](const CPointFound* p, const CGridRect& area) {
+    return p ? p->y : (area.top + area.bottom) / 2;
+  });
 }
 
 int32_t VT_NATIVE GetPointZ(Host host, int32_t n) noexcept {
-  CPointFound point;
-  if (host && FindPoint(host, n, &point)) return point.level;
-  ScriptErrorInt("GetPointZ", host, n);
-  return 0;
+  return PointValue(host, n, "GetPointZ", [](const CPointFound* p, const CGridRect&) { return p ? p->level : 0; });
 }
 
 void CreateArtefactFor(const char* name, int32_t x, int32_t y, int32_t layer, int32_t value1, int32_t value2,

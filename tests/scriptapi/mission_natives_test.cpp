@@ -27,15 +27,7 @@ namespace {
 using Log = std::vector<std::string>;
 using vt_test::TakeScreenText;
 using vt_test::Word;
-
-// Native n called from generated code with the words; the stack must come back whole.
-int32_t CallWords(int32_t n, const std::vector<uint32_t>& words) {
-  vt_test::CMachineCaller caller(GetNativeTable()[n], words);
-  vt_test::MachineCallRecord record = caller.Call();
-  EXPECT_EQ(record.espAfter, record.espBefore) << "native " << n;
-  EXPECT_EQ(record.ebx, vt_test::kCalleeSaved[0]) << "native " << n;
-  return static_cast<int32_t>(record.eax);
-}
+constexpr auto CallWords = vt_test::CallNativeWords;
 
 std::string ErrorLine(const void* host, const std::string& call) {
   char hex[16];

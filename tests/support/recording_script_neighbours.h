@@ -47,6 +47,7 @@ class CRecordingScriptGameFlow : public CNoScriptGameFlow {
 
   CWorldView* GetWorldView(int index) override {
     Log("view " + std::to_string(index));
+    if (index == -1 && noActivePane) return nullptr;
     return index >= -1 && index < 3 ? Pane(index) : nullptr;
   }
   // Shows only the worlds of the slots in the allowed mask.
@@ -108,6 +109,7 @@ class CRecordingScriptGameFlow : public CNoScriptGameFlow {
 
   int infoPanelHidden = 0;
   int paneCameraSet = 1;
+  int noActivePane = 0;
   uint32_t allowedSlots = 0xF;
   void (*onLoad)(int slot) = nullptr;
   void (*onRemove)(CWorld* world) = nullptr;
