@@ -5,6 +5,7 @@
 
 #include "app/startup_services.h"
 #include "core/settings.h"
+#include "core/sound/sound_pack.h"
 #include "core/sound/sound_sample.h"
 #include "core/text_map.h"
 #include "game/game_flow.h"
@@ -30,6 +31,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
     GetTextMap().InitHashTable(1511);
     CreateParamHashTables(199, 101);
     SetSampleCacheBuckets(1009);
+    SetSoundPackCacheBuckets(101);
   }
   void InitGameData() override {
     LoadParameterDatabase();
