@@ -150,6 +150,9 @@ struct CStartupServices {
 // member is the program's own (app/sound_startup.cpp).
 CStartupServices StandInStartupServices();
 CSoundStartup* ProgramSoundStartup();
+// The graphics layer's: the JPEG library, the fixed textures, the models, the purge and the
+// cameras.
+CGraphicsStartup* ProgramGraphicsStartup();
 
 // The program's services, the stand-ins until the subsystems install their own.
 CStartupServices& GetStartupServices();

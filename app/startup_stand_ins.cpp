@@ -10,10 +10,8 @@
 #include "core/text_map.h"
 #include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
-#include "graphics/camera.h"
 #include "graphics/device_open.h"
-#include "graphics/jpeg_binding.h"
-#include "graphics/texture.h"
+#include "graphics/object_model.h"
 #include "objects/order_kinds.h"
 #include "platform/code_page.h"
 #include "script/script_library.h"
@@ -30,6 +28,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void CreateGameHashTables() override {
     GetTextMap().InitHashTable(1511);
     CreateParamHashTables(199, 101);
+    CreateModelCacheTable(503);
     SetSampleCacheBuckets(1009);
     SetSoundPackCacheBuckets(101);
   }
@@ -75,21 +74,6 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// The graphics layer binds the JPEG library, resets and releases its cameras and purges the
-// retained textures; it has no models or fixed textures yet, so there is nothing else to load or
-// release.
-class CStandInGraphicsStartup : public CGraphicsStartup {
- public:
-  void BindJpegLibrary(const char* libraryName) override { ::BindJpegLibrary(libraryName); }
-  void UnbindJpegLibrary() override { ::UnbindJpegLibrary(); }
-  void LoadFixedTextures() override {}
-  void ReleaseFixedTextures() override {}
-  void ReleaseAllObjectModels() override {}
-  void PurgeTextures() override { ::PurgeTextures(); }
-  void ResetCameras() override { ::ResetCameras(); }
-  void ReleaseCameraTargets() override { ::ReleaseCameraTargets(); }
-};
-
 // No Direct3D back end yet: no objects to make or release.
 class CStandInDirect3DStartup : public CDirect3DStartup {
  public:
@@ -120,9 +104,8 @@ class CStandInGuiStartup : public CGuiStartup {
 // of static objects have begun to run.
 CStartupServices StandInStartupServices() {
   static CStandInGameFlowStartup* gameFlow = new CStandInGameFlowStartup;
-  static CStandInGraphicsStartup* graphics = new CStandInGraphicsStartup;
   static CStandInDirect3DStartup* direct3D = new CStandInDirect3DStartup;
   static CStandInSceneStartup* scene = new CStandInSceneStartup;
   static CStandInGuiStartup* gui = new CStandInGuiStartup;
-  return {gameFlow, graphics, direct3D, scene, ProgramSoundStartup(), gui};
+  return {gameFlow, ProgramGraphicsStartup(), direct3D, scene, ProgramSoundStartup(), gui};
 }

@@ -8,6 +8,7 @@
 
 #include "app/camera_world_service.h"
 #include "app/frame_loop.h"
+#include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "app/script_sound_link.h"
@@ -132,6 +133,8 @@ const CStartupStep kStaticSteps[] = {
        RemoveWorldServicesLink();
        RemoveTextureRegistry();
      }},
+    // The world's view of the object models.
+    {"InstallModelServices", InstallModelServices, RemoveModelServices},
     // The cameras read the worlds through their service; the game options reach the cameras,
     // the stereo sign and the renderer fields through the graphics layer's sink.
     {"InstallCameraServices", [] {

@@ -66,10 +66,21 @@ class CHashTable {
 
   // 1 when the key was there.
   int Remove(Arg key) {
+    return RemoveFirst(key, [](const Value&) { return true; });
+  }
+  // Removes the key's node that holds this value, leaving other nodes of an equal key; 1 when
+  // there was one.
+  int RemoveEntry(Arg key, const Value& value) {
+    return RemoveFirst(key, [&value](const Value& held) { return held == value; });
+  }
+
+ private:
+  template <class Match>
+  int RemoveFirst(Arg key, Match match) {
     if (!m_buckets) return 0;
     for (Node** link = &m_buckets[BucketOf(key)]; *link; link = &(*link)->next) {
       Node* node = *link;
-      if (!Traits::Equal(node->key, key)) continue;
+      if (!Traits::Equal(node->key, key) || !match(node->value)) continue;
       *link = node->next;
       node->~Node();
       GiveSlot(node);
@@ -79,6 +90,7 @@ class CHashTable {
     return 0;
   }
 
+ public:
   void RemoveAll() {
     for (int b = 0; m_buckets && b < m_bucketCount; ++b) {
       for (Node* n = m_buckets[b]; n;) {

@@ -2,6 +2,7 @@
 #include "game/script_game_flow.h"
 
 #include "game/game_flow.h"
+#include "game/game_flow_stand_ins.h"
 #include "graphics/renderer_ops.h"
 #include "scriptapi/script_neighbour_stand_ins.h"
 #include "world/game_flow_state.h"
@@ -14,6 +15,8 @@ constexpr uint32_t kGameFlagQuitOnMenu = 0x200000;
 
 class CLeastScriptGameFlow : public CNoScriptGameFlow {
  public:
+  // The interface as the start-up builds it: the cursor on the new screen.
+  void InitInterface(int width, int height, const char*, int) override { StandInInitInterface(width, height); }
   void GetScreenSize(int* width, int* height) override {
     *width = static_cast<int>(RendererOps.screenWidthF);
     *height = static_cast<int>(RendererOps.screenHeightF);

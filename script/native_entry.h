@@ -79,17 +79,20 @@ namespace native_entry {
 // Reached only when a list line is malformed; being no constant expression, it stops the build.
 inline void BadListLine(const char*) {}
 
-consteval void Require(bool ok, const char* why) {
+// The helpers below are constexpr rather than consteval because clang 14 refuses consteval calls
+// inside function templates; only the consteval builders call them, so all runs at compile time.
+
+constexpr void Require(bool ok, const char* why) {
   if (!ok) BadListLine(why);
 }
 
-consteval std::string_view Trim(std::string_view text) {
+constexpr std::string_view Trim(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
-consteval ScriptTypeCode TypeNamed(std::string_view name) {
+constexpr ScriptTypeCode TypeNamed(std::string_view name) {
   constexpr std::pair<std::string_view, ScriptTypeCode> kNames[] = {
       {"void", kVoidType},          {"int", kIntType},
       {"string", kStringType},      {"int array", kIntArrayType},
@@ -108,7 +111,7 @@ consteval ScriptTypeCode TypeNamed(std::string_view name) {
 
 // Reads "int x3, string, map object" (an empty text: no arguments) into codes; returns the count.
 template <size_t N>
-consteval int ParseArguments(std::string_view text, ScriptTypeCode (&out)[N], int count = 0) {
+constexpr int ParseArguments(std::string_view text, ScriptTypeCode (&out)[N], int count = 0) {
   text = Trim(text);
   while (!text.empty()) {
     size_t comma = text.find(',');

@@ -32,6 +32,12 @@ uint8_t (&PlaneOf(int level, int variant))[kGridCells][kGridCells] { return Regi
 // Nearness to the block centre.
 int CentreDistance(int x, int y) { return OctagonalDistance((x & 15) - 8, (y & 15) - 8); }
 
+// Whether a move can lead from one rectangle into the other: a path between two regions needs
+// a cell of each within one cell of the other.
+bool RectsTouch(const CGridRect& a, const CGridRect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
 bool IsBlock(int bx, int by) { return bx >= 0 && bx < kGridBlocks && by >= 0 && by < kGridBlocks; }
 
 }  // namespace
@@ -205,7 +211,7 @@ void LinkBlockRegions(int bx1, int by1, int bx2, int by2, int level, const CGrid
     for (int j = 0; j < second.GetSize(); ++j) {
       CGridRegion* s = second[j];
       PrepareSearchAreaIn(area, r, s, nullptr);
-      if (r->MovementClass() != s->MovementClass()) continue;
+      if (r->MovementClass() != s->MovementClass() || !RectsTouch(r->rect, s->rect)) continue;
       uint32_t c = RegionLinkCost(r->anchorX, r->anchorY, s->anchorX, s->anchorY, level, r->Variant(), i + 1, j + 1);
       if (c) r->LinkWith(s, static_cast<uint16_t>(c));
     }

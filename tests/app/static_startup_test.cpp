@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/camera_world_service.h"
+#include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "core/console.h"
 #include "core/file_system.h"
@@ -36,6 +37,7 @@
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
 #include "world/map_panel_state.h"
+#include "world/object_services.h"
 #include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
@@ -63,7 +65,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // input, the input's console entries, the sound's services and options, the input's options,
       // and the game flow's part of the script interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
-      "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallCameraServices", "InstallOpenGLBackEnd",
+      "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallModelServices",
+      "InstallCameraServices", "InstallOpenGLBackEnd",
       "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
@@ -114,6 +117,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   CTexture* probe = GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32);
   EXPECT_NE(probe, nullptr) << "the registry makes the debug screen's textures";
   if (probe) GetScreenGraphics().ReleaseTexture(probe);
+  EXPECT_EQ(&ModelServices(), &GraphicsModelServices());
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
@@ -145,21 +149,22 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the texture registry, the cameras' world service, the Glide texture memory, the
+  // text table, the texture registry, the model services, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
   // world inputs, the script interface's hooks, the campaign state, the script services and the
   // game's sounds.
-  ASSERT_EQ(g_cleanUps.size(), 27u);
-  EXPECT_EQ(g_cleanUps[14], &ClearGlideTextureMemory);
-  EXPECT_EQ(g_cleanUps[16], &FreeSquareObjectLists) << "the globals' releases in their order";
-  EXPECT_EQ(g_cleanUps[17], &ReleaseRegionLists);
-  EXPECT_EQ(g_cleanUps[20], &ReleaseMapPanelState);
+  ASSERT_EQ(g_cleanUps.size(), 28u);
+  EXPECT_EQ(g_cleanUps[15], &ClearGlideTextureMemory);
+  EXPECT_EQ(g_cleanUps[17], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[18], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[21], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
   EXPECT_NE(&GetCameraWorld(), &WorldCameraService());
   EXPECT_EQ(MissionHostFactory(), nullptr);
   EXPECT_EQ(GetScreenGraphics().CreateBlankTexture(4, 4, kTextureFormat32), nullptr);
+  EXPECT_NE(&ModelServices(), &GraphicsModelServices());
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";

@@ -11,6 +11,7 @@
 #include "core/console.h"
 #include "game/script_game_flow.h"
 #include "graphics/camera.h"
+#include "media/keyboard_mouse.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "tests/scriptapi/script_interface_fixture.h"
@@ -158,7 +159,7 @@ TEST_F(GameFlowTest, TheInterfaceStepRunsTheQueuedLoads) {
   EXPECT_TRUE(flowLog.empty());
 }
 
-TEST_F(GameFlowTest, TheDayClockMovesToAPhaseOfTodayOrTomorrow) {
+TEST_F(GameFlowTest, TheLeastAnswersMoveTheDayClockAskToQuitAndRebuildTheInterface) {
   InstallScriptGameFlow();
   constexpr uint32_t kDay = 0x4000;
   struct Case {
@@ -178,6 +179,9 @@ TEST_F(GameFlowTest, TheDayClockMovesToAPhaseOfTodayOrTomorrow) {
   }
   ScriptGameFlow().RequestQuitOnMenu(0);
   EXPECT_EQ(GameFlags & 0x200000u, 0x200000u);
+  ScriptGameFlow().InitInterface(320, 200, "InterfaceUSA", 0);
+  EXPECT_EQ(InputCursor.x, 320 * 8 / 2) << "the rebuilt interface centres the cursor";
+  EXPECT_EQ(InputCursor.y, 200 * 8 / 2);
 }
 
 // The script interface's camera calls reach the graphics layer's cameras.

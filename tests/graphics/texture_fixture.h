@@ -1,5 +1,5 @@
 // A graphics fixture with a file system over one test archive, into which tests put texture
-// files made by the texture compiler's library.
+// files made by the texture compiler's library and model files.
 #pragma once
 
 #include <map>
@@ -21,9 +21,10 @@ class TextureFixture : public GraphicsFixture {
   }
 
   // Puts the bytes into the archive under the logical name ("Textures\A.tex"); deflated members
-  // have no size known ahead.
-  void WriteData(const std::string& logicalName, const std::string& bytes, bool deflate = false) {
-    files_[logicalName] = {bytes, deflate};
+  // have no size known ahead; a kind word other than 0 goes into the member's header.
+  void WriteData(const std::string& logicalName, const std::string& bytes, bool deflate = false,
+                 uint32_t kind = 0) {
+    files_[logicalName] = {bytes, deflate, kind};
   }
   void WriteTex(const std::string& logicalName, const CTexFileSource& file, bool deflate = false) {
     WriteData(logicalName, BuildTexFile(file), deflate);
@@ -38,7 +39,10 @@ class TextureFixture : public GraphicsFixture {
     CreateFileSystem();
     CWdArchive archive;
     archive.identity = FindKnownArchive("Textures.wd")->identity;
-    for (const auto& [name, file] : files_) archive.members.push_back(MakeMember(name, file.first, file.second));
+    for (const auto& [name, file] : files_) {
+      archive.members.push_back(MakeMember(name, file.bytes, file.deflate));
+      archive.members.back().kind = file.kind;
+    }
     std::string bytes, error;
     ASSERT_TRUE(BuildArchive(archive, &bytes, &error)) << error;
     dir.WriteFile("data/Textures.wd", bytes);
@@ -53,7 +57,12 @@ class TextureFixture : public GraphicsFixture {
   }
 
  private:
-  std::map<std::string, std::pair<std::string, bool>> files_;
+  struct File {
+    std::string bytes;
+    bool deflate;
+    uint32_t kind;
+  };
+  std::map<std::string, File> files_;
 };
 
 // A single image of w x h words of the picture, with `levels` levels when above 1.

@@ -286,3 +286,40 @@ TEST(TileIndex, DrawsMapOntoTheVariants) {
 }
 
 }  // namespace
+
+namespace {
+
+// Around a corner that takes kind 2, only kind-3 ring corners give tiles: the search finds them,
+// unless the ring's kind is locked, which keeps the ring as it is and refuses the change.
+TEST_F(TileFixup, RingCornersOfALockedKindKeepTheirKind) {
+  AddTile(0, 0, 0, 3, 30);
+  AddTile(0, 0, 3, 3, 31);
+  AddTile(3, 3, 2, 3, 32);
+  AddTile(3, 3, 3, 3, 33);
+  AddTile(0, 3, 0, 3, 34);
+  KindUnlocked[0] = 0;
+  KindUnlocked[2] = 1;
+  EXPECT_EQ(SetCornerKind(2, 0, 10, 10), 0);
+  EXPECT_EQ(TerrainKindMap[9][9] & 7, 0);
+  EXPECT_EQ(TerrainKindMap[10][10] & 7, 0);
+}
+
+TEST_F(TileFixup, RingCornersTakeTheKindThatGivesTiles) {
+  AddTile(0, 0, 0, 3, 30);
+  AddTile(0, 0, 3, 3, 31);
+  AddTile(3, 3, 2, 3, 32);
+  AddTile(3, 3, 3, 3, 33);
+  AddTile(0, 3, 0, 3, 34);
+  ASSERT_EQ(SetCornerKind(2, 0, 10, 10), 1);
+  for (int y = 8; y <= 12; ++y) {
+    for (int x = 8; x <= 12; ++x) {
+      bool ring = x >= 9 && x <= 11 && y >= 9 && y <= 11;
+      int want = x == 10 && y == 10 ? 2 : ring ? 3 : 0;
+      EXPECT_EQ(TerrainKindMap[y][x] & 7, want) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(TerrainTileMap[10][10] & 0x1FF, 32u);
+  EXPECT_EQ(TerrainTileMap[8][8] & 0x1FF, 30u);
+}
+
+}  // namespace

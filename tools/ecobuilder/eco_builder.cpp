@@ -135,7 +135,9 @@ uint32_t CEcoBuilder::AddChoiceDescriptor(uint32_t variableOffset, std::initiali
 
 uint32_t CEcoBuilder::AddCaption(std::string_view key) {
   uint32_t at = AddChoiceDescriptor(0, {});
-  StoreU32(&m_data[at + 20], AddString(key));
+  // The text first: adding it may move the data, which a pointer taken before would miss.
+  uint32_t text = AddString(key);
+  StoreU32(&m_data[at + 20], text);
   return at;
 }
 

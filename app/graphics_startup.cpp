@@ -1,0 +1,72 @@
+// The start-up's calls into the graphics layer, and the world's view of the object models over
+// the graphics layer's model cache.
+#include "app/graphics_startup.h"
+
+#include "app/startup_services.h"
+#include "graphics/camera.h"
+#include "graphics/jpeg_binding.h"
+#include "graphics/object_model.h"
+#include "graphics/texture.h"
+#include "world/object_services.h"
+#include "world/position.h"
+
+namespace {
+
+class CProgramGraphicsStartup : public CGraphicsStartup {
+ public:
+  void BindJpegLibrary(const char* libraryName) override { ::BindJpegLibrary(libraryName); }
+  void UnbindJpegLibrary() override { ::UnbindJpegLibrary(); }
+  void LoadFixedTextures() override { ::LoadFixedTextures(); }
+  void ReleaseFixedTextures() override { ::ReleaseFixedTextures(); }
+  void ReleaseAllObjectModels() override { ::ReleaseAllObjectModels(); }
+  void PurgeTextures() override { ::PurgeTextures(); }
+  void ResetCameras() override { ::ResetCameras(); }
+  void ReleaseCameraTargets() override { ::ReleaseCameraTargets(); }
+};
+
+// Channel 0 of the frame counts loops; the mount bytes are the point's heading and angle.
+class CGraphicsModelServices : public CModelServices {
+ public:
+  CObjectModel* GetObjectModel(const char* name) override { return ::GetObjectModel(name); }
+  void ReleaseObjectModel(CObjectModel* model) override {
+    if (model) ::ReleaseObjectModel(model);
+  }
+  int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override {
+    int16_t turned[3];
+    if (!model || !::RotateAttachPoint(model, index, heading, turned)) return 0;
+    out->x = static_cast<uint16_t>(turned[0]);
+    out->y = static_cast<uint16_t>(turned[1]);
+    out->z = static_cast<uint16_t>(turned[2]);
+    return 1;
+  }
+  int GetLoopFrameCount(const CObjectModel* model) override { return model ? model->frameCounts[0] : 0; }
+  uint32_t GetFootprint(const CObjectModel* model, int sector) override {
+    return model && sector >= 0 && sector < 4 ? static_cast<uint32_t>(model->footprintWords[sector]) : 0;
+  }
+  uint64_t GetLinkMask(const CObjectModel* model, int sector) override {
+    return model && sector >= 0 && sector < 4 ? model->footprintSides[sector] : 0;
+  }
+  void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {
+    for (int i = 0; i < 4; ++i) extents[i] = model ? static_cast<uint16_t>(model->extents[i]) : 0;
+  }
+  int GetModelHeight(const CObjectModel* model) override { return model ? model->collisionHeights[0] / 256 : 0; }
+  int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) override {
+    if (!model || index < 0 || index >= kAttachPointCount || model->attachPoints[index].x == kUnusedPoint) return 0;
+    *centre = model->attachPoints[index].heading;
+    *halfArc = model->attachPoints[index].angle;
+    return 1;
+  }
+};
+
+CGraphicsModelServices g_modelServices;
+
+}  // namespace
+
+CGraphicsStartup* ProgramGraphicsStartup() {
+  static CProgramGraphicsStartup* graphics = new CProgramGraphicsStartup;
+  return graphics;
+}
+
+CModelServices& GraphicsModelServices() { return g_modelServices; }
+void InstallModelServices() { SetModelServices(&g_modelServices); }
+void RemoveModelServices() { SetModelServices(nullptr); }

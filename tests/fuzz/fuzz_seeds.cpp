@@ -1,0 +1,189 @@
+// Writes the seed inputs of the fuzz targets that the demo data does not give, each made by the
+// project's own writers: fuzz_seeds <corpus folder> fills <corpus folder>/<target>/.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/archive.h"
+#include "core/memory_stream.h"
+#include "core/object_stream.h"
+#include "platform/jpeg.h"
+#include "tools/ecobuilder/eco_builder.h"
+#include "tools/lanc/lan_compile.h"
+#include "tools/parc/par_source.h"
+#include "tools/wavgen/wav_gen.h"
+#include "tools/wpkpack/wpk_pack.h"
+#include "tools/wdpack/wd_pack.h"
+#include "world/game_object.h"
+#include "world/order.h"
+
+namespace {
+
+std::string g_root;
+
+void Write(const std::string& target, const std::string& name, const std::string& bytes) {
+  std::filesystem::create_directories(g_root + "/" + target);
+  FILE* file = fopen((g_root + "/" + target + "/" + name).c_str(), "wb");
+  if (!file) return;
+  fwrite(bytes.data(), 1, bytes.size(), file);
+  fclose(file);
+}
+
+std::string ScriptProgram() {
+  CEcoBuilder eco;
+  uint32_t text = eco.AddString("seed");
+  eco.BeginFunction(0);
+  eco.PushDataAddress(text);
+  eco.CallNative(7, 1);
+  eco.Ret(0);
+  eco.BeginEvent(1);
+  eco.Emit(kX86Push, CX86Operand::Imm(3));
+  eco.CallNative(2, 1);
+  eco.Ret(4);
+  eco.BeginState(0);
+  eco.Ret(0);
+  std::string bytes;
+  return eco.Build(&bytes) ? bytes : std::string();
+}
+
+std::string Jpeg() {
+  using namespace pal::jpeg;
+  std::vector<uint8_t> picture(16 * 8 * 3);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 7);
+  std::vector<uint8_t> stream(16 * 1024);
+  JpegProperties p{};
+  ijlInit(&p);
+  p.dibBytes = picture.data();
+  p.dibWidth = 16;
+  p.dibHeight = 8;
+  p.jpegBytes = stream.data();
+  p.jpegSize = static_cast<int32_t>(stream.size());
+  int32_t result = ijlWrite(&p, kWriteWholeImage);
+  ijlFree(&p);
+  return result == kOk ? std::string(stream.begin(), stream.begin() + p.jpegSize) : std::string();
+}
+
+void Le(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i, value >>= 8) out += static_cast<char>(i < 4 ? value & 0xFF : 0);
+}
+
+// A 24-bit bottom-up bitmap of 5 x 3 pixels, its rows padded to 4 bytes.
+std::string Bitmap() {
+  const int width = 5, height = 3, stride = (width * 3 + 3) & ~3;
+  std::string b = "BM";
+  Le(b, 54 + stride * height, 4);
+  Le(b, 0, 4);
+  Le(b, 54, 4);
+  Le(b, 40, 4);
+  Le(b, width, 4);
+  Le(b, height, 4);
+  Le(b, 1, 2);
+  Le(b, 24, 2);
+  Le(b, 0, 4);
+  Le(b, stride * height, 4);
+  Le(b, 0, 16);
+  for (int i = 0; i < stride * height; ++i) b += static_cast<char>(i * 13);
+  return b;
+}
+
+std::string Archive(bool compressed) {
+  CWdArchive archive;
+  archive.identity = FindKnownArchive("Spare1.wd") ? FindKnownArchive("Spare1.wd")->identity : pal::Guid();
+  archive.time = 133485408000000000ull;
+  archive.compressed = compressed;
+  archive.members.push_back(MakeMember("Text\\Plain.txt", "a plain member\n"));
+  archive.members.push_back(MakeMember("Text\\Packed.txt", std::string(200, 'z'), true));
+  archive.members.push_back(MakeLink("Text\\Link.txt", "Text\\Plain.txt"));
+  std::string bytes, error;
+  return BuildArchive(archive, &bytes, &error) ? bytes : std::string();
+}
+
+std::string Language() {
+  std::vector<lanc::LanEntry> entries = {{"translateSeedOne", u"First"}, {"translateSeedTwo", u"<0> of <1>"}};
+  return lanc::BuildLanguageFile(entries);
+}
+
+// The demo's parameter file as its reader sees it, after the common header.
+std::string Parameters() {
+  std::ifstream source(DEMO_PARAMETERS);
+  std::stringstream text;
+  text << source.rdbuf();
+  CParFile file;
+  std::string error;
+  return ParseParText(text.str(), &file, &error) ? EncodePar(file) : std::string();
+}
+
+// A demo file as its target takes it: the form byte, then the member's stored bytes.
+std::string DemoMember(const std::string& file) {
+  CWdMember member;
+  std::string error;
+  if (!MemberFromFile(std::string(DEMO_DATA) + "/" + file, "x", false, &member, &error)) return std::string();
+  char form = static_cast<char>((member.kind ? 1 : 0) | (member.flags & eMemberCompressed ? 2 : 0));
+  return std::string(1, form) + member.stored;
+}
+
+std::string OrderGraph() {
+  auto* order = new COrder(7);
+  order->params[0] = 12;
+  order->value = 3;
+  auto* target = new CGameObject;
+  order->SetTarget(target);
+  ReleasePersistentRef(target);
+  uint8_t* data = nullptr;
+  int32_t count = 0;
+  {
+    CObjectStream stream;
+    auto* inner = new CMemoryStream;
+    inner->Open(&data, &count, eStreamWrite);
+    stream.Attach(inner);
+    stream.WriteObjectRef(order);
+    stream.Close();
+  }
+  ReleasePersistentRef(order);
+  std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+  free(data);
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+    return 2;
+  }
+  g_root = argv[1];
+  Write("script_program", "seed.eco", ScriptProgram());
+  Write("jpeg", "seed.jpg", Jpeg());
+  Write("splash", "seed.bmp", Bitmap());
+  Write("archive", "plain.wd", std::string(1, '\0') + Archive(false));
+  Write("archive", "compressed.wd", std::string(1, '\1') + Archive(true));
+  Write("file_header", "archive.wd", Archive(false));
+  Write("language", "seed.lan", Language());
+  Write("object_stream", "order.sav", OrderGraph());
+  Write("parameters", "brannock.par", Parameters());
+  Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
+  Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));
+  Write("console", "seed.txt", "Display.Show 1\nquit 0\n@missing.txt\n#\n");
+  Write("placement_lines", "unit.txt", "8, 18, 0, 64, 3, 100, 0, 0, -1, -1, -1, -1, -1 DEPOT");
+  Write("placement_lines", "arcade.txt", "arcade 8, 18, 0, 64, 3, 100, 0, 0, -1, 7, 12 HAWK # CANNON");
+  Write("placement_lines", "bridge.txt", "bridge SPAN 3, 4, 5, 6, 7");
+  Write("mount_list", "seed.txt", "a/>\\*.wd;a\\b/*.txt;Players/*;a/b/c/x.wd");
+  Write("settings", "user.reg",
+        "; vantorra "
+        "settings\n[Software\\Tessarine\\Vantorra\\Demo\\FileSystem]\n\"DataPath\"=\"Z:\\\\data/*.wd\"\n"
+        "\"Count\"=dword:0000001e\n");
+  CWpkGroups pack;
+  pack.groups[0] = {{60, "Fuzz.wav"}, {100, "missing.wav"}};
+  pack.groups[1] = {{40, "Fuzz.wav"}};
+  Write("sounds", "pack.wpk", std::string(1, '\1') + BuildWpkFile(pack));
+  CWavSignalSpec tone;
+  tone.rate = 22050;
+  tone.channels = 1;
+  tone.seconds = 0.01;
+  Write("sounds", "tone.wav", std::string(1, '\0') + BuildWavFile(tone));
+  return 0;
+}
