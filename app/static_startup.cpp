@@ -38,6 +38,7 @@
 #include "graphics/opengl/gl_device.h"
 #include "graphics/texture.h"
 #include "media/keyboard_mouse.h"
+#include "objects/movement/route_search.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -192,6 +193,8 @@ const CStartupStep kStaticSteps[] = {
        InstallScriptGraphics();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
+       GameFlowHooks().resetRouteSearchBudget = ResetRouteSearchBudget;
+       GameFlowHooks().advanceRouteSearchBudget = AdvanceRouteSearchBudget;
        RegisterGameFlowConsoleEntries();
      },
      nullptr},

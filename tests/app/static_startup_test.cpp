@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "game/game_flow.h"
 #include "graphics/back_end.h"
 #include "graphics/camera_world.h"
 #include "graphics/glide/glide_texture_memory.h"
@@ -26,6 +27,7 @@
 #include "graphics/screen_capture.h"
 #include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
+#include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
 #include "scene/scene_neighbours.h"
@@ -133,6 +135,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
+  EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
+  EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 768, 806})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
