@@ -35,6 +35,7 @@ void InstallEffectHooks() {
 int RegisterObjectClasses() {
   InstallPassiveObjectHooks();
   InstallEffectHooks();
+  InstallAttachedEffectHooks();
   InstallProjectileHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }
