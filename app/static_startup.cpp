@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/camera_world_service.h"
+#include "app/effect_nodes_link.h"
 #include "app/frame_loop.h"
 #include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
@@ -136,6 +137,8 @@ const CStartupStep kStaticSteps[] = {
      }},
     // The world's view of the object models.
     {"InstallModelServices", InstallModelServices, RemoveModelServices},
+    // The scene reads the attached effects' trails.
+    {"InstallEffectNodesLink", InstallEffectNodesLink, RemoveEffectNodesLink},
     // The cameras read the worlds through their service; the game options reach the cameras,
     // the stereo sign and the renderer fields through the graphics layer's sink.
     {"InstallCameraServices", [] {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/camera_world_service.h"
+#include "app/effect_nodes_link.h"
 #include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "core/console.h"
@@ -68,7 +69,7 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // and the game flow's part of the script interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallModelServices",
-      "InstallCameraServices", "InstallOpenGLBackEnd",
+      "InstallEffectNodesLink", "InstallCameraServices", "InstallOpenGLBackEnd",
       "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
@@ -154,15 +155,16 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the texture registry, the model services, the cameras' world service, the Glide texture memory, the
+  // text table, the texture registry, the model services, the scene's trail walk, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
   // world inputs, the script interface's hooks, the campaign state, the script services and the
   // game's sounds.
-  ASSERT_EQ(g_cleanUps.size(), 28u);
-  EXPECT_EQ(g_cleanUps[15], &ClearGlideTextureMemory);
-  EXPECT_EQ(g_cleanUps[17], &FreeSquareObjectLists) << "the globals' releases in their order";
-  EXPECT_EQ(g_cleanUps[18], &ReleaseRegionLists);
-  EXPECT_EQ(g_cleanUps[21], &ReleaseMapPanelState);
+  ASSERT_EQ(g_cleanUps.size(), 29u);
+  EXPECT_EQ(g_cleanUps[14], &RemoveEffectNodesLink);
+  EXPECT_EQ(g_cleanUps[16], &ClearGlideTextureMemory);
+  EXPECT_EQ(g_cleanUps[18], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[19], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[22], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
