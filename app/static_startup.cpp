@@ -9,6 +9,7 @@
 #include "app/camera_world_service.h"
 #include "app/frame_loop.h"
 #include "app/graphics_startup.h"
+#include "app/model_object_access.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "app/world_services_link.h"
@@ -131,8 +132,15 @@ const CStartupStep kStaticSteps[] = {
        RemoveWorldServicesLink();
        RemoveTextureRegistry();
      }},
-    // The world's view of the object models.
-    {"InstallModelServices", InstallModelServices, RemoveModelServices},
+    // The world's view of the object models, and the mesh drawing's view of world objects.
+    {"InstallModelServices", [] {
+       InstallModelServices();
+       InstallModelObjectAccess();
+     },
+     [] {
+       RemoveModelObjectAccess();
+       RemoveModelServices();
+     }},
     // The cameras read the worlds through their service; the game options reach the cameras,
     // the stereo sign and the renderer fields through the graphics layer's sink.
     {"InstallCameraServices", [] {
