@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/camera_world_service.h"
+#include "app/effect_nodes_link.h"
 #include "app/frame_loop.h"
 #include "app/graphics_startup.h"
 #include "app/model_object_access.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
+#include "app/script_sound_link.h"
 #include "app/world_services_link.h"
 #include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
@@ -23,6 +25,7 @@
 #include "core/processor.h"
 #include "core/settings.h"
 #include "core/shell_services.h"
+#include "core/sound/game_sounds.h"
 #include "core/splash_window.h"
 #include "core/str.h"
 #include "core/text_map.h"
@@ -39,6 +42,7 @@
 #include "graphics/opengl/gl_device.h"
 #include "graphics/texture.h"
 #include "media/keyboard_mouse.h"
+#include "objects/movement/route_search.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -141,6 +145,8 @@ const CStartupStep kStaticSteps[] = {
        RemoveModelObjectAccess();
        RemoveModelServices();
      }},
+    // The scene reads the attached effects' trails.
+    {"InstallEffectNodesLink", InstallEffectNodesLink, RemoveEffectNodesLink},
     // The cameras read the worlds through their service; the game options reach the cameras,
     // the stereo sign and the renderer fields through the graphics layer's sink.
     {"InstallCameraServices", [] {
@@ -192,6 +198,15 @@ const CStartupStep kStaticSteps[] = {
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
+    // The sound's world services, volume options and sound tick; the input's sink wraps its sink.
+    {"InstallGameSounds", [] {
+       InstallGameSounds();
+       InstallScriptSoundLink();
+     },
+     [] {
+       RemoveScriptSoundLink();
+       RemoveGameSounds();
+     }},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
     // The game flow's and the graphics layer's answers to the script interface, the game flow's
     // hooks into the frame loop and its console command.
@@ -200,6 +215,8 @@ const CStartupStep kStaticSteps[] = {
        InstallScriptGraphics();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
+       GameFlowHooks().resetRouteSearchBudget = ResetRouteSearchBudget;
+       GameFlowHooks().advanceRouteSearchBudget = AdvanceRouteSearchBudget;
        RegisterGameFlowConsoleEntries();
      },
      nullptr},
