@@ -7,10 +7,12 @@
 #include <string>
 
 #include "app/camera_world_service.h"
+#include "app/effect_nodes_link.h"
 #include "app/frame_loop.h"
 #include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
+#include "app/script_sound_link.h"
 #include "app/world_services_link.h"
 #include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
@@ -22,6 +24,7 @@
 #include "core/processor.h"
 #include "core/settings.h"
 #include "core/shell_services.h"
+#include "core/sound/game_sounds.h"
 #include "core/splash_window.h"
 #include "core/str.h"
 #include "core/text_map.h"
@@ -38,6 +41,7 @@
 #include "graphics/opengl/gl_device.h"
 #include "graphics/texture.h"
 #include "media/keyboard_mouse.h"
+#include "objects/movement/route_search.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -133,6 +137,8 @@ const CStartupStep kStaticSteps[] = {
      }},
     // The world's view of the object models.
     {"InstallModelServices", InstallModelServices, RemoveModelServices},
+    // The scene reads the attached effects' trails.
+    {"InstallEffectNodesLink", InstallEffectNodesLink, RemoveEffectNodesLink},
     // The cameras read the worlds through their service; the game options reach the cameras,
     // the stereo sign and the renderer fields through the graphics layer's sink.
     {"InstallCameraServices", [] {
@@ -184,6 +190,15 @@ const CStartupStep kStaticSteps[] = {
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
+    // The sound's world services, volume options and sound tick; the input's sink wraps its sink.
+    {"InstallGameSounds", [] {
+       InstallGameSounds();
+       InstallScriptSoundLink();
+     },
+     [] {
+       RemoveScriptSoundLink();
+       RemoveGameSounds();
+     }},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
     // The game flow's and the graphics layer's answers to the script interface, the game flow's
     // hooks into the frame loop and its console command.
@@ -192,6 +207,8 @@ const CStartupStep kStaticSteps[] = {
        InstallScriptGraphics();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
+       GameFlowHooks().resetRouteSearchBudget = ResetRouteSearchBudget;
+       GameFlowHooks().advanceRouteSearchBudget = AdvanceRouteSearchBudget;
        RegisterGameFlowConsoleEntries();
      },
      nullptr},

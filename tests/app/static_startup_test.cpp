@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/camera_world_service.h"
+#include "app/effect_nodes_link.h"
 #include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "core/console.h"
@@ -19,6 +20,7 @@
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "game/game_flow.h"
 #include "graphics/back_end.h"
 #include "graphics/camera_world.h"
 #include "graphics/glide/glide_texture_memory.h"
@@ -26,6 +28,7 @@
 #include "graphics/screen_capture.h"
 #include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
+#include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
 #include "scene/scene_neighbours.h"
@@ -41,6 +44,7 @@
 #include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
+#include "world/object_services.h"
 #include "world/world_services.h"
 
 namespace {
@@ -61,16 +65,17 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // Glide back ends, the debug text screen, the math tables, the classes of the world, the back
       // ends' world inputs, the classes of the units, buildings and weapons, of the script runtime and of the script interface with the
       // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
-      // input, the input's console entries and options, and the game flow's part of the script
-      // interface.
+      // input, the input's console entries, the sound's services and options, the input's options,
+      // and the game flow's part of the script interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallModelServices",
-      "InstallCameraServices", "InstallOpenGLBackEnd",
+      "InstallEffectNodesLink", "InstallCameraServices", "InstallOpenGLBackEnd",
       "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState", "InstallScriptServices",
-      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries", "InstallInputOptionSink",
+      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries", "InstallGameSounds",
+      "InstallInputOptionSink",
       "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
@@ -131,8 +136,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
+  // The sound's own services: a handle without a record still gets an (empty) bank.
+  CSoundBank* bank = SoundServices().GetSoundBank(-1);
+  EXPECT_NE(bank, nullptr);
+  SoundServices().ReleaseSoundBank(bank);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
+  EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
+  EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 209, 712, 713, 766, 768, 806})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
@@ -143,14 +155,16 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the texture registry, the model services, the cameras' world service, the Glide texture memory, the
+  // text table, the texture registry, the model services, the scene's trail walk, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
-  // world inputs, the script interface's hooks, the campaign state and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 27u);
-  EXPECT_EQ(g_cleanUps[15], &ClearGlideTextureMemory);
-  EXPECT_EQ(g_cleanUps[17], &FreeSquareObjectLists) << "the globals' releases in their order";
-  EXPECT_EQ(g_cleanUps[18], &ReleaseRegionLists);
-  EXPECT_EQ(g_cleanUps[21], &ReleaseMapPanelState);
+  // world inputs, the script interface's hooks, the campaign state, the script services and the
+  // game's sounds.
+  ASSERT_EQ(g_cleanUps.size(), 29u);
+  EXPECT_EQ(g_cleanUps[14], &RemoveEffectNodesLink);
+  EXPECT_EQ(g_cleanUps[16], &ClearGlideTextureMemory);
+  EXPECT_EQ(g_cleanUps[18], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[19], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[22], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);
