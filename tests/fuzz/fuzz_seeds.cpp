@@ -10,6 +10,8 @@
 #include "core/archive.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
+#include "objects/movable.h"
+#include "objects/objects_setup.h"
 #include "platform/jpeg.h"
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/lanc/lan_compile.h"
@@ -19,6 +21,7 @@
 #include "tools/wdpack/wd_pack.h"
 #include "world/game_object.h"
 #include "world/order.h"
+#include "world/world_setup.h"
 
 namespace {
 
@@ -125,13 +128,8 @@ std::string DemoMember(const std::string& file) {
   return std::string(1, form) + member.stored;
 }
 
-std::string OrderGraph() {
-  auto* order = new COrder(7);
-  order->params[0] = 12;
-  order->value = 3;
-  auto* target = new CGameObject;
-  order->SetTarget(target);
-  ReleasePersistentRef(target);
+// The graph of the root written through an object stream; the root is released.
+std::string Graph(CPersistentObject* root) {
   uint8_t* data = nullptr;
   int32_t count = 0;
   {
@@ -139,16 +137,57 @@ std::string OrderGraph() {
     auto* inner = new CMemoryStream;
     inner->Open(&data, &count, eStreamWrite);
     stream.Attach(inner);
-    stream.WriteObjectRef(order);
+    stream.WriteObjectRef(root);
     stream.Close();
   }
-  ReleasePersistentRef(order);
+  ReleasePersistentRef(root);
   std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
   free(data);
   return bytes;
 }
 
+std::string OrderGraph() {
+  auto* order = new COrder(7);
+  order->params[0] = 12;
+  order->value = 3;
+  auto* target = new CGameObject;
+  order->SetTarget(target);
+  ReleasePersistentRef(target);
+  return Graph(order);
+}
+
+// A waiting movable with a pending command at a target, a running order and a name.
+std::string MovableGraph() {
+  auto* movable = new CMovable;
+  movable->m_awake = 1;
+  movable->SetCommandWithValue(eCommandWait, 9);
+  movable->SetCommandAtPoint(eCommandMoveTo, 3, 4, 1);
+  movable->m_command.target = new CMovable;
+  movable->SetName(CWideStr(u"Seed"));
+  auto* order = new COrder(13);
+  movable->ExecuteOrder(order);
+  ReleasePersistentRef(order);
+  return Graph(movable);
+}
+
 }  // namespace
+
+// A fonts cache file of the fuzz target's key: height 16, weight 400, face "Fuzz", stamp 1, 2, 3.
+std::string FontsCacheFile() {
+  std::string b;
+  auto dword = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i));
+  };
+  dword(0x01004346);
+  b += std::string("\x10\0\x90\x01", 4);
+  dword(0);
+  dword(1);
+  dword(4);
+  b += "Fuzz";
+  for (int c = 0; c < 65536; ++c) dword(c < 65535 ? 6 : 0);
+  for (uint32_t v : {1u, 2u, 0u, 3u, 0u}) dword(v);
+  return b;
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -163,7 +202,11 @@ int main(int argc, char** argv) {
   Write("archive", "compressed.wd", std::string(1, '\1') + Archive(true));
   Write("file_header", "archive.wd", Archive(false));
   Write("language", "seed.lan", Language());
+  Write("fonts_cache", "seed.tmp", FontsCacheFile());
+  RegisterWorldClasses();
+  RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
+  Write("object_stream", "movable.sav", MovableGraph());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));
