@@ -176,13 +176,14 @@ CObjectStream& CObjectStream::ReadObjectRef(CSerializable*& slot) {
   ++m_depth;
   int loaded = object->Load(*this);
   --m_depth;
-  if (!loaded) {
+  // An object that failed, or that read itself but left the stream failed, is nobody's.
+  if (!loaded || !Good(*this)) {
     m_read.Set(reference, 0);
     delete object;
-    SetError(eStreamMisuse);
+    if (!loaded) SetError(eStreamMisuse);
     return *this;
   }
-  if (Good(*this)) slot = object;
+  slot = object;
   return *this;
 }
 
