@@ -46,6 +46,9 @@ enum : uint32_t {
   ePlaceJitterMask = 0x300,
 };
 
+// The sides of a footprint bridge cell.
+enum FootprintSide : int { eFootprintNorth = 0, eFootprintEast = 1, eFootprintSouth = 2, eFootprintWest = 3 };
+
 // The map symbol of the construction flags; 0xFF draws none.
 uint8_t MapSymbolOfFlags(uint32_t constructionFlags);
 
@@ -78,6 +81,8 @@ class CPassiveObject : public CMapObject {
   // Marks (code 4) or clears (code 0) the piece's cells; -1 for the cell, level or heading takes
   // the piece's own.
   void SetCellKinds(int code, int cellX, int cellY, int level, int heading) override;
+  // The piece's passage bits over the terrain's (corners and edges close, bridges open).
+  void CloseFootprintLinks() override;
 
   // Writes the piece's own placement line; 1 when it wrote one.
   virtual int Export(CNarrowStr* line);
@@ -97,6 +102,15 @@ class CPassiveObject : public CMapObject {
   void UpdateLights();
   void MarkBridgeSquares(int code, int cellX, int cellY, int heading);
   void MarkPlatformSquares(int code, int cellX, int cellY, int heading);
+
+  void ApplyPassageBits();
+  void ApplyBridgePassage();
+  void ApplyFootprintPassage();
+  // Whether the footprint bridge cell's side opens onto a bridge of the same axis or a bank.
+  int FootprintBridgeJoins(int side, int cellX, int cellY, int level) const;
+  // Whether the cell holds a bridge piece this one joins: the same z, and floating with floating,
+  // else the same category.
+  bool JoinsBridgeOn(int cellX, int cellY) const;
 
   // Joining with neighbouring bridge and self-joining pieces comes with the passage rules.
   void JoinBridgeNeighbours() {}
