@@ -52,6 +52,8 @@ enum FootprintSide : int { eFootprintNorth = 0, eFootprintEast = 1, eFootprintSo
 // The map symbol of the construction flags; 0xFF draws none.
 uint8_t MapSymbolOfFlags(uint32_t constructionFlags);
 
+struct CJoinPiece;
+
 class CPassiveObject : public CMapObject {
  public:
   static constexpr int kMarkCode = 4;  // occupancy code of a cell taken by an object
@@ -110,11 +112,18 @@ class CPassiveObject : public CMapObject {
   int FootprintBridgeJoins(int side, int cellX, int cellY, int level) const;
   // Whether the cell holds a bridge piece this one joins: the same z, and floating with floating,
   // else the same category.
-  bool JoinsBridgeOn(int cellX, int cellY) const;
+  bool JoinsBridgeOn(int cellX, int cellY, CRefPtr<CMapObject>* piece = nullptr) const;
 
-  // Joining with neighbouring bridge and self-joining pieces comes with the passage rules.
-  void JoinBridgeNeighbours() {}
-  void RejoinAutoJoinNeighbours() {}
+  // Tells the matching bridge pieces next to this one that it joins them.
+  void JoinBridgeNeighbours();
+  // Adds the side (a BridgeSide) to the piece's connections and re-shapes it.
+  void AddBridgeJoin(int side);
+  // The connections of a self-joining piece of the type's category at the cell, from its
+  // neighbours on the level.
+  static int GetAutoJoinMask(int32_t type, int cellX, int cellY, int level);
+  // Re-shapes the self-joining piece for the neighbours it gained, then tells them.
+  void RejoinAutoJoin();
+  void RejoinAutoJoinNeighbours();
 
   uint32_t Flags() const;
   uint32_t PlacementFlags() const;
@@ -128,6 +137,9 @@ class CPassiveObject : public CMapObject {
   int8_t pieceVariant = -1;
 
  private:
+  enum ShapeChange : int { eShapeSame, eShapeChanged, eShapeStopped };
+  // The heading and type of the piece; stopped at a missing record or model.
+  int ChangeShape(CJoinPiece piece);
   // The nearest of the four attachment points from `first`; its index, 0 with none usable.
   uint8_t NearestPoint(int first, bool skipMissing, const CPosition& from, CPosition* out) const;
   void MarkFootprint(int code, int cellX, int cellY, int level, int heading);

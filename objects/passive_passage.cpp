@@ -68,9 +68,10 @@ void CPassiveObject::ApplyPassageBits() {
   }
 }
 
-bool CPassiveObject::JoinsBridgeOn(int cellX, int cellY) const {
+bool CPassiveObject::JoinsBridgeOn(int cellX, int cellY, CRefPtr<CMapObject>* piece) const {
   CRefPtr<CMapObject> found = PieceOn(cellX, cellY);
   auto* other = dynamic_cast<CPassiveObject*>(found.GetHeldObject());
+  if (piece) *piece = found;
   if (!other || other->z != z) return false;
   if (Flags() & eFloatingBridge) return (other->Flags() & eFloatingBridge) != 0;
   return Category(other->typeId) == Category(typeId);

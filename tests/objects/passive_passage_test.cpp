@@ -14,6 +14,7 @@ namespace {
 using vt_test::FootprintWord;
 using vt_test::WorldTest;
 
+// One bridge record per category, so joining a neighbour only turns a piece.
 const char kPassageTypes[] = R"(
 type 1
 record BRIDGE_A
@@ -22,12 +23,28 @@ record BRIDGE_A
   cell 8 "" -1 "" -1 "" -1 "" -1
   cell 16 10
   cell 20 0x1
+type 2
+record BRIDGE_B
+  cell 0 0x201
+  cell 1 "deck"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 10
+  cell 20 0x1
+type 4
 record FLOAT_A
   cell 0 0x201
   cell 1 "deck"
   cell 8 "" -1 "" -1 "" -1 "" -1
   cell 16 10
   cell 20 0x2
+type 5
+record FLOAT_B
+  cell 0 0x201
+  cell 1 "deck"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 10
+  cell 20 0x2
+type 6
 record FOOT
   cell 0 0x201
   cell 1 "deck"
@@ -46,19 +63,6 @@ record EDGE
   cell 8 "" -1 "" -1 "" -1 "" -1
   cell 16 10
   cell 20 0x100400
-type 2
-record BRIDGE_B
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 20 0x1
-record FLOAT_B
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 20 0x2
 )";
 
 constexpr uint32_t kAllLinks = 0xFF0;
