@@ -253,5 +253,14 @@ int main(int argc, char** argv) {
   tone.channels = 1;
   tone.seconds = 0.01;
   Write("sounds", "tone.wav", std::string(1, '\0') + BuildWavFile(tone));
+  // Three silent Layer II frames (44.1 kHz, 128k, stereo with CRC; every allocation 0), the
+  // second one padded.
+  std::string frames;
+  for (int padded : {0, 1, 0}) {
+    std::string frame = {'\xFF', '\xFC', static_cast<char>(0x80 | padded << 1), '\x00'};
+    frame.resize(417 + padded, '\0');
+    frames += frame;
+  }
+  Write("mp2", "silence.tws", frames);
   return 0;
 }
