@@ -369,6 +369,8 @@ TEST_F(MissionNativesTest, EnableTrackNodeKeepsToTheNetworksNodes) {
   };
   ASSERT_EQ(straight(10240), 0);
   ASSERT_EQ(straight(12288), 1);
+  CTrackNetwork* made = world->trackNetwork;  // the world's own, put back for it to free
+  world->trackNetwork = nullptr;
   Call(716, {1, 0});  // no network yet: nothing
   world->trackNetwork = &network;
   Call(716, {1, 0});
@@ -380,7 +382,7 @@ TEST_F(MissionNativesTest, EnableTrackNodeKeepsToTheNetworksNodes) {
   Call(716, {U(-1), 0});
   CallWords(716, {0, 0, 0});
   EXPECT_EQ(network.Segment(0).flags & kSegmentDisabled, 0);
-  world->trackNetwork = nullptr;
+  world->trackNetwork = made;
   EXPECT_EQ(TakeScreenText(), "");
 }
 
