@@ -171,7 +171,9 @@ void ArrowsAndSymbol(COverlay& o, int x, int y, int showArrows, TerrainBatchVert
   }
 }
 
-void PickCell(const COverlay& o, int x, int y, const TerrainBatchVertex* c) {
+// 1 when the pick point lies strictly inside the bounding box of the four corners.
+template <class Corner>
+bool PickPointInside(const Corner* c) {
   float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
   for (int j = 1; j < 4; ++j) {
     minX = std::fmin(minX, c[j].x);
@@ -179,7 +181,11 @@ void PickCell(const COverlay& o, int x, int y, const TerrainBatchVertex* c) {
     minY = std::fmin(minY, c[j].y);
     maxY = std::fmax(maxY, c[j].y);
   }
-  if (!(pickX > minX && pickX < maxX && pickY > minY && pickY < maxY)) return;
+  return pickX > minX && pickX < maxX && pickY > minY && pickY < maxY;
+}
+
+void PickCell(const COverlay& o, int x, int y, const TerrainBatchVertex* c) {
+  if (!PickPointInside(c)) return;
   float p[4][2], q[2] = {pickX, pickY};
   for (int j = 0; j < 4; ++j) {
     p[j][0] = c[j].x;
@@ -300,14 +306,7 @@ void WaterCell(COverlay& o, int x, int y, const CProjection* p, int showArrows) 
   TerrainBatchVertex c[4];
   uint32_t tile = o.tiles[y * kWorldGridSize + x];
   int diagonal = (tile >> 15) & 1;
-  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-  for (int j = 1; j < 4; ++j) {
-    minX = std::fmin(minX, p[j].x);
-    maxX = std::fmax(maxX, p[j].x);
-    minY = std::fmin(minY, p[j].y);
-    maxY = std::fmax(maxY, p[j].y);
-  }
-  if (pickX > minX && pickX < maxX && pickY > minY && pickY < maxY &&
+  if (PickPointInside(p) &&
       PickQuad(pickX, pickY, &TerrainPick.bestDepth, &p[0].x, &p[1].x, &p[2].x, &p[3].x, o.encoder.ScreenYDown())) {
     TerrainPick.x = x;
     TerrainPick.y = y;
