@@ -57,6 +57,7 @@ struct COverlay {
   int Water(int x, int y) const { return water[y * kWorldGridSize + x] & 0x1fff; }
   int Ground(int x, int y) const { return ground[y * kWorldGridSize + x] & 0x1fff; }
   bool Dry(int x, int y) const { return Ground(x, y) >= Water(x, y); }
+  int Wet(int x, int y) const { return Dry(x, y) ? 0 : 1; }
 };
 
 CProjection Project(float x, float y, float h) {
@@ -319,7 +320,7 @@ void WaterCell(COverlay& o, int x, int y, const CProjection* p, int showArrows) 
             TerrainVertexState.records[k].fog, 0.0f, 0.0f, static_cast<float>(WaterSpecular[k] & 0xff)};
   }
   // Mask bits: (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1).
-  int m = !o.Dry(x, y) | !o.Dry(x + 1, y) << 1 | !o.Dry(x, y + 1) << 2 | !o.Dry(x + 1, y + 1) << 3;
+  int m = o.Wet(x, y) | o.Wet(x + 1, y) << 1 | o.Wet(x, y + 1) << 2 | o.Wet(x + 1, y + 1) << 3;
   int frame, orientation;
   WaterFrame(m, diagonal, x, y, &frame, &orientation);
   SetUV(c, o.tiles8[orientation]);
