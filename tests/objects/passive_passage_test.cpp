@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 #include "tests/world/world_fixture.h"
 #include "world/tile_fixup.h"
 #include "world/world.h"

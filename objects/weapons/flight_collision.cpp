@@ -1,10 +1,10 @@
 // The flight-point collision tests and the step response the flight routines share.
-#include "objects/flight_collision.h"
+#include "objects/weapons/flight_collision.h"
 
 #include <cstdlib>
 
-#include "objects/attached_effect.h"
-#include "objects/projectile.h"
+#include "objects/effects/attached_effect.h"
+#include "objects/weapons/projectile.h"
 #include "world/class_registry.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"

@@ -1,6 +1,6 @@
 // The projectile: set-up, launching and aiming, the endings of a flight (direct hits, impact
 // explosions, blast waves) and the stored form.
-#include "objects/projectile.h"
+#include "objects/weapons/projectile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,8 +12,8 @@
 #include "core/stream.h"
 #include "core/stream_forms.h"
 #include "objects/angles.h"
-#include "objects/attached_effect.h"
-#include "objects/explosion.h"
+#include "objects/effects/attached_effect.h"
+#include "objects/effects/explosion.h"
 #include "world/area_effect.h"
 #include "world/class_registry.h"
 #include "world/game_flow_players.h"

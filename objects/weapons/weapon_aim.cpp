@@ -6,8 +6,8 @@
 
 #include "core/math_tables.h"
 #include "objects/angles.h"
-#include "objects/flight_collision.h"
-#include "objects/weapon.h"
+#include "objects/weapons/flight_collision.h"
+#include "objects/weapons/weapon.h"
 #include "world/class_registry.h"
 #include "world/object_services.h"
 #include "world/param_database.h"

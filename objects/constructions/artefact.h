@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "objects/touch_object.h"
+#include "objects/constructions/touch_object.h"
 
 // Record cells of artefact types.
 enum : int {

@@ -1,6 +1,6 @@
 // The attached effect: its phases, its trail of nodes, following and orbiting its carrier, and
 // its stored form.
-#include "objects/attached_effect.h"
+#include "objects/effects/attached_effect.h"
 
 #include <cstdlib>
 
@@ -9,7 +9,7 @@
 #include "core/stream.h"
 #include "core/stream_forms.h"
 #include "objects/angles.h"
-#include "objects/explosion.h"
+#include "objects/effects/explosion.h"
 #include "world/game_flow_state.h"
 #include "world/map_hooks.h"
 #include "world/object_services.h"

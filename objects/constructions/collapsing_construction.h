@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "objects/touch_object.h"
+#include "objects/constructions/touch_object.h"
 
 class CAttachedEffect;
 

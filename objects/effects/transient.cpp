@@ -1,5 +1,5 @@
 // The transient's lifetime and stored form.
-#include "objects/transient.h"
+#include "objects/effects/transient.h"
 
 #include "core/stream.h"
 

@@ -6,9 +6,9 @@
 
 #include "core/math_tables.h"
 #include "objects/angles.h"
-#include "objects/attached_effect.h"
-#include "objects/flight_collision.h"
-#include "objects/projectile.h"
+#include "objects/effects/attached_effect.h"
+#include "objects/weapons/flight_collision.h"
+#include "objects/weapons/projectile.h"
 #include "world/game_object.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"

@@ -1,11 +1,11 @@
 // Debris: the throw, the arc or fall, the landing with what it makes, and the stored form.
-#include "objects/debris.h"
+#include "objects/effects/debris.h"
 
 #include "core/math_tables.h"
 #include "core/object_stream.h"
 #include "core/stream.h"
-#include "objects/attached_effect.h"
-#include "objects/explosion.h"
+#include "objects/effects/attached_effect.h"
+#include "objects/effects/explosion.h"
 #include "world/area_effect.h"
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"

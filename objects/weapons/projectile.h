@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "objects/transient.h"
+#include "objects/effects/transient.h"
 #include "world/object_pool.h"
 #include "world/sorted_array.h"
 

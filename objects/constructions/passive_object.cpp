@@ -1,6 +1,6 @@
 // The passive piece: placement, the marks it writes into the grid, removal, remains, its lines
 // and its stored form.
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // Bridge and self-joining pieces choosing their shape from their neighbours.
-#include "objects/passive_joining.h"
+#include "objects/constructions/passive_joining.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/ref_ptr.h"
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
 #include "world/param_database.h"

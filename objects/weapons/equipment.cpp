@@ -1,5 +1,5 @@
 // Equipment: the part tree, the carrier and mount arc, the turning of parts and their stored form.
-#include "objects/equipment.h"
+#include "objects/weapons/equipment.h"
 
 #include <algorithm>
 #include <cstdlib>

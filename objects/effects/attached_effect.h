@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "objects/transient.h"
+#include "objects/effects/transient.h"
 #include "world/object_pool.h"
 
 class CObjectModel;

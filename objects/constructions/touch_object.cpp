@@ -1,5 +1,5 @@
 // The touch object's search for touchers, its reaction and its stored form.
-#include "objects/touch_object.h"
+#include "objects/constructions/touch_object.h"
 
 #include <algorithm>
 #include <cstdlib>

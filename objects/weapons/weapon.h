@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "objects/equipment.h"
+#include "objects/weapons/equipment.h"
 
 // Weapon record cells the aiming reads, and the ammunition record's range.
 enum : int {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/ref_ptr.h"
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 
 class CTouchObject : public CPassiveObject {
  public:

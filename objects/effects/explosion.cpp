@@ -1,14 +1,14 @@
 // Explosions: binding, the start with its effect, object and chain, the one-shot animation, the
 // cell marks, and the explosion fixed to a host.
-#include "objects/explosion.h"
+#include "objects/effects/explosion.h"
 
 #include "core/math_tables.h"
 #include "core/object_stream.h"
 #include "core/stream.h"
 #include "core/stream_forms.h"
 #include "objects/angles.h"
-#include "objects/attached_effect.h"
-#include "objects/debris.h"
+#include "objects/effects/attached_effect.h"
+#include "objects/effects/debris.h"
 #include "world/class_registry.h"
 #include "world/level_grid.h"
 #include "world/object_creation.h"

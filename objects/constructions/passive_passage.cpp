@@ -2,7 +2,7 @@
 // themselves, corners and edges close theirs, footprint bridges join each other or the bank.
 #include <cstdlib>
 
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 #include "world/level_grid.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The artefact: hovering, the power-ups it grants, the mission event, re-creation and its stored
 // form.
-#include "objects/artefact.h"
+#include "objects/constructions/artefact.h"
 
 #include "core/stream.h"
 #include "world/class_registry.h"

@@ -1,13 +1,13 @@
 // The collapsing construction: its smoke, the collapse with its remains, sinking and shaking, and
 // its stored form.
-#include "objects/collapsing_construction.h"
+#include "objects/constructions/collapsing_construction.h"
 
 #include <algorithm>
 
 #include "core/object_stream.h"
 #include "core/stream.h"
 #include "core/stream_forms.h"
-#include "objects/attached_effect.h"
+#include "objects/effects/attached_effect.h"
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
