@@ -9,7 +9,7 @@ set(VT_LAYERS
   "core:platform resources"
   "core/sound:graphics world"
   "world:core"
-  "objects:world"
+  "objects:world script"
   "script:world core"
   "scriptapi:objects script"
   "graphics:core"

@@ -4,10 +4,14 @@
 #include "objects/attached_effect.h"
 #include "objects/debris.h"
 #include "objects/explosion.h"
+#include "objects/movable.h"
 #include "objects/passive_object.h"
+#include "objects/saved_unit_code.h"
+#include "objects/projectile.h"
 #include "objects/touch_object.h"
 #include "objects/transient.h"
 #include "world/object_hooks.h"
+#include "world/object_services.h"
 #include "world/class_registry.h"
 
 namespace {
@@ -20,7 +24,16 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdAttachedExplosion, NewObjectOf<CAttachedExplosion>},
     {nullptr, kClassIdDebris, NewObjectOf<CDebris>},
     {nullptr, kClassIdAttachedEffect, NewObjectOf<CAttachedEffect>},
+    {nullptr, kClassIdMovable, NewObjectOf<CMovable>},
+    {nullptr, kClassIdProjectile, NewObjectOf<CProjectile>},
 };
+
+CSavedUnitCode g_savedUnitCode;
+
+void InstallMovableHooks() {
+  ObjectHooks().setMovableName = SetMovableName;
+  SetSavedUnitServices(&g_savedUnitCode);
+}
 
 void InstallEffectHooks() {
   CObjectHooks& hooks = ObjectHooks();
@@ -33,5 +46,7 @@ void InstallEffectHooks() {
 int RegisterObjectClasses() {
   InstallPassiveObjectHooks();
   InstallEffectHooks();
+  InstallMovableHooks();
+  InstallProjectileHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }

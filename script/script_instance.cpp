@@ -73,6 +73,23 @@ void CScriptInstance::SetProgram(CScriptProgram* newProgram) {
   if (old) old->Release();
 }
 
+pal::Guid CScriptInstance::GetIdentity() const { return program ? program->GetIdentity() : pal::Guid(); }
+
+const char16_t* CScriptInstance::GetFunctionChoiceText(int32_t n) const {
+  if (!program || !program->GetFunctionEntry(n)) return u"";
+  return program->GetFunctionChoiceText(n, Frame());
+}
+
+int32_t CScriptInstance::GetFunctionChoice(int32_t n) const {
+  if (!program || !program->GetFunctionEntry(n)) return -1;
+  return program->GetFunctionChoice(n, Frame());
+}
+
+const char16_t* CScriptInstance::GetFunctionItemText(int32_t n, int32_t i) const {
+  if (!program || !program->GetFunctionEntry(n)) return nullptr;
+  return program->GetFunctionItemText(n, i);
+}
+
 void CScriptInstance::Destroy() {
   CallFunction(this, 0);
   ReleaseProgramRef(program);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/guid.h"
 #include "script/native_table.h"
 
 class CScriptProgram;
@@ -35,6 +36,13 @@ class CScriptInstance {
   // Adds a reference to the new program, then releases the old one.
   void SetProgram(CScriptProgram* newProgram);
   void SetFrameWord1(uint32_t value) { Frame()[1] = value; }
+
+  // The program's identity (zero without one) and its choice lists read against this frame;
+  // for a function the program does not define: the empty text, -1 and null.
+  pal::Guid GetIdentity() const;
+  const char16_t* GetFunctionChoiceText(int32_t n) const;
+  int32_t GetFunctionChoice(int32_t n) const;
+  const char16_t* GetFunctionItemText(int32_t n, int32_t i) const;
 
   uint32_t* Frame() { return reinterpret_cast<uint32_t*>(this + 1); }
   const uint32_t* Frame() const { return reinterpret_cast<const uint32_t*>(this + 1); }

@@ -69,7 +69,8 @@ class CGameObject : public CPersistentObject {
   virtual void DropWorldReferences(CWorld* world) {}
   virtual void RemoveFromWorld(int mode);
   virtual uint8_t OnIncomingProjectile(CGameObject* projectile, int value) { return 0; }
-  virtual void TargetChanged(CGameObject* target, int value) {}
+  // The object that was the target gave way to `replacement` (a projectile hit another object).
+  virtual void TargetChanged(CGameObject* target, CGameObject* replacement) {}
   virtual void RandomizeVariant();
   virtual void SetLights(uint8_t value) { lights = value; }
   virtual void GetAimPointByIndex(int n, CPosition* out) const { *out = GetPosition(); }
@@ -99,6 +100,8 @@ class CGameObject : public CPersistentObject {
   virtual int GetDetectionRange() const { return 0; }
   // The angle of the model's spinning parts, for drawing.
   virtual uint8_t GetSpinAngle() const { return 0; }
+  // The point the object aims at (projectiles); the words stay as they are for other objects.
+  virtual void GetTargetPoint(uint16_t* targetX, uint16_t* targetY, uint16_t* targetZ) const {}
   // 0 when the tick removed the object.
   virtual int Tick(int step);
   virtual int MoveBy(int dx, int dy, int turn);

@@ -117,6 +117,12 @@ class CMapObject : public CGameObject {
 
   using CGameObject::GetPosition;
 
+  // Stores the position and angles without any grid or world update (muzzle geometry).
+  void SetPositionRaw(const CPosition& position, const CAngles& angles) {
+    x = position.x, y = position.y, z = position.z;
+    heading = angles.heading, pitch = angles.pitch, roll = angles.roll;
+  }
+
   // Footprint: the word of the heading's sector (0 without a model).
   uint32_t GetFootprint(uint8_t headingAngle) const;
   // Whether the footprint of the current heading holds the cell this far from the object's own.

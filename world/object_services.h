@@ -38,6 +38,10 @@ class CModelServices {
   virtual void ReleaseObjectModel(CObjectModel* model) = 0;
   // Non-zero when the model has the attachment point: its offset turned by the heading.
   virtual int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) = 0;
+  // The same turned by a right angle (0 to 3); 0 (no such point) until the models answer it.
+  virtual int RotateAttachPointQuarter(const CObjectModel* model, int index, int quarter, CPosition* out) {
+    return 0;
+  }
   // The frame count of the model's looping animation.
   virtual int GetLoopFrameCount(const CObjectModel* model) = 0;
   // The frame count of the model's one-shot animation; 0 without one.

@@ -144,7 +144,7 @@ class CUnitBase : public CMapObject {
   // Equipment slot code of an object: 2n in slot n, 2n + 1 on slot n's part; -1 none.
   int FindEquipmentSlot(const CGameObject* object) const;
   // Tells the part of the slot code that its target changed.
-  void ForwardToEquipment(int slotCode, CGameObject* a, int b);
+  void ForwardToEquipment(int slotCode, CGameObject* a, CGameObject* b);
   // OnKilled of every part in the equipment slots.
   void NotifyEquipment();
   // Holds the object as the target (a new reference), releasing the one held.
@@ -157,6 +157,18 @@ class CUnitBase : public CMapObject {
   // The weapons: each slot's part when it is a weapon, then that part's slot-0 part when it is
   // one; null where there is none. Returns how many were found.
   int CollectWeapons(CGameObject* weapons[8]) const;
+  // The weapon queries by weapon number; a negative selector means every weapon. The target
+  // and fire-mode calls go to the weapons through the unit hooks.
+  int CountWeapons() const;
+  // Selector 0 and up with a null object does nothing.
+  void SetWeaponsTarget(int selector, CGameObject* object, int mode);
+  // Only for a point inside the world.
+  void SetWeaponsTargetPoint(int selector, int cellX, int cellY, int level, int mode);
+  // Modes 0 and 1 only.
+  void SetWeaponsFireMode(int selector, int mode);
+  void ClearWeaponsTarget(int selector);
+  int CanWeaponHitAir(int selector) const;
+  int CanWeaponHitGround(int selector) const;
   int HasReloadingWeapon() const;
   // Sums of the weapons' damage rates other than -1; -1 without any.
   int SumDamageRateA() const;
@@ -218,6 +230,15 @@ class CUnitBase : public CMapObject {
   // Ammunition for each weapon that the filter admits (0 all, 1 supplied, 2 regenerating).
   int TopUpWeapons(int filter);
 };
+
+// Weapon n of the unit's numbering (null when there is none), and a weapon's number: 0 when it
+// is not the unit's, as scripts see it.
+CGameObject* GetWeapon(const CGameObject* unit, int n);
+int GetWeaponIndex(const CGameObject* unit, const CGameObject* weapon);
+
+// Weapon capability flags.
+constexpr uint8_t kWeaponHitsAir = 0x2;
+constexpr uint8_t kWeaponHitsGround = 0x80;
 
 // Orders in the stored form of units: an order reference (an object of another class is error 2
 // and null), and a list of them, count, grow step (-1 keeps the list's), then the references. A

@@ -146,23 +146,124 @@ int CUnitBase::FindEquipmentSlot(const CGameObject* object) const {
   return -1;
 }
 
-void CUnitBase::ForwardToEquipment(int slotCode, CGameObject* a, int b) {
+void CUnitBase::ForwardToEquipment(int slotCode, CGameObject* a, CGameObject* b) {
   if (slotCode < 0 || slotCode > 7) return;
   CGameObject* part = equipment[slotCode / 2];
   if (part && (slotCode & 1)) part = part->GetEquipment(0);
   if (part) part->TargetChanged(a, b);
 }
 
+namespace {
+
+// Visits the weapons in their numbering: each slot's item, then the item in its slot 0, when
+// they are weapons. The visit answers true to stop; true when it stopped.
+template <class Visit>
+bool WalkWeapons(const CGameObject& unit, Visit visit) {
+  int index = 0;
+  for (int slot = 0; slot < 4; ++slot) {
+    CGameObject* item = unit.GetEquipment(slot);
+    if (!item) continue;
+    if (IsWeapon(item) && visit(item, index++)) return true;
+    CGameObject* child = item->GetEquipment(0);
+    if (IsWeapon(child) && visit(child, index++)) return true;
+  }
+  return false;
+}
+
+// Visits weapon `selector`, or every weapon for a negative selector.
+template <class Visit>
+void ForSelectedWeapons(const CGameObject& unit, int selector, Visit visit) {
+  if (selector >= 0) {
+    if (CGameObject* weapon = GetWeapon(&unit, selector)) visit(weapon);
+    return;
+  }
+  WalkWeapons(unit, [&](CGameObject* weapon, int) {
+    visit(weapon);
+    return false;
+  });
+}
+
+int HasCapability(const CGameObject& unit, int selector, uint8_t bit) {
+  uint8_t (*capabilities)(const CGameObject*) = UnitHooks().weaponCapabilities;
+  if (!capabilities) return 0;
+  auto has = [&](const CGameObject* weapon) { return (capabilities(weapon) & bit) != 0; };
+  if (selector >= 0) {
+    CGameObject* weapon = GetWeapon(&unit, selector);
+    return weapon && has(weapon) ? 1 : 0;
+  }
+  return WalkWeapons(unit, [&](CGameObject* weapon, int) { return has(weapon); }) ? 1 : 0;
+}
+
+}  // namespace
+
 int CUnitBase::CollectWeapons(CGameObject* weapons[8]) const {
   int count = 0;
-  for (CGameObject* part : equipment) {
-    if (!part) continue;
-    if (IsWeapon(part)) weapons[count++] = part;
-    CGameObject* mounted = part->GetEquipment(0);
-    if (IsWeapon(mounted)) weapons[count++] = mounted;
-  }
+  WalkWeapons(*this, [&](CGameObject* weapon, int) {
+    weapons[count++] = weapon;
+    return false;
+  });
   for (int i = count; i < 8; ++i) weapons[i] = nullptr;
   return count;
+}
+
+CGameObject* GetWeapon(const CGameObject* unit, int n) {
+  CGameObject* found = nullptr;
+  if (!unit || n < 0) return nullptr;
+  WalkWeapons(*unit, [&](CGameObject* weapon, int index) {
+    if (index == n) found = weapon;
+    return found != nullptr;
+  });
+  return found;
+}
+
+int GetWeaponIndex(const CGameObject* unit, const CGameObject* weapon) {
+  int found = 0;
+  if (!unit || !weapon) return 0;
+  WalkWeapons(*unit, [&](CGameObject* candidate, int index) {
+    if (candidate == weapon) found = index;
+    return candidate == weapon;
+  });
+  return found;
+}
+
+int CUnitBase::CountWeapons() const {
+  int count = 0;
+  WalkWeapons(*this, [&](CGameObject*, int) {
+    ++count;
+    return false;
+  });
+  return count;
+}
+
+void CUnitBase::SetWeaponsTarget(int selector, CGameObject* object, int mode) {
+  auto set = UnitHooks().setWeaponTargetObject;
+  if (!set || (selector >= 0 && !object)) return;
+  ForSelectedWeapons(*this, selector, [&](CGameObject* weapon) { set(weapon, object, mode, selector); });
+}
+
+void CUnitBase::SetWeaponsTargetPoint(int selector, int cellX, int cellY, int level, int mode) {
+  auto set = UnitHooks().setWeaponTargetPoint;
+  if (!set || !IsInsideWorld(cellX, cellY, level)) return;
+  ForSelectedWeapons(*this, selector,
+                     [&](CGameObject* weapon) { set(weapon, cellX, cellY, level, mode, selector); });
+}
+
+void CUnitBase::SetWeaponsFireMode(int selector, int mode) {
+  auto set = UnitHooks().setWeaponFireMode;
+  if (!set || (mode != 0 && mode != 1)) return;
+  ForSelectedWeapons(*this, selector, [&](CGameObject* weapon) { set(weapon, mode); });
+}
+
+void CUnitBase::ClearWeaponsTarget(int selector) {
+  auto clear = UnitHooks().clearWeaponTarget;
+  if (!clear) return;
+  ForSelectedWeapons(*this, selector, [&](CGameObject* weapon) { clear(weapon); });
+}
+
+int CUnitBase::CanWeaponHitAir(int selector) const { return HasCapability(*this, selector, kWeaponHitsAir); }
+
+int CUnitBase::CanWeaponHitGround(int selector) const {
+  return HasCapability(*this, selector, kWeaponHitsGround);
 }
 
 void CUnitBase::RemoveMuzzleEffects() {

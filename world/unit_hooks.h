@@ -38,6 +38,15 @@ struct CUnitHooks {
   int (*damageRateA)(const CGameObject* weapon) = nullptr;
   int (*damageRateB)(const CGameObject* weapon) = nullptr;
   void (*loadAmmunition)(CGameObject* weapon, int32_t type, int missing) = nullptr;
+  // The weapon's own operations that the unit's weapon queries call; nothing (and 0) when null.
+  void (*setWeaponTargetObject)(CGameObject* weapon, CGameObject* object, int mode, int selector) = nullptr;
+  void (*setWeaponTargetPoint)(CGameObject* weapon, int cellX, int cellY, int level, int mode,
+                               int selector) = nullptr;
+  void (*setWeaponFireMode)(CGameObject* weapon, int mode) = nullptr;
+  void (*clearWeaponTarget)(CGameObject* weapon) = nullptr;
+  // Capability flags: 2 air targets, 0x80 ground targets and points.
+  uint8_t (*weaponCapabilities)(const CGameObject* weapon) = nullptr;
+  void (*setWeaponRounds)(CGameObject* weapon, int rounds) = nullptr;
 };
 
 // The hooks units call; tests put their own and clear them again.

@@ -91,7 +91,7 @@ TEST_F(DemoParameters, HoldsEachKindOfObjectTheDemoNeeds) {
   EXPECT_EQ(Record("RAIL_TRACK").GetCell(20) & 0x400000, 0x400000);
 
   // The projectile's impact explosion: records 0 to 4 of one type are its variants.
-  int32_t impact = Record("AUTOCANNON_SHELL").GetHandleCell(24);
+  int32_t impact = Record("AUTOCANNON_SHELL").GetHandleCell(35);
   const CParamType* variants = GetParamType(impact >> 16);
   ASSERT_NE(variants, nullptr);
   EXPECT_EQ(impact & 0xFFFF, 0);

@@ -96,9 +96,11 @@ TEST_F(UnitBase, AWeaponMountedOnAPartArmsTheUnitAndHasItsSlotCode) {
   EXPECT_EQ(unit->FindEquipmentSlot(unit), -1);
   EXPECT_EQ(unit->FindEquipmentSlot(nullptr), -1);
 
-  for (int code : {-1, 1, 2, 3, 4, 5, 8}) unit->ForwardToEquipment(code, nullptr, code);
-  EXPECT_EQ(turret->changed, (std::vector<int>{4}));
-  EXPECT_EQ(gun->changed, (std::vector<int>{5}));
+  // Stand-in objects, one per slot code, never looked into.
+  auto mark = [](int code) { return reinterpret_cast<CGameObject*>(uintptr_t{0x1000} + code); };
+  for (int code : {-1, 1, 2, 3, 4, 5, 8}) unit->ForwardToEquipment(code, nullptr, mark(code));
+  EXPECT_EQ(turret->changed, (std::vector<CGameObject*>{mark(4)}));
+  EXPECT_EQ(gun->changed, (std::vector<CGameObject*>{mark(5)}));
   EXPECT_TRUE(spare->changed.empty());
 
   CGameObject* weapons[8];

@@ -137,7 +137,7 @@ class CTestUnit : public CUnitBase {
 class CTestPart : public CUnitBase {
  public:
   uint32_t GetClassId() const override { return classId; }
-  void TargetChanged(CGameObject* object, int value) override { changed.push_back(value); }
+  void TargetChanged(CGameObject* object, CGameObject* replacement) override { changed.push_back(replacement); }
   uint8_t OnIncomingProjectile(CGameObject* projectile, int value) override {
     ++warned;
     return incoming;
@@ -147,7 +147,7 @@ class CTestPart : public CUnitBase {
   void OnKilled() override { ++killed; }
 
   uint32_t classId = kClassIdEquipment;
-  std::vector<int> changed;  // the values of TargetChanged
+  std::vector<CGameObject*> changed;  // the replacements TargetChanged was told of
   uint8_t incoming = 0;
   int warned = 0;
   int killed = 0;
