@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "core/sound/sound_neighbours.h"
+#include "gui/gui_game_flow.h"
 #include "media/keyboard_mouse.h"
 #include "media/media_neighbours.h"
 #include "scene/scene_neighbours.h"
+#include "world/game_flow_state.h"
 
 namespace {
 
@@ -55,6 +57,20 @@ class CStandInMediaGameFlow : public CMediaGameFlow {
   float cursorScale = 1.0f;
 };
 
+// The GUI reads the world's game flow state; pausing, hiding the views and the help window wait
+// for the game flow's interface.
+class CStandInGuiGameFlow : public CGuiGameFlow {
+ public:
+  int GameState() override { return ::GameState; }
+  uint32_t GameFlags() override { return ::GameFlags; }
+  int HasGameModeObject() override { return GameModeObject() != nullptr; }
+  uint32_t GameTickCounter() override { return GameTick; }
+  void SetGamePaused(int) override {}
+  void HideWorldViews(int) override {}
+  void CloseHelpWindow() override {}
+  void InterfaceFrameSelectors(uint32_t selectors[2]) override { selectors[0] = selectors[1] = 0; }
+};
+
 // The interface's screen, in pixels.
 struct CInterfaceScreen {
   int width = 0;
@@ -73,9 +89,11 @@ void InstallGameFlowStandIns() {
   // Made once and never destroyed: clean-ups at exit may still reach them.
   static CStandInSceneGameFlow* scene = new CStandInSceneGameFlow;
   static CStandInSoundGameFlow* sound = new CStandInSoundGameFlow;
+  static CStandInGuiGameFlow* gui = new CStandInGuiGameFlow;
   GetSceneNeighbours().gameFlow = scene;
   GetSoundNeighbours().gameFlow = sound;
   GetMediaNeighbours().gameFlow = &MediaStandIn();
+  SetGuiGameFlow(gui);
 }
 
 void StandInInitInterface(int width, int height) {

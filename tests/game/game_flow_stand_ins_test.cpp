@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sound/sound_neighbours.h"
+#include "gui/gui_game_flow.h"
 #include "media/keyboard_mouse.h"
 #include "media/media_neighbours.h"
 #include "scene/scene_neighbours.h"
@@ -90,6 +91,27 @@ TEST(GameFlowState, StartsWithNothingLoadedAndTheGameModeIsThePlayerTables) {
 }  // namespace
 
 namespace {
+
+TEST(GameFlowInterface, TheGuiReadsTheWorldsGameFlowState) {
+  InstallGameFlowStandIns();
+  CGuiGameFlow& flow = GetGuiGameFlow();
+  int savedState = GameState;
+  uint32_t savedFlags = GameFlags, savedTick = GameTick;
+  GameState = kGameStateFrontEnd;
+  GameFlags = 0x24;
+  GameTick = 1234;
+  EXPECT_EQ(flow.GameState(), kGameStateFrontEnd);
+  EXPECT_EQ(flow.GameFlags(), 0x24u);
+  EXPECT_EQ(flow.GameTickCounter(), 1234u);
+  EXPECT_EQ(flow.HasGameModeObject(), GameModeObject() != nullptr);
+  uint32_t selectors[2] = {7, 7};
+  flow.InterfaceFrameSelectors(selectors);
+  EXPECT_EQ(selectors[0] | selectors[1], 0u);
+  GameState = savedState;
+  GameFlags = savedFlags;
+  GameTick = savedTick;
+  SetGuiGameFlow(nullptr);
+}
 
 TEST(GameFlowInterface, TheStartCentresTheCursorAndEachStepKeepsItOnTheScreen) {
   InstallGameFlowStandIns();

@@ -5,8 +5,8 @@
 #include "graphics/frame_statistics.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
-#include "graphics/texture_image.h"
 #include "graphics/screen_test.h"
+#include "graphics/texture_image.h"
 #include "platform/str_printf.h"
 
 namespace vt_test {
@@ -69,13 +69,24 @@ int EndFrame(int present) {
   return g_recorder ? Recorder().endFrameResult : 0;
 }
 
-void BlendOff() { Call("RenderBlendOff"); }
-void BlendAlpha() { Call("RenderBlendAlpha"); }
+QuadRaster* Raster() { return g_recorder ? g_recorder->raster : nullptr; }
+
+void BlendOff() {
+  Call("RenderBlendOff");
+  if (Raster()) Raster()->SetBlend(false);
+}
+void BlendAlpha() {
+  Call("RenderBlendAlpha");
+  if (Raster()) Raster()->SetBlend(true);
+}
 void BlendAdditive() { Call("RenderBlendAdditive"); }
 void SetDepthWrite(int on) { Call("RenderSetDepthWrite", on); }
 void SetDepthTest(int on) { Call("RenderSetDepthTest", on); }
 void SetTextureWrap(int wrap) { Call("RenderSetTextureWrap", wrap); }
-void SetTextureFilter(int linear, int mipmapped) { Call("RenderSetTextureFilter", linear, mipmapped); }
+void SetTextureFilter(int linear, int mipmapped) {
+  Call("RenderSetTextureFilter", linear, mipmapped);
+  if (Raster()) Raster()->SetLinear(linear != 0);
+}
 void SetDithering(int on) { Call("RenderSetDithering", on); }
 void SetSpecular(int on) { Call("RenderSetSpecular", on); }
 void EnableFog(int on) { Call("RenderEnableFog", on); }
@@ -91,10 +102,18 @@ void SetDepthRange(float nearDepth, float farDepth) {
   RendererOps.depthFar = farDepth;
 }
 
-void SetTexture(int handle) { Call("RenderSetTexture", handle); }
-void BindTextureStates(CTextureImage* image) { Call("RenderBindTextureStates", image); }
+void SetTexture(int handle) {
+  Call("RenderSetTexture", handle);
+  if (Raster()) Raster()->BindImage(nullptr);
+}
+void BindTextureStates(CTextureImage* image) {
+  Call("RenderBindTextureStates", image);
+  if (Raster()) Raster()->BindImage(image);
+}
 // An upload fails while the budget's count of images is resident.
-bool WithinBudget() { return Recorder().textureBudget < 0 || ResidentImages.GetSize() < Recorder().textureBudget; }
+bool WithinBudget() {
+  return Recorder().textureBudget < 0 || ResidentImages.GetSize() < Recorder().textureBudget;
+}
 int CreateTexture(CTextureImage* image) {
   Call("RenderCreateTexture", image);
   return g_recorder && WithinBudget() ? Recorder().createTextureResult : 0;
@@ -140,14 +159,15 @@ void TriRgbaFogAlt(const float* p0, const float* c0, const float* s0, float u0, 
   Triangle("RenderTriangleRgbaFogAlt", false, p0, p1, p2, Corner(p0, c0, 4, u0, v0, f0) + Vec(s0, 3),
            Corner(p1, c1, 4, u1, v1, f1) + Vec(s1, 3), Corner(p2, c2, 4, u2, v2, f2) + Vec(s2, 3));
 }
+constexpr char kQuad[] = "RenderQuad";
+constexpr char kQuadLit[] = "RenderQuadLit";
 template <const char* kName>
 void Quad(float xA, float xB, float yA, float yB, float uA, float uB, float vA, float vB, uint32_t colour,
           float z) {
   Call(kName, xA, xB, yA, yB, uA, uB, vA, vB, colour, z);
   if (g_recorder) CountQuads(1);
+  if (kName == kQuadLit && Raster()) Raster()->DrawQuadLit(xA, xB, yA, yB, uA, uB, vA, vB, colour);
 }
-constexpr char kQuad[] = "RenderQuad";
-constexpr char kQuadLit[] = "RenderQuadLit";
 
 int TransformMeshWorld(CMeshPart* part) {
   Call("RenderTransformMeshWorld", part);

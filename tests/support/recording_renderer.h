@@ -10,6 +10,7 @@
 #include "graphics/back_end.h"
 #include "graphics/texture_service.h"
 #include "platform/call_log.h"
+#include "tests/support/quad_raster.h"
 
 namespace vt_test {
 
@@ -75,7 +76,8 @@ class RecordingRenderer : public CGraphicsBackEnd {
   int pickResult = 0;
   int skinResult = 1;
   int decalResult = -1;
-  uint32_t pixel = 0;  // every pixel RenderReadPixels gives
+  uint32_t pixel = 0;            // every pixel RenderReadPixels gives
+  QuadRaster* raster = nullptr;  // when set, lit quads are drawn into it
 
   // Device fields the open writes.
   int screenYDown;

@@ -16,6 +16,7 @@
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 #include "platform/window.h"
+#include "tests/support/demo_scene.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/test_textures.h"
@@ -269,6 +270,33 @@ TEST_F(MesaMeshes, AnEffectPartTakesItsOneColour) {
   RendererOps.RenderMeshTriangles(nullptr, &part->triangles, 1);
   vt_test::CompareResult r = vt_test::CompareImages(Screen(), Expected(*part, 0xFFFF8000u), 2, 0, "mesa_effect");
   EXPECT_EQ(r.differing, 0) << r.dump;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MesaMeshes, TheDemoSceneDrawsEachOfItsParts) {
+  vt_test::TestTerrain terrain;
+  vt_test::DemoScene scene(terrain);
+  scene.Draw();
+  EXPECT_EQ(RendererOps.deferredTriangleCount, 0);
+  EXPECT_GE(scene.SubmittedTriangles(), 2 * 3 + 4 + 12 + 2 + 2);
+  TestImage s = Screen();
+  // Sky at the top right, the lit panel at the bottom left, the green glass bottom right.
+  EXPECT_EQ(s.At(600, 10) & 0xFFFFFF, 0x804020u);
+  EXPECT_GT(Red(s.At(10, 470)), 0x60);
+  EXPECT_GT(Green(s.At(600, 470)), 100);
+  // The fogged triangles run from clear (red) to fully fogged (the fog colour), bottom left up.
+  uint32_t clear = s.At(30, kHeight - 45), fogged = s.At(390, kHeight - 45);
+  EXPECT_GT(Red(clear), 190);
+  EXPECT_LT(Green(clear), 70);
+  EXPECT_NEAR(Green(fogged), 153, 3);
+  // The cube over the hill: its screen box holds drawn pixels that are neither sky nor black.
+  int drawn = 0;
+  for (int y = kHeight - 180; y < kHeight - 100; ++y)
+    for (int x = 80; x < 160; ++x) drawn += (s.At(x, y) & 0xFFFFFF) != 0x804020u && (s.At(x, y) & 0xFFFFFF) != 0;
+  EXPECT_GT(drawn, 400);
 }
 
 }  // namespace

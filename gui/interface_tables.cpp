@@ -1,0 +1,6 @@
+// The interface definition's tables.
+#include "gui/interface_tables.h"
+
+float InterfaceScaleX = 1.0f;
+float InterfaceScaleY = 1.0f;
+CTextureRefArray InterfaceTextures;

@@ -1,0 +1,171 @@
+// The demo scene of the back-end tests.
+#include "tests/support/demo_scene.h"
+
+#include <cstring>
+
+#include "graphics/renderer_ops.h"
+#include "graphics/terrain_frame.h"
+
+namespace vt_test {
+
+namespace {
+
+void SetVertex(MeshVertex& v, const float* position, const float* normal, float u, float vv, int master) {
+  memcpy(v.position, position, sizeof v.position);
+  memcpy(v.normal, normal, sizeof v.normal);
+  v.tangent[0] = v.binormal[1] = v.tangentCrossBinormal[2] = 1.0f;
+  v.u = u;
+  v.v = vv;
+  v.sameNormal = kNoMeshVertex;
+  v.positionMaster = static_cast<uint16_t>(master);
+  v.nextMaster = 0;
+}
+
+// Links the masters in index order: each vertex that is its own master.
+void ChainMasters(CMeshPart& part) {
+  int previous = -1;
+  for (int i = 0; i < part.vertexCount; ++i) {
+    if (part[i].positionMaster != i) continue;
+    if (previous >= 0) part[previous].nextMaster = static_cast<uint16_t>(i);
+    previous = i;
+  }
+  if (previous >= 0) part[previous].nextMaster = kNoMeshVertex;
+}
+
+}  // namespace
+
+std::unique_ptr<CMeshPart> MakeCubePart(float size) {
+  auto part = std::make_unique<CMeshPart>();
+  part->SetSize(24);
+  part->vertexCount = 24;
+  // Corner c has x = bit 0, y = bit 1, z = bit 2; each face lists its corners counter-clockwise
+  // seen from outside, with its normal.
+  struct Face {
+    int corners[4];
+    float normal[3];
+  } faces[6] = {{{0, 2, 3, 1}, {0, 0, -1}}, {{4, 5, 7, 6}, {0, 0, 1}}, {{0, 1, 5, 4}, {0, -1, 0}},
+                {{2, 6, 7, 3}, {0, 1, 0}},  {{0, 4, 6, 2}, {-1, 0, 0}}, {{1, 3, 7, 5}, {1, 0, 0}}};
+  int firstOfCorner[8];
+  for (int& f : firstOfCorner) f = -1;
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  part->triangles.SetSize(12);
+  for (int f = 0; f < 6; ++f) {
+    for (int k = 0; k < 4; ++k) {
+      int c = faces[f].corners[k], i = 4 * f + k;
+      const float p[3] = {(c & 1 ? 1 : -1) * size, (c & 2 ? 1 : -1) * size, (c & 4 ? 1 : -1) * size};
+      if (firstOfCorner[c] < 0) firstOfCorner[c] = i;
+      SetVertex((*part)[i], p, faces[f].normal, uv[k][0], uv[k][1], firstOfCorner[c]);
+    }
+    uint16_t b = static_cast<uint16_t>(4 * f);
+    part->triangles[2 * f] = {{b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2)}, 1};
+    part->triangles[2 * f + 1] = {{b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)}, 1};
+  }
+  ChainMasters(*part);
+  return part;
+}
+
+std::unique_ptr<CMeshPart> MakeSquarePart(float size) {
+  auto part = std::make_unique<CMeshPart>();
+  part->SetSize(4);
+  part->vertexCount = 4;
+  const float xy[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, up[3] = {0, 0, 1};
+  for (int i = 0; i < 4; ++i) {
+    const float p[3] = {xy[i][0] * size, xy[i][1] * size, 0};
+    SetVertex((*part)[i], p, up, (xy[i][0] + 1) / 2, (xy[i][1] + 1) / 2, i);
+  }
+  part->triangles.SetSize(2);
+  part->triangles[0] = {{0, 1, 2}, 1};
+  part->triangles[1] = {{0, 2, 3}, 1};
+  ChainMasters(*part);
+  return part;
+}
+
+DemoScene::DemoScene(TestTerrain& t) : terrain(t) {}
+
+DemoScene::~DemoScene() {
+  for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
+}
+
+void DemoScene::PlaceModel(float x, float y, float z) {
+  memset(modelMatrix, 0, sizeof modelMatrix);
+  modelMatrix[0][0] = modelMatrix[1][1] = modelMatrix[2][2] = modelMatrix[3][3] = 1.0f;
+  modelMatrix[3][0] = x;
+  modelMatrix[3][1] = y;
+  modelMatrix[3][2] = z;
+}
+
+void DemoScene::DrawScreenQuads() {
+  CRendererOps& r = RendererOps;
+  r.RenderSetTexture(0);
+  r.RenderBlendOff();
+  float w = r.screenWidthF, h = r.screenHeightF;
+  r.RenderQuad(0, w, 0, h / 2, 0, 1, 0, 1, 0xFF804020u, r.depthFar - 0.001f);  // sky behind everything
+  r.interfaceAmbient[0] = r.interfaceAmbient[1] = r.interfaceAmbient[2] = 0.5f;
+  r.interfaceLight1 = {0.1f, 0.9f, 0.1f, {1.0f, 1.0f, 0.5f}};
+  r.RenderQuadLit(0, w / 4, h - h / 8, h, 0, 1, 0, 1, 0xFFC0C0C0u, 0.001f);  // a lit panel in front
+  r.RenderBlendAlpha();
+  r.RenderQuad(w - w / 4, w, h - h / 8, h, 0, 1, 0, 1, 0x8000FF00u, 0.001f);  // a half-transparent one
+  r.RenderBlendOff();
+}
+
+void DemoScene::DrawFoggedTriangles() {
+  CRendererOps& r = RendererOps;
+  const float rgb[3] = {r.colourScale * 0.8f, r.colourScale * 0.2f, r.colourScale * 0.2f};
+  const float fog[3] = {r.colourScale * 0.6f, r.colourScale * 0.6f, r.colourScale * 0.7f};
+  r.RenderSetFogColor(fog);
+  r.RenderEnableFog(1);
+  float y0 = r.screenYDown ? r.screenHeightF - 40 : 40, y1 = r.screenYDown ? y0 - 80 : y0 + 80;
+  for (int k = 0; k < 4; ++k) {
+    float x = 20.0f + 120.0f * static_cast<float>(k), f = 255.0f - 85.0f * static_cast<float>(k);
+    const float p0[3] = {x, y0, 0.3f}, p1[3] = {x + 100, y0, 0.3f}, p2[3] = {x, y1, 0.3f};
+    r.RenderTriangleFog(p0, rgb, 0, 0, f, p1, rgb, 1, 0, f, p2, rgb, 0, 1, f);
+  }
+  r.RenderEnableFog(0);
+}
+
+void DemoScene::DrawParts() {
+  CRendererOps& r = RendererOps;
+  r.sunDirection[0] = 0.36f;
+  r.sunDirection[1] = 0.48f;
+  r.sunDirection[2] = 0.8f;
+  r.sunColour[0] = r.sunColour[1] = r.sunColour[2] = 0.7f;
+  r.ambientColour[0] = r.ambientColour[1] = r.ambientColour[2] = 0.3f;
+  r.RenderSetDepthTest(1);
+  r.RenderSetDepthWrite(1);
+  // The lit cube on the hill, textured with a ground frame.
+  cube->texture = terrain.ground.get();
+  r.textureFrame = 3;
+  PlaceModel(TestTerrain::kHillX, TestTerrain::kHillY, 12.0f);
+  r.RenderTransformMeshWorld(cube.get());
+  r.RenderMeshTriangles(cube->texture, &cube->triangles, 1);
+  // The translucent square over the lake, deferred and flushed after the opaque parts.
+  glass->texture = terrain.water.get();
+  r.textureFrame = 5;
+  PlaceModel((TestTerrain::kLakeX0 + TestTerrain::kLakeX1) / 2.0f, (TestTerrain::kLakeY0 + TestTerrain::kLakeY1) / 2.0f, 8.5f);
+  r.RenderTransformMeshWorld(glass.get());
+  r.RenderMeshTriangles(glass->texture, &glass->triangles, 1);
+  r.RenderBlendAlpha();
+  r.RenderSetDepthWrite(0);
+  r.RenderFlushTriangles();
+  r.deferredTriangleCount = 0;
+  // An additive spark without texture.
+  r.RenderSetTexture(0);
+  r.RenderBlendAdditive();
+  const float spark[4] = {r.colourScale * 0.5f, r.colourScale * 0.3f, r.colourScale * 0.1f, r.colourScale};
+  PlaceModel(44.0f, 50.0f, 10.0f);
+  r.RenderTransformEffect(this->spark.get(), spark, 255.0f);
+  r.RenderMeshTriangles(nullptr, &this->spark->triangles, 1);
+  r.RenderBlendOff();
+  r.RenderSetDepthWrite(1);
+  cube->texture = glass->texture = nullptr;
+}
+
+void DemoScene::Draw() {
+  int before = RendererOps.trianglesSubmitted;
+  DrawScreenQuads();
+  DrawFoggedTriangles();
+  DrawParts();
+  m_submitted = RendererOps.trianglesSubmitted - before;
+}
+
+}  // namespace vt_test

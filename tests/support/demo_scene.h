@@ -1,0 +1,45 @@
+// The demo scene of the back-end tests: one frame drawn in code only through the renderer
+// table, on the test terrain's view and textures: sky and panel quads, fogged single triangles,
+// a textured lit cube, a translucent part deferred and flushed, an additive effect part and an
+// alpha-blended quad. Later passes (terrain, decals) add to it; every back end draws the same.
+#pragma once
+
+#include <memory>
+
+#include "graphics/mesh_object.h"
+#include "tests/support/test_terrain.h"
+
+namespace vt_test {
+
+// A cube of half size `size` around the origin: 24 vertices (four per face with their own u, v
+// and normal) sharing 8 masters, 12 triangles with part flag 1, wound to face outwards.
+std::unique_ptr<CMeshPart> MakeCubePart(float size);
+// A flat square in the xy plane with its normal up.
+std::unique_ptr<CMeshPart> MakeSquarePart(float size);
+
+class DemoScene {
+ public:
+  explicit DemoScene(TestTerrain& terrain);
+  // The deferred entries keep their texture references until overwritten; the scene's go here,
+  // before the terrain's textures.
+  ~DemoScene();
+  // Draws the frame between RenderBeginFrame and RenderEndFrame(0); the caller reads it back.
+  void Draw();
+
+  int SubmittedTriangles() const { return m_submitted; }
+
+  TestTerrain& terrain;
+  std::unique_ptr<CMeshPart> cube = MakeCubePart(1.5f);
+  std::unique_ptr<CMeshPart> glass = MakeSquarePart(2.0f);
+  std::unique_ptr<CMeshPart> spark = MakeSquarePart(1.0f);
+
+ private:
+  void DrawScreenQuads();
+  void DrawFoggedTriangles();
+  void DrawParts();
+  void PlaceModel(float x, float y, float z);
+
+  int m_submitted = 0;
+};
+
+}  // namespace vt_test
