@@ -6,3 +6,5 @@
 void BindGameNatives();
 // Natives 768 to 806, of campaign scripts.
 void BindCampaignNatives();
+// Natives 713 to 766, of mission scripts.
+void BindMissionNatives();

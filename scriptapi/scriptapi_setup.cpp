@@ -15,6 +15,7 @@ int RegisterScriptInterfaceClasses() {
 void BindScriptInterfaceNatives() {
   BindGameNatives();
   BindCampaignNatives();
+  BindMissionNatives();
 }
 
 void RemoveScriptInterfaceHooks() { SetMissionHostFactory(nullptr); }

@@ -40,5 +40,11 @@
 //   track network (CTrackNetwork, EnableSegment, the track event)         W18
 //   artefacts (CreateArtefactByName, CArtefact::Touched)                  W21
 //   passive pieces (CPassiveObject)                                       M9
-//   FindMapObjectAt                                                       S8
+//   FindMapObjectAt                                                       below
 #pragma once
+
+class CMapObject;
+
+// The first live object of the cell's square list that stands on that cell and layer (0 or 1),
+// with one reference for the caller; null when there is none.
+CMapObject* FindMapObjectAt(int cellX, int cellY, int layer);

@@ -45,6 +45,9 @@ struct CWorldHooks {
   CGameObject* (*previousCar)(CGameObject* car) = nullptr;
   // A respawned artefact of the type at the cell, with no player; nothing when null.
   void (*createArtefactAt)(int32_t type, int x, int y, int level, int32_t value1, int32_t value2) = nullptr;
+  // A mission artefact of the named record at the cell, for player n (-1 none); nothing when null.
+  void (*createArtefactByName)(const char* name, int x, int y, int level, int32_t value1, int32_t value2,
+                               int32_t player) = nullptr;
 };
 
 // The hooks worlds call; tests put their own and clear them again.

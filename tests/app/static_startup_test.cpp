@@ -133,7 +133,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
-  for (int32_t native : {138, 162, 768, 806})
+  for (int32_t native : {138, 162, 713, 766, 768, 806})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
   ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);

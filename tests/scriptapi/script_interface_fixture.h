@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/debug_screen.h"
 #include "core/text_map.h"
+#include "script/native_table.h"
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_program_cache.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
+#include "tests/script/script_fixture.h"
 #include "tests/support/script_archive_fixture.h"
 #include "world/class_registry.h"
 
@@ -44,5 +48,15 @@ class ScriptInterfaceTest : public ScriptArchiveTest {
     ScriptArchiveTest::TearDown();
   }
 };
+
+// Native n called from generated code with the words (the host first where it has one); the
+// stack and ebx must come back whole. The answer in eax.
+inline int32_t CallNativeWords(int32_t n, const std::vector<uint32_t>& words) {
+  CMachineCaller caller(GetNativeTable()[n], words);
+  MachineCallRecord record = caller.Call();
+  EXPECT_EQ(record.espAfter, record.espBefore) << "native " << n;
+  EXPECT_EQ(record.ebx, kCalleeSaved[0]) << "native " << n;
+  return static_cast<int32_t>(record.eax);
+}
 
 }  // namespace vt_test

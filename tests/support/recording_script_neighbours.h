@@ -47,6 +47,7 @@ class CRecordingScriptGameFlow : public CNoScriptGameFlow {
 
   CWorldView* GetWorldView(int index) override {
     Log("view " + std::to_string(index));
+    if (index == -1 && noActivePane) return nullptr;
     return index >= -1 && index < 3 ? Pane(index) : nullptr;
   }
   // Shows only the worlds of the slots in the allowed mask.
@@ -56,6 +57,34 @@ class CRecordingScriptGameFlow : public CNoScriptGameFlow {
     bool allowed = slot >= 0 && (allowedSlots >> slot & 1);
     Log("show slot " + std::to_string(slot) + " in pane " + PaneName(view) + (allowed ? "" : " refused"));
     return allowed ? 1 : 0;
+  }
+  // The pane's camera for its current slot: set unless the test takes it away.
+  void* GetViewCamera(CWorldView* view, int slot) override {
+    Log("camera of pane " + PaneName(view) + " slot " + std::to_string(slot));
+    return paneCameraSet ? view : nullptr;
+  }
+  int OpenBriefingWindow(const char* key) override {
+    Log(std::string("open briefing ") + Text(key));
+    return 1;
+  }
+  void PauseSimulation(int pause) override { Log("pause " + std::to_string(pause)); }
+  int AddConsoleText(CWorld* world, int x, int y, int a, int b) override {
+    Log("add console text " + WorldName(world) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+        std::to_string(a) + " " + std::to_string(b));
+    return 5;
+  }
+  void RemoveConsoleText(CWorld* world, int index) override {
+    Log("remove console text " + WorldName(world) + " " + std::to_string(index));
+  }
+  void SetConsoleTextHandle(CWorld* world, int index, const CWideStr& text) override {
+    Log("console text " + WorldName(world) + " " + std::to_string(index) + " " + Narrow(text.c_str()));
+  }
+  void SetConsoleText(CWorld* world, int entry, const char16_t* text) override {
+    Log("console text " + WorldName(world) + " " + std::to_string(entry) + " " + Narrow(text));
+  }
+  void SetConsoleTextParts(CWorld* world, int entry, int player, const char16_t* text) override {
+    Log("console text " + WorldName(world) + " " + std::to_string(entry) + " player " + std::to_string(player) +
+        " " + Narrow(text));
   }
   void SetViewTunnelMode(int on, CWorldView* view, int) override {
     Log("tunnel " + std::to_string(on) + " pane " + PaneName(view));
@@ -79,6 +108,8 @@ class CRecordingScriptGameFlow : public CNoScriptGameFlow {
   void ShowMissionEndMessage(const char16_t* text) override { Log(text ? "end message" : "end message (yes)"); }
 
   int infoPanelHidden = 0;
+  int paneCameraSet = 1;
+  int noActivePane = 0;
   uint32_t allowedSlots = 0xF;
   void (*onLoad)(int slot) = nullptr;
   void (*onRemove)(CWorld* world) = nullptr;
@@ -86,6 +117,18 @@ class CRecordingScriptGameFlow : public CNoScriptGameFlow {
  private:
   void Log(const std::string& line) { m_log->push_back(line); }
   static std::string Text(const char* text) { return text ? text : "(null)"; }
+  static std::string Narrow(const char16_t* text) {
+    std::string narrow;
+    for (; text && *text; ++text) narrow += static_cast<char>(*text);
+    return text ? narrow : "(null)";
+  }
+  // The world by its slot, "world" when in none.
+  static std::string WorldName(CWorld* world) {
+    for (int i = 0; i < 4; ++i) {
+      if (world && WorldSlots.slots[i] == world) return "slot " + std::to_string(i);
+    }
+    return world ? "world" : "no world";
+  }
   // Panes 0..2 and the active one (-1) as distinct handles.
   CWorldView* Pane(int index) { return reinterpret_cast<CWorldView*>(&m_panes[index + 1]); }
   std::string PaneName(CWorldView* view) {
@@ -103,6 +146,15 @@ class CRecordingScriptArcade : public CNoScriptArcade {
   explicit CRecordingScriptArcade(std::vector<std::string>* log) : m_log(log) {}
   void SetCurrentCameraValue() override { m_log->push_back("camera value"); }
   void PlaceArcadeCamera(int flag) override { m_log->push_back("arcade camera " + std::to_string(flag)); }
+  void ArcadeBeginMissionEnd(int spare) override { m_log->push_back("mission end sequence"); }
+  void SetArcadeHudCounter(int value) override { m_log->push_back("counter " + std::to_string(value)); }
+  void LoadHudPicture(const char* name, float left, float top, float right, float bottom) override {
+    char line[200];
+    snprintf(line, sizeof line, "picture %s %.4f %.4f %.4f %.4f", name, left, top, right, bottom);
+    m_log->push_back(line);
+  }
+  int GetActiveArcadePlayer() override { return activePlayer; }
+  int activePlayer = 0;
   void CreateArcadeMode(CPlayer* player, int slot) override {
     m_log->push_back("arcade mode player " + std::to_string(player ? player->GetNumber() : -1) + " slot " +
                      std::to_string(slot));
