@@ -2,6 +2,7 @@
 // set of them.
 #include "app/frame_services.h"
 
+#include "core/sound/game_sounds.h"
 #include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
@@ -40,10 +41,10 @@ class CIdleSceneFrame : public CSceneFrame {
   void DrawWorld(int) override {}
 };
 
-// No world sounds yet; keyboard and mouse follow the window's activation.
+// The world's sound update; keyboard and mouse follow the window's activation.
 class CInputSoundFrame : public CSoundFrame {
  public:
-  void UpdateWorldSounds(int) override {}
+  void UpdateWorldSounds(int) override { ::UpdateWorldSounds(); }
   void AcquireInput(int acquire) override { ::AcquireInput(acquire); }
 };
 

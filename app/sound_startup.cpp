@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/startup_services.h"
-#include "core/console.h"
+#include "core/sound/game_sounds.h"
 #include "core/sound/sound_system.h"
 #include "graphics/main_window_service.h"
 #include "media/keyboard_mouse.h"
@@ -13,10 +13,7 @@ namespace {
 
 class CProgramSoundStartup : public CSoundStartup {
  public:
-  // Of the player settings only the player's start-up script, which may be missing.
-  void LoadDefaultPlayerSettings() override {
-    if (CConsole* console = GetConsole()) console->Execute("@Players\\player_init.con");
-  }
+  void LoadDefaultPlayerSettings() override { ::LoadDefaultPlayerSettings(); }
   void SetSoundTuning(int oneShots, int loops, int distance, int distanceSquared) override {
     ::SetSoundTuning(oneShots, loops, distance, distanceSquared);
   }

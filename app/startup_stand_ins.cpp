@@ -5,6 +5,7 @@
 
 #include "app/startup_services.h"
 #include "core/settings.h"
+#include "core/sound/sound_pack.h"
 #include "core/sound/sound_sample.h"
 #include "core/text_map.h"
 #include "game/game_flow.h"
@@ -29,6 +30,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
     CreateParamHashTables(199, 101);
     CreateModelCacheTable(503);
     SetSampleCacheBuckets(1009);
+    SetSoundPackCacheBuckets(101);
   }
   void InitGameData() override {
     LoadParameterDatabase();

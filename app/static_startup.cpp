@@ -11,6 +11,7 @@
 #include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
+#include "app/script_sound_link.h"
 #include "app/world_services_link.h"
 #include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
@@ -22,6 +23,7 @@
 #include "core/processor.h"
 #include "core/settings.h"
 #include "core/shell_services.h"
+#include "core/sound/game_sounds.h"
 #include "core/splash_window.h"
 #include "core/str.h"
 #include "core/text_map.h"
@@ -184,6 +186,15 @@ const CStartupStep kStaticSteps[] = {
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
+    // The sound's world services, volume options and sound tick; the input's sink wraps its sink.
+    {"InstallGameSounds", [] {
+       InstallGameSounds();
+       InstallScriptSoundLink();
+     },
+     [] {
+       RemoveScriptSoundLink();
+       RemoveGameSounds();
+     }},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
     // The game flow's and the graphics layer's answers to the script interface, the game flow's
     // hooks into the frame loop and its console command.

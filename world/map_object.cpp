@@ -53,8 +53,12 @@ bool IsAirUnit(const CGameObject& object) {
 }
 
 void BindQueryCounters(const uint32_t* drawPass, const uint32_t* soundTick) {
-  g_queryCounters[0] = drawPass ? drawPass : &kNoPass;
-  g_queryCounters[1] = soundTick ? soundTick : &kNoPass;
+  BindQueryCounter(0, drawPass);
+  BindQueryCounter(1, soundTick);
+}
+
+void BindQueryCounter(int counter, const uint32_t* value) {
+  if (counter == 0 || counter == 1) g_queryCounters[counter] = value ? value : &kNoPass;
 }
 
 CMapObject::~CMapObject() { RemoveMarkers(-1); }

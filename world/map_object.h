@@ -40,6 +40,8 @@ bool IsAirUnit(const CGameObject& object);
 // Points the two query counters at the scene's draw pass number and the sound system's tick
 // counter; null leaves a counter at 0.
 void BindQueryCounters(const uint32_t* drawPass, const uint32_t* soundTick);
+// One of them: 0 the draw pass, 1 the sound tick.
+void BindQueryCounter(int counter, const uint32_t* value);
 
 // A footprint word: the 4 x 4 cell mask with bit 15 - (row x 4 + column) for each held cell,
 // the anchor row in bits 28-29 and the anchor column in bits 30-31.

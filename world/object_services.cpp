@@ -31,7 +31,7 @@ class CNoSounds : public CSoundServices {
   void ReleaseSoundBank(CSoundBank* bank) override {}
   CSoundPack* GetSoundPack(const char* name) override { return nullptr; }
   void ReleaseSoundPack(CSoundPack* pack) override {}
-  void PlayObjectBankSound(CSoundBank* bank, int slot, int value) override {}
+  void PlayObjectBankSound(CGameObject*, CSoundBank*, int, int) override {}
 };
 
 // No unit keeps more than its record and hit points, and no place can be searched yet, so

@@ -123,8 +123,9 @@ class CSoundServices {
   // The pack "Sounds\<name>.wpk" with a new reference, or null.
   virtual CSoundPack* GetSoundPack(const char* name) = 0;
   virtual void ReleaseSoundPack(CSoundPack* pack) = 0;
-  // A random sample of the bank's slot, at most one per 60 sound ticks; speech plays its kind.
-  virtual void PlayObjectBankSound(CSoundBank* bank, int slot, int value) = 0;
+  // A random sample of the group of the bank's slot, centred, at most one per 60 sound updates;
+  // the object (or none) is where it plays.
+  virtual void PlayObjectBankSound(CGameObject* object, CSoundBank* bank, int slot, int group) = 0;
   // The race's special music track (which 1: the end of the track is near); until the music
   // plays, nothing.
   virtual void PlayRaceSpecialTrack(int32_t race, int which) {}

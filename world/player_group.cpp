@@ -247,10 +247,10 @@ void CPlayerGroup::Speak(CSoundBank* bank, int kind, int value, bool also) {
   CMissionHostBase* host = HostOf(m_world);
   if (host && (host->buttonFlags & kHostSpeechOff)) return;
   if (kind == 1 && m_speech.RepeatRule()) {
-    SoundServices().PlayObjectBankSound(bank, 2, value);
+    SoundServices().PlayObjectBankSound(nullptr, bank, 2, value);
     if (!also) return;
   }
-  if (m_speech.Allow(kind)) SoundServices().PlayObjectBankSound(bank, kind, value);
+  if (m_speech.Allow(kind)) SoundServices().PlayObjectBankSound(nullptr, bank, kind, value);
 }
 
 void CPlayerGroup::PlaySpeech(CSoundBank* bank, int kind, int value) { Speak(bank, kind, value, false); }

@@ -38,6 +38,7 @@ struct CMusicState {
   std::atomic<int32_t> startRequest{0};
   std::atomic<int32_t> playing{0};
   std::atomic<int32_t> writePositionSet{0};
+  std::atomic<int32_t> currentVolume{255};
 };
 
 struct CSoundSystem {

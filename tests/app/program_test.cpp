@@ -59,6 +59,10 @@ TEST_F(Program, RunsOnTheDemoDataUntilSigtermEndsIt) {
   ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  // The player's start-up script of the demo data set its volumes.
+  for (const char* line : {"interface.SetOption(\"TrackVolume 200\") -> 1",
+                           "interface.SetOption(\"EnviromentVolume 180\") -> 1"})
+    EXPECT_NE(game.Stderr().find(line), std::string::npos) << line << "\n" << game.Stderr();
   // The first start wrote its defaults, among them the user's output folder.
   UseSettingsFiles();
   std::string outputDir;

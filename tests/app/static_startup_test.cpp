@@ -41,6 +41,7 @@
 #include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
+#include "world/object_services.h"
 #include "world/world_services.h"
 
 namespace {
@@ -61,8 +62,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // Glide back ends, the debug text screen, the math tables, the classes of the world, the back
       // ends' world inputs, the classes of the units, buildings and weapons, of the script runtime and of the script interface with the
       // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
-      // input, the input's console entries and options, and the game flow's part of the script
-      // interface.
+      // input, the input's console entries, the sound's services and options, the input's options,
+      // and the game flow's part of the script interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallModelServices",
       "InstallCameraServices", "InstallOpenGLBackEnd",
@@ -70,7 +71,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState", "InstallScriptServices",
-      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries", "InstallInputOptionSink",
+      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries", "InstallGameSounds",
+      "InstallInputOptionSink",
       "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
@@ -131,6 +133,10 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
+  // The sound's own services: a handle without a record still gets an (empty) bank.
+  CSoundBank* bank = SoundServices().GetSoundBank(-1);
+  EXPECT_NE(bank, nullptr);
+  SoundServices().ReleaseSoundBank(bank);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
   for (int32_t native : {138, 162, 713, 766, 768, 806})
@@ -145,8 +151,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   // the file system, the console, the pop-up reference, the three native registry holders, the
   // text table, the texture registry, the model services, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
-  // world inputs, the script interface's hooks, the campaign state and the script services.
-  ASSERT_EQ(g_cleanUps.size(), 27u);
+  // world inputs, the script interface's hooks, the campaign state, the script services and the
+  // game's sounds.
+  ASSERT_EQ(g_cleanUps.size(), 28u);
   EXPECT_EQ(g_cleanUps[15], &ClearGlideTextureMemory);
   EXPECT_EQ(g_cleanUps[17], &FreeSquareObjectLists) << "the globals' releases in their order";
   EXPECT_EQ(g_cleanUps[18], &ReleaseRegionLists);

@@ -14,6 +14,8 @@
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/lanc/lan_compile.h"
 #include "tools/parc/par_source.h"
+#include "tools/wavgen/wav_gen.h"
+#include "tools/wpkpack/wpk_pack.h"
 #include "tools/wdpack/wd_pack.h"
 #include "world/game_object.h"
 #include "world/order.h"
@@ -174,5 +176,14 @@ int main(int argc, char** argv) {
         "; vantorra "
         "settings\n[Software\\Tessarine\\Vantorra\\Demo\\FileSystem]\n\"DataPath\"=\"Z:\\\\data/*.wd\"\n"
         "\"Count\"=dword:0000001e\n");
+  CWpkGroups pack;
+  pack.groups[0] = {{60, "Fuzz.wav"}, {100, "missing.wav"}};
+  pack.groups[1] = {{40, "Fuzz.wav"}};
+  Write("sounds", "pack.wpk", std::string(1, '\1') + BuildWpkFile(pack));
+  CWavSignalSpec tone;
+  tone.rate = 22050;
+  tone.channels = 1;
+  tone.seconds = 0.01;
+  Write("sounds", "tone.wav", std::string(1, '\0') + BuildWavFile(tone));
   return 0;
 }

@@ -177,8 +177,8 @@ void CFakeSounds::ReleaseSoundPack(CSoundPack* pack) {
   m_log->push_back("pack-");
 }
 
-void CFakeSounds::PlayObjectBankSound(CSoundBank* bank, int slot, int value) {
-  m_log->push_back(pal::StrPrintf("play %d %d", slot, value));
+void CFakeSounds::PlayObjectBankSound(CGameObject*, CSoundBank* bank, int slot, int group) {
+  m_log->push_back(pal::StrPrintf("play %d %d", slot, group));
 }
 
 int CFakeSounds::LiveRefs() const {

@@ -78,7 +78,7 @@ class CFakeSounds : public CSoundServices {
   CSoundPack* GetSoundPack(const char* name) override;
   void ReleaseSoundPack(CSoundPack* pack) override;
   // Logs "play <slot> <value>".
-  void PlayObjectBankSound(CSoundBank* bank, int slot, int value) override;
+  void PlayObjectBankSound(CGameObject* object, CSoundBank* bank, int slot, int group) override;
   int LiveRefs() const;
 
  private:

@@ -40,7 +40,7 @@ class CTrackSounds : public CSoundServices {
   void ReleaseSoundBank(CSoundBank*) override {}
   CSoundPack* GetSoundPack(const char*) override { return nullptr; }
   void ReleaseSoundPack(CSoundPack*) override {}
-  void PlayObjectBankSound(CSoundBank*, int, int) override {}
+  void PlayObjectBankSound(CGameObject*, CSoundBank*, int, int) override {}
   void PlayRaceSpecialTrack(int32_t race, int which) override {
     m_log->push_back("music " + std::to_string(race) + " " + std::to_string(which));
   }
