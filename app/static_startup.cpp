@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/camera_world_service.h"
+#include "app/effect_nodes_link.h"
 #include "app/frame_loop.h"
 #include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
@@ -40,6 +41,7 @@
 #include "graphics/opengl/gl_device.h"
 #include "graphics/texture.h"
 #include "media/keyboard_mouse.h"
+#include "objects/movement/route_search.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -135,6 +137,8 @@ const CStartupStep kStaticSteps[] = {
      }},
     // The world's view of the object models.
     {"InstallModelServices", InstallModelServices, RemoveModelServices},
+    // The scene reads the attached effects' trails.
+    {"InstallEffectNodesLink", InstallEffectNodesLink, RemoveEffectNodesLink},
     // The cameras read the worlds through their service; the game options reach the cameras,
     // the stereo sign and the renderer fields through the graphics layer's sink.
     {"InstallCameraServices", [] {
@@ -203,6 +207,8 @@ const CStartupStep kStaticSteps[] = {
        InstallScriptGraphics();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
+       GameFlowHooks().resetRouteSearchBudget = ResetRouteSearchBudget;
+       GameFlowHooks().advanceRouteSearchBudget = AdvanceRouteSearchBudget;
        RegisterGameFlowConsoleEntries();
      },
      nullptr},

@@ -1,5 +1,5 @@
-// Blast waves over a crowded map: a radius-16 blast collecting and sorting 2,000 objects in
-// range, then the wave running out over them.
+// Projectiles over a crowded map: a radius-16 blast collecting and sorting 2,000 objects in
+// range, then the wave running out over them; and 500 mixed flights stepping through a crowd.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,6 +25,9 @@ constexpr int kObjects = 2000;
 // The stream is read without the name index, so the types go by their place in it.
 constexpr int32_t kBlockType = 0 << 16;
 constexpr int32_t kBombType = 1 << 16;
+// Straight shots, lobbed shells, homing missiles and bullets, in that order.
+constexpr int32_t kFlightTypes[] = {2 << 16, 3 << 16, 4 << 16, 5 << 16};
+constexpr int kFlights = 500;
 
 class CPlainModels : public CModelServices {
  public:
@@ -62,6 +65,35 @@ record BOMB
   cell 29 1 16
   cell 32 100 40
   cell 34 "" -1
+record STRAIGHT
+  cell 0 0x10401
+  cell 1 "bomb"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 20 2
+  cell 26 128
+  cell 34 "" -1
+record LOB
+  cell 0 0x10401
+  cell 1 "bomb"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 20 7
+  cell 26 128
+  cell 34 "" -1
+record HOMING
+  cell 0 0x10401
+  cell 1 "bomb"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 20 3
+  cell 21 2
+  cell 26 128
+  cell 34 "" -1
+record BULLET
+  cell 0 0x10401
+  cell 1 "bomb"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 20 10
+  cell 26 256
+  cell 34 "" -1
 )";
 
 void LoadTypes() {
@@ -80,18 +112,31 @@ void LoadTypes() {
   free(data);
 }
 
-void BM_BlastOverACrowd(benchmark::State& state) {
+// The types loaded and the world current with the area, on an empty grid.
+void EnterWorld(CWorld* world, const CGridRect& area) {
   static CPlainModels models;
   SetModelServices(&models);
   LoadTypes();
-  CWorld world;
-  world.area = {0, 0, kGridCells, kGridCells};
-  MapHooks().worldArea = [](const CWorld* w, CGridRect* area) {
-    *area = w->area;
+  world->area = area;
+  MapHooks().worldArea = [](const CWorld* w, CGridRect* out) {
+    *out = w->area;
     return 1;
   };
-  WorldSlots.current = &world;
+  WorldSlots.current = world;
   ClearLevelGrid();
+}
+
+void LeaveWorld() {
+  ClearLevelGrid();
+  WorldSlots = CWorldSlots();
+  MapHooks() = CMapHooks();
+  FreeParameterDatabase();
+  SetModelServices(nullptr);
+}
+
+void BM_BlastOverACrowd(benchmark::State& state) {
+  CWorld world;
+  EnterWorld(&world, {0, 0, kGridCells, kGridCells});
   std::vector<CMapObject*> crowd;
   CRandom random(3);
   for (int i = 0; i < kObjects; ++i) {
@@ -113,13 +158,66 @@ void BM_BlastOverACrowd(benchmark::State& state) {
     ReleasePersistentRef(bomb);
   }
   for (CMapObject* object : crowd) ReleasePersistentRef(object);
-  ClearLevelGrid();
-  WorldSlots = CWorldSlots();
-  MapHooks() = CMapHooks();
-  FreeParameterDatabase();
-  SetModelServices(nullptr);
+  LeaveWorld();
 }
 
 BENCHMARK(BM_BlastOverACrowd)->Unit(benchmark::kMillisecond);
+
+uint16_t Around(CRandom& random, int spread) {
+  return static_cast<uint16_t>(128 * 256 + random.Next() % (2 * spread) - spread);
+}
+
+// A flight of the kind from a random point of the area at a random point or a crowd member.
+CProjectile* NewFlight(int index, CRandom& random, const std::vector<CMapObject*>& crowd) {
+  auto* flight = new CProjectile;
+  if (!flight->Init(kFlightTypes[index % 4])) return flight;
+  flight->Launch(0, 0, 20, nullptr, 255, 0);
+  flight->SetPosition({Around(random, 16000), Around(random, 16000), 1200}, {0, 30, 0}, 1);
+  if (index % 4 == 2) {
+    flight->SetTargetObject(crowd[random.Next() % crowd.size()], 0);
+  } else {
+    flight->RetargetPoint({Around(random, 16000), Around(random, 16000), 0});
+  }
+  return flight;
+}
+
+// One tick of 500 mixed flights over a 128 x 128 area holding 2,000 blocking objects; a flight
+// that ends is replaced by a new one.
+void BM_MixedFlights(benchmark::State& state) {
+  CWorld world;
+  EnterWorld(&world, {64, 64, 192, 192});
+  std::vector<CMapObject*> crowd;
+  CRandom random(5);
+  for (int i = 0; i < kObjects; ++i) {
+    auto* object = new CMapObject;
+    if (!object->Init(kBlockType)) state.SkipWithError("no BLOCK type");
+    object->singleCell = 1;
+    CPosition at{Around(random, 16000), Around(random, 16000), 0};
+    object->SetPosition(at, {}, 1);
+    WriteLayerKind(at.x >> 8, at.y >> 8, 0, 1);
+    LevelHeights[0][at.y >> 8][at.x >> 8] = 300;
+    crowd.push_back(object);
+  }
+  std::vector<CProjectile*> flights;
+  for (int i = 0; i < kFlights; ++i) flights.push_back(NewFlight(i, random, crowd));
+  int step = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kFlights; ++i) {
+      flights[i]->Tick(step);
+      if (flights[i]->GetFlags() & kObjectOnMap) continue;
+      ReleasePersistentRef(flights[i]);
+      flights[i] = NewFlight(i, random, crowd);
+    }
+    ++step;
+  }
+  state.SetItemsProcessed(state.iterations() * kFlights);
+  state.counters["ns per flight"] = benchmark::Counter(static_cast<double>(state.iterations() * kFlights),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  for (CProjectile* flight : flights) ReleasePersistentRef(flight);
+  for (CMapObject* object : crowd) ReleasePersistentRef(object);
+  LeaveWorld();
+}
+
+BENCHMARK(BM_MixedFlights)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -47,6 +47,7 @@ int RegisterObjectClasses() {
   InstallPassiveObjectHooks();
   InstallEffectHooks();
   InstallMovableHooks();
+  InstallAttachedEffectHooks();
   InstallProjectileHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }

@@ -116,10 +116,6 @@ int CProjectile::Init(int32_t type) {
   return 1;
 }
 
-void CProjectile::SetFlightKind() {
-  m_routine = flightKind == eFlightBlastWave ? &CProjectile::FlyBlastWave : &CProjectile::FlyPlaceholder;
-}
-
 void CProjectile::Launch(int damageA, int damageB, int rangeC, CGameObject* launcher, uint8_t slot, uint8_t repeat) {
   repeatHit = repeat;
   if (launcher) launcher->AddRef();

@@ -105,7 +105,7 @@ class CProjectile : public CTransient {
   // The player that fired when no object did, while that player is still in the game.
   CPlayer* OwnerPlayer() const;
 
-  int32_t fuel = 0;
+  int32_t fuel = 128;  // not stored: a loaded flight starts with a full tank
   int32_t flightKind = 0;
   int32_t subKind = 0;
   int32_t reaimCountdown = 0;
@@ -140,17 +140,48 @@ class CProjectile : public CTransient {
   using Routine = void (CProjectile::*)();
   Routine m_routine = nullptr;
 
-  // The set-ups and flight routines of the flight kinds.
-  void AimStraight() {}
-  void AimToPoint() {}
-  void AimPopUp() {}
-  void AimFlare() {}
-  void AimLob() {}
-  void AimBullet() {}
-  void AimHoming() {}
-  // Until the flight kinds have their routines every flight ends where it is, as a flight whose
-  // lifetime ran out does.
-  void FlyPlaceholder() { EndAtLifetime(); }
+  // The set-ups of the flight kinds (objects/flight_kinds.cpp).
+  void AimStraight();
+  void AimBullet();
+  void AimToPoint();
+  void AimHoming();
+  void AimLob();
+  void AimFlare();
+  void AimPopUp();
+  // Distance, rates and velocities toward the aim point: by the true or the three-axis distance.
+  void AimRatesExact();
+  void AimRates();
+  void AimRatesBy(int distance);
+  // The set-up of the turning kinds, with the exact or the three-axis distance.
+  void AimTurning(bool exact);
+  // The lob's pitch, rates and velocities from the launch elevation (lobs and flares).
+  void AimLobRates();
+
+  // The flight routines.
+  void FlyDrop();
+  void FlyStraight();
+  void FlyToPoint();
+  void FlyHoming();
+  void FlyPopUp();
+  void FlyTracking();
+  void FlyFlare();
+  void FlyLob();
+  void FlyBeam();
+  void FlyBullet();
+  void FlyAdrift();
+  void FlyDecoyed();
+  // Parts of the routines.
+  void HomeOnTarget();
+  void TurningMove(bool countDistance);
+  void ClimbStep(bool countDistance);
+  void LobMove();
+  CPosition LobPoint() const;
+  void PopUpClimb();
+  void PopUpReappear();
+  void PopUpDive();
+  // Drops a lost target and goes on to the point as a kind-3 sub-kind-1 flight this tick.
+  void FlyOnToPoint();
+  CPosition NextPoint() const;
   void FlyBlastWave();
 
   int32_t Cell(int index) const;

@@ -6,10 +6,12 @@
 
 #include "world/level_grid.h"
 
-// Code k moves by (kMoveDx[k], kMoveDy[k]): up, right, down, left, then the diagonals up-left,
-// up-right, down-right, down-left.
-constexpr int kMoveDx[8] = {0, 1, 0, -1, -1, 1, 1, -1};
-constexpr int kMoveDy[8] = {-1, 0, 1, 0, -1, -1, 1, 1};
+// Code k moves by (kMoveDx[k], kMoveDy[k]) facing kMoveHeading[k]: up, right, down, left, then
+// the diagonals up-left, up-right, down-right, down-left; code 8 is no move.
+constexpr int kNoMove = 8;
+constexpr int kMoveDx[9] = {0, 1, 0, -1, -1, 1, 1, -1, 0};
+constexpr int kMoveDy[9] = {-1, 0, 1, 0, -1, -1, 1, 1, 0};
+constexpr uint8_t kMoveHeading[9] = {0, 64, 128, 192, 224, 32, 96, 160, 0};
 constexpr int kOppositeMove[8] = {2, 3, 0, 1, 6, 7, 4, 5};
 
 // The cell whose link bit a move from (0, 0) tests, and the bit: a move and its reverse test

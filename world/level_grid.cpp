@@ -1,6 +1,7 @@
 // The level grid's tables, the square object lists and the height lookups.
 #include "world/level_grid.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "world/game_object.h"
@@ -149,4 +150,13 @@ void ClearLevelGrid() {
   memset(SquarePlayerCounts, 0, sizeof SquarePlayerCounts);
   memset(CloudMap, 0, sizeof CloudMap);
   memset(RegionPlanes, 0, sizeof RegionPlanes);
+}
+
+uint16_t CellGroundHeight(int cellX, int cellY, int level) {
+  if (!IsGridCell(cellX, cellY) || level < 0 || level > 1) return 0;
+  int kind = LevelCellKind(CellWordTable[cellY][cellX], level);
+  uint16_t height = LevelHeights[level][cellY][cellX];
+  bool liquid = kind == 8 || kind == 9 || kind == 10 || kind == 14;
+  if (liquid) height = std::max<uint16_t>(height, LiquidLevelMap[cellY][cellX] & 0x1FFF);
+  return height;
 }

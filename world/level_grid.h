@@ -103,6 +103,10 @@ uint16_t GetGroundHeightAt(CPosition* position);
 // The liquid surface under a position, interpolated the same way; z becomes it on level 0.
 uint16_t GetLiquidHeightAt(CPosition* position);
 
+// The height a flight meets in the cell on the level: the walking height, raised to the liquid
+// surface over water and lava; 0 off the grid and above the lower level (nothing to meet).
+uint16_t CellGroundHeight(int cellX, int cellY, int level);
+
 // Deletes every square list (the clean-up at exit).
 void FreeSquareObjectLists();
 // Every table back to zero and every square list deleted, as at start (tests between cases).

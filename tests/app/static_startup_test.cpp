@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/camera_world_service.h"
+#include "app/effect_nodes_link.h"
 #include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
 #include "core/console.h"
@@ -19,6 +20,7 @@
 #include "core/settings.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
+#include "game/game_flow.h"
 #include "graphics/back_end.h"
 #include "graphics/camera_world.h"
 #include "graphics/glide/glide_texture_memory.h"
@@ -26,6 +28,7 @@
 #include "graphics/screen_capture.h"
 #include "graphics/world_inputs.h"
 #include "media/media_neighbours.h"
+#include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
 #include "scene/scene_neighbours.h"
@@ -66,7 +69,7 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // and the game flow's part of the script interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallModelServices",
-      "InstallCameraServices", "InstallOpenGLBackEnd",
+      "InstallEffectNodesLink", "InstallCameraServices", "InstallOpenGLBackEnd",
       "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
@@ -139,6 +142,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   SoundServices().ReleaseSoundBank(bank);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
+  EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
+  EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
+  EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 713, 766, 768, 806})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
@@ -149,15 +155,16 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
   // the file system, the console, the pop-up reference, the three native registry holders, the
-  // text table, the texture registry, the model services, the cameras' world service, the Glide texture memory, the
+  // text table, the texture registry, the model services, the scene's trail walk, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
   // world inputs, the script interface's hooks, the campaign state, the script services and the
   // game's sounds.
-  ASSERT_EQ(g_cleanUps.size(), 28u);
-  EXPECT_EQ(g_cleanUps[15], &ClearGlideTextureMemory);
-  EXPECT_EQ(g_cleanUps[17], &FreeSquareObjectLists) << "the globals' releases in their order";
-  EXPECT_EQ(g_cleanUps[18], &ReleaseRegionLists);
-  EXPECT_EQ(g_cleanUps[21], &ReleaseMapPanelState);
+  ASSERT_EQ(g_cleanUps.size(), 29u);
+  EXPECT_EQ(g_cleanUps[14], &RemoveEffectNodesLink);
+  EXPECT_EQ(g_cleanUps[16], &ClearGlideTextureMemory);
+  EXPECT_EQ(g_cleanUps[18], &FreeSquareObjectLists) << "the globals' releases in their order";
+  EXPECT_EQ(g_cleanUps[19], &ReleaseRegionLists);
+  EXPECT_EQ(g_cleanUps[22], &ReleaseMapPanelState);
   for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
   EXPECT_EQ(GetConsole(), nullptr);
   EXPECT_EQ(GetFileSystem(), nullptr);

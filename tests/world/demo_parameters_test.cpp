@@ -90,6 +90,14 @@ TEST_F(DemoParameters, HoldsEachKindOfObjectTheDemoNeeds) {
   EXPECT_EQ(FindParamType("BRIDGE_T_LAND_RIGHT"), end + 6);
   EXPECT_EQ(Record("RAIL_TRACK").GetCell(20) & 0x400000, 0x400000);
 
+  // The moving units' trail: no follow-up or explosion, three meshes with their lifetimes.
+  const CParamRecord& dust = Record("DUST_TRAIL");
+  EXPECT_EQ(dust.GetClassId(), kClassIdAttachedEffect);
+  EXPECT_EQ(dust.GetHandleCell(11), -1);
+  EXPECT_EQ(dust.GetHandleCell(13), -1);
+  for (int cell = 20; cell <= 22; ++cell) EXPECT_NE(dust.GetText(cell), nullptr) << cell;
+  for (int cell = 23; cell <= 31; ++cell) EXPECT_GT(dust.GetCell(cell), 0) << cell;
+
   // The projectile's impact explosion: records 0 to 4 of one type are its variants.
   int32_t impact = Record("AUTOCANNON_SHELL").GetHandleCell(35);
   const CParamType* variants = GetParamType(impact >> 16);

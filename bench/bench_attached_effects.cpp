@@ -1,0 +1,120 @@
+// Attached effects with their trails: 2,000 looping effects of about 20 nodes each, ticked
+// together; the items are effect ticks, and the counter shows heap allocations per tick once the
+// pools are warm (the goal is none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/memory_stream.h"
+#include "objects/attached_effect.h"
+#include "tools/parc/par_source.h"
+#include "world/game_flow_state.h"
+#include "world/level_grid.h"
+#include "world/map_hooks.h"
+#include "world/object_services.h"
+#include "world/param_database.h"
+#include "world/world.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+  ++g_allocations;
+  if (void* p = malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { free(p); }
+void operator delete(void* p, size_t) noexcept { free(p); }
+
+namespace {
+
+constexpr int kEffects = 2000;
+// The stream is read without the name index, so the type goes by its place in it.
+constexpr int32_t kTrailType = 0 << 16;
+
+class CPlainModels : public CModelServices {
+ public:
+  CObjectModel* GetObjectModel(const char* name) override { return reinterpret_cast<CObjectModel*>(&m_handle); }
+  void ReleaseObjectModel(CObjectModel* model) override {}
+  int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override {
+    return 0;
+  }
+  int GetLoopFrameCount(const CObjectModel* model) override { return 1; }
+  uint32_t GetFootprint(const CObjectModel* model, int sector) override { return 0; }
+  uint64_t GetLinkMask(const CObjectModel* model, int sector) override { return 0; }
+  void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {}
+  int GetModelHeight(const CObjectModel* model) override { return 0; }
+
+ private:
+  char m_handle = 0;
+};
+
+const char kTypes[] = R"(identity 6a7e2c10-3b41-4f0e-9d2a-b7a0c5e1fffe
+type 4
+record SMOKE
+  cell 0 0x80401
+  cell 1 "smoke"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 20 "a" "b" "c" 20 20 20 1 5 1000 5 2 128
+)";
+
+void LoadTypes() {
+  CParFile file;
+  std::string error;
+  if (!ParseParText(kTypes, &file, &error)) abort();
+  std::string bytes = EncodePar(file);
+  auto* data = static_cast<uint8_t*>(malloc(bytes.size()));
+  memcpy(data, bytes.data(), bytes.size());
+  int32_t count = static_cast<int32_t>(bytes.size());
+  CMemoryStream stream;
+  stream.Open(&data, &count, eStreamRead);
+  CreateParamHashTables(17, 17);
+  if (!ReadParamStream(stream)) abort();
+  stream.Close();
+  free(data);
+}
+
+void BM_TickTrailingEffects(benchmark::State& state) {
+  static CPlainModels models;
+  SetModelServices(&models);
+  LoadTypes();
+  CWorld world;
+  world.area = {0, 0, kGridCells, kGridCells};
+  world.wind[0] = 1;
+  WorldSlots.current = &world;
+  ClearLevelGrid();
+  std::vector<CAttachedEffect*> effects;
+  for (int i = 0; i < kEffects; ++i) {
+    auto* effect = new CAttachedEffect;
+    effect->Init(kTrailType);
+    effect->SetFollow();
+    effect->SetPosition({static_cast<uint16_t>((i % 200) * 300), static_cast<uint16_t>((i / 200) * 3000), 0}, {}, 1);
+    effects.push_back(effect);
+  }
+  for (int warm = 0; warm < 40; ++warm) {
+    for (CAttachedEffect* effect : effects) effect->Tick(0);
+  }
+  long before = g_allocations.load();
+  for (auto _ : state) {
+    for (CAttachedEffect* effect : effects) effect->Tick(0);
+  }
+  state.SetItemsProcessed(state.iterations() * kEffects);
+  state.counters["allocations_per_tick"] =
+      static_cast<double>(g_allocations.load() - before) / (static_cast<double>(state.iterations()) * kEffects);
+  state.counters["nodes_per_effect"] = effects[0]->GetTrailLength();
+  for (CAttachedEffect* effect : effects) ReleasePersistentRef(effect);
+  ClearLevelGrid();
+  WorldSlots = CWorldSlots();
+  FreeParameterDatabase();
+  SetModelServices(nullptr);
+}
+
+BENCHMARK(BM_TickTrailingEffects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
