@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/str.h"
+#include "gui/gui_startup.h"
 
 namespace pal {
 class Window;
@@ -124,16 +125,6 @@ class CSoundStartup {
   // Keyboard and mouse, until ShutdownInput.
   virtual void InitInput() = 0;
   virtual void ShutdownInput() = 0;
-};
-
-// The GUI toolkit.
-class CGuiStartup {
- public:
-  virtual ~CGuiStartup() = default;
-  // Opens the "Interface" settings keys and closes them again, so later reads open them afresh.
-  virtual void CloseInterfaceRegistry() = 0;
-  // Every skin, sound, texture and font of the interface definition.
-  virtual void FreeInterfaceResources() = 0;
 };
 
 // Where the start-up's calls go; none is ever null.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/startup_services.h"
-#include "core/settings.h"
 #include "core/sound/sound_pack.h"
 #include "core/sound/sound_sample.h"
 #include "core/text_map.h"
@@ -92,12 +91,6 @@ class CStandInSceneStartup : public CSceneStartup {
 
 // The GUI toolkit keeps no settings keys or resources yet; the keys are opened and closed as
 // the toolkit will.
-class CStandInGuiStartup : public CGuiStartup {
- public:
-  void CloseInterfaceRegistry() override { CSettingsKey("Interface").Close(); }
-  void FreeInterfaceResources() override {}
-};
-
 }  // namespace
 
 // Made once and never destroyed: the clean-ups at exit still call them after the destructors
@@ -106,6 +99,5 @@ CStartupServices StandInStartupServices() {
   static CStandInGameFlowStartup* gameFlow = new CStandInGameFlowStartup;
   static CStandInDirect3DStartup* direct3D = new CStandInDirect3DStartup;
   static CStandInSceneStartup* scene = new CStandInSceneStartup;
-  static CStandInGuiStartup* gui = new CStandInGuiStartup;
-  return {gameFlow, ProgramGraphicsStartup(), direct3D, scene, ProgramSoundStartup(), gui};
+  return {gameFlow, ProgramGraphicsStartup(), direct3D, scene, ProgramSoundStartup(), ProgramGuiStartup()};
 }

@@ -257,5 +257,6 @@ void CreateProgramFileSystem() {
   if (perUser) {
     files->MountPattern(outputDir.c_str(), "Players\\>");
     files->MountPattern(outputDir.c_str(), "Banners\\>");
+    files->MountPattern(outputDir.c_str(), "FontsCache\\>");
   }
 }

@@ -109,12 +109,14 @@ void CFileSystem::MountFile(const char* base, const char* relative) {
 }
 
 // Archives need a known identity; any other file a name under Players or Banners (the first
-// seven characters, as the profiles and banners folders are spelled) or the name Temp.
+// seven characters, as the profiles and banners folders are spelled) or the name Temp. Names
+// under FontsCache are admitted too, beyond the original rule, so the GUI's fonts cache files
+// from the output folder are found at the next start.
 bool CFileSystem::IsAdmitted(const char* name, const CFileLocation& location) const {
   if (location.kind == kArchiveKind)
     return location.HasIdentity() && IsKnownArchiveIdentity(location.identity->GetIdentity());
   return StartsWithNoCase(name, "Players") || StartsWithNoCase(name, "Banners") ||
-         StrEqualsNoCase(CNarrowStr(name), "Temp");
+         StartsWithNoCase(name, "FontsCache\\") || StrEqualsNoCase(CNarrowStr(name), "Temp");
 }
 
 int CFileSystem::RegisterName(const char* name, const CFileLocation& location, uint64_t time, bool admitted,

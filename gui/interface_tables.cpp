@@ -1,6 +1,28 @@
-// The interface definition's tables.
+// The interface definition's tables and their release.
 #include "gui/interface_tables.h"
+
+#include "core/settings.h"
+#include "gui/gui_services.h"
+#include "gui/gui_skin.h"
+#include "gui/text/gui_font.h"
 
 float InterfaceScaleX = 1.0f;
 float InterfaceScaleY = 1.0f;
 CTextureRefArray InterfaceTextures;
+CGrowableArray<CSoundSample*> InterfaceSounds;
+CArrayBase<CGuiFont*, COwnedElements> InterfaceFonts;
+CArrayBase<CGuiSkin*, COwnedElements> InterfaceSkins;
+
+void FreeInterfaceResources() {
+  InterfaceSkins.SetSize(0);
+  for (int i = 0; i < InterfaceSounds.GetSize(); ++i)
+    if (InterfaceSounds[i]) GetGuiServices().ReleaseSoundSample(InterfaceSounds[i]);
+  InterfaceSounds.SetSize(0);
+  InterfaceTextures.SetSize(0);
+  for (int i = InterfaceFonts.GetSize() - 1; i >= 0; --i) InterfaceFonts.RemoveAt(i);
+}
+
+void CloseInterfaceRegistry() {
+  CSettingsKey key("Interface");
+  key.Close();
+}

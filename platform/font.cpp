@@ -5,6 +5,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_OUTLINE_H
+#include <sys/stat.h>
+
+#include <atomic>
 
 namespace pal {
 
@@ -24,6 +28,8 @@ struct Font::Face {
 namespace {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
+constexpr int kBoldWeight = 600;
+std::atomic<uint64_t> g_advanceQueries{0};
 
 // The file and face index fontconfig matches to the family; false when it finds none.
 bool MatchFamily(const char* family, std::string* file, int* index) {
@@ -55,15 +61,30 @@ Font::Font(std::unique_ptr<Face> face, std::string file) : face_(std::move(face)
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Open(const char* family, int pixelSize) {
+  return Open(family, pixelSize, 0, false);
+}
+
+std::unique_ptr<Font> Font::Open(const char* family, int pixelSize, int weight, bool italic) {
   std::string file;
   int index = 0;
-  if (pixelSize <= 0 || !MatchFamily(family, &file, &index)) return nullptr;
+  bool bold = weight >= kBoldWeight;
+  std::string pattern =
+      std::string(family ? family : "") + (bold ? ":weight=bold" : "") + (italic ? ":slant=italic" : "");
+  if (pixelSize <= 0 || !MatchFamily(pattern.c_str(), &file, &index)) return nullptr;
   auto face = std::make_unique<Face>();
   if (FT_Init_FreeType(&face->library) != 0) return nullptr;
   if (FT_New_Face(face->library, file.c_str(), index, &face->face) != 0 || !FT_IS_SCALABLE(face->face))
     return nullptr;
   std::unique_ptr<Font> font(new Font(std::move(face), file));
   if (!font->SetPixelSize(pixelSize)) return nullptr;
+  long styles = font->face_->face->style_flags;
+  font->embolden_ = bold && !(styles & FT_STYLE_FLAG_BOLD);
+  font->shear_ = italic && !(styles & FT_STYLE_FLAG_ITALIC);
+  struct stat info {};
+  if (stat(file.c_str(), &info) == 0) {
+    font->fileSize_ = static_cast<uint64_t>(info.st_size);
+    font->fileTime_ = static_cast<int64_t>(info.st_mtime);
+  }
   return font;
 }
 
@@ -94,19 +115,56 @@ bool Font::SetPixelSize(int pixelSize) {
   return true;
 }
 
+uint32_t Font::BackEndVersion() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return 0;
+  FT_Int major = 0, minor = 0, patch = 0;
+  FT_Library_Version(library, &major, &minor, &patch);
+  FT_Done_FreeType(library);
+  return static_cast<uint32_t>(major) << 16 | static_cast<uint32_t>(minor) << 8 |
+         static_cast<uint32_t>(patch);
+}
+
+uint64_t Font::AdvanceQueries() { return g_advanceQueries.load(); }
+
+bool Font::LoadGlyph(unsigned glyph) const {
+  FT_Face face = face_->face;
+  if (shear_) {
+    FT_Matrix shear{0x10000, 0x5800, 0, 0x10000};  // about 19 degrees
+    FT_Set_Transform(face, &shear, nullptr);
+  }
+  FT_Int32 flags = kLoadFlags | (embolden_ || shear_ ? FT_LOAD_NO_BITMAP : 0);
+  bool loaded = FT_Load_Glyph(face, glyph, flags) == 0;
+  if (shear_) FT_Set_Transform(face, nullptr, nullptr);
+  if (loaded && embolden_ && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+    FT_Outline_Embolden(&face->glyph->outline, strength);
+    face->glyph->advance.x += strength;
+  }
+  return loaded;
+}
+
+int Font::GetCodeUnitAdvance(uint16_t unit) const {
+  ++g_advanceQueries;
+  bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+  FT_UInt glyph = surrogate ? 0 : FT_Get_Char_Index(face_->face, unit);
+  if (!LoadGlyph(glyph)) return 0;
+  return static_cast<int>((face_->face->glyph->advance.x + 32) >> 6);
+}
+
 bool Font::HasGlyph(char32_t code) const { return FT_Get_Char_Index(face_->face, code) != 0; }
 
 int Font::GetAdvance(char32_t code) const {
   FT_Face face = face_->face;
   FT_UInt glyph = FT_Get_Char_Index(face, code);
-  if (glyph == 0 || FT_Load_Glyph(face, glyph, kLoadFlags) != 0) return 0;
+  if (glyph == 0 || !LoadGlyph(glyph)) return 0;
   return static_cast<int>((face->glyph->advance.x + 32) >> 6);
 }
 
 bool Font::DrawChar(MonoBitmap& target, int x, int y, char32_t code) const {
   FT_Face face = face_->face;
   FT_UInt glyph = FT_Get_Char_Index(face, code);
-  if (glyph == 0 || FT_Load_Glyph(face, glyph, kLoadFlags) != 0) return false;
+  if (glyph == 0 || !LoadGlyph(glyph)) return false;
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return false;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return false;

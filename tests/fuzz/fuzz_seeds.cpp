@@ -150,6 +150,23 @@ std::string OrderGraph() {
 
 }  // namespace
 
+// A fonts cache file of the fuzz target's key: height 16, weight 400, face "Fuzz", stamp 1, 2, 3.
+std::string FontsCacheFile() {
+  std::string b;
+  auto dword = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i));
+  };
+  dword(0x01004346);
+  b += std::string("\x10\0\x90\x01", 4);
+  dword(0);
+  dword(1);
+  dword(4);
+  b += "Fuzz";
+  for (int c = 0; c < 65536; ++c) dword(c < 65535 ? 6 : 0);
+  for (uint32_t v : {1u, 2u, 0u, 3u, 0u}) dword(v);
+  return b;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -163,6 +180,7 @@ int main(int argc, char** argv) {
   Write("archive", "compressed.wd", std::string(1, '\1') + Archive(true));
   Write("file_header", "archive.wd", Archive(false));
   Write("language", "seed.lan", Language());
+  Write("fonts_cache", "seed.tmp", FontsCacheFile());
   Write("object_stream", "order.sav", OrderGraph());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));

@@ -50,6 +50,7 @@ CSoundSample* RecordingGuiServices::GetSoundSample(const char* name) {
 
 void RecordingGuiServices::ReleaseSoundSample(CSoundSample* sample) {
   log.push_back("ReleaseSoundSample(" + SampleName(sample) + ")");
+  if (onRelease) onRelease(SampleName(sample));
   if (sample) --open;
 }
 

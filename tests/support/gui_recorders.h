@@ -3,6 +3,7 @@
 // install themselves for their lifetime.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ class RecordingGuiServices : public CGuiServices {
   int OpenSamples() const { return open; }
 
   GuiLog log;
-  std::vector<std::string> samples;  // names GetSoundSample finds
+  std::vector<std::string> samples;                   // names GetSoundSample finds
+  std::function<void(const std::string&)> onRelease;  // called with the name at each release
   int previewResult = 0;
   uint8_t keys[256] = {};
   uint8_t buttons = 0;
