@@ -10,6 +10,7 @@
 #include "app/effect_nodes_link.h"
 #include "app/frame_loop.h"
 #include "app/graphics_startup.h"
+#include "app/model_object_access.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "app/script_sound_link.h"
@@ -135,8 +136,15 @@ const CStartupStep kStaticSteps[] = {
        RemoveWorldServicesLink();
        RemoveTextureRegistry();
      }},
-    // The world's view of the object models.
-    {"InstallModelServices", InstallModelServices, RemoveModelServices},
+    // The world's view of the object models, and the mesh drawing's view of world objects.
+    {"InstallModelServices", [] {
+       InstallModelServices();
+       InstallModelObjectAccess();
+     },
+     [] {
+       RemoveModelObjectAccess();
+       RemoveModelServices();
+     }},
     // The scene reads the attached effects' trails.
     {"InstallEffectNodesLink", InstallEffectNodesLink, RemoveEffectNodesLink},
     // The cameras read the worlds through their service; the game options reach the cameras,

@@ -179,10 +179,11 @@ CObjectStream& CObjectStream::ReadObjectRef(CSerializable*& slot) {
   int loaded = object->Load(*this);
   --m_depth;
   int holds = m_loading[m_depth].holds;
-  if (!loaded) {
+  // An object that failed, or that read itself but left the stream failed, is nobody's.
+  if (!loaded || !Good(*this)) {
     m_read.Set(reference, 0);
     delete object;
-    SetError(eStreamMisuse);
+    if (!loaded) SetError(eStreamMisuse);
     return *this;
   }
   if (!DropLoadingHolds(object, holds)) {
@@ -191,7 +192,7 @@ CObjectStream& CObjectStream::ReadObjectRef(CSerializable*& slot) {
     SetError(eStreamMisuse);
     return *this;
   }
-  if (Good(*this)) slot = object;
+  slot = object;
   return *this;
 }
 

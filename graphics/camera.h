@@ -86,6 +86,25 @@ extern float pickX, pickY;
 extern float viewMatrix[16];
 extern float viewFocal;
 
+// One position seen by the current camera: camera-space X, Y, depth Z and the screen position.
+struct CProjectedPoint {
+  float X, Y, Z;
+  float sx, sy;
+};
+
+// Steps 2 and 3 of the projection of a world position; V[2][0] is not used.
+inline CProjectedPoint ProjectWorldPoint(const float* w) {
+  const float* V = viewMatrix;  // row by row: V[r][c] at r x 4 + c
+  CProjectedPoint p;
+  p.X = w[0] * V[0] + w[1] * V[4] + V[12];
+  p.Y = w[0] * V[1] + w[1] * V[5] + w[2] * V[9] + V[13];
+  p.Z = w[0] * V[2] + w[1] * V[6] + w[2] * V[10] + V[14];
+  float s = viewFocal / p.Z;
+  p.sx = p.X * s + currentPreset.centreX;
+  p.sy = p.Y * s + currentPreset.centreY;
+  return p;
+}
+
 // What the terrain fill reads of the current view; refreshed by UpdateProjection.
 struct CCameraFill {
   float ox, oy;                  // ground offset

@@ -1,12 +1,15 @@
-// The mesh part records the transforms read: vertices, triangles, the part chain's node and the
-// current model matrix.
+// Mesh models: the part chain with its vertices, triangles and animation keys, the mesh object
+// with its shadow textures, and the shared drawing state (model matrix, its stack, the angles of
+// the object being drawn).
 #pragma once
 
 #include <cstdint>
 
 #include "core/array.h"
+#include "graphics/object_model.h"
 #include "graphics/renderer_ops.h"
 
+class CPersistentObject;
 class CTexture;
 
 // 0xFFFF in a vertex link: none.
@@ -41,11 +44,20 @@ struct MeshKeyMatrix {
   float m[4][4];
 };
 
-// One node of a model's part chain; its vertex array is the base.
+// Part flags: the low byte is the close count (levels left before the part).
+constexpr uint32_t kPartCloseMask = 0xFF;
+constexpr uint32_t kPartViewerFaced = 0x100;
+constexpr uint32_t kPartBarrel = 0x200;
+constexpr uint32_t kPartRotor = 0x400;
+constexpr uint32_t kPartOpensLevel = 0x800;
+constexpr uint32_t kPartMissileFlag1 = 0x1000;  // missile slot i: kPartMissileFlag1 << i
+constexpr uint32_t kPartMissileFlags = 0xF000;
+constexpr uint32_t kPartHasWeights = 0x1000000;
+
+// One node of a model's part chain; its vertex array is the base. The model that owns the chain
+// deletes its parts and releases their textures.
 class CMeshPart : public CGrowableArray<MeshVertex> {
  public:
-  ~CMeshPart() override { delete next; }
-
   int32_t vertexCount;  // the array size
   CMeshPart* next;
   uint32_t flags;
@@ -58,9 +70,96 @@ class CMeshPart : public CGrowableArray<MeshVertex> {
   CGrowableArray<MeshKeyTriple> translationKeys;
   CGrowableArray<MeshKeyMatrix> rotationKeys;
   float bindInverse[4][4];
-  CGrowableArray<int32_t> weightVertices;
+  CGrowableArray<int32_t> weightVertices;  // position indices until PrepareSkin, then vertices
   CGrowableArray<float> weights;
 };
 
-// The current model matrix M.
+// One quadrant's shadow: 32 rows of 32 cells, the projected extent and the stamp it was built for.
+struct ShadowRecord {
+  uint32_t mask[32];
+  float minX, maxX, minY, maxY;
+  int32_t stamp;
+};
+
+// One vertex of a text block: the file's position, texture and normal indices and the vertex made.
+struct MeshVertexKey {
+  int32_t position, texture, normal;
+  int32_t vertex;
+};
+// The root block's keys, saved by the text reader for PrepareSkin, which empties them.
+extern CGrowableArray<MeshVertexKey> MeshRootVertexKeys;
+
+class CMeshObject : public CObjectModel {
+ public:
+  CMeshObject();
+  // Deletes the parts after the root one by one and releases every texture the model holds.
+  ~CMeshObject() override;
+
+  uint32_t GetClassId() const override { return 0; }
+  int Load(CStream&) override { return 1; }
+  int Save(CStream&) override { return 1; }
+  int Draw(CPersistentObject* object, int kind, int extra) override;
+  void LightTerrainB(CPersistentObject* object) override;
+  void DrawLightsB(CPersistentObject* object) override;
+  void LightTerrainA(CPersistentObject* object) override;
+  void DrawLightsA(CPersistentObject* object) override;
+  void ResolveTextures() override;
+  int GetSlotPosition(int frame0, int frame1, int frame2, int frame3, int slot, int16_t out[3]) override;
+  // Skinned drawing.
+  virtual int DrawParts(CPersistentObject* object, int kind, int extra);
+
+  // Expands the weights against the root's vertex keys and stores each part's bind inverse;
+  // 0 when a part's matrix has no inverse.
+  int PrepareSkin();
+  // Builds overheadShadow from the depth-0 parts seen from above.
+  void ComputeMeshBounds();
+  // The quadrant's shadow with one more reference, rebuilt when the stamp differs; the extent
+  // goes to the four outputs. Null for a quadrant outside 0..3 or when no texture can be made.
+  CTexture* GetShadowTexture(int quadrant, int stamp, float* minX, float* maxX, float* minY, float* maxY);
+
+  // The part chain in order, the root first.
+  CMeshPart* Parts() { return &root; }
+  const CMeshPart* Parts() const { return &root; }
+  // Appends a part at the end of the chain; the model owns it from then on.
+  void AppendPart(CMeshPart* part);
+
+  CTexture* overheadShadow = nullptr;  // counted
+  CTexture* shadowTextures[4] = {};    // counted
+  ShadowRecord shadowRecords[4] = {};
+  int32_t closeCount = 0;
+  CMeshPart root{};
+
+ private:
+  int DrawEquipment(const CMeshPart* part, CPersistentObject* object, int kind, int extra);
+};
+
+// The position of missile slot 0..3 turned by an angle; (-32768, -32768, -32768) when no part
+// carries the slot.
+void GetMeshSlotPosition(const CMeshObject* model, int16_t out[3], int slot, int angle);
+// The barrel angle of the first Barrel part, 0 when none.
+uint8_t HasMeshFlag200(const CMeshObject* model);
+
+// Shadow masks: a triangle's points mapped into the record's 28 x 28 inner cells and filled.
+void RasterizeShadowTriangle(ShadowRecord& record, const float* p0, const float* p1, const float* p2);
+// Sets every cell between the edges of the triangle of cell corners (column, row).
+void FillMaskTriangle(uint32_t mask[32], int c0, int r0, int c1, int r1, int c2, int r2);
+
+// The shared drawing state. The model matrix M: rows 0..2 the axes, row 3 the translation.
 extern float modelMatrix[4][4];
+// Saved model matrices; the depth counts the ones in use.
+extern CGrowableArray<MeshKeyMatrix> matrixStack;
+extern int32_t matrixStackDepth;
+// The angles of the object being drawn (256 steps), set by the caller.
+extern int32_t drawHeading, drawBarrel, drawRotor;
+// The current camera's heading and pitch in 256 steps.
+int32_t ViewHeading();
+int32_t ViewPitch();
+// Nonzero while a mesh is being drawn (GetSlotPosition must not run then).
+extern int32_t meshDrawNesting;
+
+// Save a copy of M, and restore the last saved one.
+void PushModelMatrix();
+void PopModelMatrix();
+
+// The model kinds' maker of mesh objects.
+CObjectModel* CreateMeshObject();

@@ -345,3 +345,12 @@ const CNarrowStr& GetModelTextureDir() {
 const CNarrowStr& GetMainModelTextureDir() {
   return (RendererOps.renderFlags & 2) ? g_bumpMainMeshTextures : g_mainMeshTextures;
 }
+
+const CNarrowStr& GetModelTextureDirectory(int index) {
+  switch (index) {
+    case 0: return GetModelTextureDir();
+    case 1: return GetMainModelTextureDir();
+    case 2: return g_meshTextures;
+    default: return g_mainMeshTextures;
+  }
+}

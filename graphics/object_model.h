@@ -171,3 +171,7 @@ void SetBumpMainMeshTexturesDir(const char* text);
 // By the bump bit (2) of the render flags: the bump directories, else the plain ones.
 const CNarrowStr& GetModelTextureDir();
 const CNarrowStr& GetMainModelTextureDir();
+// The four directories a model texture is looked up in, in order: GetModelTextureDir,
+// GetMainModelTextureDir, then the plain MeshTextures and MainMeshTextures directories.
+constexpr int kModelTextureDirCount = 4;
+const CNarrowStr& GetModelTextureDirectory(int index);

@@ -4,6 +4,8 @@
 CVisibleRect VisibleRect;
 CPersistentObject* PickedObject = nullptr;
 uint32_t QuadsWithoutDepthTest = 1;
+int32_t MeshSnowLayer = 0;
+float SceneDepthScale = 0.0f;
 
 void ResetVisibleRect() {
   VisibleRect.x0 = VisibleRect.y0 = -1;

@@ -22,3 +22,9 @@ class CPersistentObject;
 
 // The map object under the cursor, a counted reference the world drawing keeps; null for none.
 extern CPersistentObject* PickedObject;
+
+// The scene's snow switch (render switch kind 1): while nonzero meshes get the snow pass.
+extern int32_t MeshSnowLayer;
+// 1 / (1.2 x the view depth range), set by the terrain renderer; flares pull their depth
+// towards the eye by 0.1 of it.
+extern float SceneDepthScale;

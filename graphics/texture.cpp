@@ -172,7 +172,7 @@ CTextureImage* GetTextureImage(const CTexture* texture, uint32_t index) {
 
 void BindTexture(CTexture* texture, uint32_t key, uint32_t quality) {
   if (TextureBindLock) return;
-  CTextureImage* image = GetTextureImage(texture, SelectTextureImage(texture, key));
+  CTextureImage* image = texture ? GetTextureImage(texture, SelectTextureImage(texture, key)) : nullptr;
   if (image)
     BindTextureImage(image, quality);
   else

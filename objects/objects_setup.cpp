@@ -3,6 +3,7 @@
 
 #include "objects/attached_effect.h"
 #include "objects/debris.h"
+#include "objects/equipment.h"
 #include "objects/explosion.h"
 #include "objects/movable.h"
 #include "objects/passive_object.h"
@@ -10,9 +11,11 @@
 #include "objects/projectile.h"
 #include "objects/touch_object.h"
 #include "objects/transient.h"
+#include "objects/weapon.h"
 #include "world/object_hooks.h"
 #include "world/object_services.h"
 #include "world/class_registry.h"
+#include "world/unit_hooks.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdAttachedEffect, NewObjectOf<CAttachedEffect>},
     {nullptr, kClassIdMovable, NewObjectOf<CMovable>},
     {nullptr, kClassIdProjectile, NewObjectOf<CProjectile>},
+    {nullptr, kClassIdEquipment, NewObjectOf<CEquipment>},
 };
 
 CSavedUnitCode g_savedUnitCode;
@@ -41,9 +45,18 @@ void InstallEffectHooks() {
   hooks.launchDebris = LaunchDebris;
 }
 
+// The unit base reads a weapon's flags through its hooks.
+void InstallWeaponHooks() {
+  UnitHooks().weaponFlags = [](const CGameObject* weapon) -> uint32_t {
+    auto* known = dynamic_cast<const CWeapon*>(weapon);
+    return known ? known->weaponFlags : 0;
+  };
+}
+
 }  // namespace
 
 int RegisterObjectClasses() {
+  InstallWeaponHooks();
   InstallPassiveObjectHooks();
   InstallEffectHooks();
   InstallMovableHooks();

@@ -4,6 +4,7 @@
 #include "world/object_creation.h"
 #include "world/object_services.h"
 #include "world/param_records.h"
+#include "world/part_slots.h"
 #include "world/research_state.h"
 #include "world/unit_base.h"
 #include "world/unit_hooks.h"
@@ -69,14 +70,8 @@ int CUnitBase::DetachFrom(CGameObject* (&slots)[4], int slot) {
 }
 
 int CUnitBase::RemoveFrom(CGameObject* (&slots)[4], CGameObject* part, int slot) {
-  if (!part) return 0;
-  if (slot == -1) {
-    for (int n = 0; n < 4 && slot == -1; ++n) {
-      if (slots[n] == part) slot = n;
-    }
-    if (slot == -1) return 0;
-  }
-  if (slot < 0 || slot > 3 || slots[slot] != part) return 0;
+  slot = FindPartSlot(slots, part, slot);
+  if (slot == -1) return 0;
   UnlinkPart(slots[slot]);
   return 1;
 }
@@ -89,20 +84,7 @@ CGameObject* CUnitBase::GetSubPart(int slot) const {
   return slot >= 0 && slot < 4 ? subParts[slot] : nullptr;
 }
 
-int CUnitBase::AttachSubPart(CGameObject* part, int slot) {
-  if (!part) return 0;
-  if (slot == -1) {
-    for (int n = 0; n < 4 && slot == -1; ++n) {
-      if (!subParts[n]) slot = n;
-    }
-    if (slot == -1) return 0;
-  }
-  if (slot < 0 || slot > 3 || subParts[slot]) return 0;
-  part->AddRef();
-  subParts[slot] = part;
-  if (!part->parent) part->parent = this;
-  return 1;
-}
+int CUnitBase::AttachSubPart(CGameObject* part, int slot) { return AttachToPartSlot(subParts, this, part, slot); }
 
 int CUnitBase::DetachSubPart(int slot) { return DetachFrom(subParts, slot); }
 

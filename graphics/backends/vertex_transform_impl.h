@@ -13,25 +13,6 @@
 #include "graphics/texture_image.h"
 #include "graphics/world_inputs.h"
 
-// One position seen by the current camera: camera-space X, Y, depth Z and the screen position.
-struct CProjectedPoint {
-  float X, Y, Z;
-  float sx, sy;
-};
-
-// Steps 2 and 3 of the projection of a world position; V[2][0] is not used.
-inline CProjectedPoint ProjectWorldPoint(const float* w) {
-  const float* V = viewMatrix;  // row by row: V[r][c] at r x 4 + c
-  CProjectedPoint p;
-  p.X = w[0] * V[0] + w[1] * V[4] + V[12];
-  p.Y = w[0] * V[1] + w[1] * V[5] + w[2] * V[9] + V[13];
-  p.Z = w[0] * V[2] + w[1] * V[6] + w[2] * V[10] + V[14];
-  float s = viewFocal / p.Z;
-  p.sx = p.X * s + currentPreset.centreX;
-  p.sy = p.Y * s + currentPreset.centreY;
-  return p;
-}
-
 // 1 when the point lies outside the screen margin of 200 pixels or the depth lies outside
 // nearBound..1; a NaN compares as inside.
 inline int32_t OffScreenWord(float sx, float sy, float depth, float nearBound) {

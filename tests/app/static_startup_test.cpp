@@ -143,6 +143,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
   EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
+  EXPECT_NE(FindClass(kClassIdEquipment), nullptr) << "equipment is registered";
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 713, 766, 768, 806})

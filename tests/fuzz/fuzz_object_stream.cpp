@@ -4,6 +4,7 @@
 
 #include "core/object_base.h"
 #include "core/object_stream.h"
+#include "objects/objects_setup.h"
 #include "script/script_program.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "world/world_setup.h"
@@ -16,6 +17,7 @@ extern "C" int __lsan_is_turned_off() { return 1; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = [] {
     RegisterWorldClasses();
+    RegisterObjectClasses();
     RegisterScriptProgramClass();
     InstallWorldHooks();
     return true;

@@ -10,6 +10,8 @@
 #include "core/archive.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
+#include "objects/movable.h"
+#include "objects/objects_setup.h"
 #include "platform/jpeg.h"
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/lanc/lan_compile.h"
@@ -19,6 +21,7 @@
 #include "tools/wdpack/wd_pack.h"
 #include "world/game_object.h"
 #include "world/order.h"
+#include "world/world_setup.h"
 
 namespace {
 
@@ -125,13 +128,8 @@ std::string DemoMember(const std::string& file) {
   return std::string(1, form) + member.stored;
 }
 
-std::string OrderGraph() {
-  auto* order = new COrder(7);
-  order->params[0] = 12;
-  order->value = 3;
-  auto* target = new CGameObject;
-  order->SetTarget(target);
-  ReleasePersistentRef(target);
+// The graph of the root written through an object stream; the root is released.
+std::string Graph(CPersistentObject* root) {
   uint8_t* data = nullptr;
   int32_t count = 0;
   {
@@ -139,13 +137,37 @@ std::string OrderGraph() {
     auto* inner = new CMemoryStream;
     inner->Open(&data, &count, eStreamWrite);
     stream.Attach(inner);
-    stream.WriteObjectRef(order);
+    stream.WriteObjectRef(root);
     stream.Close();
   }
-  ReleasePersistentRef(order);
+  ReleasePersistentRef(root);
   std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
   free(data);
   return bytes;
+}
+
+std::string OrderGraph() {
+  auto* order = new COrder(7);
+  order->params[0] = 12;
+  order->value = 3;
+  auto* target = new CGameObject;
+  order->SetTarget(target);
+  ReleasePersistentRef(target);
+  return Graph(order);
+}
+
+// A waiting movable with a pending command at a target, a running order and a name.
+std::string MovableGraph() {
+  auto* movable = new CMovable;
+  movable->m_awake = 1;
+  movable->SetCommandWithValue(eCommandWait, 9);
+  movable->SetCommandAtPoint(eCommandMoveTo, 3, 4, 1);
+  movable->m_command.target = new CMovable;
+  movable->SetName(CWideStr(u"Seed"));
+  auto* order = new COrder(13);
+  movable->ExecuteOrder(order);
+  ReleasePersistentRef(order);
+  return Graph(movable);
 }
 
 }  // namespace
@@ -181,7 +203,10 @@ int main(int argc, char** argv) {
   Write("file_header", "archive.wd", Archive(false));
   Write("language", "seed.lan", Language());
   Write("fonts_cache", "seed.tmp", FontsCacheFile());
+  RegisterWorldClasses();
+  RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
+  Write("object_stream", "movable.sav", MovableGraph());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));

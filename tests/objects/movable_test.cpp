@@ -466,9 +466,8 @@ TEST_F(Movables, SavedUnitsComeBackWithHitPointsRoundsAndChoices) {
          return static_cast<CSerializable*>(unit);
        }},
       {nullptr, kClassIdWeapon, NewObjectOf<CTestWeapon>},
-      {nullptr, kClassIdEquipment, NewObjectOf<CTestPart>},
-  };
-  ASSERT_EQ(RegisterClasses(units, 3), 1);
+  };  // plain parts are the registered equipment
+  ASSERT_EQ(RegisterClasses(units, 2), 1);
   LoadTypes(kSavedUnitTypes, 4);
   CAcceptingUnitCode unitCode;
   SetSavedUnitServices(&unitCode);

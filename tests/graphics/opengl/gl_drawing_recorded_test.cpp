@@ -296,6 +296,10 @@ class RecordedMeshes : public RecordedDrawing {
  protected:
   void SetUp() override {
     RecordedDrawing::SetUp();
+    ResetPart();
+  }
+  void ResetPart() {
+    ClipRecords.SetSize(0);
     ClipRecords.SetSize(16);
     glVertices.SetSize(16);
     const float xy[4][2] = {{0, 0}, {10, 0}, {0, 10}, {10, 10}};
@@ -332,7 +336,7 @@ TEST_F(RecordedMeshes, PartMaskOffScreenFacingAndTransformedCountSelectTriangles
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    ResetPart();
     c.change(triangles);
     RendererOps.trianglesSubmitted = RendererOps.trianglesDrawn = 0;
     gl.ClearCalls();
@@ -343,7 +347,7 @@ TEST_F(RecordedMeshes, PartMaskOffScreenFacingAndTransformedCountSelectTriangles
     ClipRecords[3].offScreen = 0;
   }
   // Corners in the order i0, i2, i1, each texture, fog, colour, secondary, vertex.
-  SetUp();
+  ResetPart();
   gl.ClearCalls();
   triangles.SetSize(1);
   RendererOps.RenderMeshTriangles(nullptr, &triangles, 1);
