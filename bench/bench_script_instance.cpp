@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_programs.h"
 #include "core/debug_screen.h"
-#include "core/memory_stream.h"
 #include "script/native_list.h"
 #include "script/native_table.h"
 #include "script/script_instance.h"
@@ -84,19 +84,7 @@ CScriptProgram* MakeUnitProgram() {
     b.Ret(n == 3 ? 4 : 28);
   }
 
-  std::string bytes;
-  if (!b.Build(&bytes)) std::abort();
-  uint8_t* block = static_cast<uint8_t*>(std::malloc(bytes.size()));
-  std::memcpy(block, bytes.data(), bytes.size());
-  int32_t count = static_cast<int32_t>(bytes.size());
-  auto* program = new CScriptProgram;
-  {
-    CMemoryStream stream;
-    stream.Open(&block, &count, eStreamRead);
-    if (!program->ReadImage(stream) || !program->LinkImage(GetNativeTable())) std::abort();
-  }
-  std::free(block);
-  return program;
+  return LinkBenchProgram(b);
 }
 
 struct CBenchWorld {

@@ -17,6 +17,7 @@
 #include "graphics/terrain_frame.h"
 #include "graphics/texture.h"
 #include "graphics/texture_image.h"
+#include "tests/support/test_textures.h"
 
 namespace {
 
@@ -81,10 +82,9 @@ void Transform(benchmark::State& state, int (*transform)(CMeshPart*), float colo
                bool shared) {
   SetUpView();
   RendererOps.colourScale = colourScale;
-  CTextureImage image{};
-  image.rect[3] = 200;
-  CTexture texture{};
-  texture.images.Add(&image);
+  vt_test::TestTexture owner(1, 32, vt_test::TexturePattern::kFlat);
+  owner.Image(0)->rect[3] = 200;
+  CTexture& texture = *owner.get();
   texture.drawFlags = lighting == kSpecular ? kTextureSpecular : 0;
   texture.layerMask = lighting == kBump ? 1 : 0;
   RendererOps.renderFlags = lighting == kSpecular ? 1 : lighting == kBump ? 2 : 0;

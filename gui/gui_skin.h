@@ -8,6 +8,8 @@
 #include "core/object_base.h"
 #include "gui/gui_quad.h"
 
+class CStream;
+
 // Piece indexes.
 enum : int {
   ePieceCentre = 0,
@@ -59,6 +61,9 @@ class CGuiSkin : public CZeroedNew {
   // Adds a counted part (the skin takes the caller's reference); one with the same key is
   // replaced and released.
   void AddPart(CGuiSkinPart* part);
+  // Reads one skin record: the flags, then parts until a negative key; then the width and
+  // height values from the frame part. 1 when the stream has no error afterwards.
+  int Read(CStream& stream);
 
   uint32_t flags = 0;
   int32_t width = 0;

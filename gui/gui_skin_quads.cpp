@@ -8,7 +8,7 @@
 #include "graphics/texture.h"
 #include "gui/gui_element.h"
 #include "gui/gui_skin.h"
-#include "gui/interface_tables.h"
+#include "gui/interface_definition.h"
 #include "gui/text/gui_text_layout.h"
 
 namespace {
@@ -136,11 +136,10 @@ void AddSkinQuadsTiledX(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s
 }
 
 int AddSkinPartQuad(CGuiQuadList& list, const CGuiRect& d, const CGuiSkin* skin, int key, int piece) {
-  const CGuiSkinPiece& p = GetSkinPiece(FindSkinPart(skin, key), piece);
-  if (p.attribute < 0) return 0;
-  int index = p.attribute & 0xFF;
-  if (index >= InterfaceTextures.GetSize()) return 0;
-  return AddSkinQuad(list, d, p.rect, InterfaceTextures[index], p.attribute >> 8, 0);
+  CTexture* texture = GetSkinPieceTexture(skin, key, piece);
+  if (!texture) return 0;
+  return AddSkinQuad(list, d, GetSkinPartItem(skin, key, piece), texture, GetSkinPieceFrame(skin, key, piece),
+                     0);
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // The class registrations of this folder.
 #include "objects/objects_setup.h"
 
+#include "objects/artefact.h"
 #include "objects/attached_effect.h"
+#include "objects/collapsing_construction.h"
 #include "objects/debris.h"
 #include "objects/equipment.h"
 #include "objects/explosion.h"
@@ -22,6 +24,9 @@ namespace {
 CClassRegistration g_classes[] = {
     {nullptr, kClassIdPassiveObject, NewObjectOf<CPassiveObject>},
     {nullptr, kClassIdTouchObject, NewObjectOf<CTouchObject>},
+    {nullptr, kClassIdArtefact, NewObjectOf<CArtefact>},
+    {nullptr, kClassIdCollapsingConstruction, NewObjectOf<CCollapsingConstruction>},
+    {nullptr, kClassIdAnimatedTouchObject, NewObjectOf<CAnimatedTouchObject>},
     {nullptr, kClassIdTransient, NewObjectOf<CTransient>},
     {nullptr, kClassIdExplosion, NewObjectOf<CExplosion>},
     {nullptr, kClassIdAttachedExplosion, NewObjectOf<CAttachedExplosion>},
@@ -61,6 +66,7 @@ int RegisterObjectClasses() {
   InstallEffectHooks();
   InstallMovableHooks();
   InstallAttachedEffectHooks();
+  InstallArtefactHooks();
   InstallProjectileHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }

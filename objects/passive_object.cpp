@@ -121,7 +121,7 @@ int CPassiveObject::Init(int32_t type) {
 }
 
 int CPassiveObject::InitUnlit(int32_t type) {
-  int result = Init(type);
+  int result = CPassiveObject::Init(type);  // derived classes take this as their Init
   lights = 0;
   return result;
 }
@@ -136,6 +136,11 @@ int CPassiveObject::FootprintHeight(int row, int column, int quadrant) const {
     case 2: return h[(3 - column) * 4 + row];
     default: return h[(3 - row) * 4 + 3 - column];
   }
+}
+
+void CPassiveObject::AnimateAndLight(int step) {
+  CGameObject::Tick(step);
+  if (Flags() & eDayNightLights) UpdateLights();
 }
 
 uint16_t CPassiveObject::GetAbsoluteHeight() const {

@@ -104,6 +104,10 @@ class CPassiveObject : public CMapObject {
 
   uint32_t Flags() const;
   uint32_t PlacementFlags() const;
+  // The model's animation step and, for pieces whose lights follow the day, the lights step.
+  void AnimateAndLight(int step);
+  // The model's height for footprint cell (row, column) under the heading's quadrant.
+  int FootprintHeight(int row, int column, int quadrant) const;
 
   // Bridge ends: the land side (-1 none, 0 north, 1 south, 2 west, 3 east); corners: 0 north-west
   // to 3 south-west clockwise; edges: 0 north to 3 west clockwise.
@@ -112,8 +116,6 @@ class CPassiveObject : public CMapObject {
  private:
   // The nearest of the four attachment points from `first`; its index, 0 with none usable.
   uint8_t NearestPoint(int first, bool skipMissing, const CPosition& from, CPosition* out) const;
-  // The model's height for footprint cell (row, column) under the heading's quadrant.
-  int FootprintHeight(int row, int column, int quadrant) const;
   void MarkFootprint(int code, int cellX, int cellY, int level, int heading);
   // The grown footprint rectangle at the cell, clipped to the current world's area, rebuilt.
   void RebuildAround(int cellX, int cellY, int level, int heading);

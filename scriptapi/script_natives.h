@@ -8,3 +8,5 @@ void BindGameNatives();
 void BindCampaignNatives();
 // Natives 713 to 766, of mission scripts.
 void BindMissionNatives();
+// Natives 209 to 712, the formatted console-text, briefing and goal families.
+void BindTextNatives();

@@ -16,6 +16,7 @@ void BindScriptInterfaceNatives() {
   BindGameNatives();
   BindCampaignNatives();
   BindMissionNatives();
+  BindTextNatives();
 }
 
 void RemoveScriptInterfaceHooks() { SetMissionHostFactory(nullptr); }

@@ -5,6 +5,7 @@
 #include "world/world.h"
 
 int GameState = kGameStateNothingLoaded;
+int32_t ArtefactRecreationDivisor = 1;
 uint32_t GameFlags = 0;
 uint32_t GameTick = 0;
 CWorldSlots WorldSlots;

@@ -18,6 +18,10 @@ constexpr int kGameStateFrontEnd = 4;
 constexpr int kGameStateEditor = 3;
 constexpr int kGameStateMission = 0;
 extern int GameState;
+
+// The campaign's divisor of artefact re-creation delays: -1 never re-creates, a positive one
+// shortens the delays. 1 until a campaign sets it.
+extern int32_t ArtefactRecreationDivisor;
 // While a mission or the editor runs, the low two bits name the screen edge windows do not slide
 // from (0 top, 1 bottom, 2 left, 3 right).
 extern uint32_t GameFlags;

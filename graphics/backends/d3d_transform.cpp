@@ -56,9 +56,10 @@ int Direct3DSkinMesh(CMeshPart* root, CMeshPart* bone) {
   uint32_t flags = DrawFlagsOf(root);
   bool bump = UsesBumpPath(root->texture);
   CModelSpaceLights lights = ModelSpaceLights();
+  CSceneLights sceneLights = SceneLights();
   for (int i = 0; i < n; ++i) {
     float nl = bump ? ClipRecords[i].diffuse : DiffuseFactor(verts, i, n, lights.light);
-    WritePlainColour(out, i, nl, flags);
+    WritePlainColour(out, i, nl, flags, sceneLights);
     out.TexCoords(i, verts[i].u, verts[i].v);
   }
   return 1;

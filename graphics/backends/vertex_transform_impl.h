@@ -152,11 +152,30 @@ inline float Highlight(const MeshVertex& vx, const CModelSpaceLights& lights, fl
   return strength * cosine;
 }
 
+// The table's light colours, copied once per call: the vertex stores cannot change them.
+struct CSceneLights {
+  float sunColour[3], ambientColour[3], underwaterSunColour[3], underwaterAmbient[3];
+  float colourScale;
+};
+
+inline CSceneLights SceneLights() {
+  const CRendererFields& f = RendererOps;
+  CSceneLights s;
+  for (int c = 0; c < 3; ++c) {
+    s.sunColour[c] = f.sunColour[c];
+    s.ambientColour[c] = f.ambientColour[c];
+    s.underwaterSunColour[c] = f.underwaterSunColour[c];
+    s.underwaterAmbient[c] = f.underwaterAmbient[c];
+  }
+  s.colourScale = f.colourScale;
+  return s;
+}
+
 // Step 8 of the world transform: sun, ambient and under-water light by the vertex's depth d
 // below the water, times the master's shade.
 template <class W>
-void WriteWorldColour(W& out, int i, const ClipRecord& master, float nl, float d, uint32_t drawFlags) {
-  const CRendererFields& f = RendererOps;
+void WriteWorldColour(W& out, int i, const ClipRecord& master, float nl, float d, uint32_t drawFlags,
+                      const CSceneLights& f) {
   if (drawFlags & kTextureSelfLit) {
     float grey = master.shade * (d > 0.0f ? Clamp01(1.0f - d) : 1.0f) * 1.0f;
     out.Colour(i, grey, grey, grey);
@@ -174,8 +193,7 @@ void WriteWorldColour(W& out, int i, const ClipRecord& master, float nl, float d
 
 // Sun and ambient only, in the colour unit: the model preview and skinned meshes.
 template <class W>
-void WritePlainColour(W& out, int i, float nl, uint32_t drawFlags) {
-  const CRendererFields& f = RendererOps;
+void WritePlainColour(W& out, int i, float nl, uint32_t drawFlags, const CSceneLights& f) {
   if (drawFlags & kTextureSelfLit) {
     float grey = f.colourScale * 1.0f;
     out.Colour(i, grey, grey, grey);
@@ -241,11 +259,13 @@ void WriteMeshVertices(W& out, const CMeshPart* part, int n, bool world) {
   bool highlight = world && !bump && (flags & kTextureSpecular) && (RendererOps.renderFlags & 1);
   float strength = highlight ? SpecularStrength(part->texture) : 0.0f;
   float waterHeight = world ? WaterHeightAtModel() : 0.0f;
+  CSceneLights sceneLights = SceneLights();
+  ClipRecord* clips = ClipRecords.GetData();
   for (int i = 0; i < n; ++i) {
     const MeshVertex& vx = verts[i];
-    const ClipRecord& m = ClipRecords[MasterOf(verts, i, n)];
+    const ClipRecord& m = clips[MasterOf(verts, i, n)];
     out.Position(i, m.screenX, m.screenY, m.depth * out.depthScale + out.depthOffset);
-    ClipRecords[i].offScreen = m.offScreen;
+    clips[i].offScreen = m.offScreen;
     float fog = world ? m.fog : 255.0f;
     out.Fog(i, fog);
     out.TexCoords(i, vx.u + anim.quarterStep + anim.scroll, vx.v);
@@ -256,9 +276,9 @@ void WriteMeshVertices(W& out, const CMeshPart* part, int n, bool world) {
     float nl = DiffuseFactor(verts, i, n, lights.light);
     if (highlight) out.Highlight(i, Highlight(vx, lights, strength));
     if (world)
-      WriteWorldColour(out, i, m, nl, waterHeight - vx.position[2], flags);
+      WriteWorldColour(out, i, m, nl, waterHeight - vx.position[2], flags, sceneLights);
     else
-      WritePlainColour(out, i, nl, flags);
+      WritePlainColour(out, i, nl, flags, sceneLights);
   }
 }
 

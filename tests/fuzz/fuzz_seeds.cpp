@@ -189,6 +189,30 @@ std::string FontsCacheFile() {
   return b;
 }
 
+// An interface definition's body: design 640 x 480, scales 1, no textures, sounds or fonts, and
+// skin 0 with a frame part of font -1, sound -1 and a colour chunk.
+std::string InterfaceDefinition() {
+  std::string b;
+  auto word = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b += static_cast<char>(v >> (8 * i));
+  };
+  word(640, 2);
+  word(480, 2);
+  word(0x3F800000, 4);
+  word(0x3F800000, 4);
+  b += std::string("\0\0\xFF", 3);
+  b += '\0';     // skin 0
+  word(0x1, 4);  // fixed width
+  word(0, 2);    // part 0
+  b += '\4';
+  for (uint32_t v : {0xFFFFFFFFu, 0xFFFFFFFFu, 0x00000001u, 0xFF00FF00u}) word(v, 4);
+  for (int piece = 0; piece < 9; ++piece)
+    for (uint32_t v : {0u, 0u, 0u, 4u, 4u}) word(v, 2);
+  word(0xFFFF, 2);
+  b += '\xFF';
+  return b;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -203,6 +227,7 @@ int main(int argc, char** argv) {
   Write("file_header", "archive.wd", Archive(false));
   Write("language", "seed.lan", Language());
   Write("fonts_cache", "seed.tmp", FontsCacheFile());
+  Write("interface", "seed.dat", InterfaceDefinition());
   RegisterWorldClasses();
   RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
@@ -228,5 +253,14 @@ int main(int argc, char** argv) {
   tone.channels = 1;
   tone.seconds = 0.01;
   Write("sounds", "tone.wav", std::string(1, '\0') + BuildWavFile(tone));
+  // Three silent Layer II frames (44.1 kHz, 128k, stereo with CRC; every allocation 0), the
+  // second one padded.
+  std::string frames;
+  for (int padded : {0, 1, 0}) {
+    std::string frame = {'\xFF', '\xFC', static_cast<char>(0x80 | padded << 1), '\x00'};
+    frame.resize(417 + padded, '\0');
+    frames += frame;
+  }
+  Write("mp2", "silence.tws", frames);
   return 0;
 }

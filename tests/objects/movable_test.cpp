@@ -346,6 +346,30 @@ TEST_F(Movables, SettingTheSameScriptKeepsItsStateAndAnUnfitOneIsRefused) {
   EXPECT_EQ(bare->GetScriptIdentity().bytes, pal::Guid().bytes);
 }
 
+TEST_F(Movables, ADefaultScriptOfTheUnitsKindReplacesTheRunningOne) {
+  CWdMember member = MakeMember("Scripts\\other.eco", "code");
+  member.kind = 5;  // unarmed, on the ground
+  member.hasIdentity = true;
+  member.identity = Identity(0x40);
+  MountTimed("scripts.wd", 5, {member});
+  CCountingProgram other;
+  other.Function(eScriptStarted, 0);
+  scripts.programs[Identity(0x40).bytes] = other.Load(Identity(0x40));
+
+  CTestMovable* unit = Movable();
+  unit->ExecuteOrder(Order(9));
+  unit->SetCommandAtPoint(eCommandMoveTo, 5, 5, 0);
+  unit->SetActiveState(0);
+  EXPECT_EQ(unit->SetScript(Identity(0x40)), 1);
+  EXPECT_EQ(unit->GetScriptIdentity().bytes, Identity(0x40).bytes);
+  EXPECT_EQ(Word(unit, kFunctionCalls + eScriptStarted), 1u) << "the new script was started";
+  EXPECT_EQ(unit->GetStateByte(), 1);
+  EXPECT_EQ(unit->IsBusy(), 0);
+  EXPECT_EQ(unit->GetCommandCode(), eCommandNone);
+  EXPECT_TRUE(unit->finished.empty()) << "the cancelled order is not finished";
+  EXPECT_EQ(scripts.programs[Identity(1).bytes]->GetRefCount(), 1) << "the old instance let its program go";
+}
+
 TEST_F(Movables, AWaitingUnitWithATargetSavesLoadsAndSavesAgainTheSameBytes) {
   auto* unit = new CMovable;
   movables.push_back(unit);
