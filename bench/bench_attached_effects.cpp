@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/memory_stream.h"
+#include "bench/bench_world.h"
 #include "objects/attached_effect.h"
-#include "tools/parc/par_source.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
@@ -38,23 +37,6 @@ constexpr int kEffects = 2000;
 // The stream is read without the name index, so the type goes by its place in it.
 constexpr int32_t kTrailType = 0 << 16;
 
-class CPlainModels : public CModelServices {
- public:
-  CObjectModel* GetObjectModel(const char* name) override { return reinterpret_cast<CObjectModel*>(&m_handle); }
-  void ReleaseObjectModel(CObjectModel* model) override {}
-  int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override {
-    return 0;
-  }
-  int GetLoopFrameCount(const CObjectModel* model) override { return 1; }
-  uint32_t GetFootprint(const CObjectModel* model, int sector) override { return 0; }
-  uint64_t GetLinkMask(const CObjectModel* model, int sector) override { return 0; }
-  void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {}
-  int GetModelHeight(const CObjectModel* model) override { return 0; }
-
- private:
-  char m_handle = 0;
-};
-
 const char kTypes[] = R"(identity 6a7e2c10-3b41-4f0e-9d2a-b7a0c5e1fffe
 type 4
 record SMOKE
@@ -64,26 +46,10 @@ record SMOKE
   cell 20 "a" "b" "c" 20 20 20 1 5 1000 5 2 128
 )";
 
-void LoadTypes() {
-  CParFile file;
-  std::string error;
-  if (!ParseParText(kTypes, &file, &error)) abort();
-  std::string bytes = EncodePar(file);
-  auto* data = static_cast<uint8_t*>(malloc(bytes.size()));
-  memcpy(data, bytes.data(), bytes.size());
-  int32_t count = static_cast<int32_t>(bytes.size());
-  CMemoryStream stream;
-  stream.Open(&data, &count, eStreamRead);
-  CreateParamHashTables(17, 17);
-  if (!ReadParamStream(stream)) abort();
-  stream.Close();
-  free(data);
-}
-
 void BM_TickTrailingEffects(benchmark::State& state) {
-  static CPlainModels models;
+  static vt_bench::CPlainModels models;
   SetModelServices(&models);
-  LoadTypes();
+  vt_bench::LoadParText(kTypes);
   CWorld world;
   world.area = {0, 0, kGridCells, kGridCells};
   world.wind[0] = 1;

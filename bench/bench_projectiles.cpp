@@ -2,22 +2,12 @@
 // range, then the wave running out over them; and 500 mixed flights stepping through a crowd.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
-#include "core/memory_stream.h"
+#include "bench/bench_world.h"
 #include "core/random.h"
 #include "objects/projectile.h"
-#include "tools/parc/par_source.h"
-#include "world/game_flow_state.h"
-#include "world/level_grid.h"
-#include "world/map_hooks.h"
-#include "world/object_services.h"
-#include "world/param_database.h"
 #include "world/param_records.h"
-#include "world/world.h"
 
 namespace {
 
@@ -28,23 +18,6 @@ constexpr int32_t kBombType = 1 << 16;
 // Straight shots, lobbed shells, homing missiles and bullets, in that order.
 constexpr int32_t kFlightTypes[] = {2 << 16, 3 << 16, 4 << 16, 5 << 16};
 constexpr int kFlights = 500;
-
-class CPlainModels : public CModelServices {
- public:
-  CObjectModel* GetObjectModel(const char* name) override { return reinterpret_cast<CObjectModel*>(&m_handle); }
-  void ReleaseObjectModel(CObjectModel* model) override {}
-  int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override {
-    return 0;
-  }
-  int GetLoopFrameCount(const CObjectModel* model) override { return 1; }
-  uint32_t GetFootprint(const CObjectModel* model, int sector) override { return 0; }
-  uint64_t GetLinkMask(const CObjectModel* model, int sector) override { return 0; }
-  void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {}
-  int GetModelHeight(const CObjectModel* model) override { return 0; }
-
- private:
-  char m_handle = 0;
-};
 
 const char kTypes[] = R"(identity 6a7e2c10-3b41-4f0e-9d2a-b7a0c5e1ffff
 type 1
@@ -96,47 +69,9 @@ record BULLET
   cell 34 "" -1
 )";
 
-void LoadTypes() {
-  CParFile file;
-  std::string error;
-  if (!ParseParText(kTypes, &file, &error)) abort();
-  std::string bytes = EncodePar(file);
-  uint8_t* data = static_cast<uint8_t*>(malloc(bytes.size()));
-  memcpy(data, bytes.data(), bytes.size());
-  int32_t count = static_cast<int32_t>(bytes.size());
-  CMemoryStream stream;
-  stream.Open(&data, &count, eStreamRead);
-  CreateParamHashTables(17, 17);
-  if (!ReadParamStream(stream)) abort();
-  stream.Close();
-  free(data);
-}
-
-// The types loaded and the world current with the area, on an empty grid.
-void EnterWorld(CWorld* world, const CGridRect& area) {
-  static CPlainModels models;
-  SetModelServices(&models);
-  LoadTypes();
-  world->area = area;
-  MapHooks().worldArea = [](const CWorld* w, CGridRect* out) {
-    *out = w->area;
-    return 1;
-  };
-  WorldSlots.current = world;
-  ClearLevelGrid();
-}
-
-void LeaveWorld() {
-  ClearLevelGrid();
-  WorldSlots = CWorldSlots();
-  MapHooks() = CMapHooks();
-  FreeParameterDatabase();
-  SetModelServices(nullptr);
-}
-
 void BM_BlastOverACrowd(benchmark::State& state) {
   CWorld world;
-  EnterWorld(&world, {0, 0, kGridCells, kGridCells});
+  vt_bench::EnterWorld(&world, {0, 0, kGridCells, kGridCells}, kTypes);
   std::vector<CMapObject*> crowd;
   CRandom random(3);
   for (int i = 0; i < kObjects; ++i) {
@@ -158,7 +93,7 @@ void BM_BlastOverACrowd(benchmark::State& state) {
     ReleasePersistentRef(bomb);
   }
   for (CMapObject* object : crowd) ReleasePersistentRef(object);
-  LeaveWorld();
+  vt_bench::LeaveWorld();
 }
 
 BENCHMARK(BM_BlastOverACrowd)->Unit(benchmark::kMillisecond);
@@ -185,7 +120,7 @@ CProjectile* NewFlight(int index, CRandom& random, const std::vector<CMapObject*
 // that ends is replaced by a new one.
 void BM_MixedFlights(benchmark::State& state) {
   CWorld world;
-  EnterWorld(&world, {64, 64, 192, 192});
+  vt_bench::EnterWorld(&world, {64, 64, 192, 192}, kTypes);
   std::vector<CMapObject*> crowd;
   CRandom random(5);
   for (int i = 0; i < kObjects; ++i) {
@@ -215,7 +150,7 @@ void BM_MixedFlights(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   for (CProjectile* flight : flights) ReleasePersistentRef(flight);
   for (CMapObject* object : crowd) ReleasePersistentRef(object);
-  LeaveWorld();
+  vt_bench::LeaveWorld();
 }
 
 BENCHMARK(BM_MixedFlights)->Unit(benchmark::kMicrosecond);

@@ -108,6 +108,12 @@ class CMeshObject : public CObjectModel {
   // Skinned drawing.
   virtual int DrawParts(CPersistentObject* object, int kind, int extra);
 
+  // The text file's "Slots", "Lights" and "Animation" blocks, the current line being the block's
+  // keyword line; 0 fails the file. Slots and animation keys go to the part being read.
+  int ReadSlots(CStream& stream, CMeshPart* part);
+  int ReadLights(CStream& stream);
+  int ReadAnimation(CStream& stream, CMeshPart* part);
+
   // Expands the weights against the root's vertex keys and stores each part's bind inverse;
   // 0 when a part's matrix has no inverse.
   int PrepareSkin();

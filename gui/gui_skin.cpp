@@ -90,11 +90,11 @@ int CGuiSkin::Read(CStream& stream) {
   width = -horizontal;
   height = -vertical;
   if (flags & kSkinFixedWidth) {
-    width = static_cast<int32_t>(static_cast<float>(widthOf(ePieceCentre) + horizontal) * InterfaceScaleX);
+    width = ScaleToPixels(widthOf(ePieceCentre) + horizontal, InterfaceScaleX);
     flags |= kSkinWidthComputed;
   }
   if (flags & kSkinFixedHeight) {
-    height = static_cast<int32_t>(static_cast<float>(heightOf(ePieceCentre) + vertical) * InterfaceScaleY);
+    height = ScaleToPixels(heightOf(ePieceCentre) + vertical, InterfaceScaleY);
     flags |= kSkinHeightComputed;
   }
   return readable();

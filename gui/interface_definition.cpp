@@ -2,6 +2,7 @@
 #include "gui/interface_definition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,6 +115,8 @@ int ReadInterfaceDefinition(const char* name) {
   if (!Readable(file)) return ReportRefusedFile(name, "cut short in its design size");
   int designWidth = static_cast<int16_t>(width), designHeight = static_cast<int16_t>(height);
   if (designWidth <= 0 || designHeight <= 0) return ReportRefusedFile(name, "design size not positive");
+  if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX <= 0.0f || scaleY <= 0.0f)
+    return ReportRefusedFile(name, "scales not finite and positive");
   InterfaceScaleX = static_cast<float>(static_cast<int>(RendererOps.screenWidthF)) /
                     static_cast<float>(designWidth) * scaleX;
   InterfaceScaleY = static_cast<float>(static_cast<int>(RendererOps.screenHeightF)) /

@@ -1,6 +1,9 @@
 // The interface definition's tables and their release.
 #include "gui/interface_tables.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/settings.h"
 #include "gui/gui_services.h"
 #include "gui/gui_skin.h"
@@ -12,6 +15,13 @@ CTextureRefArray InterfaceTextures;
 CGrowableArray<CSoundSample*> InterfaceSounds;
 CArrayBase<CGuiFont*, COwnedElements> InterfaceFonts;
 CArrayBase<CGuiSkin*, COwnedElements> InterfaceSkins;
+
+int32_t ScaleToPixels(int32_t value, float scale) {
+  constexpr float kLimit = 16777216.0f;
+  float scaled = static_cast<float>(value) * scale;
+  if (!std::isfinite(scaled)) return 0;
+  return static_cast<int32_t>(std::clamp(scaled, -kLimit, kLimit));
+}
 
 void FreeInterfaceResources() {
   InterfaceSkins.SetSize(0);

@@ -21,6 +21,10 @@ extern CArrayBase<CGuiFont*, COwnedElements> InterfaceFonts;
 // Owned skins by skin index, with empty slots.
 extern CArrayBase<CGuiSkin*, COwnedElements> InterfaceSkins;
 
+// truncate(value x scale), saturated to +-2^24 (0 for a scale that is not finite): file values
+// times file scales must not overflow the conversion.
+int32_t ScaleToPixels(int32_t value, float scale);
+
 // Empties the tables: skins, sounds, textures, then the fonts last to first.
 void FreeInterfaceResources();
 // Opens the "Interface" key under both settings roots (creating it under the write root) and

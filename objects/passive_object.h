@@ -46,8 +46,13 @@ enum : uint32_t {
   ePlaceJitterMask = 0x300,
 };
 
+// The sides of a footprint bridge cell.
+enum FootprintSide : int { eFootprintNorth = 0, eFootprintEast = 1, eFootprintSouth = 2, eFootprintWest = 3 };
+
 // The map symbol of the construction flags; 0xFF draws none.
 uint8_t MapSymbolOfFlags(uint32_t constructionFlags);
+
+struct CJoinPiece;
 
 class CPassiveObject : public CMapObject {
  public:
@@ -78,6 +83,8 @@ class CPassiveObject : public CMapObject {
   // Marks (code 4) or clears (code 0) the piece's cells; -1 for the cell, level or heading takes
   // the piece's own.
   void SetCellKinds(int code, int cellX, int cellY, int level, int heading) override;
+  // The piece's passage bits over the terrain's (corners and edges close, bridges open).
+  void CloseFootprintLinks() override;
 
   // Writes the piece's own placement line; 1 when it wrote one.
   virtual int Export(CNarrowStr* line);
@@ -98,9 +105,25 @@ class CPassiveObject : public CMapObject {
   void MarkBridgeSquares(int code, int cellX, int cellY, int heading);
   void MarkPlatformSquares(int code, int cellX, int cellY, int heading);
 
-  // Joining with neighbouring bridge and self-joining pieces comes with the passage rules.
-  void JoinBridgeNeighbours() {}
-  void RejoinAutoJoinNeighbours() {}
+  void ApplyPassageBits();
+  void ApplyBridgePassage();
+  void ApplyFootprintPassage();
+  // Whether the footprint bridge cell's side opens onto a bridge of the same axis or a bank.
+  int FootprintBridgeJoins(int side, int cellX, int cellY, int level) const;
+  // Whether the cell holds a bridge piece this one joins: the same z, and floating with floating,
+  // else the same category.
+  bool JoinsBridgeOn(int cellX, int cellY, CRefPtr<CMapObject>* piece = nullptr) const;
+
+  // Tells the matching bridge pieces next to this one that it joins them.
+  void JoinBridgeNeighbours();
+  // Adds the side (a BridgeSide) to the piece's connections and re-shapes it.
+  void AddBridgeJoin(int side);
+  // The connections of a self-joining piece of the type's category at the cell, from its
+  // neighbours on the level.
+  static int GetAutoJoinMask(int32_t type, int cellX, int cellY, int level);
+  // Re-shapes the self-joining piece for the neighbours it gained, then tells them.
+  void RejoinAutoJoin();
+  void RejoinAutoJoinNeighbours();
 
   uint32_t Flags() const;
   uint32_t PlacementFlags() const;
@@ -114,6 +137,9 @@ class CPassiveObject : public CMapObject {
   int8_t pieceVariant = -1;
 
  private:
+  enum ShapeChange : int { eShapeSame, eShapeChanged, eShapeStopped };
+  // The heading and type of the piece; stopped at a missing record or model.
+  int ChangeShape(CJoinPiece piece);
   // The nearest of the four attachment points from `first`; its index, 0 with none usable.
   uint8_t NearestPoint(int first, bool skipMissing, const CPosition& from, CPosition* out) const;
   void MarkFootprint(int code, int cellX, int cellY, int level, int heading);

@@ -6,6 +6,37 @@
 
 #include "objects/equipment.h"
 
+// Weapon record cells the aiming reads, and the ammunition record's range.
+enum : int {
+  eCellWeaponLaunchLevel = 18,
+  eCellWeaponHeadingSlack = 22,
+  eCellWeaponPitchSlack = 23,
+  eCellWeaponFixedPitch = 25,
+  eCellWeaponKind = 29,
+  eCellWeaponRangeBonus = 31,
+  eCellWeaponMinRange = 32,
+  eCellAmmoRange = 28,
+};
+
+// `weaponFlags` bits the aiming reads.
+enum : uint16_t {
+  kWeaponOnAircraft = 0x4,
+  kWeaponOnBuilding = 0x8,
+  kWeaponBarrelAnimation = 0x10,
+  kWeaponTurns = 0x20,
+  kWeaponElevates = 0x40,
+};
+
+// Shot-check codes.
+enum : int {
+  eShotOutOfRange = 0,
+  eShotTooClose = 1,
+  eShotOutsideArc = 2,
+  eShotOutsidePitch = 3,
+  eShotNoLineOfFire = 4,
+  eShotCanShoot = 5,
+};
+
 class CWeapon : public CEquipment {
  public:
   static constexpr bool kPoolZeroFill = true;
@@ -13,6 +44,31 @@ class CWeapon : public CEquipment {
   static void operator delete(void* slot) { PoolOf<CWeapon>().Free(slot); }
 
   uint32_t GetClassId() const override { return kClassIdWeapon; }
+  // Elevates back to 0 and turns back to rest; 1 when both are done.
+  int TurnToRest() override;
+
+  // Whether the weapon can hit the target at the aim point from the origin (a shot-check code);
+  // an identical call answers from the cache. The reference point is what the line of fire is
+  // tested to.
+  int CheckShot(CGameObject* object, const CPosition& point, const CPosition& reference, const CPosition& origin,
+                uint8_t rootHeading);
+  int CheckShotAt(CGameObject* object, const CPosition& origin, uint8_t rootHeading);
+  // 0 blocked, 1 direct, 2 indirect.
+  int LineOfFireToObject(CGameObject* object, const CPosition& point, const CPosition& origin);
+  int LineOfFireToPoint(const CPosition& point, const CPosition& origin);
+  // The line from one point to another in steps of 64: 1 when it ran to the end (the hit is then
+  // the target, counted), 0 when it stopped on something (counted or none) or left the world.
+  int TraceLine(CPosition from, const CPosition& to, CGameObject* aimed, CPosition* impact, CGameObject** hit,
+                int* length);
+  int TraceTest(const CPosition& origin, const CPosition& point, CGameObject* aimed);
+  // 1 the straight path reaches the end, 2 only the arc of the launch pitch does, 0 neither.
+  int BallisticTest(const CPosition& origin, int launchPitch, CGameObject* aimed, const CPosition& end);
+  int ArcTest(const CPosition& origin, CGameObject* aimed, const CPosition& end);
+  // One aiming step onto the point; 1 when aimed.
+  int AimAt(const CPosition& point);
+  int TurnHeadingTo(uint8_t current, uint8_t wanted);
+  void MuzzlePosition(int muzzle, CPosition* out, CAngles* angles, int withMuzzle) const;
+  void FireOrigin(CPosition* out) const;
 
   uint8_t state = 0;
   int32_t stateTimer = 0;
@@ -51,8 +107,19 @@ class CWeapon : public CEquipment {
   uint8_t shotCheckResult = 0;
   int32_t reloadMode = 1;
 
+  int32_t Cell(int index) const;
+  int32_t AmmoCell(int index) const;
+  int Kind() const;
+
   ~CWeapon() override {
     ReleasePersistentRef(target);
     ReleasePersistentRef(shotCheckTarget);
   }
+ private:
+  int ShotCode(CGameObject* object, const CPosition& point, const CPosition& reference, const CPosition& origin,
+               uint8_t rootHeading);
+  int LineOfFire(CGameObject* object, const CPosition& point, const CPosition& origin, bool toObject);
+  // A pitch step toward the wanted pitch; at a limit it stops, aimed when asked or within the slack.
+  int StepPitchToward(int wanted, bool stopAtLimitIsAimed, int slack);
+  int AdvanceBarrel();
 };

@@ -397,6 +397,7 @@ constexpr uint8_t kHeadingQuarters = 0xC0;
 CGameObject* VT_NATIVE CreatePassive(Host host, int32_t x, int32_t y, int32_t z, int32_t direction,
                                      const char* name) noexcept {
   if (!host || !name) return ScriptErrorStr("CreatePassive", host, name), nullptr;
+  if (!IsLayer(z)) return nullptr;  // the grid's tables hold two object layers only
   int32_t type = FindParamType(name);
   const CParamRecord* record = GetParamRecord(type);
   if (!record || !IsKindOf(record->GetClassId(), kClassIdPassiveObject)) return nullptr;

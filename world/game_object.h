@@ -162,9 +162,12 @@ class CGameObject : public CPersistentObject {
   uint8_t animFrames[4] = {};
   uint8_t lights = 255;
 
- private:
-  // The record, the models and the sound bank of a type handle (step 2 of Init).
+ protected:
+  // The record, the models and the sound bank of a type handle (step 2 of Init); a missing
+  // model leaves the old ones.
   int BindType(int32_t type);
+
+ private:
   void ReleaseModels();
   // Makes one remains object of the record so its resources are loaded before it is needed.
   void PrepareRemains();

@@ -65,6 +65,11 @@ class CModelServices {
   virtual int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) {
     return 0;
   }
+  // A mesh slot's point (a weapon's muzzle) at the heading and pitch; 0 when the model has none.
+  virtual int GetMeshSlotPosition(const CObjectModel* model, int slot, uint8_t heading, uint8_t pitch,
+                                  CPosition* out) {
+    return 0;
+  }
 };
 
 // The scene's terrain drawing after the grid of a rectangle changed.

@@ -67,18 +67,20 @@ CWorld::CWorld(const CLevelInfo* level, CScriptInstance* missionInstance) {
   daylightValue = ComputeDaylightValue();
   if (WorldHooks().newWeather) weather = WorldHooks().newWeather(this);
   if (WorldHooks().newTrackNetwork) trackNetwork = WorldHooks().newTrackNetwork(this);
+  m_deleteWeather = WorldHooks().deleteWeather;
+  m_deleteTrackNetwork = WorldHooks().deleteTrackNetwork;
   missionHost = NewMissionHost(this, missionInstance);
 }
 
 CWorld::~CWorld() {
   Deactivate();
-  if (trackNetwork && WorldHooks().deleteTrackNetwork) WorldHooks().deleteTrackNetwork(trackNetwork);
+  if (trackNetwork && m_deleteTrackNetwork) m_deleteTrackNetwork(trackNetwork);
   trackNetwork = nullptr;
   trains.SetSize(0, -1, 1);
   areaEffects.SetSize(0, -1, 1);
   respawns.SetSize(0, -1, 1);
   mapPoints.RemoveAll();
-  if (weather && WorldHooks().deleteWeather) WorldHooks().deleteWeather(weather);
+  if (weather && m_deleteWeather) m_deleteWeather(weather);
   weather = nullptr;
   mapSigns.SetSize(0, -1, 1);
   if (terrainTexture) WorldServices().ReleaseTexture(terrainTexture);

@@ -176,6 +176,10 @@ class CWorld : public CFlagObject {
   CPersistentRefArray<CGameObject> trains;
   int32_t moreSettings[2] = {20, 0};
   CTrackNetwork* trackNetwork = nullptr;
+  // What freed the network and the weather when they were made: hooks set again later do not
+  // change who frees them.
+  void (*m_deleteTrackNetwork)(CTrackNetwork* network) = nullptr;
+  void (*m_deleteWeather)(CWeather* weather) = nullptr;
 
  private:
   // After a load: the terrain texture as UpdateTerrainTexture(0, 1) draws it.

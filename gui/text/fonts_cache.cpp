@@ -15,7 +15,6 @@ namespace {
 constexpr uint32_t kCacheMagic = 0x01004346;
 constexpr int kMaxFaceLength = 255;
 constexpr int32_t kWidthBlockSize = kCodeUnits * 4;
-constexpr int32_t kStampSize = 4 + 8 + 8;
 constexpr const char* kCachePattern = "FontsCache\\*.tmp";
 constexpr const char* kUniquePattern = "FontsCache\\????????.tmp";
 

@@ -20,6 +20,7 @@ constexpr uint16_t kSpace = 32;
 constexpr uint16_t kLineFeed = 10;
 constexpr uint16_t kBlankAsSpace = 240;
 constexpr int kPageSizes[] = {256, 128, 64, 32};
+constexpr int kMaxFontHeight = 1024;
 
 }  // namespace
 
@@ -51,7 +52,9 @@ int CGuiFont::Load(CStream& stream, int faceLength) {
   stream.ReadDword(shadow32);
   if (stream.GetError() != eStreamOk) return 0;
 
-  int pixelHeight = static_cast<int>(static_cast<float>(static_cast<int16_t>(height)) * InterfaceScaleY);
+  int pixelHeight = ScaleToPixels(static_cast<int16_t>(height), InterfaceScaleY);
+  // Taller fonts are refused: their rows would be cut at the 256-pixel pages anyway.
+  if (pixelHeight > kMaxFontHeight) return 0;
   CSettingsKey interfaceKey("Interface");
   uint32_t charset = interfaceKey.ReadDword("Charset", 1);
   CGlyphSource* glyphSource = OpenGlyphSource(face, pixelHeight, static_cast<int16_t>(weight), italic);

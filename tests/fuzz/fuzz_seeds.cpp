@@ -236,6 +236,13 @@ int main(int argc, char** argv) {
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));
   Write("console", "seed.txt", "Display.Show 1\nquit 0\n@missing.txt\n#\n");
+  // Mesh blocks: the first character picks the block (bits 0-1: 0 slots, 1 lights, 2 animation)
+  // and with bit 2 the newer format.
+  Write("mesh_blocks", "slots_new.txt", "4Slots 2\n{\nSlot BC, 1,2,3,4,6,3,0.5\nSlot SL, 1,2,3,0.5,-0.25\n}\n");
+  Write("mesh_blocks", "slots_old.txt", "0Slots 1\n{\nSlot MI,2,1,2,3,4,6,3,0.5,-0.25\n}\n");
+  Write("mesh_blocks", "lights.txt", "5Lights 2\n{\nLight Head, 0,0,0,4,2,-1,1,1,1,1.0,2\nOmni Lamp, 1,2,3,1,1,1,4\n}\n");
+  Write("mesh_blocks", "animation.txt",
+        "2Animation 1,11\n{\nTcbRotation 4,0,0,1,0.4\nTranslation 3,1,2,3\nTcbScale 2,2,0,-1\n}\n");
   Write("placement_lines", "unit.txt", "8, 18, 0, 64, 3, 100, 0, 0, -1, -1, -1, -1, -1 DEPOT");
   Write("placement_lines", "arcade.txt", "arcade 8, 18, 0, 64, 3, 100, 0, 0, -1, 7, 12 HAWK # CANNON");
   Write("placement_lines", "bridge.txt", "bridge SPAN 3, 4, 5, 6, 7");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -193,9 +194,17 @@ TEST_F(InterfaceDefinitionTest, FailuresEndTheRead) {
   badFont.fonts.push_back({"NoSuchFaceAtAll", 0, 400, 0, 0, 0, 0, 0});  // height 0 opens no face
   EXPECT_EQ(Read(badFont), 0);
   FreeInterfaceResources();
+  CGuiDefinition tallFont = Parse(kSource);
+  tallFont.fonts.push_back({"DejaVu Sans", 32000, 400, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Read(tallFont), 0);
+  FreeInterfaceResources();
+  // Refused before anything is read.
   CGuiDefinition zero = Parse(kSource);
   zero.designWidth = 0;
   EXPECT_EQ(Read(zero), 0);
+  CGuiDefinition notANumber = Parse(kSource);
+  notANumber.scaleY = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(Read(notANumber), 0);
   EXPECT_EQ(InterfaceTextures.GetSize(), 0);
 }
 

@@ -118,7 +118,8 @@ TEST_F(MissionAreaNatives, CreatePassiveMakesOnlyPassivePiecesAndHandsBackThePla
   ASSERT_EQ(RegisterClass(&registration), 1);
   EXPECT_EQ(Call(729, {50, 50, 0, 0, Word("BLOCK")}), 0) << "not a passive piece";
   EXPECT_EQ(Call(729, {50, 50, 0, 0, Word("NO SUCH")}), 0);
-  EXPECT_EQ(vt_test::TakeScreenText(), "") << "both silent";
+  EXPECT_EQ(Call(729, {50, 50, 2, 0, Word("PIECE")}), 0) << "a layer the grid does not have";
+  EXPECT_EQ(vt_test::TakeScreenText(), "") << "all silent";
   auto* made = reinterpret_cast<CMapObject*>(Call(729, {50, 51, 0, 0xFF, Word("PIECE")}));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->x >> 8, 50);

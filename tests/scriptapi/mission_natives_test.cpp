@@ -50,9 +50,9 @@ class MissionNativesTest : public vt_test::ScriptInterfaceTest {
   }
   void TearDown() override {
     PlayerTable.gameMode = nullptr;
-    WorldHooks() = CWorldHooks();
     WorldSlots = CWorldSlots();
-    delete world;
+    delete world;  // with the hooks that made its parts
+    WorldHooks().createArtefactByName = nullptr;
     SetScriptGameFlow(nullptr);
     SetScriptArcade(nullptr);
     ScriptInterfaceTest::TearDown();
@@ -369,7 +369,9 @@ TEST_F(MissionNativesTest, EnableTrackNodeKeepsToTheNetworksNodes) {
   };
   ASSERT_EQ(straight(10240), 0);
   ASSERT_EQ(straight(12288), 1);
-  Call(716, {1, 0});  // no network yet: nothing
+  CTrackNetwork* own = world->trackNetwork;  // the world's, when the hook made one
+  world->trackNetwork = nullptr;
+  Call(716, {1, 0});  // no network: nothing
   world->trackNetwork = &network;
   Call(716, {1, 0});
   EXPECT_NE(network.Segment(1).flags & kSegmentDisabled, 0);
@@ -380,7 +382,7 @@ TEST_F(MissionNativesTest, EnableTrackNodeKeepsToTheNetworksNodes) {
   Call(716, {U(-1), 0});
   CallWords(716, {0, 0, 0});
   EXPECT_EQ(network.Segment(0).flags & kSegmentDisabled, 0);
-  world->trackNetwork = nullptr;
+  world->trackNetwork = own;
   EXPECT_EQ(TakeScreenText(), "");
 }
 

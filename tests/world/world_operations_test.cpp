@@ -217,6 +217,8 @@ TEST_F(WorldOperations, LastAreaEffectIsTheNewestOrNone) {
   world->AddAreaEffect(second);
   EXPECT_EQ(world->GetLastAreaEffect(), second);
   EXPECT_EQ(world->areaEffects.GetSize(), 2);
+  ReleasePersistentRef(first);  // the world's list holds them
+  ReleasePersistentRef(second);
 }
 
 // The game mode and the map panel, recorded.
