@@ -1,9 +1,7 @@
-// Stand-ins of the OpenGL terrain overlay and decal slots until they are built: the overlay
-// draws nothing and every decal is refused. Every slot the open stores that is not yet built is
-// here and nowhere else.
+// Stand-ins of the OpenGL terrain decal slots until they are built: every decal is refused.
+// Every slot the open stores that is not yet built is here and nowhere else.
 #include "graphics/opengl/gl_drawing.h"
 
-void OpenGLTerrainOverlay(int, int, int, int) {}
 int OpenGLTerrainDecal(CTexture*, int, int, int, int, int, float, float, int, float, float, float, float) {
   return -1;
 }
