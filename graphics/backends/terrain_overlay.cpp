@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "graphics/backends/terrain_batch_store.h"
 #include "graphics/backends/terrain_geometry.h"
+#include "graphics/backends/vertex_writers.h"
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
@@ -69,7 +70,10 @@ CProjection Project(float x, float y, float h) {
   return {s * cx + currentPreset.centreX, s * cy + currentPreset.centreY, cz};
 }
 
-float Clamp01(float c) { return std::fmax(std::fmin(c, 1.0f), 0.0f); }
+// Plain comparisons: fmin and fmax are library calls under -m32.
+inline float Min(float a, float b) { return b < a ? b : a; }
+inline float Max(float a, float b) { return b > a ? b : a; }
+float Clamp01(float c) { return Max(Min(c, 1.0f), 0.0f); }
 
 void VertexPass(COverlay& o) {
   for (int y = o.y0, k = 0; y <= o.y1; ++y) {
@@ -90,7 +94,7 @@ void VertexPass(COverlay& o) {
       ProjectedTerrainVertex& out = TerrainScreenVertices[k];
       out.x = p.x;
       out.y = p.y;
-      out.depth = std::fmin(std::fmax(p.depth, 0.0001f), 0.9999f);
+      out.depth = Min(Max(p.depth, 0.0001f), 0.9999f);
       TerrainVertexFlag(x, y) |= kVertexOverlaid;
     }
   }
@@ -177,10 +181,10 @@ template <class Corner>
 bool PickPointInside(const Corner* c) {
   float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
   for (int j = 1; j < 4; ++j) {
-    minX = std::fmin(minX, c[j].x);
-    maxX = std::fmax(maxX, c[j].x);
-    minY = std::fmin(minY, c[j].y);
-    maxY = std::fmax(maxY, c[j].y);
+    minX = Min(minX, c[j].x);
+    maxX = Max(maxX, c[j].x);
+    minY = Min(minY, c[j].y);
+    maxY = Max(maxY, c[j].y);
   }
   return pickX > minX && pickX < maxX && pickY > minY && pickY < maxY;
 }
@@ -248,7 +252,7 @@ void CellPass(COverlay& o, int drawGround, int showArrows, int showResources) {
 // Step 7: the lit water colour, before the water vertex pass.
 void WaterLightColour(const COverlay& o, float* l) {
   const CRendererOps& r = RendererOps;
-  float d = std::fmax(0.0f, r.sunDirection[2]);
+  float d = Max(0.0f, r.sunDirection[2]);
   for (int i = 0; i < 3; ++i) {
     l[i] = Clamp01(r.sunColour[i] * d + r.ambientColour[i]);
     WaterTint[i] = WaterColour[i] * l[i] * o.unit;
@@ -262,7 +266,7 @@ uint32_t Highlight(float vx, float vy, float vz, const float* R) {
   float dot = vx * R[0] + vy * R[1] + vz * R[2];
   float c = dot * dot / len2;
   for (int i = 0; i < 7; ++i) c *= c;
-  uint32_t spec = static_cast<uint32_t>(std::nearbyint(255.0f * c)) & 0xff;
+  uint32_t spec = static_cast<uint32_t>(RoundHalfEven(255.0f * c)) & 0xff;
   return spec | spec << 8 | spec << 16;
 }
 
@@ -278,7 +282,7 @@ void WaterVertexPass(const COverlay& o, const float* l) {
       for (int i = 0; i < 3; ++i) {
         c[i] = WaterColour[i] * l[i];
         if (!o.Dry(x, y)) c[i] += state.light[i];
-        c[i] = std::fmin(std::fmax(c[i], 0.0f), 1.0f) * state.shade;
+        c[i] = Min(Max(c[i], 0.0f), 1.0f) * state.shade;
       }
       WaterLight[k] = {c[0], c[1], c[2], o.unit};
       WaterSpecular[k] = Highlight(x - ex, y - ey, o.Water(x, y) / 256.0f - ez, R);

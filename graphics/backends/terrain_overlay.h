@@ -3,6 +3,8 @@
 // the terrain batch store through the back end's encoder.
 #pragma once
 
+struct TerrainBatchVertex;
+
 // Texture corners of the eight tile orientations for V0 (x, y), V1 (x, y + 1), V2 (x + 1, y),
 // V3 (x + 1, y + 1), inset by e and scaled by S.
 struct CTileCorners {
@@ -10,8 +12,9 @@ struct CTileCorners {
 };
 void BuildTileOrientations(float S, float inset, CTileCorners* eight);
 
-// What differs between back ends: depth mapping, pick winding and units. The batch storage of
-// the back end encodes the colours and fog of the logical vertices.
+// What differs between back ends: depth mapping, pick winding, units and the immediate drawing
+// of a decal quad. The batch storage of the back end encodes the colours and fog of the logical
+// vertices.
 class CTerrainOverlayEncoder {
  public:
   virtual ~CTerrainOverlayEncoder() = default;
@@ -19,6 +22,8 @@ class CTerrainOverlayEncoder {
   virtual int ScreenYDown() const = 0;
   virtual float TexCoordScale() const = 0;
   virtual float ColourScale() const = 0;
+  // Two triangles at once with the bound texture, split along V1-V2 when `diagonal` is set.
+  virtual void DrawDecalQuad(const TerrainBatchVertex* corners, int diagonal) = 0;
 
   // Built at the first call that draws arrows and kept.
   int arrowTablesBuilt = 0;

@@ -1,99 +1,12 @@
 // The shared terrain overlay on the in-memory test terrain with a recording encoder and storage.
 #include "graphics/backends/terrain_overlay.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstring>
-#include <map>
-#include <set>
-#include <vector>
-
-#include "core/frame_state.h"
-#include "core/math_tables.h"
-#include "core/random.h"
-#include "graphics/backends/terrain_batch_store.h"
-#include "graphics/camera.h"
-#include "graphics/renderer_ops.h"
-#include "graphics/scene_state.h"
-#include "graphics/terrain_frame.h"
-#include "tests/support/recording_batch_storage.h"
-#include "tests/support/test_terrain.h"
+#include "tests/graphics/backends/terrain_pass_fixture.h"
 
 namespace {
 
-using vt_test::RecordingBatchStorage;
+using namespace terrain_pass_test;
 using vt_test::TestTerrain;
-
-// Direct3D-like units so that a unit mix-up shows: y down, S 1, colours in 255, depth halved.
-class RecordingEncoder : public CTerrainOverlayEncoder {
- public:
-  float MapDepth(float raw) const override { return raw * 0.5f + 0.25f; }
-  int ScreenYDown() const override { return 1; }
-  float TexCoordScale() const override { return 1.0f; }
-  float ColourScale() const override { return 255.0f; }
-};
-
-int wrapCalls, lastWrap, textureCalls;
-void RecordWrap(int wrap) {
-  ++wrapCalls;
-  lastWrap = wrap;
-}
-void RecordTexture(int) { ++textureCalls; }
-uint32_t frameCounterValue;
-uint32_t TestFrameCounter() { return frameCounterValue; }
-
-struct Quad {
-  CTexture* texture;
-  int frame;
-  TerrainBatchVertex c[4];
-};
-
-class TerrainOverlayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TerrainBatches().SetStorage(&storage);
-    TerrainBatches().ResetBatchCount();
-    RendererOps.RenderSetTextureWrap = RecordWrap;
-    RendererOps.RenderSetTexture = RecordTexture;
-    RendererOps.sunDirection[2] = 1.0f;
-    RendererOps.sunColour[0] = RendererOps.sunColour[1] = RendererOps.sunColour[2] = 0.5f;
-    wrapCalls = textureCalls = 0;
-    lastWrap = -1;
-    frameCounterValue = 0;
-    FrameStateSources.frameCounter = TestFrameCounter;
-    pickX = pickY = -1e6f;
-  }
-  void TearDown() override {
-    FrameStateSources.frameCounter = nullptr;
-    TerrainBatches().SetStorage(nullptr);
-    ResetRendererOps();
-  }
-
-  void Run(int drawGround = 1, int arrows = 1, int kinds = 0, int resources = 1) {
-    RenderTerrainOverlay(encoder, drawGround, arrows, kinds, resources);
-  }
-  std::vector<Quad> Quads(CTexture* texture) const {
-    std::vector<Quad> out;
-    const CTerrainBatchStore& s = TerrainBatches();
-    for (int b = 0; b < s.batchCount; ++b) {
-      if (s.texture[b] != texture) continue;
-      const auto& v = RecordingBatchStorage::VerticesOf(s, b / kBatchesPerGroup);
-      for (int q = 0; q < s.quadCount[b]; ++q) {
-        Quad quad{s.texture[b], s.frame[b], {}};
-        for (int j = 0; j < 4; ++j) quad.c[j] = v.data[((b % kBatchesPerGroup) * kQuadsPerBatch + q) * 4 + j];
-        out.push_back(quad);
-      }
-    }
-    return out;
-  }
-  // The vertex record index of (x, y).
-  static int K(int x, int y) { return (y - TestTerrain::kY0) * (TestTerrain::kX1 - TestTerrain::kX0 + 1) + x - TestTerrain::kX0; }
-
-  TestTerrain terrain;
-  RecordingBatchStorage storage;
-  RecordingEncoder encoder;
-};
 
 TEST_F(TerrainOverlayTest, WithoutViewingPlayerOrWorldNothingIsTouched) {
   for (int noWorld = 0; noWorld < 2; ++noWorld) {
@@ -260,6 +173,67 @@ TEST_F(TerrainOverlayTest, FullyWetCellsChangeFrameEveryFourFramesOutOfStep) {
   }
   EXPECT_GT(seen.size(), 1u);  // neighbours not in step
   memcpy(RandomByteTable, saved, sizeof saved);
+}
+
+TEST_F(TerrainOverlayTest, WetMaskChoosesWaterFrameAndOrientation) {
+  struct Case {
+    int mask, diagonal, frame, orientation;
+  } cases[] = {
+      {1, 0, 12, 1},  {2, 0, 12, 2}, {3, 0, 4, 0},   {4, 0, 12, 0},  {5, 0, 4, 3},  {6, 0, 16, 0},
+      {6, 1, 20, 1},  {7, 0, 8, 3},  {8, 0, 12, 3},  {9, 0, 20, 0},  {9, 1, 16, 1}, {10, 0, 4, 1},
+      {11, 0, 8, 0},  {12, 0, 4, 2}, {13, 0, 8, 2},  {14, 0, 8, 1},
+  };
+  CTileCorners orientations[8];
+  BuildTileOrientations(1.0f, 1.0f / 64.0f, orientations);
+  frameCounterValue = 8;  // a = 2
+  terrain.world.water.assign(terrain.world.water.size(), 0);
+  for (const Case& c : cases) {
+    int y = 38 + c.diagonal;  // odd rows carry the diagonal in the test terrain
+    for (int vy = TestTerrain::kY0; vy <= TestTerrain::kY1; ++vy)
+      for (int vx = TestTerrain::kX0; vx <= TestTerrain::kX1; ++vx) {
+        terrain.world.water[vt_test::FakeWorldInputs::Index(vx, vy)] = 0;
+        TerrainVertexFlag(vx, vy) = kVertexVisibleDry;
+      }
+    const int corner[4][2] = {{60, y}, {61, y}, {60, y + 1}, {61, y + 1}};  // mask bits 0..3
+    for (int b = 0; b < 4; ++b)
+      if (c.mask >> b & 1) {
+        terrain.world.water[vt_test::FakeWorldInputs::Index(corner[b][0], corner[b][1])] = 2300;
+        TerrainVertexFlag(corner[b][0], corner[b][1]) = kVertexVisibleWet;
+      }
+    TerrainBatches().ResetBatchCount();
+    Run();
+    // The neighbours sharing a wet corner get water too: keep the quad of cell (60, y).
+    CProjectedPoint v0 = Projected(60, y, (c.mask & 1 ? 2300 : 0) / 256.0f);
+    std::vector<Quad> q;
+    for (const Quad& w : Quads(terrain.water.get()))
+      if (w.c[0].x == v0.sx && w.c[0].y == v0.sy) q.push_back(w);
+    ASSERT_EQ(q.size(), 1u) << c.mask;
+    EXPECT_EQ(q[0].frame, c.frame + 2) << c.mask << "/" << c.diagonal;
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(q[0].c[j].u, orientations[c.orientation].u[j]) << c.mask << "/" << c.diagonal;
+      EXPECT_EQ(q[0].c[j].v, orientations[c.orientation].v[j]) << c.mask << "/" << c.diagonal;
+    }
+  }
+}
+
+TEST_F(TerrainOverlayTest, PickReplacesOnlyASmallerOrNegativeBest) {
+  Run();
+  const ProjectedTerrainVertex& a = TerrainScreenVertices[K(36, 36)];
+  const ProjectedTerrainVertex& b = TerrainScreenVertices[K(37, 37)];
+  pickX = (a.x + b.x) / 2 + 0.01f;
+  pickY = (a.y + b.y) / 2 + 0.02f;
+  float candidate = 3.0f * a.depth;
+  struct Case {
+    float best;
+    int picked;
+  } cases[] = {{-1.0f, 1}, {candidate, 0}, {candidate * 1.001f, 1}, {candidate * 0.999f, 0}};
+  for (const Case& c : cases) {
+    TerrainBatches().ResetBatchCount();
+    TerrainPick = {1, c.best, -1, -1, 7};
+    Run();
+    EXPECT_EQ(TerrainPick.x == 36 && TerrainPick.y == 36 && TerrainPick.kind == 0, c.picked != 0) << c.best;
+    EXPECT_EQ(TerrainPick.bestDepth, c.picked ? candidate : c.best) << c.best;
+  }
 }
 
 }  // namespace
