@@ -78,6 +78,7 @@ class TerrainOverlayTest : public ::testing::Test {
   }
   void TearDown() override {
     FrameStateSources.frameCounter = nullptr;
+    TerrainBatches().ReleaseAll();  // the batches hold the test's textures, which go with the test
     TerrainBatches().SetStorage(nullptr);
     ResetRendererOps();
   }
