@@ -1,7 +1,7 @@
 // The scene reads an attached effect's trail nodes through this walk over the effect's trail.
 #include "app/effect_nodes_link.h"
 
-#include "objects/attached_effect.h"
+#include "objects/effects/attached_effect.h"
 #include "scene/scene_neighbours.h"
 
 namespace {

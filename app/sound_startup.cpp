@@ -1,9 +1,10 @@
-// The start-up's calls into sound, video and input: the sound system and keyboard and mouse are
-// their own; the music, the movies and the player devices do nothing yet, so no movie opens.
+// The start-up's calls into sound, video and input: the sound system, the music and keyboard and
+// mouse are their own; the movies and the player devices do nothing yet, so no movie opens.
 #include <cstdio>
 
 #include "app/startup_services.h"
 #include "core/sound/game_sounds.h"
+#include "core/sound/music_stream.h"
 #include "core/sound/sound_system.h"
 #include "graphics/main_window_service.h"
 #include "media/keyboard_mouse.h"
@@ -28,9 +29,9 @@ class CProgramSoundStartup : public CSoundStartup {
     ::StartSoundSystem(GetMainWindowService().GetWindow(), rate, sound3D);
   }
   void CloseSoundSystemIfOpen() override { ::CloseSoundSystemIfOpen(); }
-  void StartMusicBuffer() override {}
-  void RequestMusicRelease() override {}
-  void StopMusic() override {}
+  void StartMusicBuffer() override { ::StartMusicBuffer(); }
+  void RequestMusicRelease() override { ::RequestMusicRelease(); }
+  void StopMusic() override { ::StopMusic(); }
   int StartMovie(const char*, const char*) override { return 0; }
   int StepMovie() override { return 0; }
   void StopMovie() override {}

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "objects/attached_effect.h"
+#include "objects/effects/attached_effect.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"

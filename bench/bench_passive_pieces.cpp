@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/random.h"
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"

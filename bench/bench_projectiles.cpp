@@ -6,7 +6,7 @@
 
 #include "bench/bench_world.h"
 #include "core/random.h"
-#include "objects/projectile.h"
+#include "objects/weapons/projectile.h"
 #include "world/param_records.h"
 
 namespace {

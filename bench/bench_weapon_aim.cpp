@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_world.h"
-#include "objects/weapon.h"
+#include "objects/weapons/weapon.h"
 #include "world/unit_base.h"
 
 namespace {

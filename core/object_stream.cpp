@@ -160,6 +160,7 @@ CObjectStream& CObjectStream::ReadObjectRef(CSerializable*& slot) {
   if (!Good(ReadDword(reference)) || reference == 0) return *this;
   if (uintptr_t known = m_read.Find(reference)) {
     slot = reinterpret_cast<CSerializable*>(known);
+    HoldWhileLoading(slot);
     return *this;
   }
   if (m_depth >= kMaxDepth) {
@@ -173,9 +174,11 @@ CObjectStream& CObjectStream::ReadObjectRef(CSerializable*& slot) {
   }
   // Entered before its fields are read, so pointers back to it resolve to it.
   m_read.Set(reference, reinterpret_cast<uintptr_t>(object));
+  m_loading[m_depth] = {object, 0};
   ++m_depth;
   int loaded = object->Load(*this);
   --m_depth;
+  int holds = m_loading[m_depth].holds;
   // An object that failed, or that read itself but left the stream failed, is nobody's.
   if (!loaded || !Good(*this)) {
     m_read.Set(reference, 0);
@@ -183,8 +186,34 @@ CObjectStream& CObjectStream::ReadObjectRef(CSerializable*& slot) {
     if (!loaded) SetError(eStreamMisuse);
     return *this;
   }
+  if (!DropLoadingHolds(object, holds)) {
+    // The stored count was below the pointers to it that let it go: a damaged graph.
+    m_read.Set(reference, 0);
+    SetError(eStreamMisuse);
+    return *this;
+  }
   slot = object;
   return *this;
+}
+
+void CObjectStream::HoldWhileLoading(CSerializable* object) {
+  auto* counted = dynamic_cast<CPersistentObject*>(object);
+  if (!counted) return;
+  for (int i = 0; i < m_depth; ++i) {
+    if (m_loading[i].object == object) {
+      counted->AddRef();
+      ++m_loading[i].holds;
+      return;
+    }
+  }
+}
+
+int CObjectStream::DropLoadingHolds(CSerializable* object, int holds) {
+  auto* counted = dynamic_cast<CPersistentObject*>(object);
+  for (int i = 0; i < holds; ++i) {
+    if (ReleasePersistentRef(counted) == 0) return 0;
+  }
+  return 1;
 }
 
 int CObjectStream::WriteClassId(CStream& stream, const CSerializable& object) {

@@ -87,11 +87,22 @@ class CObjectStream : public CStream {
 
   // An error of the inner stream becomes this stream's; the inner's 0 never clears one.
   void TakeInnerError();
+  // A pointer back to an object whose fields are still being read takes a hold on it, so that a
+  // part that fails and lets it go cannot free it under its own Load.
+  void HoldWhileLoading(CSerializable* object);
+  // Gives back the holds of the object whose Load ended; 0 when that freed it.
+  int DropLoadingHolds(CSerializable* object, int holds);
+
+  struct CLoading {
+    CSerializable* object;
+    int holds;
+  };
 
   CStream* m_inner = nullptr;
   CKeyTable m_written;  // object address -> reference value
   CKeyTable m_read;     // reference value -> object
   int m_depth = 0;
+  CLoading m_loading[kMaxDepth] = {};  // the objects being read, outermost first
 };
 
 template <class T>

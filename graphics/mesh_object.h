@@ -114,6 +114,16 @@ class CMeshObject : public CObjectModel {
   int ReadLights(CStream& stream);
   int ReadAnimation(CStream& stream, CMeshPart* part);
 
+  // The steps after a text read: onto the cell's centre when the file had boxes, else one cell as
+  // high as the highest vertex; then the rotated footprints and the base extents.
+  void FinishTextRead();
+  // Moves the model by -0.5 in x and y (attachment points by -128).
+  void CenterOnCell();
+  // The highest vertex over the part offsets, never below 0.
+  float ComputeModelHeight() const;
+  // |min y|, |max y|, |max x|, |min x| x 256 of the depth-0 vertices into extents.
+  void ComputeFootprintExtents();
+
   // Expands the weights against the root's vertex keys and stores each part's bind inverse;
   // 0 when a part's matrix has no inverse.
   int PrepareSkin();

@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "core/file_services.h"
+#include "core/sound/music_stream.h"
 #include "core/sound/sound_pack.h"
 #include "core/sound/sound_sample.h"
 #include "core/sound/sound_channel.h"
@@ -194,8 +195,10 @@ void SetSoundVolume(int category, int value) {
   } else if (category == eTrackVolume) {
     SoundSystem.music.currentVolume = value;
     SoundSystem.musicEnabled = 1;
-    // Stopping the track itself is the music stream's.
-    if (value == 0 && InMissionOrEditor()) SoundSystem.musicEnabled = 0;
+    if (value == 0 && InMissionOrEditor()) {
+      SoundSystem.musicEnabled = 0;
+      StopMusic();
+    }
   }
 }
 

@@ -45,7 +45,7 @@ int CMp2Stream::NextBlock(uint32_t* position) {
 }
 
 const int16_t* CMp2Stream::SamplesAt(uint32_t index) const {
-  return reinterpret_cast<const int16_t*>(decoder.block) + index;
+  return reinterpret_cast<const int16_t*>(decoder.block) + 2 * index;
 }
 
 int32_t CMp2Stream::Release() {

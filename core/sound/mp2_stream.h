@@ -21,7 +21,7 @@ class CMp2Stream : public CSoundSample {
   // The frame decoded last, as position 0 and `size` bytes; 1 while there was a frame, 0 after
   // the last one.
   int NextBlock(uint32_t* position) override;
-  // The 16-bit sample at the index of the block (two per stereo frame).
+  // The 4-byte stereo frame at the index of the block.
   const int16_t* SamplesAt(uint32_t index) const override;
   int32_t Release() override;
 

@@ -2,6 +2,8 @@
 // the 3D switch and closing.
 #include "core/sound/sound_system.h"
 
+#include "core/sound/music_stream.h"
+
 #include "core/sound/sound_channel.h"
 #include "core/sound/sound_sample.h"
 #include "platform/sync.h"
@@ -105,10 +107,7 @@ void StartMusicChannel() {
   }
   SoundSystem.musicRingBytes = SoundSystem.mixingRate * 12;
   SoundSystem.music.run = 1;
-  // The streaming itself is the music's own; until then the thread only watches its run flag.
-  SoundSystem.musicThread.Start([] {
-    while (SoundSystem.music.run.load()) pal::Sleep(5);
-  });
+  SoundSystem.musicThread.Start(MusicStreamThread);
 }
 
 void ResetMusicState() {

@@ -334,6 +334,10 @@ TEST_F(ObjectStream, ReadFailuresGiveNullAndErrorTwoFromThenOn) {
       {"loose node where a counted node goes",
        Dwords({1, kNodeId, 0, 1, 4, 2, kLooseNodeId, 9, 0, 0, 0}) + fine},
       {"class id cut off", Dwords({1}) + "\x01\x01"},
+      // The inner node points back at the outer one, whose stored count is too low, and fails:
+      // letting go of the outer node must not free it while its own fields are being read.
+      {"a failing part lets go of a node still loading",
+       Dwords({1, kNodeId, 0, 1, 10, 2, kNodeId, 0, 1, 20, 1, 3, kFailingId, 0}) + fine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

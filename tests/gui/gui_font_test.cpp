@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "gui/gui_skin.h"
 #include "gui/interface_tables.h"
 #include "tests/support/gui_bench.h"
@@ -26,7 +28,7 @@ class GuiFontTest : public GuiBench {
     GuiBench::TearDown();
   }
   CGuiFont* Make(int8_t shadowX = 0, int8_t shadowY = 0) {
-    font = MakeTestFont(source, shadowX, shadowY, kFace, kShadow);
+    font = MakeTestFont(owned.release(), shadowX, shadowY, kFace, kShadow);
     return font;
   }
   uint32_t PagePixel(int page, int x, int y) {
@@ -35,7 +37,8 @@ class GuiFontTest : public GuiBench {
   }
   int PageSize(int page) { return static_cast<int>(font->pages[page]->images[0]->width); }
 
-  TestGlyphSource* source = new TestGlyphSource;
+  std::unique_ptr<TestGlyphSource> owned = std::make_unique<TestGlyphSource>();  // until Make
+  TestGlyphSource* source = owned.get();
   CGuiFont* font = nullptr;
 };
 
@@ -70,7 +73,8 @@ TEST_F(GuiFontTest, PageSizeFollowsTheEstimateAndTheRowHeight) {
   };
   for (const PageCase& c : cases) {
     delete font;
-    source = new TestGlyphSource;
+    owned = std::make_unique<TestGlyphSource>();
+    source = owned.get();
     source->ascent = c.ascent;
     Make();
     font->remainingArea = c.remaining;

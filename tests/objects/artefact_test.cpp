@@ -1,14 +1,14 @@
 // Artefacts (hovering, power-ups in their order, mission artefacts, re-creation), collapsing
 // constructions (standing, remains, sinking while shaking, leaving) and animated touch objects,
 // with their stored forms.
-#include "objects/artefact.h"
+#include "objects/constructions/artefact.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "objects/collapsing_construction.h"
+#include "objects/constructions/collapsing_construction.h"
 #include "objects/objects_setup.h"
 #include "tests/world/world_fixture.h"
 #include "world/class_registry.h"

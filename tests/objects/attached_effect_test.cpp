@@ -1,7 +1,7 @@
 // Attached effects: their phases, the ring of trail meshes, laying nodes while following, the
 // drift of nodes, following and orbiting a carrier, the follow-up effect and end explosion, the
 // damage effect of units, and the stored form.
-#include "objects/attached_effect.h"
+#include "objects/effects/attached_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/math_tables.h"
-#include "objects/explosion.h"
+#include "objects/effects/explosion.h"
 #include "objects/objects_setup.h"
 #include "tests/world/world_fixture.h"
 #include "world/class_registry.h"

@@ -1,13 +1,13 @@
 // Equipment: turning on its own and toward a heading, the way back to rest, the part tree and its
 // carrier, mount points and arcs, and the stored form of a part tree.
-#include "objects/equipment.h"
+#include "objects/weapons/equipment.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "objects/objects_setup.h"
-#include "objects/weapon.h"
+#include "objects/weapons/weapon.h"
 #include "tests/world/world_fixture.h"
 #include "world/class_registry.h"
 #include "world/unit_base.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/flight_collision.h"
+#include "objects/weapons/flight_collision.h"
 #include "objects/objects_setup.h"
-#include "objects/projectile.h"
+#include "objects/weapons/projectile.h"
 #include "platform/str_printf.h"
 #include "tests/world/world_fixture.h"
 #include "world/class_registry.h"

@@ -408,7 +408,12 @@ TEST_F(Movables, AWaitingUnitWithATargetSavesLoadsAndSavesAgainTheSameBytes) {
   EXPECT_EQ(Word(copy, kStateRuns), 0u) << "the frame is the script's to store, and it stores nothing";
   EXPECT_EQ(std::u16string(copy->GetName()), u"Alpha");
   EXPECT_EQ(vt_test::SaveGraph(copy), bytes);
+  // The program was stored with the fake loader's reference in its count, which nothing in the
+  // loaded graph holds.
+  CScriptProgram* program = copy->GetScript() ? copy->GetScript()->program : nullptr;
+  int extra = program ? program->GetRefCount() - 1 : 0;
   DiscardObject(read);
+  for (int i = 0; i < extra; ++i) program->Release();
 }
 
 TEST_F(Movables, LeavingAWorldDropsTheOrderAndTargetThatBelongToIt) {

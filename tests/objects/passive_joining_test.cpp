@@ -1,6 +1,6 @@
 // Bridge and self-joining pieces choosing their shape from their neighbours, and the tables
 // that map a wanted set of connections to a piece.
-#include "objects/passive_joining.h"
+#include "objects/constructions/passive_joining.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 #include "tests/world/world_fixture.h"
 
 namespace {

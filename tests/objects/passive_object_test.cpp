@@ -1,6 +1,6 @@
 // Passive pieces: placement by the cell hash, corners and edges, the marks they write and take
 // back, removal of bridges with what stands on them, their lines, lights and stored form.
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "objects/passive_object.h"
+#include "objects/constructions/passive_object.h"
 #include "tests/world/world_fixture.h"
+#include "world/tile_fixup.h"
+#include "world/world.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -269,6 +272,30 @@ TEST_F(PiecePassage, PiecesOnTheGridsEdgesTouchOnlyCellsThatExist) {
     }
   }
   EXPECT_TRUE(IsOpen({2, 2, 0, 0}));  // untouched inside
+}
+
+TEST_F(PiecePassage, GridRebuildsApplyThePiecesBitsAndRemovingThemRestoresTheGrid) {
+  WorldHooks().fixUpTiles = FixTerrainTiles;  // as the running game: every rebuild applies them
+  world->worldFlags &= ~kWorldRebuildDeferred;
+  world->RebuildGrid(CGridRect{16, 16, 80, 80}, 0, 0);
+  auto links = [] {
+    std::vector<uint32_t> words;
+    for (auto& row : CellWordTable) {
+      for (uint32_t word : row) words.push_back(word & kAllLinks);
+    }
+    return words;
+  };
+  std::vector<uint32_t> before = links();
+  std::vector<CPassiveObject*> placed = {Bridge("BRIDGE_A", 40, 40, 1000), Bridge("BRIDGE_A", 41, 40, 1000)};
+  CPassiveObject* edge = Piece("EDGE");
+  edge->PlaceCornerOrEdge(44, 44, 0, 0, 1);
+  placed.push_back(edge);
+  EXPECT_TRUE(IsOpen({41, 40, 0, 1}));   // between the two decks
+  EXPECT_FALSE(IsOpen({40, 41, 0, 0}));  // off the deck's south side
+  EXPECT_FALSE(IsOpen({45, 44, 0, 1}));  // the edge's east side
+  EXPECT_NE(links(), before);
+  for (CPassiveObject* piece : placed) piece->RemoveFromWorld(1);
+  EXPECT_EQ(links(), before);
 }
 
 }  // namespace

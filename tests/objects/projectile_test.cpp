@@ -1,13 +1,13 @@
 // Projectiles: lifetimes by kind, instant shots at objects and points, impact explosions and
 // their variants, blast waves, the credit for kills, area-effect blasts and the stored form.
-#include "objects/projectile.h"
+#include "objects/weapons/projectile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "objects/explosion.h"
+#include "objects/effects/explosion.h"
 #include "objects/objects_setup.h"
 #include "tests/world/world_fixture.h"
 #include "world/area_effect.h"

@@ -1,6 +1,6 @@
 // Touch objects: how often they look, who counts as a toucher, the plain reaction and the
 // stored counter.
-#include "objects/touch_object.h"
+#include "objects/constructions/touch_object.h"
 
 #include <gtest/gtest.h>
 

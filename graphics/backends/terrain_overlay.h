@@ -1,0 +1,35 @@
+// The terrain overlay every back end shares: projects the visible terrain vertices, picks the
+// cell under the pick point and appends the ground, arrow, symbol, resource and water quads to
+// the terrain batch store through the back end's encoder.
+#pragma once
+
+struct TerrainBatchVertex;
+
+// Texture corners of the eight tile orientations for V0 (x, y), V1 (x, y + 1), V2 (x + 1, y),
+// V3 (x + 1, y + 1), inset by e and scaled by S.
+struct CTileCorners {
+  float u[4], v[4];
+};
+void BuildTileOrientations(float S, float inset, CTileCorners* eight);
+
+// What differs between back ends: depth mapping, pick winding, units and the immediate drawing
+// of a decal quad. The batch storage of the back end encodes the colours and fog of the logical
+// vertices.
+class CTerrainOverlayEncoder {
+ public:
+  virtual ~CTerrainOverlayEncoder() = default;
+  virtual float MapDepth(float raw) const = 0;
+  virtual int ScreenYDown() const = 0;
+  virtual float TexCoordScale() const = 0;
+  virtual float ColourScale() const = 0;
+  // Two triangles at once with the bound texture, split along V1-V2 when `diagonal` is set.
+  virtual void DrawDecalQuad(const TerrainBatchVertex* corners, int diagonal) = 0;
+
+  // Built at the first call that draws arrows and kept.
+  int arrowTablesBuilt = 0;
+  CTileCorners arrowTables[8];
+};
+
+// The whole surface pass of one frame; draws nothing without a viewing player or a current world.
+void RenderTerrainOverlay(CTerrainOverlayEncoder& encoder, int drawGround, int showArrows, int showTerrainKinds,
+                          int showResources);
