@@ -6,6 +6,7 @@
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
+#include "graphics/terrain_frame.h"
 #include "graphics/texture.h"
 #include "scene/environment_file.h"
 #include "scene/scene_neighbours.h"
@@ -21,6 +22,8 @@ void ChangeSwitch(int number, int32_t value) {
   int32_t old = RenderSwitches[number];
   RenderSwitches[number] = value;
   if (number == eSwitchSnow) MeshSnowLayer = value;
+  // The terrain batches are bound at the lower quality too.
+  if (number == eSwitchLowResTextures) TerrainQualityReduction = value;
   // The images load again at the other quality.
   if (number == eSwitchLowResTextures && old != value) ReleaseAllRegisteredImages();
 }
@@ -107,6 +110,7 @@ int RegisterSceneConsoleEntries() {
 
 void ResetRenderSwitches() {
   for (int i = 0; i < eRenderSwitchCount; ++i) RenderSwitches[i] = kStartSwitches[i];
+  TerrainQualityReduction = 0;
   FogMode = 2;
   FogSmoothPasses = 10;
   CloudShadows = 1;

@@ -7,6 +7,7 @@
 #include "core/console.h"
 #include "core/frame_options.h"
 #include "core/option_sinks.h"
+#include "graphics/terrain_frame.h"
 #include "graphics/texture.h"
 #include "graphics/texture_image.h"
 #include "scene/environment_file.h"
@@ -66,11 +67,13 @@ TEST_F(RenderSwitchTest, LowResTexturesReleaseTheImagesOnlyWhenTheSwitchChanges)
   bind();
   SetRenderFlag(eSwitchLowResTextures);
   EXPECT_EQ(image->residentQuality, 0u) << "the switch changed";
+  EXPECT_EQ(TerrainQualityReduction, 1) << "terrain batches bound at 4096 - 1";
   bind();
   SetRenderFlag(eSwitchLowResTextures);
   EXPECT_NE(image->residentQuality, 0u) << "set again: no change, no release";
   ClearRenderFlag(eSwitchLowResTextures);
   EXPECT_EQ(image->residentQuality, 0u);
+  EXPECT_EQ(TerrainQualityReduction, 0);
   ReleaseTexture(texture);
 }
 
