@@ -16,6 +16,7 @@
 #include "scene/environment_file.h"
 #include "scene/terrain_textures.h"
 #include "script/script_library.h"
+#include "sound/sound_bank.h"
 #include "world/game_flow_state.h"
 #include "world/param_database.h"
 
@@ -32,6 +33,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
     CreateModelCacheTable(503);
     SetSampleCacheBuckets(1009);
     SetSoundPackCacheBuckets(101);
+    SetSoundBankCacheBuckets(101);
   }
   void InitGameData() override {
     LoadParameterDatabase();
