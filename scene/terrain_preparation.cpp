@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
@@ -303,21 +304,31 @@ void AddLavaGlow(const CFrameRect& r) {
 }
 
 // The passes over the inner vertices of the rectangle: each value above 0 becomes the mean of
-// its 3 x 3 neighbourhood, at most `ceiling`.
+// its 3 x 3 neighbourhood as the pass found it, at most `ceiling`. The values are worked on in
+// two plain buffers and the 3 x 3 sums built from row sums.
 void Smooth(const CFrameRect& r, float TerrainVertexRecord::*field, float ceiling) {
+  if (FogSmoothPasses <= 0 || r.width < 3 || r.count < 3 * r.width) return;
+  static CGrowableArray<float> current, next, rowSums;
+  current.SetSize(r.count);
+  next.SetSize(r.count);
+  rowSums.SetSize(r.count);
   TerrainVertexRecord* records = &TerrainVertexState.records[0];
+  for (int i = 0; i < r.count; ++i) current[i] = records[i].*field;
+  float *a = &current[0], *b = &next[0], *h = &rowSums[0];
+  const int w = r.width, rows = r.count / w;
   for (int pass = 0; pass < FogSmoothPasses; ++pass) {
-    for (int y = r.y0 + 1; y < r.y1; ++y) {
-      for (int x = r.x0 + 1; x < r.x1; ++x) {
-        float& value = records[r.Index(x, y)].*field;
-        if (!(value > 0)) continue;
-        float sum = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) sum += records[r.Index(x + dx, y + dy)].*field;
-        value = std::min(sum / 9, ceiling);
+    for (int i = 0; i < r.count; ++i) b[i] = a[i];
+    for (int y = 0; y < rows; ++y)
+      for (int x = 1; x < w - 1; ++x) h[y * w + x] = a[y * w + x - 1] + a[y * w + x] + a[y * w + x + 1];
+    for (int y = 1; y < rows - 1; ++y) {
+      for (int x = 1; x < w - 1; ++x) {
+        int i = y * w + x;
+        if (a[i] > 0) b[i] = std::min((h[i - w] + h[i] + h[i + w]) / 9, ceiling);
       }
     }
+    std::swap(a, b);
   }
+  for (int i = 0; i < r.count; ++i) records[i].*field = a[i];
 }
 
 void Publish(const CFrameRect& r) {
