@@ -96,17 +96,18 @@ class ConstructionRules : public WorldTest {
     std::vector<int> statuses;
     int deck, top;
   };
-  Run Joined(CArrayPoint from, CArrayPoint to, const char* type) {
+  using Check = int (*)(const CArrayPoint&, const CArrayPoint&, int32_t, CPointArray&, int*, int*);
+  Run Checked(Check check, CArrayPoint from, CArrayPoint to, const char* type) {
     Run run{0, {}, -1, -1};
-    run.result = CheckJoinedConstructionRun(from, to, Type(type), points, &run.deck, &run.top);
+    run.result = check(from, to, Type(type), points, &run.deck, &run.top);
     for (int i = 0; i < points.GetSize(); ++i) run.statuses.push_back(points[i].z);
     return run;
   }
+  Run Joined(CArrayPoint from, CArrayPoint to, const char* type) {
+    return Checked(CheckJoinedConstructionRun, from, to, type);
+  }
   Run Straight(CArrayPoint from, CArrayPoint to, const char* type) {
-    Run run{0, {}, -1, -1};
-    run.result = CheckStraightConstructionRun(from, to, Type(type), points, &run.deck, &run.top);
-    for (int i = 0; i < points.GetSize(); ++i) run.statuses.push_back(points[i].z);
-    return run;
+    return Checked(CheckStraightConstructionRun, from, to, type);
   }
 
   CPointArray points;
