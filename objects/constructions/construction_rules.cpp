@@ -73,7 +73,7 @@ bool SupportsRun(int x, int y, int direction, int32_t type, bool floating) {
 int WaterAboveGround(int x, int y) {
   static constexpr CStep kCorners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (CStep c : kCorners) {
-    int water = WaterLevelAt(x + c.dx, y + c.dy);
+    int water = PointWaterLevel(x + c.dx, y + c.dy);
     if (water > PointHeight(x + c.dx, y + c.dy)) return water;
   }
   return -1;

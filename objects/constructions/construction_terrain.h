@@ -17,7 +17,7 @@ bool IsFreeCell(int x, int y);
 // Ground and water level (low 13 bits) of a grid point; a point off the grid takes the nearest
 // point's. A cell's height is that of its north-west point.
 int PointHeight(int x, int y);
-int WaterLevelAt(int x, int y);
+int PointWaterLevel(int x, int y);
 inline int CellHeight(int x, int y) { return PointHeight(x, y); }
 
 constexpr bool IsLandKind(int kind) { return kind <= 4 || kind == 7; }
