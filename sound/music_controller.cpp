@@ -1,6 +1,8 @@
 // The music controller's track lists and choice, and the race music outside missions.
 #include "sound/music_controller.h"
 
+#include <algorithm>
+
 #include "core/file_services.h"
 #include "core/file_system.h"
 #include "core/random.h"
@@ -141,8 +143,9 @@ void CMusicController::Update() {
   if (fightFlag && mood != eMusicFight) PlayNext(eMusicFight);
   fightFlag = 0;
   if (mood != eMusicNone) return;
-  const int perSecond = GetSimulationStepsPerSecond();
-  const uint32_t seconds = (GameTick - static_cast<uint32_t>(fightTick)) / static_cast<uint32_t>(perSecond > 0 ? perSecond : 1);
+  const uint32_t perSecond = static_cast<uint32_t>(std::max(GetSimulationStepsPerSecond(), 1));
+  // Unsigned: a fight tick ahead of the game tick counts as long ago.
+  const uint32_t seconds = (GameTick - static_cast<uint32_t>(fightTick)) / perSecond;
   if (fightTick != -1 && seconds > 0 && seconds < kFightSeconds) {
     PlayNext(eMusicFight);
     return;

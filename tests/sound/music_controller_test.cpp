@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,22 +73,13 @@ void LoadParams(const std::string& text) {
 }
 
 std::string Saved(CMusicController& controller) {
-  uint8_t* block = nullptr;
-  int32_t count = 0;
-  CMemoryStream stream;
-  EXPECT_EQ(stream.Open(&block, &count, eStreamWrite), 1);
-  EXPECT_EQ(controller.Save(stream), 1);
-  stream.Close();
-  std::string bytes(reinterpret_cast<char*>(block), count);
-  free(block);
-  return bytes;
+  return vt_test::WrittenBytes([&](CStream& stream) { EXPECT_EQ(controller.Save(stream), 1); });
 }
 
 int LoadFrom(CMusicController& controller, const std::string& bytes) {
-  vt_test::MemoryBlock block(bytes);
-  CMemoryStream stream;
-  stream.Open(&block.data, &block.count, eStreamRead);
-  return controller.Load(stream);
+  int result = -1;
+  vt_test::ReadBytes(bytes, [&](CStream& stream) { result = controller.Load(stream); });
+  return result;
 }
 
 std::string Words(std::vector<int32_t> words) {
