@@ -117,9 +117,9 @@ void BM_LoadTextMesh(benchmark::State& state) {
     model->FinishTextRead();
     benchmark::DoNotOptimize(model->root.vertexCount);
   }
-  state.counters["per_face_us"] =
-      benchmark::Counter(state.iterations() * kFaces * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["per_face_budget_us"] = 2.0;
+  state.counters["per_face"] =
+      benchmark::Counter(state.iterations() * kFaces, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_face_budget"] = 2e-6;
   vt_test::ResetGraphicsGlobals();
 }
 BENCHMARK(BM_LoadTextMesh)->Unit(benchmark::kMillisecond);
