@@ -305,46 +305,22 @@ int ReadWholeText(CMeshObject& model, CStream& stream) {
   return 1;
 }
 
-// The rest of a stream whose length is unknown (a loose file, a compressed member) in memory, so
-// that the readers can check counts against what is left.
-class CRestInMemory {
- public:
-  explicit CRestInMemory(CStream& from) {
-    std::string bytes;
-    char chunk[4096];
-    int32_t got = 0;
-    do {
-      from.ReadSome(chunk, sizeof chunk, &got);
-      bytes.append(chunk, got);
-    } while (got == static_cast<int32_t>(sizeof chunk));
-    m_count = static_cast<int32_t>(bytes.size());
-    m_block = static_cast<uint8_t*>(malloc(bytes.size() + 1));
-    memcpy(m_block, bytes.data(), bytes.size());
-    stream.Open(&m_block, &m_count, eStreamRead);
-  }
-  ~CRestInMemory() {
-    stream.Close();
-    free(m_block);
-  }
-  CRestInMemory(const CRestInMemory&) = delete;
-  CRestInMemory& operator=(const CRestInMemory&) = delete;
-
-  CMemoryStream stream;
-
- private:
-  uint8_t* m_block = nullptr;
-  int32_t m_count = 0;
-};
-
 }  // namespace
 
 int CMeshObject::ReadText(CStream& stream) {
   // The root keys live only while one file is read.
   MeshRootVertexKeys.SetSize(0, -1, 1);
-  int result;
+  int result = 0;
   if (stream.GetLength() < 0 || stream.IsCompressed()) {
-    CRestInMemory rest(stream);
-    result = ReadWholeText(*this, rest.stream);
+    // A loose file or a compressed member: the rest in memory, so that counts can be checked
+    // against what is left.
+    std::vector<uint8_t> bytes;
+    if (ReadAllBytes(stream, bytes)) {
+      uint8_t* block = bytes.data();
+      int32_t size = static_cast<int32_t>(bytes.size());
+      CMemoryStream rest;
+      if (rest.Open(&block, &size, eStreamRead)) result = ReadWholeText(*this, rest);
+    }
   } else {
     result = ReadWholeText(*this, stream);
   }

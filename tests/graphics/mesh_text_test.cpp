@@ -322,6 +322,7 @@ TEST_F(MeshTextTest, TheLoaderReadsTextMeshesAndRunsThePostLoadSteps) {
   WriteData("Meshes\\Tall.aod", MeshTextFile(1, Vertices({"0,0,0", "1,0,2.5", "0,1,0"}) + face));
   WriteData("Meshes\\Sunk.aod", MeshTextFile(1, Vertices({"0,0,-1", "1,0,-2", "0,1,-1"}) + face));
   WriteData("Meshes\\Broken.aod", "Materials 1\n{\n}\n");
+  WriteData("Meshes\\Packed.aod", vt_test::GridMeshText(3, 2), true);  // compressed: no length ahead
   Mount();
   InstallMeshModelKinds();
   auto* boxed = static_cast<CMeshObject*>(GetObjectModel("Boxed"));
@@ -338,14 +339,16 @@ TEST_F(MeshTextTest, TheLoaderReadsTextMeshesAndRunsThePostLoadSteps) {
   ASSERT_NE(sunk, nullptr);
   EXPECT_EQ(sunk->collisionHeights[0], 0);
   EXPECT_EQ(GetObjectModel("Broken"), nullptr);
+  auto* packed = static_cast<CMeshObject*>(GetObjectModel("Packed"));
+  ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(packed->root.vertexCount, 12);
+  EXPECT_EQ(packed->root.triangles.GetSize(), 12);
   // A child's height counts with its parent's pivot below it.
   auto high = NewMesh();
   ASSERT_EQ(ReadText(*high, MeshTextFile(1, "Position 0,0,3\n" + child)), 1);
   high->FinishTextRead();
   EXPECT_EQ(high->collisionHeights[0], static_cast<int16_t>(3.5 * 256));
-  for (CObjectModel* m : {static_cast<CObjectModel*>(boxed), static_cast<CObjectModel*>(tall),
-                          static_cast<CObjectModel*>(sunk)})
-    ReleaseObjectModel(m);
+  for (CMeshObject* m : {boxed, tall, sunk, packed}) ReleaseObjectModel(m);
   RemoveMeshModelKinds();
 }
 
