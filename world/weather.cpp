@@ -2,6 +2,7 @@
 // per-step update that ages them, sets the wind and runs the snow, gusts and daylight.
 #include "world/weather.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/math_tables.h"
@@ -18,8 +19,6 @@ constexpr int32_t kWindInterval = 90;
 constexpr int32_t kIdleStrikeInterval = 20;
 constexpr int32_t kStormStrikeBase = 400;
 constexpr int32_t kMeteorStrikeBase = 500;
-
-int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 // A duration of 0 is one step; so is a negative one, which would only stall the phases.
 int32_t Duration(int32_t steps) { return steps < 1 ? 1 : steps; }
@@ -94,10 +93,16 @@ void CWeather::ReadStrikeTypes() {
   meteorTypeCount = CategoryCount(meteorType);
 }
 
+int32_t CWeather::TakeId() {
+  int32_t id = nextId;
+  nextId = static_cast<int32_t>(static_cast<uint32_t>(nextId) + 1);  // wraps rather than overflows
+  return id;
+}
+
 CCloud& CWeather::AddCloud(uint8_t type, int32_t growth, int32_t active, int32_t decay, int32_t id) {
   CCloud cloud;
   cloud.type = type;
-  cloud.id = id == -1 ? nextId++ : id;
+  cloud.id = id == -1 ? TakeId() : id;
   cloud.growth = Duration(growth);
   cloud.active = Duration(active);
   cloud.decay = Duration(decay);
@@ -112,8 +117,8 @@ int CWeather::Rain(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t
   CCloud& cloud = AddCloud(eCloudRain, growth, active, decay, id);
   cloud.x = x / 4;
   cloud.y = y / 4;
-  cloud.radius = Clamp(radius, 4, 127) / 4;
-  cloud.intensity = Clamp(intensity, 1, 10) * 255 / 10;
+  cloud.radius = std::clamp<int32_t>(radius, 4, 127) / 4;
+  cloud.intensity = std::clamp<int32_t>(intensity, 1, 10) * 255 / 10;
   cloud.nextUpdate = kRainInterval;
   ++rainCount;
   UpdateOverlaps();
@@ -125,8 +130,8 @@ int CWeather::Snow(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t
   CCloud& cloud = AddCloud(eCloudSnow, growth, active, decay, -1);
   cloud.x = x / 4;
   cloud.y = y / 4;
-  cloud.radius = Clamp(radius, 4, 127) / 4;
-  cloud.intensity = Clamp(intensity, 1, 10) * 255 / 10;
+  cloud.radius = std::clamp<int32_t>(radius, 4, 127) / 4;
+  cloud.intensity = std::clamp<int32_t>(intensity, 1, 10) * 255 / 10;
   cloud.nextUpdate = kSnowInterval;
   ++snowCount;
   UpdateOverlaps();
@@ -135,7 +140,7 @@ int CWeather::Snow(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t
 
 int CWeather::Storm(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
                     int32_t rainIntensity, int32_t frequency, int32_t level, CPlayer* owner) {
-  int32_t id = nextId++;
+  int32_t id = TakeId();
   Rain(x, y, radius, growth, active, decay, rainIntensity, id);
   return StormCloud(x, y, radius, growth, active, decay, frequency, level, id, owner);
 }
@@ -145,9 +150,9 @@ int CWeather::StormCloud(int32_t x, int32_t y, int32_t radius, int32_t growth, i
   CCloud& cloud = AddCloud(eCloudLightning, growth, active, decay, id);
   cloud.x = x;
   cloud.y = y;
-  cloud.radius = Clamp(radius, 1, 127);
-  cloud.intensity = Clamp(frequency, 1, 10);
-  cloud.level = Clamp(level, 1, 10);
+  cloud.radius = std::clamp<int32_t>(radius, 1, 127);
+  cloud.intensity = std::clamp<int32_t>(frequency, 1, 10);
+  cloud.level = std::clamp<int32_t>(level, 1, 10);
   cloud.owner = owner;
   cloud.nextUpdate = kIdleStrikeInterval;
   ++stormCount;
@@ -158,13 +163,13 @@ int CWeather::MeteorRain(int32_t x, int32_t y, int32_t radius, int32_t growth, i
                          int32_t frequency, int32_t level, int32_t direction, int32_t elevation, CPlayer* owner) {
   // The direction is drawn before the elevation.
   int32_t heading = direction == -1 ? (GameGenerator.Next() & 0xFF) : (direction & 0xFF);
-  int32_t steep = elevation == -1 ? 48 + GameGenerator.Next() % 17 : Clamp(elevation, 48, 64);
+  int32_t steep = elevation == -1 ? 48 + GameGenerator.Next() % 17 : std::clamp<int32_t>(elevation, 48, 64);
   CCloud& cloud = AddCloud(eCloudMeteorRain, growth, active, decay, -1);
   cloud.x = x;
   cloud.y = y;
-  cloud.radius = Clamp(radius, 1, 127);
-  cloud.intensity = Clamp(frequency, 1, 10);
-  cloud.level = Clamp(level, 1, 10);
+  cloud.radius = std::clamp<int32_t>(radius, 1, 127);
+  cloud.intensity = std::clamp<int32_t>(frequency, 1, 10);
+  cloud.level = std::clamp<int32_t>(level, 1, 10);
   cloud.direction = heading;
   cloud.elevation = steep;
   cloud.owner = owner;
@@ -175,7 +180,7 @@ int CWeather::MeteorRain(int32_t x, int32_t y, int32_t radius, int32_t growth, i
 
 int CWeather::Wind(int32_t growth, int32_t active, int32_t decay, int32_t strength, int32_t direction) {
   CCloud& cloud = AddCloud(eCloudWind, growth, active, decay, -1);
-  cloud.intensity = Clamp(strength, 1, 10);
+  cloud.intensity = std::clamp<int32_t>(strength, 1, 10);
   cloud.direction = direction & 0xFF;
   cloud.nextUpdate = kWindInterval;
   return ++windCount;

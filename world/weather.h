@@ -156,6 +156,8 @@ class CWeather : public CFlagObject {
 
  private:
   void ReadStrikeTypes();
+  // The next cloud id.
+  int32_t TakeId();
   CCloud& AddCloud(uint8_t type, int32_t growth, int32_t active, int32_t decay, int32_t id);
   // Processes one cloud; false when it ended and was removed.
   bool ProcessCloud(int index, bool refreshStep, int32_t* windX, int32_t* windY);

@@ -1,5 +1,6 @@
 // The weather's sky: cloud discs painted into the cloud map, the drift of rain and snow clouds
 // with the wind, their overlaps and ends, the snow on the objects under them and the gusts.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -51,7 +52,8 @@ bool SettleSnow(CMapObject& object, int32_t cover, int32_t inc) {
 }  // namespace
 
 void CWeather::PaintDisc(int32_t cx, int32_t cy, int32_t r, int32_t v, bool add) {
-  if (v > 255) v = 255;
+  // Only a strength read from a saved world takes away more than full cover.
+  v = std::clamp<int32_t>(v, -255, 255);
   const int32_t threeQuarter = v * 75 / 100;
   const int32_t half = v * 50 / 100;
   const CSquareSpan squares = AreaSquares(m_world->area);

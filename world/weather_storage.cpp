@@ -1,6 +1,7 @@
 // The stored form of the weather and its clouds. A weather is read aside and replaces the one
 // held only when all of it was read; the strike categories are never stored.
 #include <array>
+#include <algorithm>
 #include <cstdint>
 
 #include "core/stream.h"
@@ -11,8 +12,6 @@
 #include "world/world.h"
 
 namespace {
-
-int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 // The fields a cloud stores as dwords, before the owner and after it.
 template <class Cloud>
@@ -32,17 +31,28 @@ void KeepInRange(CCloud& c) {
   if (c.type == eCloudWind)
     c.radius = 0;
   else
-    c.radius = Clamp(c.radius, 1, inSquares ? 31 : 127);
+    c.radius = std::clamp<int32_t>(c.radius, 1, inSquares ? 31 : 127);
   for (int32_t* duration : {&c.growth, &c.active, &c.decay})
     if (*duration < 1) *duration = 1;
-  c.intensity = inSquares ? Clamp(c.intensity, 25, 255) : Clamp(c.intensity, 1, 10);
-  if (c.type == eCloudMeteorRain) c.elevation = Clamp(c.elevation, 48, 64);
+  c.intensity = inSquares ? std::clamp<int32_t>(c.intensity, 25, 255) : std::clamp<int32_t>(c.intensity, 1, 10);
+  c.strength = std::clamp<int32_t>(c.strength, 0, c.intensity);
+  if (c.type == eCloudMeteorRain) c.elevation = std::clamp<int32_t>(c.elevation, 48, 64);
 }
 
 // The 16 counters of the weather, in their stored order.
 struct CWeatherCounters {
   int32_t values[16];
 };
+enum { eCountersRain = 1 };  // rain, snow, storm, meteor and wind counts follow each other
+
+// The counts of clouds by type agree with the records, as the weather keeps them.
+bool CountsMatch(const CCloudArray& clouds, const CWeatherCounters& counters) {
+  int32_t counts[5] = {};
+  for (int i = 0; i < clouds.GetSize(); ++i) ++counts[clouds[i].type];
+  for (int type = 0; type < 5; ++type)
+    if (counts[type] != counters.values[eCountersRain + type]) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -102,6 +112,10 @@ int CWeather::Load(CStream& stream) {
   CWeatherCounters counters = {};
   for (int32_t& v : counters.values) stream.ReadDword(v);
   if (!IsStreamGood(stream)) return 0;
+  if (!CountsMatch(loaded, counters)) {
+    stream.SetError(eStreamMisuse);
+    return 0;
+  }
   m_flags = flags;
   if (world) m_world = world;
   clouds.SetSize(0, -1, 1);
@@ -111,6 +125,8 @@ int CWeather::Load(CStream& stream) {
                          &overlapping, &finalRefresh,     &refreshCountdown, &snowChanged, &snowCountdown,
                          &windCountdown, &gustX, &gustY, &gustCountdown, &daylightStep};
   for (int i = 0; i < 16; ++i) *fields[i] = counters.values[i];
+  gustX = std::clamp<int32_t>(gustX, -4, 4);
+  gustY = std::clamp<int32_t>(gustY, -4, 4);
   ReadStrikeTypes();
   return 1;
 }

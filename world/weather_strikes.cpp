@@ -46,8 +46,8 @@ CPosition CellCentre(int32_t x, int32_t y, int32_t z) {
 void DrawPointInCloud(const CCloud& cloud, int32_t* x, int32_t* y) {
   const int32_t r = GameGenerator.Next() % (cloud.radius + 1);
   const int h = GameGenerator.Next() & 0xFF;
-  *x = cloud.x + Nearest(SinTable[h] * static_cast<float>(r));
-  *y = cloud.y - Nearest(CosTable[h] * static_cast<float>(r));
+  *x = SaturateInt32(int64_t{cloud.x} + Nearest(SinTable[h] * static_cast<float>(r)));
+  *y = SaturateInt32(int64_t{cloud.y} - Nearest(CosTable[h] * static_cast<float>(r)));
 }
 
 // A start coordinate whose cell lies outside [low, high) comes back to the nearest edge cell.

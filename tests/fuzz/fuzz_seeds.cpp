@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/math_tables.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
 #include "objects/movable.h"
@@ -20,7 +21,10 @@
 #include "tools/wpkpack/wpk_pack.h"
 #include "tools/wdpack/wd_pack.h"
 #include "world/game_object.h"
+#include "world/level_grid.h"
 #include "world/order.h"
+#include "world/weather.h"
+#include "world/world.h"
 #include "world/world_setup.h"
 
 namespace {
@@ -146,6 +150,34 @@ std::string Graph(CPersistentObject* root) {
   return bytes;
 }
 
+// A weather in the middle of a storm with rain, wind and meteor rain, as a world stores it.
+std::string WeatherSeed() {
+  BuildMathTables();
+  CWorld world;
+  world.area = {16, 16, 240, 240};
+  CWeather weather;
+  weather.SetWorld(&world);
+  weather.Storm(100, 100, 40, 20, 300, 40, 7, 5, 8, nullptr);
+  weather.Snow(120, 90, 30, 10, 200, 30, 6);
+  weather.Wind(5, 400, 5, 7, 50);
+  weather.MeteorRain(60, 150, 20, 5, 200, 20, 4, 6, -1, -1, nullptr);
+  for (int step = 0; step < 120; ++step) weather.Tick();
+  uint8_t* data = nullptr;
+  int32_t count = 0;
+  {
+    CObjectStream stream;
+    auto* inner = new CMemoryStream;
+    inner->Open(&data, &count, eStreamWrite);
+    stream.Attach(inner);
+    weather.Save(stream);
+    stream.Close();
+  }
+  std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+  free(data);
+  ClearLevelGrid();
+  return bytes;
+}
+
 std::string OrderGraph() {
   auto* order = new COrder(7);
   order->params[0] = 12;
@@ -232,6 +264,7 @@ int main(int argc, char** argv) {
   RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
   Write("object_stream", "movable.sav", MovableGraph());
+  Write("weather", "storm.sav", WeatherSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));

@@ -409,15 +409,20 @@ class WeatherStorage : public Weather {
     w.SetWorld(world);
     return error;
   }
-  // Cloud records as written, the counters as a fresh weather has them.
-  static std::string HandMade(const std::vector<CCloud>& records, int32_t count) {
+  // Cloud records as written, the counts of each type as the records give them (plus `extraRain`),
+  // the other counters 0.
+  static std::string HandMade(const std::vector<CCloud>& records, int32_t count, int32_t extraRain = 0) {
+    int32_t counts[5] = {extraRain};
+    for (const CCloud& c : records) ++counts[c.type % 5];
     return vt_test::WrittenObjectBytes([&](CObjectStream& out) {
       out.WriteObjectRef(nullptr);
       out.WriteDword(0);
       out.WriteObjectRef(nullptr);
       out.WriteDword(static_cast<uint32_t>(count)).WriteDword(static_cast<uint32_t>(-1));
       for (const CCloud& c : records) c.Save(out);
-      for (int i = 0; i < 16; ++i) out.WriteDword(0);
+      out.WriteDword(0);
+      for (int32_t n : counts) out.WriteDword(static_cast<uint32_t>(n));
+      for (int i = 6; i < 16; ++i) out.WriteDword(0);
     });
   }
 };
@@ -490,6 +495,7 @@ TEST_F(WeatherStorage, HostileCloudRecordsFailAndLeaveTheWeatherAsItWas) {
       {"level below it", HandMade({with([](CCloud& c) { c.level = -1; })}, 1), eStreamMisuse},
       {"negative count", HandMade({good}, -1), eStreamMisuse},
       {"count beyond the records", HandMade({good}, 1000), eStreamMisuse},
+      {"rain counted without a rain cloud", HandMade({good}, 1, 1), eStreamMisuse},
   };
   weather->Rain(48, 48, 8, 1, 100, 1, 5, -1);
   const std::string before = Saved(*weather);
