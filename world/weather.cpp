@@ -112,29 +112,29 @@ CCloud& CWeather::AddCloud(uint8_t type, int32_t growth, int32_t active, int32_t
   return clouds[clouds.GetSize() - 1];
 }
 
-int CWeather::Rain(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
-                   int32_t intensity, int32_t id) {
-  CCloud& cloud = AddCloud(eCloudRain, growth, active, decay, id);
+CCloud& CWeather::AddCover(uint8_t type, int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active,
+                           int32_t decay, int32_t intensity, int32_t id) {
+  CCloud& cloud = AddCloud(type, growth, active, decay, id);
+  // Rain and snow live in the squares of the cloud map.
   cloud.x = x / 4;
   cloud.y = y / 4;
   cloud.radius = std::clamp<int32_t>(radius, 4, 127) / 4;
   cloud.intensity = std::clamp<int32_t>(intensity, 1, 10) * 255 / 10;
-  cloud.nextUpdate = kRainInterval;
-  ++rainCount;
+  cloud.nextUpdate = type == eCloudRain ? kRainInterval : kSnowInterval;
+  ++(type == eCloudRain ? rainCount : snowCount);
   UpdateOverlaps();
+  return cloud;
+}
+
+int CWeather::Rain(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
+                   int32_t intensity, int32_t id) {
+  AddCover(eCloudRain, x, y, radius, growth, active, decay, intensity, id);
   return 1;
 }
 
 int CWeather::Snow(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
                    int32_t intensity) {
-  CCloud& cloud = AddCloud(eCloudSnow, growth, active, decay, -1);
-  cloud.x = x / 4;
-  cloud.y = y / 4;
-  cloud.radius = std::clamp<int32_t>(radius, 4, 127) / 4;
-  cloud.intensity = std::clamp<int32_t>(intensity, 1, 10) * 255 / 10;
-  cloud.nextUpdate = kSnowInterval;
-  ++snowCount;
-  UpdateOverlaps();
+  AddCover(eCloudSnow, x, y, radius, growth, active, decay, intensity, -1);
   return 1;
 }
 

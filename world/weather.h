@@ -159,6 +159,9 @@ class CWeather : public CFlagObject {
   // The next cloud id.
   int32_t TakeId();
   CCloud& AddCloud(uint8_t type, int32_t growth, int32_t active, int32_t decay, int32_t id);
+  // A rain or snow cloud.
+  CCloud& AddCover(uint8_t type, int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
+                   int32_t intensity, int32_t id);
   // Processes one cloud; false when it ended and was removed.
   bool ProcessCloud(int index, bool refreshStep, int32_t* windX, int32_t* windY);
   int32_t DrawInterval(int32_t n, const CCloud& cloud);

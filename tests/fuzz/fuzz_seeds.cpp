@@ -132,8 +132,9 @@ std::string DemoMember(const std::string& file) {
   return std::string(1, form) + member.stored;
 }
 
-// The graph of the root written through an object stream; the root is released.
-std::string Graph(CPersistentObject* root) {
+// What `write`(stream) puts into an object stream.
+template <class Write>
+std::string ObjectStreamBytes(Write write) {
   uint8_t* data = nullptr;
   int32_t count = 0;
   {
@@ -141,12 +142,18 @@ std::string Graph(CPersistentObject* root) {
     auto* inner = new CMemoryStream;
     inner->Open(&data, &count, eStreamWrite);
     stream.Attach(inner);
-    stream.WriteObjectRef(root);
+    write(stream);
     stream.Close();
   }
-  ReleasePersistentRef(root);
   std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
   free(data);
+  return bytes;
+}
+
+// The graph of the root written through an object stream; the root is released.
+std::string Graph(CPersistentObject* root) {
+  std::string bytes = ObjectStreamBytes([root](CObjectStream& stream) { stream.WriteObjectRef(root); });
+  ReleasePersistentRef(root);
   return bytes;
 }
 
@@ -162,18 +169,7 @@ std::string WeatherSeed() {
   weather.Wind(5, 400, 5, 7, 50);
   weather.MeteorRain(60, 150, 20, 5, 200, 20, 4, 6, -1, -1, nullptr);
   for (int step = 0; step < 120; ++step) weather.Tick();
-  uint8_t* data = nullptr;
-  int32_t count = 0;
-  {
-    CObjectStream stream;
-    auto* inner = new CMemoryStream;
-    inner->Open(&data, &count, eStreamWrite);
-    stream.Attach(inner);
-    weather.Save(stream);
-    stream.Close();
-  }
-  std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
-  free(data);
+  std::string bytes = ObjectStreamBytes([&](CObjectStream& stream) { weather.Save(stream); });
   ClearLevelGrid();
   return bytes;
 }
