@@ -78,6 +78,12 @@ CFlyingUnit::CFlyingUnit() {
   animFrames[1] = 16;
 }
 
+int CFlyingUnit::Init(int32_t type) {
+  if (!CUnit::Init(type)) return 0;
+  animFrames[1] = 16;
+  return 1;
+}
+
 int32_t CFlyingUnit::Cell(int n) const { return record ? record->GetCell(n) : 0; }
 
 void CFlyingUnit::SetFlags(uint32_t bits, int set) {

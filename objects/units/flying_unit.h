@@ -49,6 +49,8 @@ class CFlyingUnit : public CUnit {
   CFlyingUnit();
 
   uint32_t GetClassId() const override { return kClassIdFlyingUnit; }
+  // The unit's; the rotor frame of a new unit again, which the type's binding reset.
+  int Init(int32_t type) override;
   void RemoveFromWorld(int mode) override;
   uint8_t GetSpinAngle() const override { return spinAngle; }
   int IsAircraft() const override { return 1; }

@@ -24,7 +24,8 @@
 namespace vt_test {
 
 // ROVER stands on terrain classes 0 and 2 (sub-kind 2), CRAWLER on any class, LIFTER is an
-// aircraft of class 3; HARRIER flies with tolerance 8, cruise 3000 and a weapon slot.
+// aircraft of class 3; HARRIER flies with tolerance 8, cruise 3000 and a weapon slot for GUN. These
+// types replace the unit fixture's.
 inline const char kUnitsTypes[] = R"(
 type 1
 record ROVER
@@ -55,6 +56,11 @@ record HARRIER
   cell 27 1 1 1 1 1 1
   cell 34 0x18
   cell 45 0 20 4 200 3000 100 8 1024 4000 40 2 1024
+type 3
+record GUN
+  cell 0 0x102
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
 type 4
 record SHARD
   cell 0 0x40401
@@ -131,6 +137,7 @@ class UnitsTest : public UnitTest {
   }
   void TearDown() override {
     SetArcadeServices(nullptr);
+    for (CPlayerGroup& group : groups) group.ReleaseLists();
     ClearLevelGrid();
     for (CGameObject* object : held) ReleasePersistentRef(object);
     held.clear();
