@@ -50,6 +50,7 @@ CFlyingUnit* NewFlyer(int index, CRandom& random) {
                     1);
   unit->behaviourMode = kModes[index % 6];
   unit->SetFlags(kFlightLeash, 1);
+  unit->startPosition = unit->GetPosition();  // as it woke there
   unit->flightState = eFlightFly;
   unit->SetActivationBits(1);
   return unit;

@@ -214,8 +214,9 @@ CGameObject* CFlyingUnit::FindFlyingUnitAhead(int* distance) {
         if (object == this || object->GetClassId() != kClassIdFlyingUnit) return false;
         CPosition point = object->SumAttachmentOffsets();
         int d = ThreeAxis(GetPosition(), point);
+        if (d >= *distance) return false;
         auto side = static_cast<uint8_t>(BearingByte(point.x - x, point.y - y) - heading);
-        if (d < *distance && (side < 64 || side > 191)) {
+        if (side < 64 || side > 191) {
           best = object;
           *distance = d;
         }
@@ -248,12 +249,13 @@ int CFlyingUnit::FindHighGroundAhead(CPosition* out) const {
   for (int gy = std::max(cy - 5, 0); gy <= std::min(cy + 4, kGridCells - 1); ++gy) {
     for (int gx = std::max(cx - 5, 0); gx <= std::min(cx + 4, kGridCells - 1); ++gx) {
       if (gx <= area.left || gx >= area.right || gy <= area.top || gy >= area.bottom) continue;
-      int px = gx * 256, py = gy * 256;
-      auto side = static_cast<uint8_t>(BearingByte(px - x, py - y) - heading);
       int ground = TerrainHeights[gy][gx];
-      if (!(side < 48 || side > 207) || ground - 20 < z) continue;
+      if (ground - 20 < z) continue;  // the cheap tests before the bearing
+      int px = gx * 256, py = gy * 256;
       int d = OctagonalDistance(px - x, py - y);
       if (d >= best) continue;
+      auto side = static_cast<uint8_t>(BearingByte(px - x, py - y) - heading);
+      if (!(side < 48 || side > 207)) continue;
       best = d;
       *out = {Wrap(px), Wrap(py), Wrap(ground)};
     }
