@@ -19,28 +19,23 @@ void ReadQword(CStream& stream, uint64_t& value) {
   if (!stream.GetError()) value = uint64_t{high} << 32 | low;
 }
 
-template <class T>
-void WriteWordOf(CStream& stream, T value) {
-  WriteWord(stream, static_cast<uint16_t>(value));
+// A signed field by the unsigned width it is stored with (uint16_t or uint8_t).
+template <class Raw, class T>
+void WriteAs(CStream& stream, T value) {
+  if constexpr (sizeof(Raw) == 2)
+    WriteWord(stream, static_cast<uint16_t>(value));
+  else
+    WriteByte(stream, static_cast<uint8_t>(value));
 }
 
-template <class T>
-void ReadWordInto(CStream& stream, T& value) {
-  uint16_t word = static_cast<uint16_t>(value);
-  ReadWord(stream, word);
-  value = static_cast<T>(word);
-}
-
-template <class T>
-void WriteByteOf(CStream& stream, T value) {
-  WriteByte(stream, static_cast<uint8_t>(value));
-}
-
-template <class T>
-void ReadByteInto(CStream& stream, T& value) {
-  uint8_t byte = static_cast<uint8_t>(value);
-  ReadByte(stream, byte);
-  value = static_cast<T>(byte);
+template <class Raw, class T>
+void ReadAs(CStream& stream, T& value) {
+  Raw raw = static_cast<Raw>(value);
+  if constexpr (sizeof(Raw) == 2)
+    ReadWord(stream, raw);
+  else
+    ReadByte(stream, raw);
+  value = static_cast<T>(raw);
 }
 
 // A counted reference read in place of the one held; the read one carries its own count.
@@ -62,21 +57,21 @@ int CUnit::Save(CStream& stream) {
   WriteQword(stream, savedRouteQueue);
   WriteByte(stream, stopSquareX);
   WriteByte(stream, stopSquareY);
-  WriteWordOf(stream, giveWayCost);
+  WriteAs<uint16_t>(stream, giveWayCost);
   WriteByte(stream, linkByte);
   for (uint16_t word : {giveWayTimer, stepDuration, stepCountdown, static_cast<uint16_t>(stepTargetX),
                         static_cast<uint16_t>(stepTargetY), stepTargetZ})
     WriteWord(stream, word);
   for (uint8_t byte : {curveCode, targetHeading, curveStartIndex, targetFrame}) WriteByte(stream, byte);
-  for (int16_t word : {stepDx, stepDy, stepDz}) WriteWordOf(stream, word);
-  for (int8_t byte : {dHeading, curveRate, dFrame, lean}) WriteByteOf(stream, byte);
+  for (int16_t word : {stepDx, stepDy, stepDz}) WriteAs<uint16_t>(stream, word);
+  for (int8_t byte : {dHeading, curveRate, dFrame, lean}) WriteAs<uint8_t>(stream, byte);
   WriteByte(stream, targetPitch);
-  WriteByteOf(stream, dPitch);
+  WriteAs<uint8_t>(stream, dPitch);
   WriteByte(stream, rotorSpeed);
   WriteByte(stream, rotorAngle);
   for (CGameObject* effect : {effectSlotA[0], effectSlotA[1], effectSlotB[0], effectSlotB[1]})
     WriteObjectRef(stream, effect);
-  WriteWordOf(stream, ownHeight);
+  WriteAs<uint16_t>(stream, ownHeight);
   WriteByte(stream, extraByte);
   stream.WriteDword(static_cast<uint32_t>(extraValue));
   WriteObjectRef(stream, heldObject);
@@ -94,22 +89,22 @@ int CUnit::Load(CStream& stream) {
   ReadQword(stream, savedRouteQueue);
   ReadByte(stream, stopSquareX);
   ReadByte(stream, stopSquareY);
-  ReadWordInto(stream, giveWayCost);
+  ReadAs<uint16_t>(stream, giveWayCost);
   ReadByte(stream, linkByte);
   for (uint16_t* word : {&giveWayTimer, &stepDuration, &stepCountdown}) ReadWord(stream, *word);
-  ReadWordInto(stream, stepTargetX);
-  ReadWordInto(stream, stepTargetY);
+  ReadAs<uint16_t>(stream, stepTargetX);
+  ReadAs<uint16_t>(stream, stepTargetY);
   ReadWord(stream, stepTargetZ);
   for (uint8_t* byte : {&curveCode, &targetHeading, &curveStartIndex, &targetFrame}) ReadByte(stream, *byte);
-  for (int16_t* word : {&stepDx, &stepDy, &stepDz}) ReadWordInto(stream, *word);
-  for (int8_t* byte : {&dHeading, &curveRate, &dFrame, &lean}) ReadByteInto(stream, *byte);
+  for (int16_t* word : {&stepDx, &stepDy, &stepDz}) ReadAs<uint16_t>(stream, *word);
+  for (int8_t* byte : {&dHeading, &curveRate, &dFrame, &lean}) ReadAs<uint8_t>(stream, *byte);
   ReadByte(stream, targetPitch);
-  ReadByteInto(stream, dPitch);
+  ReadAs<uint8_t>(stream, dPitch);
   ReadByte(stream, rotorSpeed);
   ReadByte(stream, rotorAngle);
   for (CGameObject** effect : {&effectSlotA[0], &effectSlotA[1], &effectSlotB[0], &effectSlotB[1]})
     ReadCountedRef(stream, *effect);
-  ReadWordInto(stream, ownHeight);
+  ReadAs<uint16_t>(stream, ownHeight);
   ReadByte(stream, extraByte);
   stream.ReadDword(extraValue);
   ReadCountedRef(stream, heldObject);
