@@ -18,6 +18,7 @@
 #include "core/option_sinks.h"
 #include "core/screen_graphics.h"
 #include "core/settings.h"
+#include "core/sound/music_stream.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
 #include "game/game_flow.h"
@@ -41,8 +42,10 @@
 #include "world/class_registry.h"
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
+#include "world/map_hooks.h"
 #include "world/map_panel_state.h"
 #include "world/object_services.h"
+#include "world/placement_hooks.h"
 #include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
@@ -144,10 +147,23 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   CSoundBank* bank = SoundServices().GetSoundBank(-1);
   EXPECT_NE(bank, nullptr);
   SoundServices().ReleaseSoundBank(bank);
+  // The race's single tracks reach the race music, which asks for repeat even without races.
+  SetMusicRepeat(0);
+  SoundServices().PlayRaceSpecialTrack(-1, 1);
+  EXPECT_EQ(IsMusicRepeating(), 1);
+  SetMusicRepeat(0);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
   EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
   EXPECT_NE(FindClass(kClassIdEquipment), nullptr) << "equipment is registered";
+  EXPECT_NE(FindClass(kClassIdUnit), nullptr) << "units are registered";
+  EXPECT_NE(FindClass(kClassIdFlyingUnit), nullptr) << "flying units are registered";
+  EXPECT_NE(WorldHooks().resetRouteStamp, nullptr);
+  EXPECT_NE(MapHooks().bankAngle, nullptr);
+  EXPECT_NE(MapHooks().holdsOccupancyBit, nullptr);
+  EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
+  EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
+  EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
