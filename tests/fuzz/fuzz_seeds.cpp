@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets that the demo data does not give, each made by the
 // project's own writers: fuzz_seeds <corpus folder> fills <corpus folder>/<target>/.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,9 @@
 #include "core/archive.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
+#include "graphics/mesh_object.h"
+#include "graphics/model_lines.h"
+#include "graphics/object_model.h"
 #include "objects/movable.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
@@ -34,6 +38,28 @@ void Write(const std::string& target, const std::string& name, const std::string
   if (!file) return;
   fwrite(bytes.data(), 1, bytes.size(), file);
   fclose(file);
+}
+
+// A small grid read by the mesh text reader and written by the binary writer.
+std::string BinaryMesh() {
+  std::string text = vt_test::GridMeshText(2, 1);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
+  int32_t count = static_cast<int32_t>(text.size());
+  CMemoryStream in;
+  in.Open(&bytes, &count, eStreamRead);
+  CMeshObject* model = new CMeshObject;
+  ReadModelLine(in);
+  if (model->ReadText(in)) model->FinishTextRead();
+  uint8_t* block = nullptr;
+  int32_t size = 0;
+  CMemoryStream out;
+  out.Open(&block, &size, eStreamWrite);
+  model->WriteModel(out);
+  out.Close();
+  delete model;
+  std::string file(reinterpret_cast<const char*>(block), static_cast<size_t>(size));
+  free(block);
+  return file;
 }
 
 std::string ScriptProgram() {
@@ -255,6 +281,7 @@ int main(int argc, char** argv) {
         "2Animation 1,11\n{\nTcbRotation 4,0,0,1,0.4\nTranslation 3,1,2,3\nTcbScale 2,2,0,-1\n}\n");
   // Whole mesh text files: a small grid, and a part tree with globals, patches, weights and bones.
   Write("mesh_text", "grid.aod", vt_test::GridMeshText(3, 2));
+  Write("mesh_binary", "grid.msh", BinaryMesh());
   Write("mesh_text", "tree.aod",
         vt_test::MeshTextFile(2,
                               vt_test::MeshTextList("VertexList", "Vertex", {"0,0,0", "1,0,0", "0,1,0", "1,1,1"}) +
