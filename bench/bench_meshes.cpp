@@ -3,19 +3,20 @@
 // when its stamp changes every time, and the load of a 20,000-face mesh from text and from binary.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/math_tables.h"
+#include "core/memory_stream.h"
 #include "graphics/mesh_object.h"
+#include "graphics/object_model.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
-#include "core/memory_stream.h"
-#include "graphics/object_model.h"
 #include "tests/support/mesh_builder.h"
 #include "tests/support/mesh_text_writer.h"
 #include "tests/support/recording_renderer.h"
+#include "tools/meshc/mesh_compile.h"
 
 namespace {
 
@@ -129,26 +130,10 @@ BENCHMARK(BM_LoadTextMesh)->Unit(benchmark::kMillisecond);
 void BM_LoadBinaryMesh(benchmark::State& state) {
   vt_test::ResetGraphicsGlobals();
   RendererOps.texCoordScale = 1.0f;
-  std::string text = vt_test::GridMeshText(100, 100);
   std::string file;
-  {
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
-    int32_t count = static_cast<int32_t>(text.size());
-    CMemoryStream in;
-    in.Open(&bytes, &count, eStreamRead);
-    std::unique_ptr<CMeshObject> model(new CMeshObject);
-    ReadModelLine(in);
-    model->ReadText(in);
-    model->FinishTextRead();
-    uint8_t* block = nullptr;
-    int32_t size = 0;
-    CMemoryStream out;
-    out.Open(&block, &size, eStreamWrite);
-    model->WriteModel(out);
-    out.Close();
-    file.assign(reinterpret_cast<const char*>(block), static_cast<size_t>(size));
-    free(block);
-  }
+  std::unique_ptr<CMeshObject> source = ReadMeshText(vt_test::GridMeshText(100, 100));
+  if (!source || !WriteMeshBinary(*source, &file)) state.SkipWithError("the grid did not compile");
+  source.reset();
   constexpr int kFaces = 20000;
   for (auto _ : state) {
     uint8_t* bytes = reinterpret_cast<uint8_t*>(file.data());

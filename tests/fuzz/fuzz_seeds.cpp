@@ -1,9 +1,9 @@
 // Writes the seed inputs of the fuzz targets that the demo data does not give, each made by the
 // project's own writers: fuzz_seeds <corpus folder> fills <corpus folder>/<target>/.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,8 +12,6 @@
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
 #include "graphics/mesh_object.h"
-#include "graphics/model_lines.h"
-#include "graphics/object_model.h"
 #include "objects/movable.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
@@ -24,6 +22,7 @@
 #include "tools/wpkpack/wpk_pack.h"
 #include "tools/wdpack/wd_pack.h"
 #include "tests/support/mesh_text_writer.h"
+#include "tools/meshc/mesh_compile.h"
 #include "world/game_object.h"
 #include "world/order.h"
 #include "world/world_setup.h"
@@ -42,23 +41,9 @@ void Write(const std::string& target, const std::string& name, const std::string
 
 // A small grid read by the mesh text reader and written by the binary writer.
 std::string BinaryMesh() {
-  std::string text = vt_test::GridMeshText(2, 1);
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
-  int32_t count = static_cast<int32_t>(text.size());
-  CMemoryStream in;
-  in.Open(&bytes, &count, eStreamRead);
-  CMeshObject* model = new CMeshObject;
-  ReadModelLine(in);
-  if (model->ReadText(in)) model->FinishTextRead();
-  uint8_t* block = nullptr;
-  int32_t size = 0;
-  CMemoryStream out;
-  out.Open(&block, &size, eStreamWrite);
-  model->WriteModel(out);
-  out.Close();
-  delete model;
-  std::string file(reinterpret_cast<const char*>(block), static_cast<size_t>(size));
-  free(block);
+  std::string file;
+  std::unique_ptr<CMeshObject> model = ReadMeshText(vt_test::GridMeshText(2, 1));
+  if (model) WriteMeshBinary(*model, &file);
   return file;
 }
 

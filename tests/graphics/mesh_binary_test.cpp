@@ -11,13 +11,13 @@
 
 #include "core/memory_stream.h"
 #include "graphics/mesh_object.h"
-#include "graphics/model_lines.h"
 #include "graphics/object_model.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
 #include "tests/graphics/texture_fixture.h"
 #include "tests/support/mesh_builder.h"
 #include "tests/support/mesh_text_writer.h"
+#include "tools/meshc/mesh_compile.h"
 
 namespace {
 
@@ -26,14 +26,8 @@ using vt_test::MeshTextList;
 std::unique_ptr<CMeshObject> NewMesh() { return std::unique_ptr<CMeshObject>(new CMeshObject); }
 
 std::string Written(CMeshObject& model) {
-  uint8_t* block = nullptr;
-  int32_t count = 0;
-  CMemoryStream out;
-  out.Open(&block, &count, eStreamWrite);
-  EXPECT_EQ(model.WriteModel(out), 1);
-  out.Close();
-  std::string bytes(reinterpret_cast<const char*>(block), static_cast<size_t>(count));
-  free(block);
+  std::string bytes;
+  EXPECT_TRUE(WriteMeshBinary(model, &bytes));
   return bytes;
 }
 
@@ -46,16 +40,9 @@ int ReadBinary(CMeshObject& model, std::string bytes) {
 }
 
 std::unique_ptr<CMeshObject> FromText(const std::string& text) {
-  auto model = NewMesh();
-  std::string copy = text;
-  uint8_t* block = reinterpret_cast<uint8_t*>(copy.data());
-  int32_t count = static_cast<int32_t>(copy.size());
-  CMemoryStream in;
-  in.Open(&block, &count, eStreamRead);
-  ReadModelLine(in);
-  EXPECT_EQ(model->ReadText(in), 1);
-  model->FinishTextRead();
-  return model;
+  std::unique_ptr<CMeshObject> model = ReadMeshText(text);
+  EXPECT_NE(model, nullptr);
+  return model ? std::move(model) : NewMesh();
 }
 
 // Two materials, a double-sided face, slots, lights, boxes, and a child with a pivot, a barrel and

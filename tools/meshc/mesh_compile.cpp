@@ -55,18 +55,25 @@ std::vector<std::string> MaterialNames(const std::string& text) {
   return names;
 }
 
-// The model's binary file into `binary`.
-bool WriteToBytes(CMeshObject& model, std::string* binary) {
+}  // namespace
+
+std::unique_ptr<CMeshObject> ReadMeshText(const std::string& text) {
+  CTextStream in(text);
+  std::unique_ptr<CMeshObject> model(static_cast<CMeshObject*>(CreateMeshObject()));
+  if (!model->ReadText(in.stream)) return nullptr;
+  model->FinishTextRead();
+  return model;
+}
+
+bool WriteMeshBinary(CMeshObject& model, std::string* bytes) {
   uint8_t* block = nullptr;
   int32_t count = 0;
   CMemoryStream out;
   bool written = out.Open(&block, &count, eStreamWrite) && model.WriteModel(out) && out.Close();
-  if (written) binary->assign(reinterpret_cast<const char*>(block), static_cast<size_t>(count));
+  if (written) bytes->assign(reinterpret_cast<const char*>(block), static_cast<size_t>(count));
   free(block);
   return written;
 }
-
-}  // namespace
 
 bool CompileMeshText(const std::string& text, const std::string& sourceName, std::string* binary,
                      std::string* error) {
@@ -81,18 +88,17 @@ bool CompileMeshText(const std::string& text, const std::string& sourceName, std
     }
     ReleaseTexture(found);
   }
-  CTextStream in(text);
+  CTextStream first(text);
   if (CompareNoCase(CurrentModelLine, "Dynamic") == 0) {
     *error = sourceName + ": an effect, not a mesh";
     return false;
   }
-  std::unique_ptr<CMeshObject> model(static_cast<CMeshObject*>(CreateMeshObject()));
-  if (!model->ReadText(in.stream)) {
+  std::unique_ptr<CMeshObject> model = ReadMeshText(text);
+  if (!model) {
     *error = sourceName + ": does not read as a mesh text file";
     return false;
   }
-  model->FinishTextRead();
-  if (!WriteToBytes(*model, binary)) {
+  if (!WriteMeshBinary(*model, binary)) {
     *error = sourceName + ": cannot be written";
     return false;
   }

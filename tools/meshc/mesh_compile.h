@@ -2,8 +2,17 @@
 // binary writer, its textures found through the archives given.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class CMeshObject;
+
+// A mesh text file read as the model loader reads it, the post-load steps included; null when it
+// does not read. Textures are looked up in the mesh directories as set.
+std::unique_ptr<CMeshObject> ReadMeshText(const std::string& text);
+// The model's binary file into `bytes`; false when it cannot be written.
+bool WriteMeshBinary(CMeshObject& model, std::string* bytes);
 
 // With the file system already up: the text read (texture coordinates unscaled, textures looked up
 // in the mesh directories as set) and its binary file. False, with the file and the reason, for a
