@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/archive.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
+#include "graphics/mesh_object.h"
 #include "objects/movable.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
@@ -20,6 +22,7 @@
 #include "tools/wpkpack/wpk_pack.h"
 #include "tools/wdpack/wd_pack.h"
 #include "tests/support/mesh_text_writer.h"
+#include "tools/meshc/mesh_compile.h"
 #include "world/game_object.h"
 #include "world/order.h"
 #include "world/world_setup.h"
@@ -34,6 +37,14 @@ void Write(const std::string& target, const std::string& name, const std::string
   if (!file) return;
   fwrite(bytes.data(), 1, bytes.size(), file);
   fclose(file);
+}
+
+// A small grid read by the mesh text reader and written by the binary writer.
+std::string BinaryMesh() {
+  std::string file;
+  std::unique_ptr<CMeshObject> model = ReadMeshText(vt_test::GridMeshText(2, 1));
+  if (model) WriteMeshBinary(*model, &file);
+  return file;
 }
 
 std::string ScriptProgram() {
@@ -255,6 +266,7 @@ int main(int argc, char** argv) {
         "2Animation 1,11\n{\nTcbRotation 4,0,0,1,0.4\nTranslation 3,1,2,3\nTcbScale 2,2,0,-1\n}\n");
   // Whole mesh text files: a small grid, and a part tree with globals, patches, weights and bones.
   Write("mesh_text", "grid.aod", vt_test::GridMeshText(3, 2));
+  Write("mesh_binary", "grid.msh", BinaryMesh());
   Write("mesh_text", "tree.aod",
         vt_test::MeshTextFile(2,
                               vt_test::MeshTextList("VertexList", "Vertex", {"0,0,0", "1,0,0", "0,1,0", "1,1,1"}) +
