@@ -42,8 +42,10 @@
 #include "world/class_registry.h"
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
+#include "world/map_hooks.h"
 #include "world/map_panel_state.h"
 #include "world/object_services.h"
+#include "world/placement_hooks.h"
 #include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
@@ -154,6 +156,14 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(MissionHostFactory(), nullptr);
   EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
   EXPECT_NE(FindClass(kClassIdEquipment), nullptr) << "equipment is registered";
+  EXPECT_NE(FindClass(kClassIdUnit), nullptr) << "units are registered";
+  EXPECT_NE(FindClass(kClassIdFlyingUnit), nullptr) << "flying units are registered";
+  EXPECT_NE(WorldHooks().resetRouteStamp, nullptr);
+  EXPECT_NE(MapHooks().bankAngle, nullptr);
+  EXPECT_NE(MapHooks().holdsOccupancyBit, nullptr);
+  EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
+  EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
+  EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
