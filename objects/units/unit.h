@@ -98,6 +98,11 @@ class CUnit : public CMovable {
 
   // Ground movement: the step in progress advanced by a tick; 0 when none runs or it ended now.
   int InterpolateGroundStep();
+  // The same for movement kind 5, whose steps no planner makes; with z.
+  int InterpolateUnplannedStep();
+  int IsStepPending() const { return stepCountdown != 0; }
+  // Time per distance on the cell for the speed class (0 impassable), by day, level and weather.
+  uint32_t GetTerrainTimeFactor(int speedClass, int cellX, int cellY, int level) const;
   // The cell the unit plans from, its level and heading: a reserved next cell once the unit is
   // on its way there; 1 when the unit still turns in place toward it.
   int GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) const;
@@ -164,6 +169,7 @@ class CUnit : public CMovable {
   // z, pitch and roll from the ground under the unit.
   void FitToGround(int adjust);
   void CutLongStep();
+  int AdvanceStep(bool unplanned);
   void RelaxBank();
   void ResetRouteState(int cellX, int cellY, int level, uint8_t heading);
 };

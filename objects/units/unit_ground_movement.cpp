@@ -5,8 +5,12 @@
 #include "core/ref_ptr.h"
 #include "objects/movement/unit_movement_tables.h"
 #include "objects/units/unit.h"
+#include "world/game_flow_state.h"
 #include "world/level_grid.h"
 #include "world/map_object.h"
+#include "world/param_records.h"
+#include "world/player_group.h"
+#include "world/world.h"
 
 namespace {
 
@@ -15,6 +19,10 @@ constexpr int kLongStepGrace = 200;
 constexpr uint32_t kUnitWaitsForBlocker = 0x4000;
 constexpr uint32_t kUnitStepsAside = 0x10000;
 constexpr int kNobody = 15;
+// Day phases (of 256) in which units see their way; wind from this strength slows hovering.
+constexpr int kDayFirstPhase = 70;
+constexpr int kDayLastPhase = 205;
+constexpr int kStrongWind = 12;
 
 int StepToward(int value, int goal) { return value < goal ? value + 1 : value > goal ? value - 1 : value; }
 
@@ -23,6 +31,8 @@ int StepToward(int value, int goal) { return value < goal ? value + 1 : value > 
 int CUnit::StepAlongRoute() {
   int kind = MovementClass();
   if (kind <= 2) return InterpolateGroundStep();
+  // Kind 5 has no planner: it runs out the step in its fields.
+  if (kind == 5) return InterpolateUnplannedStep();
   return 0;
 }
 
@@ -31,11 +41,17 @@ bool CUnit::IsHoverKind() const {
   return kind == 3 || kind == 4;
 }
 
-int CUnit::InterpolateGroundStep() {
+int CUnit::InterpolateGroundStep() { return AdvanceStep(false); }
+
+int CUnit::InterpolateUnplannedStep() { return AdvanceStep(true); }
+
+// Kind 5 also carries z, and its lean follows the turn whether or not it translates.
+int CUnit::AdvanceStep(bool unplanned) {
   uint8_t startHeading = heading;
   if (stepCountdown && --stepCountdown == 0) {
     x = static_cast<uint16_t>(stepTargetX);
     y = static_cast<uint16_t>(stepTargetY);
+    if (unplanned) z = stepTargetZ;
     heading = targetHeading;
     animFrames[1] = targetFrame;
     return 0;
@@ -53,16 +69,31 @@ int CUnit::InterpolateGroundStep() {
   } else {
     position.x = static_cast<uint16_t>(stepTargetX - c * stepDx / d);
     position.y = static_cast<uint16_t>(stepTargetY - c * stepDy / d);
+    if (unplanned) position.z = static_cast<uint16_t>(stepTargetZ - c * stepDz / d);
     angles.heading = static_cast<uint8_t>(targetHeading - c * dHeading / d);
   }
   SetPosition(position, angles, 0);
   animFrames[1] = static_cast<uint8_t>(targetFrame - c * dFrame / d);
   // The lean follows four times the turn while the unit translates, else it relaxes.
   int turn = 4 * static_cast<int8_t>(heading - startHeading);
-  lean = static_cast<int8_t>(std::clamp(StepToward(lean, (stepDx || stepDy) ? turn : 0), -128, 127));
+  int goal = (unplanned || stepDx || stepDy) ? turn : 0;
+  lean = static_cast<int8_t>(std::clamp(StepToward(lean, goal), -128, 127));
+  if (unplanned) return 1;
   FitToGround(0);
   if (d > kLongStep && c < d - kLongStepGrace) CutLongStep();
   return 1;
+}
+
+uint32_t CUnit::GetTerrainTimeFactor(int speedClass, int cellX, int cellY, int level) const {
+  uint32_t d = record ? static_cast<uint32_t>(record->GetCell(eCellStandClass0 + speedClass)) : 0;
+  if (!d) return 0;
+  int phase = (DayClock >> 6) & 255;
+  int n = (GetStateByte() || (phase >= kDayFirstPhase && phase <= kDayLastPhase && level == 0)) ? 1 : 2;
+  CWorld* world = player ? player->GetWorld() : nullptr;
+  bool windy = MovementClass() >= 3 && world && world->wind[2] >= kStrongWind;
+  bool rain = world && world->IsUnderHeavyRain(cellX, cellY, level);
+  if (rain) return d * ((windy ? 4 : 2) + (n > 1));
+  return windy ? d * (3 + (n > 1)) : d * n;
 }
 
 void CUnit::FitToGround(int adjust) {

@@ -214,3 +214,53 @@ TEST_F(UnitMovement, HoldingSwitchesTheStandingCodeOfTheCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitMovement, TheTimeFactorDoublesAtNightOnTheSurfaceAndAlwaysBelowForUnitsWithoutLights) {
+  auto* unit = New<CUnit>("ROVER", &groups[1]);  // word 27: 1, word 29: 1
+  struct Case {
+    int phase, level, activeState;
+    uint32_t factor;
+  };
+  for (const Case& c : {Case{69, 0, 0, 2}, Case{70, 0, 0, 1}, Case{205, 0, 0, 1}, Case{206, 0, 0, 2},
+                        Case{100, 1, 0, 2}, Case{69, 0, 1, 1}, Case{100, 1, 1, 1}}) {
+    DayClock = static_cast<uint32_t>(c.phase) << 6;
+    unit->activeState = static_cast<uint8_t>(c.activeState);
+    EXPECT_EQ(unit->GetTerrainTimeFactor(0, 40, 50, c.level), c.factor) << c.phase << " " << c.level;
+  }
+  EXPECT_EQ(unit->GetTerrainTimeFactor(1, 40, 50, 0), 0u) << "impassable";
+  // Hovering in strong wind: word 27 of LIFTER is 5.
+  auto* hover = New<CUnit>("LIFTER", &groups[1]);
+  DayClock = 100 << 6;
+  EXPECT_EQ(hover->GetTerrainTimeFactor(0, 40, 50, 0), 5u);
+  world->wind[2] = 12;
+  EXPECT_EQ(hover->GetTerrainTimeFactor(0, 40, 50, 0), 15u);
+  world->wind[2] = 11;
+  EXPECT_EQ(hover->GetTerrainTimeFactor(0, 40, 50, 0), 5u);
+  DayClock = 0;
+}
+
+TEST_F(UnitMovement, KindFiveRunsOutItsStepWithHeight) {
+  auto* unit = New<CUnit>("CRAWLER", &groups[1]);
+  ASSERT_EQ(unit->PlaceAtCell(40, 50, 0, 0, 1), 1);
+  unit->curveCode = kCurveStraight;
+  unit->stepDuration = unit->stepCountdown = 4;
+  unit->stepTargetX = static_cast<int16_t>(unit->x);
+  unit->stepTargetY = static_cast<int16_t>(unit->y);
+  unit->stepTargetZ = 400;
+  unit->stepDz = 400;
+  unit->targetHeading = 8;
+  unit->dHeading = 8;
+  ASSERT_EQ(unit->InterpolateUnplannedStep(), 1);
+  EXPECT_EQ(unit->z, 400 - 3 * 400 / 4);
+  EXPECT_EQ(unit->lean, 1) << "it leans without translating";
+  EXPECT_EQ(unit->IsStepPending(), 1);
+  while (unit->InterpolateUnplannedStep()) {
+  }
+  EXPECT_EQ(unit->z, 400);
+  EXPECT_EQ(unit->IsStepPending(), 0);
+  unit->RemoveFromWorld(0);
+}
+
+}  // namespace
