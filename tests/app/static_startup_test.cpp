@@ -163,6 +163,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(WorldHooks().resetRouteStamp, nullptr);
   EXPECT_NE(MapHooks().bankAngle, nullptr);
   EXPECT_NE(MapHooks().holdsOccupancyBit, nullptr);
+  EXPECT_NE(MapHooks().isEnteringCell, nullptr) << "units tell which cell they are entering";
   EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
   EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
   EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
