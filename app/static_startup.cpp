@@ -35,6 +35,7 @@
 #include "game/script_game_flow.h"
 #include "graphics/backends/terrain_batch_store.h"
 #include "graphics/device_open.h"
+#include "graphics/effect_object.h"
 #include "graphics/glide/glide_back_end.h"
 #include "graphics/glide/glide_device.h"
 #include "graphics/glide/glide_texture_memory.h"
@@ -144,13 +145,15 @@ const CStartupStep kStaticSteps[] = {
        RemoveTextureRegistry();
      }},
     // The world's view of the object models, the mesh drawing's view of world objects, and the
-    // mesh file kinds the model loader reads.
+    // mesh and effect file kinds the model loader reads.
     {"InstallModelServices", [] {
        InstallModelServices();
        InstallModelObjectAccess();
        InstallMeshModelKinds();
+       InstallEffectModelKinds();
      },
      [] {
+       RemoveEffectModelKinds();
        RemoveMeshModelKinds();
        RemoveModelObjectAccess();
        RemoveModelServices();

@@ -132,7 +132,7 @@ void BM_LoadBinaryMesh(benchmark::State& state) {
   RendererOps.texCoordScale = 1.0f;
   std::string file;
   std::unique_ptr<CMeshObject> source = ReadMeshText(vt_test::GridMeshText(100, 100));
-  if (!source || !WriteMeshBinary(*source, &file)) state.SkipWithError("the grid did not compile");
+  if (!source || !WriteModelBinary(*source, &file)) state.SkipWithError("the grid did not compile");
   source.reset();
   constexpr int kFaces = 20000;
   for (auto _ : state) {

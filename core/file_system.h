@@ -52,6 +52,9 @@ struct CIdentityKeyTraits {
 // The program's own entry in its file system.
 constexpr char kProgramFileName[] = "Brannock.exe";
 constexpr uint32_t kProgramKind = 0x4745;
+// The kind word of an archived binary effect model: the model loader reads a binary model file
+// whose location has a nonzero kind as an effect.
+constexpr uint32_t kEffectModelKind = 0x4546;
 
 class CFileSystem {
  public:

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/memory_stream.h"
 #include "core/stream.h"
+#include "graphics/model_body_io.h"
 #include "graphics/mesh/mesh_text.h"
 #include "graphics/renderer_ops.h"
 
@@ -13,45 +13,6 @@ namespace {
 
 constexpr int kVertexBytes = 80;
 constexpr int kTriangleBytes = 8;
-
-// Little-endian values out of a stream whose length is known, refusing any length past its end.
-class CBodyReader {
- public:
-  explicit CBodyReader(CStream& stream) : m_stream(stream) {}
-
-  bool Fits(int64_t bytes) const {
-    return bytes >= 0 && bytes <= int64_t{m_stream.GetLength()} - m_stream.GetReadPosition();
-  }
-  bool Bytes(void* out, int64_t bytes) {
-    if (!Fits(bytes)) return false;
-    int32_t got = 0;
-    m_stream.ReadSome(out, static_cast<int32_t>(bytes), &got);
-    return got == bytes;
-  }
-  bool Word(uint32_t& value) {
-    uint8_t b[4];
-    if (!Bytes(b, 4)) return false;
-    value = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-    return true;
-  }
-  bool Int(int32_t& value) {
-    uint32_t word = 0;
-    if (!Word(word)) return false;
-    value = static_cast<int32_t>(word);
-    return true;
-  }
-  bool Float(float& value) {
-    uint32_t word = 0;
-    if (!Word(word)) return false;
-    memcpy(&value, &word, 4);
-    return true;
-  }
-  // A count of records of `size` bytes that the rest of the data can hold.
-  bool Count(int32_t& count, int size) { return Int(count) && count >= 0 && Fits(int64_t{count} * size); }
-
- private:
-  CStream& m_stream;
-};
 
 uint16_t Half(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Word(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
@@ -75,28 +36,6 @@ void DecodeVertex(const uint8_t* p, MeshVertex& v) {
   v.reserved = Half(p + 78);
 }
 
-// Little-endian values appended to a byte buffer.
-class CBodyWriter {
- public:
-  void Word(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void Int(int32_t v) { Word(static_cast<uint32_t>(v)); }
-  void Float(float f) {
-    uint32_t w;
-    memcpy(&w, &f, 4);
-    Word(w);
-  }
-  void Half(uint16_t v) {
-    bytes.push_back(static_cast<uint8_t>(v));
-    bytes.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  void Byte(uint8_t v) { bytes.push_back(v); }
-  void Text(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
-
-  std::vector<uint8_t> bytes;
-};
-
 void EncodeVertex(CBodyWriter& out, const MeshVertex& v) {
   const float* floats[5] = {v.position, v.normal, v.tangent, v.binormal, v.tangentCrossBinormal};
   for (const float* f : floats)
@@ -108,14 +47,6 @@ void EncodeVertex(CBodyWriter& out, const MeshVertex& v) {
   out.Half(v.positionMaster);
   out.Half(v.nextMaster);
   out.Half(v.reserved);
-}
-
-// The file name of a texture: its registered name after the last backslash; empty for none.
-std::string TextureFileName(const CTexture* texture) {
-  if (!texture) return std::string();
-  const char* name = texture->name.c_str();
-  const char* slash = strrchr(name, '\\');
-  return slash ? slash + 1 : name;
 }
 
 float* KeyFloats(MeshKeyTriple& key) { return key.value; }
@@ -266,14 +197,7 @@ int ReadMeshBody(CMeshObject& model, CStream& stream) {
 }  // namespace
 
 int CMeshObject::ReadModel(CStream& stream) {
-  if (stream.GetLength() >= 0 && !stream.IsCompressed()) return ReadMeshBody(*this, stream);
-  // A compressed member: in memory first, so that counts can be checked against what is left.
-  std::vector<uint8_t> bytes;
-  if (!ReadAllBytes(stream, bytes)) return 0;
-  uint8_t* block = bytes.data();
-  int32_t size = static_cast<int32_t>(bytes.size());
-  CMemoryStream rest;
-  return rest.Open(&block, &size, eStreamRead) ? ReadMeshBody(*this, rest) : 0;
+  return ReadMeasured(stream, [this](CStream& in) { return ReadMeshBody(*this, in); });
 }
 
 int CMeshObject::WriteModel(CStream& stream) {

@@ -12,6 +12,7 @@
 #include "core/math_tables.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
+#include "graphics/effect_object.h"
 #include "graphics/mesh_object.h"
 #include "objects/movable.h"
 #include "objects/objects_setup.h"
@@ -47,7 +48,19 @@ void Write(const std::string& target, const std::string& name, const std::string
 std::string BinaryMesh() {
   std::string file;
   std::unique_ptr<CMeshObject> model = ReadMeshText(vt_test::GridMeshText(2, 1));
-  if (model) WriteMeshBinary(*model, &file);
+  if (model) WriteModelBinary(*model, &file);
+  return file;
+}
+
+// An effect with a nested part, read by the effect text reader and written by its binary writer.
+const char kEffectSeed[] =
+    "Dynamic\n{\n}\nObject\n{\nType Explosion\nFrames 0,7,2,4,2\nSize -1,1,1,-1,0.5\nAlpha 1,0,1\n"
+    "Object\n{\nType Smoke\nPosition 0,1,2\n}\n}\nBoxes 1\n{\nBox 0.5,-0.5,1,1,0,1,0\n}\n";
+
+std::string BinaryEffect() {
+  std::string file;
+  std::unique_ptr<CEffectObject> model = ReadEffectText(kEffectSeed);
+  if (model) WriteModelBinary(*model, &file);
   return file;
 }
 
@@ -307,6 +320,8 @@ int main(int argc, char** argv) {
   // Whole mesh text files: a small grid, and a part tree with globals, patches, weights and bones.
   Write("mesh_text", "grid.aod", vt_test::GridMeshText(3, 2));
   Write("mesh_binary", "grid.msh", BinaryMesh());
+  Write("effect_text", "explosion.aod", kEffectSeed);
+  Write("effect_binary", "explosion.msh", BinaryEffect());
   Write("mesh_text", "tree.aod",
         vt_test::MeshTextFile(2,
                               vt_test::MeshTextList("VertexList", "Vertex", {"0,0,0", "1,0,0", "0,1,0", "1,1,1"}) +

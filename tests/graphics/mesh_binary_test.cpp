@@ -27,7 +27,7 @@ std::unique_ptr<CMeshObject> NewMesh() { return std::unique_ptr<CMeshObject>(new
 
 std::string Written(CMeshObject& model) {
   std::string bytes;
-  EXPECT_TRUE(WriteMeshBinary(model, &bytes));
+  EXPECT_TRUE(WriteModelBinary(model, &bytes));
   return bytes;
 }
 

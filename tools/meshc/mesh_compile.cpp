@@ -9,6 +9,7 @@
 #include "core/memory_stream.h"
 #include "core/settings.h"
 #include "core/str.h"
+#include "graphics/effect_object.h"
 #include "graphics/mesh_object.h"
 #include "graphics/model_lines.h"
 #include "graphics/object_model.h"
@@ -17,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/guid.h"
 #include "platform/path.h"
+#include "platform/str_printf.h"
 #include "platform/registry.h"
 
 namespace {
@@ -65,7 +67,16 @@ std::unique_ptr<CMeshObject> ReadMeshText(const std::string& text) {
   return model;
 }
 
-bool WriteMeshBinary(CMeshObject& model, std::string* bytes) {
+std::unique_ptr<CEffectObject> ReadEffectText(const std::string& text) {
+  CTextStream in(text);
+  auto model = std::make_unique<CEffectObject>();
+  model->collisionMask = 0;
+  if (!model->ReadEffectFile(in.stream)) return nullptr;
+  model->BuildBoxMasks();
+  return model;
+}
+
+bool WriteModelBinary(CObjectModel& model, std::string* bytes) {
   uint8_t* block = nullptr;
   int32_t count = 0;
   CMemoryStream out;
@@ -75,34 +86,64 @@ bool WriteMeshBinary(CMeshObject& model, std::string* bytes) {
   return written;
 }
 
-bool CompileMeshText(const std::string& text, const std::string& sourceName, std::string* binary,
-                     std::string* error) {
-  RendererOps.texCoordScale = 1.0f;
-  // The written name is the file name alone, so a texture that fell back to the default would be
-  // lost without a word.
-  for (const std::string& name : MaterialNames(text)) {
-    CTexture* found = LoadMeshTexture(name.c_str(), false, false);
+namespace {
+
+// The texture names of an effect's "Texture" lines, its header block passed over.
+std::vector<std::string> EffectTextureNames(const std::string& text) {
+  CTextStream in(text);
+  std::vector<std::string> names;
+  bool header = true;
+  for (ReadModelLine(in.stream); in.stream.GetError() == eStreamOk; ReadModelLine(in.stream)) {
+    if (header) {
+      header = !ModelLineIs("}");
+      continue;
+    }
+    if (ModelLineStartsWith("Texture")) names.push_back(ModelLineFrom(8));
+  }
+  return names;
+}
+
+// The written name is the file name alone, so a texture that fell back to the default would be
+// lost without a word.
+bool TexturesFound(const std::vector<std::string>& names, bool effect, const std::string& sourceName,
+                   std::string* error) {
+  for (const std::string& name : names) {
+    std::string mainPath = pal::StrPrintf("%s\\%s", GetModelTextureDirectory(3).c_str(), name.c_str());
+    CTexture* found = effect ? LoadTexture(mainPath.c_str(), 0) : LoadMeshTexture(name.c_str(), false, false);
     if (!found) {
       *error = sourceName + ": the texture \"" + name + "\" is not in any texture directory";
       return false;
     }
     ReleaseTexture(found);
   }
-  CTextStream first(text);
-  if (CompareNoCase(CurrentModelLine, "Dynamic") == 0) {
-    *error = sourceName + ": an effect, not a mesh";
-    return false;
-  }
-  std::unique_ptr<CMeshObject> model = ReadMeshText(text);
+  return true;
+}
+
+bool Written(CObjectModel* model, const char* what, const std::string& sourceName, std::string* binary,
+             std::string* error) {
   if (!model) {
-    *error = sourceName + ": does not read as a mesh text file";
+    *error = sourceName + ": does not read as " + what;
     return false;
   }
-  if (!WriteMeshBinary(*model, binary)) {
+  if (!WriteModelBinary(*model, binary)) {
     *error = sourceName + ": cannot be written";
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool CompileMeshText(const std::string& text, const std::string& sourceName, std::string* binary,
+                     std::string* error) {
+  RendererOps.texCoordScale = 1.0f;
+  CTextStream first(text);
+  if (CompareNoCase(CurrentModelLine, "Dynamic") == 0) {
+    if (!TexturesFound(EffectTextureNames(text), true, sourceName, error)) return false;
+    return Written(ReadEffectText(text).get(), "an effect text file", sourceName, binary, error);
+  }
+  if (!TexturesFound(MaterialNames(text), false, sourceName, error)) return false;
+  return Written(ReadMeshText(text).get(), "a mesh text file", sourceName, binary, error);
 }
 
 bool CompileMeshFile(const std::string& sourcePath, const std::string& text, const std::vector<std::string>& archives,

@@ -6,18 +6,23 @@
 #include <string>
 #include <vector>
 
+class CEffectObject;
 class CMeshObject;
+class CObjectModel;
 
 // A mesh text file read as the model loader reads it, the post-load steps included; null when it
 // does not read. Textures are looked up in the mesh directories as set.
 std::unique_ptr<CMeshObject> ReadMeshText(const std::string& text);
+// An effect text file ("Dynamic" first) read as the model loader reads it, its box masks built;
+// null when it does not read.
+std::unique_ptr<CEffectObject> ReadEffectText(const std::string& text);
 // The model's binary file into `bytes`; false when it cannot be written.
-bool WriteMeshBinary(CMeshObject& model, std::string* bytes);
+bool WriteModelBinary(CObjectModel& model, std::string* bytes);
 
 // With the file system already up: the text read (texture coordinates unscaled, textures looked up
-// in the mesh directories as set) and its binary file. False, with the file and the reason, for a
-// text that does not read, an effect, or a material that would silently become the default
-// texture.
+// in the mesh directories as set) and its binary file; an effect text ("Dynamic" first) gives the
+// binary effect. False, with the file and the reason, for a text that does not read, or a
+// material or effect texture that would silently become the default texture.
 bool CompileMeshText(const std::string& text, const std::string& sourceName, std::string* binary,
                      std::string* error);
 

@@ -11,6 +11,8 @@
 //   -l NAME=TARGET   a link member NAME standing for TARGET
 // Patterns are the file system's wildcards over logical names such as "Levels\a.lnd": "?" one
 // character, "*" any within one level, ">" any across levels.
+// A binary effect model (".msh" with header word 1) gets the effect kind word: the game tells a
+// binary effect from a mesh only by that word, so binary effects belong in archives.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +28,8 @@ int Usage() {
   std::fprintf(
       stderr,
       "usage: wdpack [-z] [-k NAME | -i IDENTITY] [-t TIME] [-n NAME] [-d PATTERN]... [-c PATTERN]...\n"
-      "              [-x PATTERN]... [-l NAME=TARGET]... FOLDER ARCHIVE.wd\n");
+      "              [-x PATTERN]... [-l NAME=TARGET]... FOLDER ARCHIVE.wd\n"
+      "binary effect models (.msh) are marked as effects in the archive; keep them in archives\n");
   return 2;
 }
 

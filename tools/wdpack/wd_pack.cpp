@@ -11,6 +11,7 @@
 #include "core/file_header.h"
 #include "core/file_system.h"
 #include "core/memory_stream.h"
+#include "core/name_hash.h"
 #include "platform/file.h"
 #include "platform/path.h"
 
@@ -177,6 +178,17 @@ bool WriteArchive(const CWdArchive& archive, const std::string& nativePath, std:
   return false;
 }
 
+namespace {
+
+// A binary model file whose header word (after the magic and the version) is 1: an effect.
+bool IsBinaryEffect(const std::string& name, std::string_view body) {
+  if (name.size() < 4 || CompareNoCase(name.c_str() + name.size() - 4, ".msh") != 0) return false;
+  if (body.size() < 12 || body.substr(0, 4) != "MESH") return false;
+  return static_cast<uint8_t>(body[8]) == 1 && !body[9] && !body[10] && !body[11];
+}
+
+}  // namespace
+
 bool MemberFromFile(const std::string& nativePath, const std::string& name, bool deflate, CWdMember* member,
                     std::string* error) {
   *member = CWdMember();
@@ -201,6 +213,7 @@ bool MemberFromFile(const std::string& nativePath, const std::string& name, bool
   if (compressed) member->flags |= eMemberCompressed;
   member->headerName = header.name.c_str();
   member->kind = header.kind;
+  if (!member->kind && IsBinaryEffect(name, body)) member->kind = kEffectModelKind;
   member->hasIdentity = true;
   member->identity = header.hasIdentity ? header.identity : DerivedIdentity(name);
   return true;
