@@ -264,3 +264,102 @@ TEST_F(UnitMovement, KindFiveRunsOutItsStepWithHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit whose route step gives the answers in turn (then the stop code) and logs each question.
+class CScriptedUnit : public CUnit {
+ public:
+  int32_t NextGroundStep(int cellX, int cellY, int level, int crossing) override {
+    asked.push_back(pal::StrPrintf("%d,%d %s", cellX, cellY, crossing ? "crossing" : "centre"));
+    if (answers.empty()) return kRouteStop;
+    int32_t answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  // Runs the step out and plans the next: the step's duration.
+  int Step() {
+    while (InterpolateGroundStep()) {
+    }
+    PlanGroundStep();
+    return stepDuration;
+  }
+  std::vector<int32_t> answers;
+  std::vector<std::string> asked;
+};
+
+class GroundPlanner : public vt_test::UnitsTest {
+ protected:
+  CScriptedUnit* Crawler(int cellX, int cellY) {
+    auto* unit = New<CScriptedUnit>("CRAWLER", &groups[1]);
+    EXPECT_EQ(unit->PlaceAtCell(cellX, cellY, 0, 0, 1), 1);
+    return unit;
+  }
+};
+
+TEST_F(GroundPlanner, AUnitTurnsTwiceThenStepsToTheEdgeCrossesAndStopsHolding) {
+  CScriptedUnit* unit = Crawler(43, 50);  // heading 0, at the centre
+  unit->answers = {1, 1, 1, kRouteEnd, kRouteEnd};
+  unit->routeQueue = 1;
+  unit->targetOptions = 0x10;  // no final heading
+  // Turns of 32: base time 3 x 64 x 8 / 64.
+  EXPECT_EQ(unit->Step(), 24);
+  EXPECT_EQ(unit->targetHeading, 32);
+  EXPECT_NE(unit->GetFlags() & kUnitMoving, 0u) << "moving from the first step";
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][43], 0), 1);
+  EXPECT_EQ(unit->Step(), 24);
+  EXPECT_EQ(unit->targetHeading, 64);
+  // Centre to the west edge of the cell to the east: base 8 x 64 x 8 / 64.
+  EXPECT_EQ(unit->Step(), 64);
+  EXPECT_EQ(unit->stepTargetX, 44 * 256 + 0x00);
+  EXPECT_EQ(unit->stepTargetY, 50 * 256 + 0x80);
+  EXPECT_EQ(unit->curveCode, kCurveStraight);
+  // Crossing into (44, 50), the next square: the old cell freed, the lists and counts moved.
+  int player = groups[1].GetPlayerNumber();
+  EXPECT_EQ(unit->Step(), 64);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][43], 0), 0);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][44], 0), 1);
+  EXPECT_TRUE(Listed(unit, 11, 12));
+  EXPECT_FALSE(Listed(unit, 10, 12));
+  EXPECT_EQ(SquarePlayerCounts[12][11][player], 1);
+  EXPECT_EQ(SquarePlayerCounts[12][10][player], 0);
+  EXPECT_EQ(unit->curveCode, kCentreCurves[3][3] | kCurveReverse) << "edge to centre, read backward";
+  // At the centre the route ends: the unit stops and holds.
+  EXPECT_EQ(unit->Step(), 0);
+  EXPECT_EQ(unit->x, 44 * 256 + 0x80);
+  EXPECT_EQ(unit->heading, 64);
+  EXPECT_EQ(unit->GetFlags() & kUnitMoving, 0u);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][44], 0), 3);
+  EXPECT_EQ(unit->targetSquareX, 44);
+  EXPECT_EQ(unit->asked, (std::vector<std::string>{"43,50 centre", "43,50 centre", "43,50 centre",
+                                                    "44,50 crossing", "44,50 centre"}));
+  unit->RemoveFromWorld(0);
+}
+
+TEST_F(GroundPlanner, AWaitOnTheQueuedHeadingWaitsElseTheUnitTurnsFirst) {
+  CScriptedUnit* facing = Crawler(40, 50);
+  facing->routeQueue = 0;  // north, as it faces
+  facing->answers = {-20};
+  EXPECT_EQ(facing->Step(), 20);
+  EXPECT_EQ(facing->curveCode, kCurveEdgeToEdge);
+  CScriptedUnit* off = Crawler(42, 50);
+  off->routeQueue = 2;  // south
+  off->answers = {-20};
+  EXPECT_EQ(off->Step(), 24);
+  EXPECT_EQ(off->targetHeading, static_cast<uint8_t>(-32)) << "a turn toward the queued direction";
+  for (CUnit* unit : {facing, off}) unit->RemoveFromWorld(0);
+}
+
+TEST_F(GroundPlanner, ARouteEndTurnsToTheFinalHeadingThenStops) {
+  CScriptedUnit* unit = Crawler(40, 50);
+  unit->targetOptions = 5 << 5;  // final heading 160
+  unit->answers = {kRouteEnd, kRouteEnd, kRouteEnd, kRouteEnd, kRouteEnd, kRouteEnd};
+  int turns = 0;
+  while (unit->Step() && turns < 10) ++turns;
+  EXPECT_EQ(turns, 3) << "0 -> 224 -> 192 -> 160";
+  EXPECT_EQ(unit->heading, 160);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][40], 0), 3) << "stopped and holding";
+  unit->RemoveFromWorld(0);
+}
+
+}  // namespace

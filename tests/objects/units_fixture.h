@@ -23,9 +23,9 @@
 
 namespace vt_test {
 
-// ROVER stands on terrain classes 0 and 2 (sub-kind 2), CRAWLER on any class, LIFTER is an
-// aircraft of class 3 (time 5 on class 0); HARRIER flies with tolerance 8, cruise 3000 and a
-// weapon slot for GUN. These types replace the unit fixture's.
+// ROVER stands on terrain classes 0 and 2 (sub-kind 2), CRAWLER on any class (time 64 on each),
+// LIFTER is an aircraft of class 3 (time 5 on class 0); HARRIER flies with tolerance 8, cruise
+// 3000 and a weapon slot for GUN. These types replace the unit fixture's.
 inline const char kUnitsTypes[] = R"(
 type 1
 record ROVER
@@ -40,6 +40,7 @@ record CRAWLER
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
   cell 16 100
+  cell 27 64 64 64 64 64 64
   cell 34 0x1000
 record LIFTER
   cell 0 0x1100101
