@@ -34,6 +34,9 @@ constexpr uint32_t kTargetNoRetries = 0x800;
 constexpr int32_t kRouteEnd = static_cast<int32_t>(0x80000000);
 constexpr int32_t kRouteStop = static_cast<int32_t>(0x80000001);
 
+// The unit's two effect slots.
+enum : int { eEffectSlotA = 0, eEffectSlotB = 1 };
+
 // What the ground planner knows of the step it plans.
 struct CGroundStep {
   int cellX = 0, cellY = 0, level = 0;
@@ -121,6 +124,11 @@ class CUnit : public CMovable {
   // `crossing` 1 on a cell boundary. The route following fills it; this form ends the route on
   // the target cell and stops anywhere else.
   virtual int32_t NextGroundStep(int cellX, int cellY, int level, int crossing);
+  // Replaces the slot's two effects by new ones of the type (-1 none) at the two attachment points
+  // (50: the unit's own position, and no second effect); drift 0 pins them.
+  void SetTerrainEffect(int slot, int32_t type, int pointA, int pointB, int drift, int followHeading);
+  // The splash of the record into a cell of shallow water, once until the cell's mark is cleared.
+  void SpawnTerrainSplash(int terrain, int cellX, int cellY, int level);
   // The same for movement kind 5, whose steps no planner makes; with z.
   int InterpolateUnplannedStep();
   int IsStepPending() const { return stepCountdown != 0; }
@@ -201,6 +209,12 @@ class CUnit : public CMovable {
   void StopHere(const CGroundStep& step);
   void EnterMovingState(const CGroundStep& step);
   int TimeStep(const CGroundStep& step);
+  int32_t RecordWord(int n) const;
+  CGameObject* NewTerrainEffect(int32_t type, int point, int drift, int followHeading);
+  // Slot B by the terrain entered; a crossing keeps it over the same kind of ground.
+  void SetMovingTerrainEffect(int terrain, int previousTerrain, int level, bool crossing);
+  void SetStandingTerrainEffect(int terrain);
+  void StartMovingEffects(int terrain, int level);
   void RelaxBank();
   void ResetRouteState(int cellX, int cellY, int level, uint8_t heading);
 };

@@ -74,6 +74,9 @@ void CUnit::CrossIntoCell(const CGroundStep& step) {
   m_flags &= ~kUnitNextReserved;
   DrawMapSymbolAt(16, px, py, step.level, 0);
   DrawMapSymbolAt(16, step.cellX, step.cellY, step.level, 1);
+  SpawnTerrainSplash(step.terrain, step.cellX, step.cellY, step.level);
+  int previous = IsGridCell(px, py) ? LevelCellKind(CellWordTable[py][px], step.level) : step.terrain;
+  SetMovingTerrainEffect(step.terrain, previous, step.level, true);
   MoveSquareEntry(px >> 2, py >> 2);
 }
 
@@ -168,6 +171,7 @@ void CUnit::StopHere(const CGroundStep& step) {
     if (record && record->GetCell(eCellLeanMode) == 3) roll = 0;
     WriteLayerKind(step.cellX, step.cellY, step.level, (m_flags & (kObjectHoldingPosition | kUnitFixedInPlace)) ? 3 : 2);
     ClearSoundEvents(kLoopSoundBit);
+    SetStandingTerrainEffect(step.terrain);
   }
   targetSquareX = stopSquareX = static_cast<uint8_t>(step.cellX);
   targetSquareY = stopSquareY = static_cast<uint8_t>(step.cellY);
@@ -179,6 +183,7 @@ void CUnit::EnterMovingState(const CGroundStep& step) {
   m_flags |= kUnitMoving;
   WriteLayerKind(step.cellX, step.cellY, step.level, 1);
   SetSoundEvents(kLoopSoundBit);
+  StartMovingEffects(step.terrain, step.level);
 }
 
 int CUnit::TimeStep(const CGroundStep& step) {

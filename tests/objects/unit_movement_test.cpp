@@ -363,3 +363,43 @@ TEST_F(GroundPlanner, ARouteEndTurnsToTheFinalHeadingThenStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroundPlanner, DeepWaterKeepsItsEffectFromDeepWaterAndStartsItFromLand) {
+  block->points[42] = vt_test::At(10, 0);
+  block->points[43] = vt_test::At(0, 10);
+  struct Case {
+    int previousKind;
+    bool kept;
+  };
+  int cellY = 50;
+  for (const Case& c : {Case{8, true}, Case{0, false}}) {
+    CellWordTable[cellY][40] = static_cast<uint32_t>(c.previousKind);
+    CellWordTable[cellY][41] = 9;
+    auto* unit = New<CScriptedUnit>("WADER", &groups[1]);
+    ASSERT_EQ(unit->PlaceAtCellForced(41, cellY, 0, 64, 1, 1), 1);
+    unit->x = 41 * 256;  // the west edge, coming from the west
+    unit->routeQueue = 1;
+    unit->answers = {kRouteEnd};
+    CGameObject* before = New<CUnit>("CRAWLER");
+    before->AddRef();
+    unit->effectSlotB[0] = before;
+    unit->PlanGroundStep();
+    if (c.kept) {
+      EXPECT_EQ(unit->effectSlotB[0], before);
+      EXPECT_EQ(unit->effectSlotB[1], nullptr);
+    } else {
+      ASSERT_NE(unit->effectSlotB[0], before);
+      ASSERT_NE(unit->effectSlotB[0], nullptr);
+      EXPECT_EQ(unit->effectSlotB[0]->GetClassId(), kClassIdAttachedEffect);
+      EXPECT_EQ(unit->effectSlotB[0]->x, 41 * 256 + 10) << "at attachment point 42";
+      ASSERT_NE(unit->effectSlotB[1], nullptr);
+      EXPECT_EQ(unit->effectSlotB[1]->y, cellY * 256 + 128 + 10) << "and at 43";
+    }
+    unit->RemoveFromWorld(0);
+    ++cellY;
+  }
+}
+
+}  // namespace
