@@ -7,11 +7,13 @@
 #include "objects/movement/unit_movement_tables.h"
 #include "objects/units/unit.h"
 #include "world/level_grid.h"
+#include "world/object_services.h"
 #include "world/param_records.h"
 
 namespace {
 
 constexpr uint8_t kLoopSoundBit = 16;
+constexpr int kGroundSymbol = 16;
 constexpr uint32_t kUnitGivingWay = 0x4000 | 0x8000 | 0x10000;
 constexpr int kCurveStart = 48;
 constexpr uint32_t kTargetNoFinalHeading = 0x10;
@@ -72,8 +74,10 @@ void CUnit::CrossIntoCell(const CGroundStep& step) {
     SetSquareOccupancy(0, px, py, step.level, 1);
   SetSquareOccupancy(1, step.cellX, step.cellY, step.level, 1);
   m_flags &= ~kUnitNextReserved;
-  DrawMapSymbolAt(16, px, py, step.level, 0);
-  DrawMapSymbolAt(16, step.cellX, step.cellY, step.level, 1);
+  if (GameFlowServices().MapPixelChanged(px, py, step.cellX, step.cellY)) {
+    DrawMapSymbolAt(kGroundSymbol, px, py, step.level, 0);
+    DrawMapSymbolAt(kGroundSymbol, step.cellX, step.cellY, step.level, 1);
+  }
   SpawnTerrainSplash(step.terrain, step.cellX, step.cellY, step.level);
   int previous = IsGridCell(px, py) ? LevelCellKind(CellWordTable[py][px], step.level) : step.terrain;
   SetMovingTerrainEffect(step.terrain, previous, step.level, true);

@@ -4,6 +4,7 @@
 #include "objects/effects/attached_effect.h"
 #include "objects/effects/explosion.h"
 #include "objects/units/unit.h"
+#include "world/class_registry.h"
 #include "world/level_grid.h"
 #include "world/object_services.h"
 #include "world/param_database.h"
@@ -37,6 +38,9 @@ void StopEffect(CGameObject*& slot) {
 int32_t CUnit::RecordWord(int n) const { return record ? record->GetCell(n) : 0; }
 
 CGameObject* CUnit::NewTerrainEffect(int32_t type, int point, int drift, int followHeading) {
+  // Only attached effects: a word that names another kind of type shows nothing.
+  const CParamRecord* effectRecord = GetParamRecord(type);
+  if (!effectRecord || !IsKindOf(effectRecord->GetClassId(), kClassIdAttachedEffect)) return nullptr;
   CPosition at = GetPosition();
   CPosition offset;
   if (point != kOwnPosition) {

@@ -403,3 +403,42 @@ TEST_F(GroundPlanner, DeepWaterKeepsItsEffectFromDeepWaterAndStartsItFromLand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroundPlanner, AnOffGridHeadingEdgeToCentreUsesTheNearestDirection) {
+  auto* unit = New<CScriptedUnit>("CRAWLER", &groups[1]);
+  ASSERT_EQ(unit->PlaceAtCell(40, 50, 0, 0, 1), 1);
+  unit->heading = 200;  // as a script may set it: nearest direction west (192, index 3)
+  unit->x = 40 * 256 + 0xFF;  // the east edge
+  unit->routeQueue = 3;
+  unit->answers = {kRouteEnd};
+  unit->PlanGroundStep();
+  EXPECT_EQ(unit->curveCode, kCentreCurves[1][1] | kCurveReverse);
+  unit->RemoveFromWorld(0);
+}
+
+TEST_F(GroundPlanner, ASplashNeedsShallowWaterAndACategoryWithRecords) {
+  auto* unit = New<CUnit>("WADER", &groups[1]);
+  ASSERT_EQ(unit->PlaceAtCell(40, 50, 0, 0, 1), 1);
+  auto explosions = [] {
+    int n = 0;
+    for (auto& row : SquareObjectLists)
+      for (CSquareObjectList* list : row)
+        for (int i = 0; list && i < list->GetSize(); ++i) n += (*list)[i]->GetClassId() == kClassIdExplosion;
+    return n;
+  };
+  int32_t splashType = Type("SHARD");  // its category holds records
+  for (int32_t word : {static_cast<int32_t>(0x7000 << 16), 0}) {
+    ASSERT_EQ(unit->record->SetNumberCell(44, word), 1);
+    unit->SpawnTerrainSplash(1, 40, 50, 0);
+    EXPECT_EQ(explosions(), 0) << word;
+  }
+  ASSERT_EQ(unit->record->SetNumberCell(44, splashType), 1);
+  unit->SpawnTerrainSplash(0, 40, 50, 0);
+  EXPECT_EQ(explosions(), 0) << "dry land";
+  unit->record->SetNumberCell(44, 0);
+  unit->RemoveFromWorld(0);
+}
+
+}  // namespace

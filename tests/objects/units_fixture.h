@@ -67,6 +67,7 @@ record WADER
   cell 27 64 64 64 64 64 64
   cell 34 0x1000
   cell 39 "WAKE" -1
+  cell 44 0
 type 3
 record GUN
   cell 0 0x102
