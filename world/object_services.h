@@ -20,6 +20,7 @@ class CScriptProgram;
 class CTexture;
 class CWorld;
 class CGameObject;
+class CPlayerGroup;
 class CUnitDescription;
 struct CGridRect;
 
@@ -70,6 +71,8 @@ class CModelServices {
                                   CPosition* out) {
     return 0;
   }
+  // The elevation limit of a weapon's model (its pitch range); 0 until the models answer it.
+  virtual int GetElevationLimit(const CObjectModel* model) { return 0; }
 };
 
 // The scene's terrain drawing after the grid of a rectangle changed.
@@ -176,6 +179,11 @@ class CArcadeServices {
   virtual void ArcadeTrackFinished() {}
   // The race of the game mode's player; -1 without one.
   virtual int32_t GetGameModePlayerRace() { return -1; }
+  // A player helicopter's power-up flags (1 invisible, 2 invulnerable); 0 until the arcade mode
+  // answers them.
+  virtual int GetPowerUpFlags(const CGameObject* helicopter) { return 0; }
+  // Shows the player's rounds of an ammunition type on the HUD.
+  virtual void SetAmmoCount(CPlayerGroup* player, int32_t type, int rounds) {}
 };
 
 // The installed services; null puts the stand-in back.
