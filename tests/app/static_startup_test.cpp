@@ -43,6 +43,7 @@
 #include "world/object_services.h"
 #include "world/world.h"
 #include "world/world_console.h"
+#include "world/unit_hooks.h"
 #include "world/world_hooks.h"
 #include "world/object_services.h"
 #include "world/world_services.h"
@@ -144,6 +145,11 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(MissionHostFactory(), nullptr);
   EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
   EXPECT_NE(FindClass(kClassIdEquipment), nullptr) << "equipment is registered";
+  EXPECT_NE(FindClass(kClassIdWeapon), nullptr) << "weapons are registered";
+  EXPECT_NE(UnitHooks().weaponFlags, nullptr) << "units reach their weapons";
+  EXPECT_NE(UnitHooks().damageRateA, nullptr);
+  EXPECT_NE(UnitHooks().damageRateB, nullptr);
+  EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 209, 712, 713, 766, 768, 806})

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "world/class_registry.h"
 #include "world/level_grid.h"
 #include "world/player.h"
+#include "world/resource_cache.h"
 #include "world/unit_base.h"
 #include "world/unit_hooks.h"
 #include "world/unit_search.h"
@@ -636,6 +640,34 @@ TEST_F(Weapons, TheWeaponIsMadeByItsClassId) {
   CSerializable* made = CreateObjectById(kClassIdWeapon);
   EXPECT_NE(dynamic_cast<CWeapon*>(made), nullptr);
   DiscardObject(made);
+}
+
+// The demo data's weapons go through the resource cache pass: each record's weapon is made
+// (its model taken) and dropped again (every model let go, checked when the test ends).
+class DemoWeapons : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    std::ifstream in(DEMO_PARAMETERS);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t identity = text.find("identity ");
+    ASSERT_NE(identity, std::string::npos);
+    text.erase(identity, text.find('\n', identity) - identity);  // the fixture gives its own
+    fakes->models.Add("autocannon");
+    LoadTypes(text, 6);
+    ClearClassRegistry();
+    RegisterWorldClasses();
+    RegisterObjectClasses();
+  }
+};
+
+TEST_F(DemoWeapons, TheResourceCachePassMakesAndDropsEveryWeaponRecord) {
+  fakes->log.clear();
+  RunResourceCachePass(nullptr);
+  // The first record's weapon held, then each record's: two weapons, each taking the model for
+  // both of its model slots, and letting it go.
+  EXPECT_EQ(std::count(fakes->log.begin(), fakes->log.end(), "model+ autocannon"), 4);
+  EXPECT_EQ(std::count(fakes->log.begin(), fakes->log.end(), "model- autocannon"), 4);
 }
 
 }  // namespace
