@@ -374,6 +374,10 @@ void CWeapon::EnterEngagement() {
     }
     return;
   }
+  EngageNow();
+}
+
+void CWeapon::EngageNow() {
   stateTimer = engageCounter = 0;
   if (weaponFlags & (kWeaponTurns | kWeaponElevates)) {
     state = eWeaponTurning;
@@ -489,12 +493,7 @@ int CWeapon::CanHitObject(CGameObject* object) {
   if (!object) return eShotOutOfRange;
   CPosition origin, point, reference;
   FireOrigin(&origin);
-  object->GetAimPoint(origin, &point);
-  if (Kind() == 1) {
-    object->GetCenterPoint(&reference);
-  } else {
-    reference = point;
-  }
+  ShotPoints(object, origin, &point, &reference);
   return ShotCode(object, point, reference, origin, SumParentHeadingsWithRoot(FireHeading()));
 }
 

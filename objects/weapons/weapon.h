@@ -149,6 +149,8 @@ class CWeapon : public CEquipment {
   int CheckShot(CGameObject* object, const CPosition& point, const CPosition& reference, const CPosition& origin,
                 uint8_t rootHeading);
   int CheckShotAt(CGameObject* object, const CPosition& origin, uint8_t rootHeading);
+  // The object's aim point from the origin and the point its line of fire is tested to.
+  void ShotPoints(const CGameObject* object, const CPosition& origin, CPosition* point, CPosition* reference) const;
   // 0 blocked, 1 direct, 2 indirect.
   int LineOfFireToObject(CGameObject* object, const CPosition& point, const CPosition& origin);
   int LineOfFireToPoint(const CPosition& point, const CPosition& origin);
@@ -229,6 +231,8 @@ class CWeapon : public CEquipment {
   int SearchInterval() const;
   // States 3 and 4 for a target in reach of a salvo, else the wait for rounds.
   void EnterEngagement();
+  // Turning onto the target, or engaging it at once when the weapon neither turns nor elevates.
+  void EngageNow();
   void ReleaseTarget();
   void ReleaseShotCheckTarget();
   void DropTarget();  // released with the flags of an unreached target

@@ -254,14 +254,19 @@ int CWeapon::ShotCode(CGameObject* object, const CPosition& point, const CPositi
   return eShotCanShoot;
 }
 
+void CWeapon::ShotPoints(const CGameObject* object, const CPosition& origin, CPosition* point,
+                         CPosition* reference) const {
+  object->GetAimPoint(origin, point);
+  if (Kind() == 1) {
+    object->GetCenterPoint(reference);
+  } else {
+    *reference = *point;
+  }
+}
+
 int CWeapon::CheckShotAt(CGameObject* object, const CPosition& origin, uint8_t rootHeading) {
   CPosition point, reference;
-  object->GetAimPoint(origin, &point);
-  if (Kind() == 1) {
-    object->GetCenterPoint(&reference);
-  } else {
-    reference = point;
-  }
+  ShotPoints(object, origin, &point, &reference);
   return CheckShot(object, point, reference, origin, SumParentHeadingsWithRoot(rootHeading));
 }
 

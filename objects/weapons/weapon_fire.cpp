@@ -55,12 +55,7 @@ void CWeapon::SearchTarget() {
     CGameObject* candidate = candidates[i].object;
     if (!candidate) continue;
     CPosition point, reference;
-    candidate->GetAimPoint(origin, &point);
-    if (Kind() == 1) {
-      candidate->GetCenterPoint(&reference);
-    } else {
-      reference = point;
-    }
+    ShotPoints(candidate, origin, &point, &reference);
     if (CheckShot(candidate, point, reference, origin, rootHeading) == eShotCanShoot) chosen = candidate;
   }
   if (chosen) SetTargetObjectNow(chosen, -1);
@@ -271,13 +266,7 @@ void CWeapon::LoadAmmunition(int32_t type, int count) {
   CPosition origin;
   FireOrigin(&origin);
   if (!targetIsPoint && IsValidTarget(target) && CheckShotAt(target, origin, FireHeading()) == eShotCanShoot) {
-    stateTimer = engageCounter = 0;
-    if (weaponFlags & (kWeaponTurns | kWeaponElevates)) {
-      state = eWeaponTurning;
-    } else {
-      state = eWeaponEngaging;
-      aimed = rangeCheckDue = 1;
-    }
+    EngageNow();
     return;
   }
   targetIsPoint = 0;
