@@ -14,6 +14,7 @@
 #include "objects/order_kinds.h"
 #include "platform/code_page.h"
 #include "script/script_library.h"
+#include "sound/sound_bank.h"
 #include "world/game_flow_state.h"
 #include "world/param_database.h"
 
@@ -30,6 +31,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
     CreateModelCacheTable(503);
     SetSampleCacheBuckets(1009);
     SetSoundPackCacheBuckets(101);
+    SetSoundBankCacheBuckets(101);
   }
   void InitGameData() override {
     LoadParameterDatabase();

@@ -25,7 +25,7 @@
 #include "core/processor.h"
 #include "core/settings.h"
 #include "core/shell_services.h"
-#include "core/sound/game_sounds.h"
+#include "sound/game_sounds.h"
 #include "core/splash_window.h"
 #include "core/str.h"
 #include "core/text_map.h"

@@ -10,3 +10,7 @@ void BindCampaignNatives();
 void BindMissionNatives();
 // Natives 209 to 712, the formatted console-text, briefing and goal families.
 void BindTextNatives();
+// Natives 808 to 876, the unit class's orders.
+void BindOrderNatives();
+// Natives 877 to 900, the unit class's state, record, script, train and arcade natives.
+void BindUnitNatives();

@@ -17,6 +17,8 @@ void BindScriptInterfaceNatives() {
   BindCampaignNatives();
   BindMissionNatives();
   BindTextNatives();
+  BindOrderNatives();
+  BindUnitNatives();
 }
 
 void RemoveScriptInterfaceHooks() { SetMissionHostFactory(nullptr); }

@@ -41,6 +41,45 @@
 //   artefacts (CreateArtefactByName, CArtefact::Touched)                  W21
 //   passive pieces (CPassiveObject)                                       M9
 //   FindMapObjectAt                                                       below
+//
+// What the natives and hosts call of the units, buildings and weapons, and where it lives:
+//
+//   orders                    COrder (new from its pool), InitWithCode   world/order.h
+//   order kinds               OrderParameterKind                         objects/order_kinds.h
+//   recording and replay      CUnitBase::PostOrder, AdvanceRecord (the order is over), the
+//                             four record bits and the replay position   world/unit_base.h
+//   unit state                CUnitBase: GetStateByte, SetActiveState, Repaint (the colour),
+//                             GetTarget, IsInsideWorld, NotifyEquipment, GetRounds and
+//                             GetMaxRounds (the four items' sums), RegenerateAmmo,
+//                             StartInvisibility, StartInvulnerability (the arcade objects')
+//                                                                         world/unit_base.h
+//   hit points                CMapObject: GetHP, GetMaxHP, RestoreHP, TakeDamage,
+//                             RemoveFromWorld, IsVisibleTo               world/map_object.h
+//   sight and damage rates    CUnitBase: GetDetectionRange (the sight range),
+//                             SumDamageRateA, SumDamageRateB, HasReloadingWeapon
+//                                                                         world/unit_base.h
+//   searches                  CUnitBase: FindBestObject, CollectObjectsAt, CollectTargets,
+//                             SortCandidates, GetCandidateCount, FirstCandidate,
+//                             NextCandidate, ClearCandidates, FindNearestEnemy,
+//                             FindNearestTarget, FindPreferredEnemy, FindNearestArtefact,
+//                             FindNearestOwnBuilding, PickOwnBuildingNear
+//                                                                         world/unit_base.h,
+//                                                                         world/unit_search.h
+//   weapon list               CollectWeapons, GetWeapon, GetWeaponIndex, CUnitBase::
+//                             CountWeapons, SetWeaponsTarget, SetWeaponsTargetPoint,
+//                             SetWeaponsFireMode, ClearWeaponsTarget, CanWeaponHitAir,
+//                             CanWeaponHitGround                          world/unit_base.h
+//   weapons                   CWeapon: kind, ranges, CanHitObject, CanHitPoint, damage
+//                             rates, rounds, mount                        objects/weapons/weapon.h (W16)
+//   movables                  CMovable: SetScript, ExecuteOrder, IsBusy, FinishScriptOrder,
+//                             the move state and commands                 objects/movable.h
+//   script identities         ResolveScriptIdentity (CFileSystem::Lookup) script/script_program.h
+//   trains                    start, stop and car state through CObjectHooks (startTrain,
+//                             stopTrain, trainState; null answers 0)      world/object_hooks.h (M13)
+//   buildings                 CBuilding: ExecuteOrder (8, 9, 14, 121), TestPlacement,
+//                             FindRectPlateauHeight                        W17
+//   units                     CUnit: movement, StartCommand, RemoveFromWorld, the linked
+//                             object                                      W19 with M4
 #pragma once
 
 class CMapObject;

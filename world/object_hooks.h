@@ -1,6 +1,6 @@
 // The operations of classes that come later (map objects and the level grid, player groups, area
-// effects, explosions, debris, movables) that the object root calls. Each of those classes sets
-// its hooks from its set-up function; a hook left null does nothing.
+// effects, explosions, debris, movables, trains) that the object root and the unit natives call.
+// Each of those classes sets its hooks from its set-up function; a hook left null does nothing.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,12 @@ struct CObjectHooks {
                             CGameObject* source) = nullptr;
   // A movable takes the name a placement gives it.
   void (*setMovableName)(CGameObject* movable, const CWideStr& name) = nullptr;
+  // Trains, set by the trains' set-up; a null hook answers 0. A start toward the cell with the
+  // mode and delay (1 when it started), a stop (1 when a running train began to brake), and the
+  // car's state (1 following, 2 running, 3 braking, 4 off the level, 5 derailed).
+  int (*startTrain)(CGameObject* train, int destX, int destY, int mode, int delay) = nullptr;
+  int (*stopTrain)(CGameObject* train) = nullptr;
+  int (*trainState)(CGameObject* train) = nullptr;
 };
 
 // The hooks the root calls; tests put their own and clear them again.

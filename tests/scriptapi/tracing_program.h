@@ -80,9 +80,9 @@ class CTracingProgram {
     b.BeginEvent(n);
     Entry(m_e, n, arguments, answer);
   }
-  void Function(int32_t n, int32_t arguments) {
+  void Function(int32_t n, int32_t arguments, int32_t answer = kNoAnswer) {
     b.BeginFunction(n);
-    Entry(m_f, n, arguments, kNoAnswer);
+    Entry(m_f, n, arguments, answer);
   }
 
   std::string Bytes() {
