@@ -89,6 +89,14 @@ struct MeshVertexKey {
 // The root block's keys, saved by the text reader for PrepareSkin, which empties them.
 extern CGrowableArray<MeshVertexKey> MeshRootVertexKeys;
 
+// The per-file and per-block state of a text read (graphics/mesh/mesh_text.h).
+struct MeshTextRead;
+struct MeshTextBlock;
+struct MeshTextGroup;
+// A part holds at most this many vertices: the clip records hold no more, and triangle corners
+// are 16-bit.
+constexpr int kMaxPartVertices = 50000;
+
 class CMeshObject : public CObjectModel {
  public:
   CMeshObject();
@@ -96,6 +104,13 @@ class CMeshObject : public CObjectModel {
   ~CMeshObject() override;
 
   uint32_t GetClassId() const override { return 0; }
+  // The binary file: the model header, closeCount and the part records; 1 when every transfer
+  // succeeded and every count, index and close fits the data read.
+  int ReadModel(CStream& stream) override;
+  int WriteModel(CStream& stream) override;
+  // The part record of `part` and those of the parts after it, read or written in chain order.
+  int ReadParts(CMeshPart* part, CStream& stream);
+  int WriteParts(CMeshPart* part, CStream& stream);
   int Load(CStream&) override { return 1; }
   int Save(CStream&) override { return 1; }
   int Draw(CPersistentObject* object, int kind, int extra) override;
@@ -107,6 +122,24 @@ class CMeshObject : public CObjectModel {
   int GetSlotPosition(int frame0, int frame1, int frame2, int frame3, int slot, int16_t out[3]) override;
   // Skinned drawing.
   virtual int DrawParts(CPersistentObject* object, int kind, int extra);
+
+  // The whole text file, the current line being its first; 0 on any failure (the caller then
+  // deletes the model).
+  int ReadText(CStream& stream);
+  // The blocks of a text file, the current line being the block's keyword line; 0 fails the file.
+  int ReadMaterials(CStream& stream, MeshTextRead& read);
+  int ReadObjectBlock(CStream& stream, CMeshPart* part, MeshTextRead& read, int32_t& closes);
+  int ReadVertexList(CStream& stream, MeshTextBlock& block);
+  int ReadUVVertexList(CStream& stream, MeshTextBlock& block);
+  int ReadNormalList(CStream& stream, MeshTextBlock& block);
+  int ReadFaceList(CStream& stream, MeshTextBlock& block);
+  int ReadPatchFaceList(CStream& stream, MeshTextBlock& block);
+  int ReadWeightsList(CStream& stream, CMeshPart* part);
+  // The group part's vertex for the file's position, texture (-1: none) and normal indices, made
+  // when no earlier key matches; -1 when the part is full.
+  int AddVertex(MeshTextGroup& group, int position, int texture, int normal);
+  // The index of the first normal within 0.001 of -normals[normal], appended when none is.
+  int FindOrAddNegatedNormal(MeshTextBlock& block, int normal);
 
   // The text file's "Slots", "Lights" and "Animation" blocks, the current line being the block's
   // keyword line; 0 fails the file. Slots and animation keys go to the part being read.
@@ -121,6 +154,8 @@ class CMeshObject : public CObjectModel {
   void CenterOnCell();
   // The highest vertex over the part offsets, never below 0.
   float ComputeModelHeight() const;
+  // The footprint words and side maps of the four rotations, then the extents.
+  void BuildRotatedFootprints();
   // |min y|, |max y|, |max x|, |min x| x 256 of the depth-0 vertices into extents.
   void ComputeFootprintExtents();
 
@@ -179,3 +214,10 @@ void PopModelMatrix();
 
 // The model kinds' maker of mesh objects.
 CObjectModel* CreateMeshObject();
+// The mesh kinds of the model loader: text files read by ReadText, then FinishTextRead; binary
+// files read by ReadModel.
+void InstallMeshModelKinds();
+void RemoveMeshModelKinds();
+// A model texture by file name in the four directories ("%s\%s"), the default texture on the last
+// when `fallBack`; the binary reader skips an empty first directory, the text reader does not.
+CTexture* LoadMeshTexture(const char* name, bool skipEmptyFirst, bool fallBack);

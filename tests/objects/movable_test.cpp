@@ -135,6 +135,11 @@ class CTestMovable : public CMovable {
 };
 
 // An equipment item that is a weapon.
+class CTestWeapon : public CTestPart {
+ public:
+  CTestWeapon() { classId = kClassIdWeapon; }
+};
+
 // An identity whose bytes count up from `first`.
 pal::Guid Identity(uint8_t first) {
   pal::Guid identity;
@@ -489,11 +494,20 @@ TEST_F(Movables, SavedUnitsComeBackWithHitPointsRoundsAndChoices) {
          unit->classId = kClassIdUnit;
          return static_cast<CSerializable*>(unit);
        }},
-  };  // the parts are the registered equipment and weapons
-  ASSERT_EQ(RegisterClasses(units, 1), 1);
+      {nullptr, kClassIdWeapon, NewObjectOf<CTestWeapon>},
+  };  // plain parts are the registered equipment
+  // The test's unit class in place of the real one, registered first so the real one is refused.
+  ClearClassRegistry();
+  ASSERT_EQ(RegisterClasses(units, 2), 1);
+  RegisterWorldClasses();
+  RegisterObjectClasses();
+  RegisterScriptProgramClass();
   LoadTypes(kSavedUnitTypes, 4);
   CAcceptingUnitCode unitCode;
   SetSavedUnitServices(&unitCode);
+  UnitHooks().setWeaponRounds = [](CGameObject* weapon, int rounds) {
+    static_cast<CTestPart*>(weapon)->rounds = static_cast<uint16_t>(rounds);
+  };
   auto* player = new CPlayer;
   player->Init(0x0004, 2, 0, 2, 0, nullptr);
   auto* part = new CPlayerGroup;
@@ -532,8 +546,8 @@ TEST_F(Movables, SavedUnitsComeBackWithHitPointsRoundsAndChoices) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->hp, 61);
   EXPECT_EQ(back->x >> 8, 24);
-  EXPECT_EQ(back->GetEquipment(0)->GetRounds(), 12);
-  EXPECT_EQ(back->GetEquipment(2)->GetEquipment(0)->GetRounds(), 7);
+  EXPECT_EQ(static_cast<CTestPart*>(back->GetEquipment(0))->rounds, 12);
+  EXPECT_EQ(static_cast<CTestPart*>(back->GetEquipment(2)->GetEquipment(0))->rounds, 7);
   EXPECT_EQ(LastCall(back, 1), (std::vector<int32_t>{20, 2})) << "the choices applied in order";
   EXPECT_EQ(Word(back, kFunctionCalls + 18), 1u);
   EXPECT_EQ(Word(back, kFunctionCalls + eScriptStarted), 1u);
