@@ -53,34 +53,39 @@ std::vector<CWalker*> PlaceWalkers(int count, CPlayerGroup* group) {
   return walkers;
 }
 
-void Finish(std::vector<CWalker*>& walkers) {
-  for (CWalker* walker : walkers) {
-    walker->RemoveFromWorld(0);
-    ReleasePersistentRef(walker);
+// The world, the walkers on it and their group for one benchmark; all gone with it.
+class CWalkerWorld {
+ public:
+  explicit CWalkerWorld(int count) {
+    BuildMathTables();
+    vt_bench::EnterWorld(&world, {0, 0, kGridCells, kGridCells}, kTypes);
+    walkers = PlaceWalkers(count, &group);
   }
-}
+  ~CWalkerWorld() {
+    for (CWalker* walker : walkers) {
+      walker->RemoveFromWorld(0);
+      ReleasePersistentRef(walker);
+    }
+    vt_bench::LeaveWorld();
+  }
+  CWorld world;
+  CPlayerGroup group;
+  std::vector<CWalker*> walkers;
+};
 
 void BM_GroundMovementUpdate(benchmark::State& state) {
-  BuildMathTables();
-  CWorld world;
-  vt_bench::EnterWorld(&world, {0, 0, kGridCells, kGridCells}, kTypes);
-  CPlayerGroup group;
-  std::vector<CWalker*> walkers = PlaceWalkers(static_cast<int>(state.range(0)), &group);
+  CWalkerWorld walked(static_cast<int>(state.range(0)));
+  std::vector<CWalker*>& walkers = walked.walkers;
   for (auto _ : state) {
     for (CWalker* walker : walkers) benchmark::DoNotOptimize(walker->StepAlongRoute());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(walkers.size()));
-  Finish(walkers);
-  vt_bench::LeaveWorld();
 }
 BENCHMARK(BM_GroundMovementUpdate)->Arg(500)->Arg(2000);
 
 void BM_GroundInterpolation(benchmark::State& state) {
-  BuildMathTables();
-  CWorld world;
-  vt_bench::EnterWorld(&world, {0, 0, kGridCells, kGridCells}, kTypes);
-  CPlayerGroup group;
-  std::vector<CWalker*> walkers = PlaceWalkers(2000, &group);
+  CWalkerWorld walked(2000);
+  std::vector<CWalker*>& walkers = walked.walkers;
   for (CWalker* walker : walkers) {
     walker->curveCode = 255;
     walker->stepTargetX = static_cast<int16_t>(walker->x + 200);
@@ -95,17 +100,12 @@ void BM_GroundInterpolation(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(walkers.size()));
-  Finish(walkers);
-  vt_bench::LeaveWorld();
 }
 BENCHMARK(BM_GroundInterpolation);
 
 void BM_GroundPlanning(benchmark::State& state) {
-  BuildMathTables();
-  CWorld world;
-  vt_bench::EnterWorld(&world, {0, 0, kGridCells, kGridCells}, kTypes);
-  CPlayerGroup group;
-  std::vector<CWalker*> walkers = PlaceWalkers(2000, &group);
+  CWalkerWorld walked(2000);
+  std::vector<CWalker*>& walkers = walked.walkers;
   for (auto _ : state) {
     for (CWalker* walker : walkers) {
       walker->heading = 0;  // at the centre, facing away from its next direction: a turn
@@ -113,8 +113,6 @@ void BM_GroundPlanning(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(walkers.size()));
-  Finish(walkers);
-  vt_bench::LeaveWorld();
 }
 BENCHMARK(BM_GroundPlanning);
 
