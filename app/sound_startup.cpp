@@ -10,6 +10,7 @@
 #include "media/keyboard_mouse.h"
 #include "platform/event_script.h"
 #include "sound/game_sounds.h"
+#include "sound/music_controller.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class CProgramSoundStartup : public CSoundStartup {
   void DrawBackgroundVideo(int) override {}
   void InitPlayerInput() override { PlayerInputManager().Init(GetMainWindowService().GetWindow()); }
   // A test hook: an event script starts once the devices exist, and its run ends with the
-  // cursor and the sound system's state on stderr.
+  // cursor, the sound system's state and the last music track asked for on stderr.
   void InitInput() override {
     ::InitInput(GetMainWindowService().GetWindow());
     pal::StartEventScript();
@@ -54,6 +55,7 @@ class CProgramSoundStartup : public CSoundStartup {
       fprintf(stderr, "input cursor: %d %d %d\n", InputCursor.x, InputCursor.y, InputCursor.wheel);
       fprintf(stderr, "sound system: %s at %u Hz\n", IsSoundSystemOpen() ? "open" : "closed",
               SoundSystem.mixingRate);
+      fprintf(stderr, "music: last track asked for \"%s\"\n", GetLastMusicRequest());
       fprintf(stderr, "player devices: %d %d\n", DeviceType(0), DeviceType(1));
     }
     PlayerInputManager().Shutdown();

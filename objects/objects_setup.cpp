@@ -4,12 +4,15 @@
 #include "objects/constructions/artefact.h"
 #include "objects/effects/attached_effect.h"
 #include "objects/constructions/collapsing_construction.h"
+#include "objects/constructions/construction_rules.h"
 #include "objects/effects/debris.h"
 #include "objects/weapons/equipment.h"
 #include "objects/effects/explosion.h"
 #include "objects/movable.h"
 #include "objects/constructions/passive_object.h"
 #include "objects/saved_unit_code.h"
+#include "objects/units/flying_unit.h"
+#include "objects/units/unit.h"
 #include "objects/weapons/projectile.h"
 #include "objects/constructions/touch_object.h"
 #include "objects/effects/transient.h"
@@ -33,6 +36,8 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdDebris, NewObjectOf<CDebris>},
     {nullptr, kClassIdAttachedEffect, NewObjectOf<CAttachedEffect>},
     {nullptr, kClassIdMovable, NewObjectOf<CMovable>},
+    {nullptr, kClassIdUnit, NewObjectOf<CUnit>},
+    {nullptr, kClassIdFlyingUnit, NewObjectOf<CFlyingUnit>},
     {nullptr, kClassIdProjectile, NewObjectOf<CProjectile>},
     {nullptr, kClassIdEquipment, NewObjectOf<CEquipment>},
 };
@@ -63,10 +68,14 @@ void InstallWeaponHooks() {
 int RegisterObjectClasses() {
   InstallWeaponHooks();
   InstallPassiveObjectHooks();
+  InstallConstructionRuleHooks();
   InstallEffectHooks();
   InstallMovableHooks();
+  InstallUnitHooks();
+  InstallFlyingUnitHooks();
   InstallAttachedEffectHooks();
   InstallArtefactHooks();
   InstallProjectileHooks();
+  InstallWeatherStrikeHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }

@@ -18,6 +18,7 @@
 #include "core/option_sinks.h"
 #include "core/screen_graphics.h"
 #include "core/settings.h"
+#include "core/sound/music_stream.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
 #include "game/game_flow.h"
@@ -31,6 +32,7 @@
 #include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
+#include "graphics/scene_services.h"
 #include "graphics/terrain_frame.h"
 #include "scene/render_switches.h"
 #include "scene/scene_neighbours.h"
@@ -41,8 +43,10 @@
 #include "world/class_registry.h"
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
+#include "world/map_hooks.h"
 #include "world/map_panel_state.h"
 #include "world/object_services.h"
+#include "world/placement_hooks.h"
 #include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
@@ -138,24 +142,47 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_EQ(GetOptionSinks().scene, &SceneOptionSink()) << "the options reach the scene";
   EXPECT_NE(TerrainOperationCaches.resetCounter, nullptr);
+  CGraphicsSceneServices* terrainLight = &GraphicsSceneServices();
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   // The sound's own services: a handle without a record still gets an (empty) bank.
   CSoundBank* bank = SoundServices().GetSoundBank(-1);
   EXPECT_NE(bank, nullptr);
   SoundServices().ReleaseSoundBank(bank);
+  // The race's single tracks reach the race music, which asks for repeat even without races.
+  SetMusicRepeat(0);
+  SoundServices().PlayRaceSpecialTrack(-1, 1);
+  EXPECT_EQ(IsMusicRepeating(), 1);
+  SetMusicRepeat(0);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
   EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
   EXPECT_NE(FindClass(kClassIdEquipment), nullptr) << "equipment is registered";
+  EXPECT_NE(FindClass(kClassIdUnit), nullptr) << "units are registered";
+  EXPECT_NE(FindClass(kClassIdFlyingUnit), nullptr) << "flying units are registered";
+  EXPECT_NE(WorldHooks().resetRouteStamp, nullptr);
+  EXPECT_NE(MapHooks().bankAngle, nullptr);
+  EXPECT_NE(MapHooks().holdsOccupancyBit, nullptr);
+  EXPECT_NE(MapHooks().isEnteringCell, nullptr) << "units tell which cell they are entering";
+  EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
+  EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
+  EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
   ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
+  // ... and a weather that ticks with it and launches its strikes as projectiles.
+  EXPECT_NE(WorldHooks().tickWeather, nullptr);
+  EXPECT_NE(WorldHooks().redrawCloudMap, nullptr);
+  EXPECT_NE(WorldHooks().launchWeatherProjectile, nullptr);
   auto* world = new CWorld;
   EXPECT_NE(world->trackNetwork, nullptr);
+  ASSERT_NE(world->weather, nullptr);
+  EXPECT_EQ(world->Wind(1, 1, 1, 5, 0), 1);
+  EXPECT_EQ(world->Rain(40, 40, 8, 1, 1, 1, 5), 1);
+  EXPECT_EQ(world->GetWeatherState(), 1);
   delete world;
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,
@@ -179,6 +206,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(&ModelServices(), &GraphicsModelServices());
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
+  EXPECT_NE(&GraphicsSceneServices(), terrainLight) << "the scene's terrain light was installed and taken out";
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }
 
