@@ -78,6 +78,12 @@ class CGuiElement : public CRefCounted {
   void PlaceTextAbove();
   void PlaceTextBelow();
 
+  // Fills the selection word, selection quads and caret quad of an edit text's layout, or
+  // copies them from a model layout of the same selection word.
+  void BuildCaret(CGuiTextLayout* layout, CGuiTextLayout* model);
+  // Sets the rectangle, marks the element as needing a layout and drops the cached layouts.
+  int SetRect(const CGuiRect& rect);
+
   // The newest layout, or null.
   CGuiTextLayout* CurrentLayout();
 
