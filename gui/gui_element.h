@@ -102,6 +102,9 @@ class CGuiElement : public CRefCounted {
   ScrollFunction scrollFunction = nullptr;
 };
 
+// The element's rectangle less the edge pieces of its skin's part for the key.
+CGuiRect SkinPartInnerRect(const CGuiElement& element, int key);
+
 // The top of the first line that holds text quads and the bottom of the last one; 0 when the
 // layout has no such line.
 int FindTextLineSpan(const CGuiTextLayout* layout, int32_t* firstTop, int32_t* lastBottom);

@@ -21,24 +21,12 @@ constexpr char16_t kCaretUnit = u'|';
 constexpr int kCaretBlink = 10;  // visible 10 of every 20 frames
 constexpr uint32_t kNoIndex = 0x3FF;
 
-int PieceWidth(const CGuiSkinPiece& piece) { return piece.rect.right - piece.rect.left; }
-int PieceHeight(const CGuiSkinPiece& piece) { return piece.rect.bottom - piece.rect.top; }
-
-// The element's rectangle less the edges of the part for the key.
-CGuiRect PartInnerRect(const CGuiElement& element, int key) {
-  const CGuiSkinPart* part = FindSkinPart(element.skin, key);
-  const CGuiRect& r = element.rect;
-  return {r.left + PieceWidth(GetSkinPiece(part, ePieceLeft)), r.top + PieceHeight(GetSkinPiece(part, ePieceTop)),
-          r.right - PieceWidth(GetSkinPiece(part, ePieceRight)),
-          r.bottom - PieceHeight(GetSkinPiece(part, ePieceBottom))};
-}
-
 struct CTemplateShift {
   int dx = 0, dy = 0;
 };
 
 CTemplateShift ShiftFrom(const CGuiElement& element, const CGuiTextLayout& model, int state) {
-  CGuiRect now = PartInnerRect(element, state), then = PartInnerRect(element, model.visualState);
+  CGuiRect now = SkinPartInnerRect(element, state), then = SkinPartInnerRect(element, model.visualState);
   return {now.left - then.left, now.top - then.top};
 }
 
