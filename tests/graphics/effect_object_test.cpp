@@ -15,6 +15,7 @@
 #include "graphics/object_model.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
+#include "tests/graphics/model_bytes.h"
 #include "tests/graphics/texture_fixture.h"
 #include "tests/support/mesh_text_writer.h"
 #include "tools/meshc/mesh_compile.h"
@@ -24,19 +25,8 @@ namespace {
 // "Dynamic", an empty header, and one Object block around the lines.
 std::string EffectText(const std::string& lines) { return "Dynamic\n{\n}\nObject\n{\n" + lines + "}\n"; }
 
-std::string Written(CObjectModel& model) {
-  std::string bytes;
-  EXPECT_TRUE(WriteModelBinary(model, &bytes));
-  return bytes;
-}
-
-int ReadBinary(CEffectObject& model, std::string bytes) {
-  uint8_t* block = reinterpret_cast<uint8_t*>(bytes.data());
-  int32_t count = static_cast<int32_t>(bytes.size());
-  CMemoryStream in;
-  in.Open(&block, &count, eStreamRead);
-  return model.ReadModel(in);
-}
+using vt_test::ReadBinary;
+using vt_test::Written;
 
 void ExpectRectangle(const float* r, float a, float b, float c, float d, const char* what) {
   EXPECT_FLOAT_EQ(r[0], a) << what;

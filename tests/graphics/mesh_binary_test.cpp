@@ -14,6 +14,7 @@
 #include "graphics/object_model.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
+#include "tests/graphics/model_bytes.h"
 #include "tests/graphics/texture_fixture.h"
 #include "tests/support/mesh_builder.h"
 #include "tests/support/mesh_text_writer.h"
@@ -22,22 +23,10 @@
 namespace {
 
 using vt_test::MeshTextList;
+using vt_test::ReadBinary;
+using vt_test::Written;
 
 std::unique_ptr<CMeshObject> NewMesh() { return std::unique_ptr<CMeshObject>(new CMeshObject); }
-
-std::string Written(CMeshObject& model) {
-  std::string bytes;
-  EXPECT_TRUE(WriteModelBinary(model, &bytes));
-  return bytes;
-}
-
-int ReadBinary(CMeshObject& model, std::string bytes) {
-  uint8_t* block = reinterpret_cast<uint8_t*>(bytes.data());
-  int32_t count = static_cast<int32_t>(bytes.size());
-  CMemoryStream in;
-  in.Open(&block, &count, eStreamRead);
-  return model.ReadModel(in);
-}
 
 std::unique_ptr<CMeshObject> FromText(const std::string& text) {
   std::unique_ptr<CMeshObject> model = ReadMeshText(text);
