@@ -104,6 +104,19 @@ bool SkipCells(CStream& in, const CGridRect& a, int size) {
   return size == 1 ? ReadCells<1>(in, a, [](int, int, uint32_t) {}) : ReadCells<2>(in, a, [](int, int, uint32_t) {});
 }
 
+// Carriers of a listed object: a chain that loops or runs deeper than this is refused, as the
+// objects trust their parent chains.
+constexpr int kMaxCarrierDepth = 16;
+
+bool HasSoundCarriers(const CSquareObjectList& list) {
+  for (int i = 0; i < list.GetSize(); ++i) {
+    int depth = 0;
+    for (const CGameObject* carrier = list[i]->parent; carrier; carrier = carrier->parent)
+      if (++depth > kMaxCarrierDepth) return false;
+  }
+  return true;
+}
+
 void Phase(int phase) { GameFlowServices().AdvanceLoadingPhase(phase); }
 
 // A member's failed transfer marks the stream and the rest goes on (and does nothing).
@@ -198,7 +211,7 @@ int CWorld::Load(CStream& stream) {
       ReadByte(stream, present);
       if (present && IsStreamGood(stream)) {
         auto* list = new CSquareObjectList;
-        Member(stream, LoadObjectRefsNotNull(stream, *list));
+        Member(stream, LoadObjectRefsNotNull(stream, *list) && HasSoundCarriers(*list));
         delete SquareObjectLists[sy][sx];
         SquareObjectLists[sy][sx] = list;
       }

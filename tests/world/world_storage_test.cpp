@@ -220,6 +220,12 @@ TEST_F(WorldStorage, ABadAreaOrACutStreamIsRefused) {
     EXPECT_EQ(error, eStreamMisuse);
     EXPECT_EQ(probe.area, CGridRect{}) << "the area is never taken";
   }
+  object->parent = object;  // a carrier chain that loops
+  const std::string looped = Saved(world);
+  object->parent = nullptr;
+  int32_t loopError = 0;
+  delete Loaded(looped, &loopError);
+  EXPECT_EQ(loopError, eStreamMisuse);
   for (size_t n = 0; n < saved.size(); n += 7) {
     int32_t error = 0;
     CWorld* loaded = Loaded(saved.substr(0, n), &error);
