@@ -76,8 +76,9 @@ class CModelServices {
 class CSceneServices {
  public:
   virtual ~CSceneServices() = default;
-  // Clears the light values of the rectangle's cells on the level; the grid rebuild answers it.
-  virtual int ClearTerrainLight(const CGridRect& rect, int level) = 0;
+  // Recomputes the terrain's slope factors inside the rectangle after its heights changed;
+  // nothing with the skip flag. The grid rebuild answers its result.
+  virtual int RecomputeSlopeFactors(const CGridRect& rect, int skip) = 0;
   // Holds the image of the world's terrain texture while the rectangle's terrain colours are
   // drawn into it, then releases it.
   virtual void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) = 0;

@@ -32,6 +32,7 @@
 #include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
+#include "graphics/scene_services.h"
 #include "graphics/terrain_frame.h"
 #include "scene/render_switches.h"
 #include "scene/scene_neighbours.h"
@@ -141,6 +142,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_EQ(GetOptionSinks().scene, &SceneOptionSink()) << "the options reach the scene";
   EXPECT_NE(TerrainOperationCaches.resetCounter, nullptr);
+  CGraphicsSceneServices* terrainLight = &GraphicsSceneServices();
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   // The sound's own services: a handle without a record still gets an (empty) bank.
@@ -161,6 +163,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(WorldHooks().resetRouteStamp, nullptr);
   EXPECT_NE(MapHooks().bankAngle, nullptr);
   EXPECT_NE(MapHooks().holdsOccupancyBit, nullptr);
+  EXPECT_NE(MapHooks().isEnteringCell, nullptr) << "units tell which cell they are entering";
   EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
   EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
   EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
@@ -203,6 +206,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(&ModelServices(), &GraphicsModelServices());
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
+  EXPECT_NE(&GraphicsSceneServices(), terrainLight) << "the scene's terrain light was installed and taken out";
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }
 

@@ -253,6 +253,16 @@ std::string InterfaceDefinition() {
   return b;
 }
 
+// Text flags (tags, word wrap), width 60, then a text with a form of each kind of tag.
+std::string GuiText() {
+  std::string b("\x50\0\0\0\x3C\0", 6);
+  const char* text =
+      "<f1>File &Open\t<r12><0xFF00FF00><l10,3,4>blink <<> <a65> <ico20b2l,'Icon'> <ico30t0b,0,0,16,8,'Icon'>\n"
+      "<pa,f=10,r=4,i=120>justified words<br>here<sh> and<p/><t2,50%r><t1><t+><aw5,'Click'>end<*><f-><ac3> <unclosed";
+  for (const char* p = text; *p; ++p) b += std::string(1, *p) + '\0';
+  return b;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -268,6 +278,7 @@ int main(int argc, char** argv) {
   Write("language", "seed.lan", Language());
   Write("fonts_cache", "seed.tmp", FontsCacheFile());
   Write("interface", "seed.dat", InterfaceDefinition());
+  Write("gui_text", "seed.txt", GuiText());
   RegisterWorldClasses();
   RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
