@@ -31,10 +31,14 @@ CNarrowStr LevelStem(const pal::Guid& identity) {
   return CNarrowStr(start, static_cast<int>(dot ? dot - start : strlen(start)));
 }
 
-// An area a level reader accepts: ordered, on 16-cell steps inside the grid.
+// A world that never had a level has the empty area, no terrain and no squares.
+bool IsNoLevel(const CGridRect& a) { return a == CGridRect{}; }
+
+// An area a level reader accepts: ordered, on 16-cell steps inside the grid; or no level at all.
 bool IsStoredArea(const CGridRect& a) {
   auto step = [](int32_t v) { return v >= 0 && v <= kGridCells && v % kLevelSizeStep == 0; };
-  return step(a.left) && step(a.top) && step(a.right) && step(a.bottom) && a.left < a.right && a.top < a.bottom;
+  return IsNoLevel(a) ||
+         (step(a.left) && step(a.top) && step(a.right) && step(a.bottom) && a.left < a.right && a.top < a.bottom);
 }
 
 // The level file of the stem opened past its header fields, up to its first layer; false (with
@@ -139,7 +143,7 @@ int CWorld::Save(CStream& stream) {
   Member(stream, IsStreamGood(stream));
   if (!levelInfo.Save(stream)) return 0;
   CNarrowStr::WriteTo(stream, stem);
-  if (!SaveTerrainChanges(stream, stem.c_str())) return 0;
+  if (!IsNoLevel(area) && !SaveTerrainChanges(stream, stem.c_str())) return 0;
   for (int sy = area.top / 4; sy < area.bottom / 4; ++sy) {
     for (int sx = area.left / 4; sx < area.right / 4; ++sx) {
       CSquareObjectList* list = SquareObjectLists[sy][sx];
@@ -201,10 +205,12 @@ int CWorld::Load(CStream& stream) {
   CNarrowStr::ReadFrom(stream, stem);
   if (!IsStreamGood(stream)) return 0;
   levelInfo.levelIdentity = GameFlowServices().FindResourceFile(kLevelPatternText, nullptr, stem.c_str());
-  if (!ReadLevelBase(stem.c_str())) return 0;
-  Phase(2);
-  if (!LoadTerrainChanges(stream)) return 0;
-  Phase(3);
+  if (!IsNoLevel(area)) {
+    if (!ReadLevelBase(stem.c_str())) return 0;
+    Phase(2);
+    if (!LoadTerrainChanges(stream)) return 0;
+    Phase(3);
+  }
   for (int sy = area.top / 4; sy < area.bottom / 4; ++sy) {
     for (int sx = area.left / 4; sx < area.right / 4; ++sx) {
       uint8_t present = 0;

@@ -7,6 +7,7 @@
 
 #include "tests/core/stream_fixture.h"
 #include "tests/support/le_bytes.h"
+#include "tests/support/plain_models.h"
 #include "tests/world/terrain_fixture.h"
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
@@ -23,22 +24,6 @@
 namespace {
 
 using vt_test::Corners;
-
-// One model for every name.
-class CAnyModel : public CModelServices {
- public:
-  CObjectModel* GetObjectModel(const char* name) override { return reinterpret_cast<CObjectModel*>(&m_handle); }
-  void ReleaseObjectModel(CObjectModel* model) override {}
-  int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override { return 0; }
-  int GetLoopFrameCount(const CObjectModel* model) override { return 1; }
-  uint32_t GetFootprint(const CObjectModel* model, int sector) override { return 0; }
-  uint64_t GetLinkMask(const CObjectModel* model, int sector) override { return 0; }
-  void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {}
-  int GetModelHeight(const CObjectModel* model) override { return 0; }
-
- private:
-  char m_handle = 0;
-};
 
 class WorldStorage : public vt_test::TerrainTest {
  protected:
@@ -87,7 +72,7 @@ class WorldStorage : public vt_test::TerrainTest {
     return made;
   }
 
-  CAnyModel models;
+  vt_test::CPlainModels models;
   CWorld* world = nullptr;
 };
 
@@ -200,6 +185,17 @@ TEST_F(WorldStorage, WithoutItsLevelFileAWorldIsNeitherSavedNorLoaded) {
   int answer = 1;
   vt_test::WrittenObjectBytes([&](CObjectStream& out) { answer = world->Save(out); });
   EXPECT_EQ(answer, 0);
+
+  // A world that never had a level stores no terrain and needs no file.
+  CWorld empty;
+  empty.tickCount = 5;
+  const std::string bare = Saved(&empty);
+  CWorld* read = Loaded(bare, &error);
+  EXPECT_EQ(error, eStreamOk);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->tickCount, 5);
+  EXPECT_EQ(Saved(read), bare);
+  delete read;
 }
 
 TEST_F(WorldStorage, ABadAreaOrACutStreamIsRefused) {
