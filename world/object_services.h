@@ -20,6 +20,7 @@ class CScriptProgram;
 class CTexture;
 class CWorld;
 class CGameObject;
+class CPlayerGroup;
 class CUnitDescription;
 struct CGridRect;
 
@@ -70,6 +71,8 @@ class CModelServices {
                                   CPosition* out) {
     return 0;
   }
+  // The elevation limit of a weapon's model (its pitch range); 0 until the models answer it.
+  virtual int GetElevationLimit(const CObjectModel* model) { return 0; }
 };
 
 // The scene's terrain drawing after the grid of a rectangle changed.
@@ -112,6 +115,8 @@ class CGameFlowServices {
   virtual int GetMapSignPictures(CMapSignPictures* pictures) { return 0; }
   // Whether the map panel is open.
   virtual int IsMapPanelActive() { return 0; }
+  // Whether the two cells fall on different pixels of the map panel; 0 without a map panel.
+  virtual int MapPixelChanged(int x1, int y1, int x2, int y2) { return 0; }
   // Weighs the loading phases for a level of that terrain over the rectangle.
   virtual void ComputeMissionLoadWeights(const pal::Guid& terrain, const CGridRect& rect, int argument) {}
   // The identity of the file the resource path pattern and name give
@@ -194,6 +199,8 @@ class CArcadeServices {
   virtual int32_t GetArcadeState(const CGameObject* helicopter) { return 0; }
   // A helicopter's power-up flags (1 invisible, 2 invulnerable); none until then.
   virtual uint32_t GetPowerUpFlags(const CGameObject* helicopter) { return 0; }
+  // Shows the player's rounds of an ammunition type on the HUD.
+  virtual void SetAmmoCount(CPlayerGroup* player, int32_t type, int rounds) {}
 };
 
 // The installed services; null puts the stand-in back.

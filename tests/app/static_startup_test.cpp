@@ -49,6 +49,7 @@
 #include "world/placement_hooks.h"
 #include "world/world.h"
 #include "world/world_console.h"
+#include "world/unit_hooks.h"
 #include "world/world_hooks.h"
 #include "world/object_services.h"
 #include "world/world_services.h"
@@ -167,6 +168,11 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
   EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
   EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
+  EXPECT_NE(FindClass(kClassIdWeapon), nullptr) << "weapons are registered";
+  EXPECT_NE(UnitHooks().weaponFlags, nullptr) << "units reach their weapons";
+  EXPECT_NE(UnitHooks().damageRateA, nullptr);
+  EXPECT_NE(UnitHooks().damageRateB, nullptr);
+  EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
