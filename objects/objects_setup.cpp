@@ -76,5 +76,6 @@ int RegisterObjectClasses() {
   InstallAttachedEffectHooks();
   InstallArtefactHooks();
   InstallProjectileHooks();
+  InstallWeatherStrikeHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }

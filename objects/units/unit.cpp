@@ -272,6 +272,10 @@ void InstallUnitHooks() {
     auto* known = dynamic_cast<const CUnit*>(unit);
     return known ? known->HoldsOccupancyBit(bit) : 0;
   };
+  MapHooks().isEnteringCell = [](const CMapObject* unit, int cellX, int cellY, int level) {
+    auto* known = dynamic_cast<const CUnit*>(unit);
+    return known ? known->IsEnteringSquare(cellX, cellY, level) : 0;
+  };
   WorldHooks().resetRouteStamp = [](CGameObject* unit) {
     if (auto* known = dynamic_cast<CUnit*>(unit)) known->giveWayStamp = 0;
   };

@@ -23,6 +23,13 @@ constexpr uint32_t kUnitOnGroundLow = 0x80000;
 constexpr uint32_t kUnitFixedInPlace = 0x1000000;
 constexpr uint32_t kUnitRegistered = 0x10000000;
 
+// `targetOptions` bits besides the levels (0-1) and the final heading (4-7).
+constexpr uint32_t kTargetStopShort = 0x4;
+constexpr uint32_t kTargetStayAside = 0x8;
+constexpr uint32_t kTargetNoHold = 0x100;
+constexpr uint32_t kTargetOrderBit = 0x200;
+constexpr uint32_t kTargetNoRetries = 0x800;
+
 // The terrain class of a cell's tile kind on level 0 (255 impassable); on other levels by the
 // level's open bit.
 int TerrainClassOfKind(int kind);
@@ -53,12 +60,15 @@ class CUnit : public CMovable {
   int OnWeaponTargetFound(CGameObject* weapon, CGameObject* candidate) override;
   int OnWeaponStatus(CGameObject* weapon, int code) override;
   void SetActivationBits(int bits) override { m_awake |= bits; }
+  uint8_t GetSpinAngle() const override { return rotorAngle; }
 
   // The movable's movement slots.
   void PreMoveTick() override;
   int MoveStep() override;
   void StartCommand() override;
   void CancelCommands() override;
+  // The movable's hold, and the standing code of the unit's cell with it.
+  void SetHoldPosition(int release) override;
 
   // The unit's own slots after the movable's.
   // The placement, with `skipCheck` leaving out the terrain check.
@@ -69,19 +79,39 @@ class CUnit : public CMovable {
   virtual void StartMovementCommand4(int cellX, int cellY, int level);
   virtual void StartMovementCommand13();
 
-  // The route operations that the movement kinds fill; these least forms start nothing, so a unit
-  // is never under way. A negative x is the unit's own cell and level.
+  // The route operations (unit_ground_movement.cpp). The move target: a negative x is the unit's
+  // cell (ground kinds also keep their level); a standing unit plans at the next tick.
   virtual void SetMoveTarget(int cellX, int cellY, int level, int headingByte, int options, int retries);
-  // Makes the cell the unit stands on its move target and answers it.
+  // Makes the cell the unit plans from its move target and answers it, giving back a reserved
+  // cell it had not yet left.
   virtual void StopAtPlanningSquare(int* cellX, int* cellY, int* level, uint8_t* outHeading);
+  // The flight-path marks of the hovering kinds; nothing until they are built.
   virtual void ReleaseRouteHeightSlots() {}
   virtual void WriteHeightSlots(int set) {}
-  // One route-following step of the movement class: 1 while the unit is under way.
-  virtual int StepAlongRoute() { return 0; }
+  // One route-following step of the movement class: 1 while the unit is under way. Ground kinds
+  // advance their step; no kind plans a new one yet.
+  virtual int StepAlongRoute();
   // Whether the unit holds the occupancy bit of its cell.
   virtual int HoldsOccupancyBit(int bit) const { return 0; }
   // The bank the unit shows while it moves, else 0.
   uint8_t GetBankAngle() const;
+
+  // Ground movement: the step in progress advanced by a tick; 0 when none runs or it ended now.
+  int InterpolateGroundStep();
+  // The same for movement kind 5, whose steps no planner makes; with z.
+  int InterpolateUnplannedStep();
+  int IsStepPending() const { return stepCountdown != 0; }
+  // Time per distance on the cell for the speed class (0 impassable), by day, level and weather.
+  uint32_t GetTerrainTimeFactor(int speedClass, int cellX, int cellY, int level) const;
+  // The cell the unit plans from, its level and heading: a reserved next cell once the unit is
+  // on its way there; 1 when the unit still turns in place toward it.
+  int GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) const;
+  using CMovable::GetPosition;
+  int IsEnteringSquare(int cellX, int cellY, int level) const;
+  int IsAtOrEnteringSquare(const CPosition& point) const;
+  // The occupancy code of a cell on the level, with its top height when asked.
+  void SetSquareOccupancy(int code, int cellX, int cellY, int level, int updateHeights);
+  bool IsHoverKind() const;
 
   // The pending command carried out by the table of codes 2 to 13.
   void StartMovementCommand();
@@ -136,6 +166,10 @@ class CUnit : public CMovable {
 
  private:
   int CellKindMode() const;
+  // z, pitch and roll from the ground under the unit.
+  void FitToGround(int adjust);
+  void CutLongStep();
+  int AdvanceStep(bool unplanned);
   void RelaxBank();
   void ResetRouteState(int cellX, int cellY, int level, uint8_t heading);
 };

@@ -98,23 +98,6 @@ void CUnit::StartMovementCommand() {
   }
 }
 
-void CUnit::SetMoveTarget(int cellX, int cellY, int level, int headingByte, int options, int retries) {
-  if (cellX < 0) {
-    cellX = x >> 8;
-    cellY = y >> 8;
-  }
-  targetSquareX = static_cast<uint8_t>(cellX);
-  targetSquareY = static_cast<uint8_t>(cellY);
-}
-
-void CUnit::StopAtPlanningSquare(int* cellX, int* cellY, int* level, uint8_t* outHeading) {
-  *cellX = x >> 8;
-  *cellY = y >> 8;
-  *level = z >> 13;
-  *outHeading = heading;
-  SetMoveTarget(*cellX, *cellY, *level, heading, kAllOptions, kNoRetries);
-}
-
 void CUnit::StartMovementCommand4(int cellX, int cellY, int level) {
   if (IsInsideWorld(cellX, cellY, level)) SetCommandAtPointWithValue(eCommandMoveTo, cellX, cellY, level, kNoHeading);
 }

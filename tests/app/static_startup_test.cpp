@@ -161,6 +161,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(WorldHooks().resetRouteStamp, nullptr);
   EXPECT_NE(MapHooks().bankAngle, nullptr);
   EXPECT_NE(MapHooks().holdsOccupancyBit, nullptr);
+  EXPECT_NE(MapHooks().isEnteringCell, nullptr) << "units tell which cell they are entering";
   EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
   EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
   EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
@@ -170,8 +171,16 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   // Every world of the running game owns a track network and frees it with itself.
   ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
+  // ... and a weather that ticks with it and launches its strikes as projectiles.
+  EXPECT_NE(WorldHooks().tickWeather, nullptr);
+  EXPECT_NE(WorldHooks().redrawCloudMap, nullptr);
+  EXPECT_NE(WorldHooks().launchWeatherProjectile, nullptr);
   auto* world = new CWorld;
   EXPECT_NE(world->trackNetwork, nullptr);
+  ASSERT_NE(world->weather, nullptr);
+  EXPECT_EQ(world->Wind(1, 1, 1, 5, 0), 1);
+  EXPECT_EQ(world->Rain(40, 40, 8, 1, 1, 1, 5), 1);
+  EXPECT_EQ(world->GetWeatherState(), 1);
   delete world;
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/math_tables.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
 #include "graphics/mesh_object.h"
@@ -24,7 +25,10 @@
 #include "tests/support/mesh_text_writer.h"
 #include "tools/meshc/mesh_compile.h"
 #include "world/game_object.h"
+#include "world/level_grid.h"
 #include "world/order.h"
+#include "world/weather.h"
+#include "world/world.h"
 #include "world/world_setup.h"
 
 namespace {
@@ -140,8 +144,9 @@ std::string DemoMember(const std::string& file) {
   return std::string(1, form) + member.stored;
 }
 
-// The graph of the root written through an object stream; the root is released.
-std::string Graph(CPersistentObject* root) {
+// What `write`(stream) puts into an object stream.
+template <class Write>
+std::string ObjectStreamBytes(Write write) {
   uint8_t* data = nullptr;
   int32_t count = 0;
   {
@@ -149,12 +154,35 @@ std::string Graph(CPersistentObject* root) {
     auto* inner = new CMemoryStream;
     inner->Open(&data, &count, eStreamWrite);
     stream.Attach(inner);
-    stream.WriteObjectRef(root);
+    write(stream);
     stream.Close();
   }
-  ReleasePersistentRef(root);
   std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
   free(data);
+  return bytes;
+}
+
+// The graph of the root written through an object stream; the root is released.
+std::string Graph(CPersistentObject* root) {
+  std::string bytes = ObjectStreamBytes([root](CObjectStream& stream) { stream.WriteObjectRef(root); });
+  ReleasePersistentRef(root);
+  return bytes;
+}
+
+// A weather in the middle of a storm with rain, wind and meteor rain, as a world stores it.
+std::string WeatherSeed() {
+  BuildMathTables();
+  CWorld world;
+  world.area = {16, 16, 240, 240};
+  CWeather weather;
+  weather.SetWorld(&world);
+  weather.Storm(100, 100, 40, 20, 300, 40, 7, 5, 8, nullptr);
+  weather.Snow(120, 90, 30, 10, 200, 30, 6);
+  weather.Wind(5, 400, 5, 7, 50);
+  weather.MeteorRain(60, 150, 20, 5, 200, 20, 4, 6, -1, -1, nullptr);
+  for (int step = 0; step < 120; ++step) weather.Tick();
+  std::string bytes = ObjectStreamBytes([&](CObjectStream& stream) { weather.Save(stream); });
+  ClearLevelGrid();
   return bytes;
 }
 
@@ -244,6 +272,7 @@ int main(int argc, char** argv) {
   RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
   Write("object_stream", "movable.sav", MovableGraph());
+  Write("weather", "storm.sav", WeatherSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));

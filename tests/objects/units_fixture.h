@@ -24,8 +24,8 @@
 namespace vt_test {
 
 // ROVER stands on terrain classes 0 and 2 (sub-kind 2), CRAWLER on any class, LIFTER is an
-// aircraft of class 3; HARRIER flies with tolerance 8, cruise 3000 and a weapon slot for GUN. These
-// types replace the unit fixture's.
+// aircraft of class 3 (time 5 on class 0); HARRIER flies with tolerance 8, cruise 3000 and a
+// weapon slot for GUN. These types replace the unit fixture's.
 inline const char kUnitsTypes[] = R"(
 type 1
 record ROVER
@@ -46,6 +46,7 @@ record LIFTER
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
   cell 16 100
+  cell 27 5
   cell 34 0x18
 record HARRIER
   cell 0 0x11100101
