@@ -14,6 +14,7 @@
 #include "core/object_stream.h"
 #include "graphics/mesh_object.h"
 #include "objects/movable.h"
+#include "objects/weapons/weapon.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
 #include "tools/ecobuilder/eco_builder.h"
@@ -210,6 +211,25 @@ std::string MovableGraph() {
   return Graph(movable);
 }
 
+// A unit whose weapon engages another unit, its last shot check remembered.
+std::string WeaponGraph() {
+  auto* unit = new CUnitBase;
+  auto* gun = new CWeapon;
+  unit->AttachEquipment(gun, 0, 0);
+  gun->carrier = unit;
+  gun->state = eWeaponEngaging;
+  gun->stateTimer = 4;
+  gun->rounds = 3;
+  gun->aimPoint = {1000, 2000, 100};
+  auto* target = new CUnitBase;
+  gun->target = target;
+  target->AddRef();
+  gun->shotCheckTarget = target;
+  gun->shotCheckResult = eShotCanShoot;
+  ReleasePersistentRef(gun);
+  return Graph(unit);
+}
+
 }  // namespace
 
 // A fonts cache file of the fuzz target's key: height 16, weight 400, face "Fuzz", stamp 1, 2, 3.
@@ -253,6 +273,16 @@ std::string InterfaceDefinition() {
   return b;
 }
 
+// Text flags (tags, word wrap), width 60, then a text with a form of each kind of tag.
+std::string GuiText() {
+  std::string b("\x50\0\0\0\x3C\0", 6);
+  const char* text =
+      "<f1>File &Open\t<r12><0xFF00FF00><l10,3,4>blink <<> <a65> <ico20b2l,'Icon'> <ico30t0b,0,0,16,8,'Icon'>\n"
+      "<pa,f=10,r=4,i=120>justified words<br>here<sh> and<p/><t2,50%r><t1><t+><aw5,'Click'>end<*><f-><ac3> <unclosed";
+  for (const char* p = text; *p; ++p) b += std::string(1, *p) + '\0';
+  return b;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -268,10 +298,12 @@ int main(int argc, char** argv) {
   Write("language", "seed.lan", Language());
   Write("fonts_cache", "seed.tmp", FontsCacheFile());
   Write("interface", "seed.dat", InterfaceDefinition());
+  Write("gui_text", "seed.txt", GuiText());
   RegisterWorldClasses();
   RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
   Write("object_stream", "movable.sav", MovableGraph());
+  Write("object_stream", "weapon.sav", WeaponGraph());
   Write("weather", "storm.sav", WeatherSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
