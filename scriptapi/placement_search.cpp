@@ -93,6 +93,8 @@ int FindPlacementNear(CWorld* world, CGameObject* object, int level, int* cellX,
   return 0;
 }
 
+CSavedUnitServices& PlacementSearchServices() { return g_searchingCode; }
+
 void InstallPlacementSearch() {
   if (&SavedUnitServices() == &g_searchingCode) return;
   g_replaced = &SavedUnitServices();

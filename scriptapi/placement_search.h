@@ -3,6 +3,7 @@
 #pragma once
 
 class CGameObject;
+class CSavedUnitServices;
 class CWorld;
 
 // Tries the cell, then cells ever farther out in breadth-first order (the four side neighbours
@@ -11,6 +12,8 @@ class CWorld;
 // visited map and queue: calls must not overlap.
 int FindPlacementNear(CWorld* world, CGameObject* object, int level, int* cellX, int* cellY);
 
-// The units' saved-unit services with this search in place of theirs; and M1's put back.
+// The units' saved-unit services with this search in place of theirs; installed over the ones
+// found, which Remove puts back.
+CSavedUnitServices& PlacementSearchServices();
 void InstallPlacementSearch();
 void RemovePlacementSearch();
