@@ -5,7 +5,6 @@
 // camera, and the stack kept whole from generated code.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "scriptapi/script_neighbours.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "tests/script/script_fixture.h"
+#include "tests/scriptapi/script_interface_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
 #include "tests/support/recording_script_neighbours.h"
 #include "tests/world/unit_fixture.h"
@@ -149,16 +149,6 @@ class CGun : public vt_test::CTestPart {
   CGun() { classId = kClassIdWeapon; }
 };
 
-std::string Hex(const void* pointer) {
-  char text[16];
-  snprintf(text, sizeof text, "%08X", Word(pointer));
-  return text;
-}
-
-std::string ErrorLine(const void* host, const std::string& call) {
-  return "Error in script -> (" + Hex(host) + ")->" + call;
-}
-
 const char kScoutScript[] = "Scripts\\Units\\scout.eco";
 
 class PlayerNatives : public vt_test::WorldTest {
@@ -239,12 +229,7 @@ class PlayerNatives : public vt_test::WorldTest {
 
   // Native n from generated code on the host; the stack and ebx come back whole.
   static int32_t Call(int32_t n, const void* on, std::vector<uint32_t> words = {}) {
-    words.insert(words.begin(), Word(on));
-    vt_test::CMachineCaller caller(GetNativeTable()[n], words);
-    vt_test::MachineCallRecord record = caller.Call();
-    EXPECT_EQ(record.espAfter, record.espBefore) << "native " << n;
-    EXPECT_EQ(record.ebx, vt_test::kCalleeSaved[0]) << "native " << n;
-    return static_cast<int32_t>(record.eax);
+    return vt_test::CallNativeOn(n, on, std::move(words));
   }
   // CreateUnit (166 or 167) of the type with slot names, for the host.
   CMapObject* Create(int32_t n, int x, int y, const char* type, const char* e1 = nullptr, const char* e2 = nullptr,
@@ -346,7 +331,7 @@ TEST_F(PlayerNatives, CreateUnitAtAnOccupiedCellReportsTheBadPositionAndLeavesNo
   EXPECT_EQ(CellOf(unit), std::make_pair(44, 45));
   CBlockableUnit::blocked = {{50, 50}};
   EXPECT_EQ(Create(167, 50, 50, "TANK", "GUN"), nullptr);
-  EXPECT_EQ(TakeScreenText(), ErrorLine(host, "CreateUnit - Bad position()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(host, "CreateUnit - Bad position()"));
   EXPECT_EQ(Call(188, host), 1);
 }
 
@@ -372,7 +357,7 @@ TEST_F(PlayerNatives, ABadTemplateIsReportedAndMakesNothing) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Create(166, 40, 40, c.type, c.e1, c.e2, c.s1), nullptr) << c.what;
-    EXPECT_EQ(TakeScreenText(), ErrorLine(host, "CreateUnit - Bad template()")) << c.what;
+    EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(host, "CreateUnit - Bad template()")) << c.what;
   }
   EXPECT_EQ(Call(188, host), 0);
 
@@ -436,7 +421,7 @@ TEST_F(PlayerNatives, GetNumberOfUnitsCountsByArmsAndCategory) {
   EXPECT_EQ(Call(186, host, {34, 30, 0, 2}), 3) << "cells 32 to 36";
   EXPECT_EQ(Call(186, other, {34, 30, 0, 2}), 0) << "only the player's own";
   Call(187, nullptr, {7});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(nullptr, "GetNumberOfUnits(7)"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(nullptr, "GetNumberOfUnits(7)"));
 }
 
 TEST_F(PlayerNatives, SavedUnitsAreReplacedCopiedAndRestoredThroughTheSearch) {
@@ -465,9 +450,9 @@ TEST_F(PlayerNatives, SavedUnitsAreReplacedCopiedAndRestoredThroughTheSearch) {
   EXPECT_EQ(TakeScreenText(), "");
 
   Call(195, host, {9, 0});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(host, "SaveUnit()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(host, "SaveUnit()"));
   Call(199, nullptr, {7});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(nullptr, "SaveUnits()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(nullptr, "SaveUnits()"));
 }
 
 TEST_F(PlayerNatives, VictoryAndDefeatEndTheMissionForTheLocalPlayerOnce) {
@@ -486,9 +471,9 @@ TEST_F(PlayerNatives, VictoryAndDefeatEndTheMissionForTheLocalPlayerOnce) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].substr(log[0].size() - 13), "type 0 raised");
   Call(181, other);
-  EXPECT_EQ(TakeScreenText(), ErrorLine(other, "Defeat()")) << "defeated already";
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(other, "Defeat()")) << "defeated already";
   Call(180, other);
-  EXPECT_EQ(TakeScreenText(), ErrorLine(other, "Victory()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(other, "Victory()"));
 
   log.clear();
   Call(181, host);
@@ -524,7 +509,7 @@ TEST_F(PlayerNatives, SetEnemyClearsTheAlliancesOnBothSides) {
   EXPECT_EQ(local->GetFriends() & 0x8, 0);
   EXPECT_EQ(rival->GetFriends() & 0x4, 0);
   Call(205, host, {0});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(host, "SetEnemy(00000000)"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(host, "SetEnemy(00000000)"));
 }
 
 TEST_F(PlayerNatives, IdentityColourStartPointsAndScriptData) {
@@ -568,10 +553,10 @@ TEST_F(PlayerNatives, IdentityColourStartPointsAndScriptData) {
   };
   for (const Row& row : rows) {
     Call(row.n, nullptr, row.words);
-    EXPECT_EQ(TakeScreenText(), ErrorLine(nullptr, row.call)) << row.n;
+    EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(nullptr, row.call)) << row.n;
   }
   Call(177, host, {0});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(host, "SetName('(null)')"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(host, "SetName('(null)')"));
 }
 
 TEST_F(PlayerNatives, TheViewCameraMovesOnlyForTheViewingPlayer) {
