@@ -177,6 +177,7 @@ class PlayerNatives : public vt_test::WorldTest {
     SetScriptGraphics(&graphics);
     SetScriptGui(&gui);
 
+    ReleaseSharedRef(world->missionHost);  // the recording one, in place of which the real host serves
     world->missionHost = new CMissionHost(world, nullptr);
     slotWorld = world;
     slot = AddWorldToSlot(world);
