@@ -2,7 +2,7 @@
 // set of them.
 #include "app/frame_services.h"
 
-#include "core/sound/game_sounds.h"
+#include "sound/game_sounds.h"
 #include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"

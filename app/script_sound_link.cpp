@@ -2,9 +2,9 @@
 // music tracks play nothing until the music streams.
 #include "app/script_sound_link.h"
 
-#include "core/sound/game_sounds.h"
 #include "core/sound/sound_sample.h"
 #include "scriptapi/script_neighbours.h"
+#include "sound/game_sounds.h"
 
 namespace {
 

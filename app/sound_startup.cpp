@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "app/startup_services.h"
-#include "core/sound/game_sounds.h"
 #include "core/sound/music_stream.h"
 #include "core/sound/sound_system.h"
 #include "graphics/main_window_service.h"
 #include "media/keyboard_mouse.h"
 #include "platform/event_script.h"
+#include "sound/game_sounds.h"
 
 namespace {
 

@@ -13,7 +13,10 @@
 #include "graphics/object_model.h"
 #include "objects/order_kinds.h"
 #include "platform/code_page.h"
+#include "scene/environment_file.h"
+#include "scene/terrain_textures.h"
 #include "script/script_library.h"
+#include "sound/sound_bank.h"
 #include "world/game_flow_state.h"
 #include "world/param_database.h"
 
@@ -30,14 +33,17 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
     CreateModelCacheTable(503);
     SetSampleCacheBuckets(1009);
     SetSoundPackCacheBuckets(101);
+    SetSoundBankCacheBuckets(101);
   }
   void InitGameData() override {
     LoadParameterDatabase();
     InitCampaignGameData();
     RegisterScriptLibrary();
     BuildOrderKindTable();
+    ResetVisibleArea();
   }
   void ShutdownGameData() override {
+    ReleaseVisibleArea();
     ShutdownCampaignGameData();
     FreeParameterDatabase();
     UnregisterScriptLibrary();
@@ -80,11 +86,14 @@ class CStandInDirect3DStartup : public CDirect3DStartup {
   void ReleaseDirect3D() override {}
 };
 
-// The scene opens and closes the graphics device; it has no textures or meshes of its own yet.
+// The scene opens and closes the graphics device and gives the interface its start lights; it
+// has no meshes of its own yet.
 class CStandInSceneStartup : public CSceneStartup {
  public:
   int InitWorldRenderer(int deviceIndex, pal::Window* window) override {
-    return OpenGraphicsDevice(deviceIndex, window) ? 1 : 0;
+    if (!OpenGraphicsDevice(deviceIndex, window)) return 0;
+    ReadLightsBlock(nullptr);
+    return 1;
   }
   void ShutdownWorldRenderer(int windowed) override { CloseGraphicsDevice(windowed); }
 };

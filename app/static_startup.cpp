@@ -22,16 +22,18 @@
 #include "core/file_system.h"
 #include "core/frame_options.h"
 #include "core/math_tables.h"
+#include "core/option_sinks.h"
 #include "core/processor.h"
 #include "core/settings.h"
 #include "core/shell_services.h"
-#include "core/sound/game_sounds.h"
+#include "sound/game_sounds.h"
 #include "core/splash_window.h"
 #include "core/str.h"
 #include "core/text_map.h"
 #include "game/game_flow_stand_ins.h"
 #include "game/game_flow.h"
 #include "game/script_game_flow.h"
+#include "graphics/backends/terrain_batch_store.h"
 #include "graphics/device_open.h"
 #include "graphics/glide/glide_back_end.h"
 #include "graphics/glide/glide_device.h"
@@ -47,6 +49,10 @@
 #include "platform/path.h"
 #include "platform/resources.h"
 #include "platform/single_instance.h"
+#include "scene/render_switches.h"
+#include "scene/scene_services.h"
+#include "scene/terrain_grids.h"
+#include "scene/terrain_textures.h"
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
@@ -196,6 +202,20 @@ const CStartupStep kStaticSteps[] = {
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
+    // The scene: its console variables, its sink of the game options, its services to the world
+    // and its view of the terrain operation's caches; at exit its texture references and fill
+    // stacks go.
+    {"InstallScene", [] {
+       RegisterSceneConsoleEntries();
+       GetOptionSinks().scene = &SceneOptionSink();
+       InstallSceneServices();
+       InstallTerrainBatchCaches();
+     },
+     [] {
+       RemoveSceneServices();
+       ReleaseVisibleArea();
+       FreeTerrainGrids();
+     }},
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},
     // The sound's world services, volume options and sound tick; the input's sink wraps its sink.

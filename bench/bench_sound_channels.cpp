@@ -12,6 +12,7 @@
 #include "core/sound/sound_sample.h"
 #include "core/sound/sound_system.h"
 #include "platform/sound_virtual.h"
+#include "sound/sound_play.h"
 #include "world/game_object.h"
 
 namespace {

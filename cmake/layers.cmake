@@ -7,7 +7,6 @@ set(VT_LAYERS
   "platform:"
   "resources:platform"
   "core:platform resources"
-  "core/sound:graphics world"
   "world:core"
   "objects:world script"
   "script:world core"
@@ -19,7 +18,8 @@ set(VT_LAYERS
   "graphics/glide:graphics/backends"
   "media:graphics"
   "scene:graphics world"
-  "gui:graphics")
+  "gui:graphics"
+  "sound:world graphics core")
 
 # The only headers of another folder that a folder may include, where it may not use all of it:
 # script sees the world's class registry and the service interfaces the world declares for it.

@@ -60,9 +60,24 @@ class CPersistentObject : public CSerializable {
 
  protected:
   friend int32_t ReleasePersistentRef(CPersistentObject* object);
+  friend class CObjectStream;  // sets the counts of a graph it read
   uint32_t m_flags = 0;
   int32_t m_refCount = 1;
 };
+
+// While an object stream reads a graph, it counts the releases of the objects it made and frees
+// them itself, so that a stored count below the object's holders cannot free it under one.
+class CReleaseWatch {
+ public:
+  // True when the object is watched: the release is counted and nothing is freed now.
+  virtual bool TakeRelease(CPersistentObject* object) = 0;
+
+ protected:
+  ~CReleaseWatch() = default;
+};
+
+// Sets this thread's watch (null for none) and returns the one it replaces.
+CReleaseWatch* SwapReleaseWatch(CReleaseWatch* watch);
 
 // A counted object whose only virtual operation is its destructor.
 class CRefCounted : public CZeroedNew {

@@ -12,6 +12,9 @@ namespace {
 
 bool Good(const CStream& stream) { return stream.IsOpen() && stream.GetError() == eStreamOk; }
 
+// The reference value of an object that was freed while its graph was being read.
+constexpr uintptr_t kFreedObject = 1;
+
 }  // namespace
 
 CObjectStream::CObjectStream(CStream* inner) { Attach(inner); }
@@ -26,6 +29,7 @@ int CObjectStream::Attach(CStream* inner) {
   }
   m_inner = inner;
   // One object stream serves one file: references of an earlier one must not resolve here.
+  StopWatching();
   m_written.Clear();
   m_read.Clear();
   m_depth = 0;
@@ -39,6 +43,7 @@ int CObjectStream::Attach(CStream* inner) {
 }
 
 int CObjectStream::Close() {
+  StopWatching();
   bool writing = IsWriting();
   int32_t error = m_error;
   int finished = CStream::Close();
@@ -156,64 +161,149 @@ CObjectStream& CObjectStream::WriteObjectRef(CSerializable* object) {
 
 CObjectStream& CObjectStream::ReadObjectRef(CSerializable*& slot) {
   slot = nullptr;
+  ReadGraphRef(slot);
+  if (m_depth == 0) Settle();
+  return *this;
+}
+
+void CObjectStream::ReadGraphRef(CSerializable*& slot) {
   uint32_t reference = 0;
-  if (!Good(ReadDword(reference)) || reference == 0) return *this;
+  if (!Good(ReadDword(reference)) || reference == 0) return;
   if (uintptr_t known = m_read.Find(reference)) {
+    if (known == kFreedObject) {  // a damaged graph points at an object nobody held
+      SetError(eStreamMisuse);
+      return;
+    }
     slot = reinterpret_cast<CSerializable*>(known);
-    HoldWhileLoading(slot);
-    return *this;
+    CountHandOut(slot);
+    return;
   }
   if (m_depth >= kMaxDepth) {
     SetError(eStreamMisuse);
-    return *this;
+    return;
   }
   CSerializable* object = ReadAndCreate(*this);
   if (!object) {
     SetError(eStreamMisuse);
-    return *this;
+    return;
   }
   // Entered before its fields are read, so pointers back to it resolve to it.
   m_read.Set(reference, reinterpret_cast<uintptr_t>(object));
-  m_loading[m_depth] = {object, 0};
+  int counted = Watch(object, reference);
   ++m_depth;
   int loaded = object->Load(*this);
   --m_depth;
-  int holds = m_loading[m_depth].holds;
   // An object that failed, or that read itself but left the stream failed, is nobody's.
   if (!loaded || !Good(*this)) {
     m_read.Set(reference, 0);
-    delete object;
+    if (counted) {
+      m_counted[counted - 1].failed = true;
+      Touch(m_counted[counted - 1]);
+    } else {
+      delete object;
+    }
     if (!loaded) SetError(eStreamMisuse);
-    return *this;
-  }
-  if (!DropLoadingHolds(object, holds)) {
-    // The stored count was below the pointers to it that let it go: a damaged graph.
-    m_read.Set(reference, 0);
-    SetError(eStreamMisuse);
-    return *this;
+    return;
   }
   slot = object;
-  return *this;
+  CountHandOut(object);
 }
 
-void CObjectStream::HoldWhileLoading(CSerializable* object) {
+int CObjectStream::Watch(CSerializable* object, uint32_t reference) {
   auto* counted = dynamic_cast<CPersistentObject*>(object);
-  if (!counted) return;
-  for (int i = 0; i < m_depth; ++i) {
-    if (m_loading[i].object == object) {
-      counted->AddRef();
-      ++m_loading[i].holds;
-      return;
-    }
+  if (!counted) return 0;
+  if (!m_watching) {
+    m_previousWatch = SwapReleaseWatch(this);
+    m_watching = true;
+  }
+  m_counted.push_back({counted, reference, 0, 0, false, false, false});
+  int index = static_cast<int>(m_counted.size());
+  m_countedOf.Set(reinterpret_cast<uintptr_t>(object), static_cast<uintptr_t>(index));
+  Touch(m_counted.back());
+  return index;
+}
+
+CObjectStream::CCounted* CObjectStream::CountedOf(CSerializable* object) {
+  uintptr_t index = m_countedOf.Find(reinterpret_cast<uintptr_t>(object));
+  return index ? &m_counted[index - 1] : nullptr;
+}
+
+void CObjectStream::Touch(CCounted& counted) {
+  if (counted.touched) return;
+  counted.touched = true;
+  m_touched.push_back(static_cast<int>(&counted - m_counted.data()));
+}
+
+void CObjectStream::CountHandOut(CSerializable* object) {
+  if (CCounted* counted = CountedOf(object)) {
+    ++counted->handed;
+    Touch(*counted);
   }
 }
 
-int CObjectStream::DropLoadingHolds(CSerializable* object, int holds) {
-  auto* counted = dynamic_cast<CPersistentObject*>(object);
-  for (int i = 0; i < holds; ++i) {
-    if (ReleasePersistentRef(counted) == 0) return 0;
+void CObjectStream::Disown(CSerializable* object) {
+  if (CCounted* counted = CountedOf(object)) {
+    --counted->handed;
+    counted->failed = true;
+    Touch(*counted);
   }
-  return 1;
+  if (m_depth == 0) Settle();
+}
+
+bool CObjectStream::TakeRelease(CPersistentObject* object) {
+  CCounted* counted = CountedOf(object);
+  if (!counted) return false;
+  ++counted->released;
+  if (object->m_refCount == 0) counted->ranOut = true;
+  Touch(*counted);
+  if (m_freeing && IsUnheld(*counted)) m_unheld.push_back(static_cast<int>(counted - m_counted.data()));
+  return true;
+}
+
+bool CObjectStream::IsUnheld(const CCounted& counted) {
+  return counted.object->m_refCount <= 0 && (counted.failed || counted.ranOut);
+}
+
+void CObjectStream::Settle() {
+  for (int index : m_touched) {
+    CCounted& counted = m_counted[index];
+    CPersistentObject* object = counted.object;
+    if (counted.failed) object->m_refCount = counted.handed - counted.released;
+    counted.touched = false;
+    if (IsUnheld(counted)) m_unheld.push_back(index);
+  }
+  m_touched.clear();
+  FreeUnheld();
+}
+
+void CObjectStream::FreeUnheld() {
+  m_freeing = true;
+  while (!m_unheld.empty()) {
+    CCounted& counted = m_counted[m_unheld.back()];
+    m_unheld.pop_back();
+    CPersistentObject* object = counted.object;
+    if (!object || !m_countedOf.Find(reinterpret_cast<uintptr_t>(object))) continue;  // freed already
+    m_countedOf.Set(reinterpret_cast<uintptr_t>(object), 0);
+    if (!counted.failed) m_read.Set(counted.reference, kFreedObject);
+    counted.object = nullptr;
+    if (!counted.failed && object->IsActive()) object->Deactivate();
+    delete object;
+  }
+  m_freeing = false;
+  // What the freeing touched is settled by the releases it made.
+  for (int index : m_touched) m_counted[index].touched = false;
+  m_touched.clear();
+}
+
+void CObjectStream::StopWatching() {
+  if (m_depth == 0) Settle();
+  if (m_watching) SwapReleaseWatch(m_previousWatch);
+  m_watching = false;
+  m_previousWatch = nullptr;
+  m_counted.clear();
+  m_countedOf.Clear();
+  m_touched.clear();
+  m_unheld.clear();
 }
 
 int CObjectStream::WriteClassId(CStream& stream, const CSerializable& object) {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/object_base.h"
 #include "core/stream.h"
-
-class CSerializable;
 
 // A pointer is stored as a reference value (0 for null). The first time an object is stored
 // its class id and its fields follow the value; later pointers to it store the value alone.
@@ -16,7 +16,12 @@ class CSerializable;
 // The stream buffers and compresses itself over the inner stream's raw primitives. Any failure
 // in a graph (an unknown class id, a failed Load or Save, a graph nested too deeply) is error 2,
 // after which every transfer does nothing and every read gives null.
-class CObjectStream : public CStream {
+//
+// Counted objects keep the counts stored with them. Until each outermost read returns, no counted
+// object the stream made is freed, however often a failing part lets it go; then those that a
+// release took to zero are, and a later pointer to one is error 2. A failed object counts only
+// the pointers back to it: its stored count was never finished.
+class CObjectStream : public CStream, private CReleaseWatch {
  public:
   // Objects whose Load or Save may run inside one another at once. A level takes a few frames
   // of stack (about 1 KiB for a game object), so a hostile or runaway graph stops here, well
@@ -87,22 +92,43 @@ class CObjectStream : public CStream {
 
   // An error of the inner stream becomes this stream's; the inner's 0 never clears one.
   void TakeInnerError();
-  // A pointer back to an object whose fields are still being read takes a hold on it, so that a
-  // part that fails and lets it go cannot free it under its own Load.
-  void HoldWhileLoading(CSerializable* object);
-  // Gives back the holds of the object whose Load ended; 0 when that freed it.
-  int DropLoadingHolds(CSerializable* object, int holds);
-
-  struct CLoading {
-    CSerializable* object;
-    int holds;
+  // What the stream knows of a counted object it made.
+  struct CCounted {
+    CPersistentObject* object;
+    uint32_t reference;
+    int32_t handed;    // pointers to it the stream gave out
+    int32_t released;  // releases seen
+    bool failed;       // its Load failed: nobody's but the pointers back to it
+    bool ranOut;       // a release took its count to zero
+    bool touched;      // changed since the last settling
   };
 
+  void ReadGraphRef(CSerializable*& slot);
+  // Starts counting a newly made object; 0 for one without a reference count.
+  int Watch(CSerializable* object, uint32_t reference);
+  CCounted* CountedOf(CSerializable* object);
+  void Touch(CCounted& counted);
+  void CountHandOut(CSerializable* object);
+  // A pointer given out that its slot could not take.
+  void Disown(CSerializable* object);
+  bool TakeRelease(CPersistentObject* object) override;
+  // Frees the objects touched since the last time whose count has run out.
+  void Settle();
+  static bool IsUnheld(const CCounted& counted);
+  void FreeUnheld();
+  void StopWatching();
+
   CStream* m_inner = nullptr;
-  CKeyTable m_written;  // object address -> reference value
-  CKeyTable m_read;     // reference value -> object
+  CKeyTable m_written;    // object address -> reference value
+  CKeyTable m_read;       // reference value -> object
+  CKeyTable m_countedOf;  // object address -> index in m_counted + 1
+  std::vector<CCounted> m_counted;
+  std::vector<int> m_touched;
+  std::vector<int> m_unheld;  // found while freeing
+  bool m_freeing = false;
+  bool m_watching = false;
+  CReleaseWatch* m_previousWatch = nullptr;
   int m_depth = 0;
-  CLoading m_loading[kMaxDepth] = {};  // the objects being read, outermost first
 };
 
 template <class T>
@@ -110,7 +136,10 @@ CObjectStream& CObjectStream::ReadObjectRef(T*& slot) {
   CSerializable* object = nullptr;
   ReadObjectRef(object);
   slot = dynamic_cast<T*>(object);
-  if (object && !slot) SetError(eStreamMisuse);
+  if (object && !slot) {
+    SetError(eStreamMisuse);
+    Disown(object);
+  }
   return *this;
 }
 

@@ -39,7 +39,8 @@ class CSceneOptionSink {
   virtual void SetShinningSideColor(int on) = 0;
   // The tunnel ambient light, one value per colour channel.
   virtual void SetTunnelAmbientLight(float red, float green, float blue) = 0;
-  virtual void SetMinDrawDistance(float distance, float factor) = 0;
+  // The terrain's minimum draw distance, and the view distance the next frame starts from.
+  virtual void SetMinDrawDistance(float distance, float viewDistance) = 0;
   // The per-campaign switches of the world renderer and of the terrain drawing.
   virtual void ClearCampaignSwitches() = 0;
 };

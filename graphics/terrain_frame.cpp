@@ -18,6 +18,7 @@ CTerrainLayerTextures TerrainLayerTextures;
 int32_t TerrainQualityReduction;
 int32_t SymbolFrameTable[kSymbolCount];
 CPublishedTerrainRect PublishedTerrainRect;
+CTerrainOperationCaches TerrainOperationCaches;
 
 void ResetTerrainFrameRecords() {
   memset(TerrainVertexFlags, 0, sizeof TerrainVertexFlags);

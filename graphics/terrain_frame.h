@@ -105,5 +105,15 @@ struct CPublishedTerrainRect {
 };
 extern CPublishedTerrainRect PublishedTerrainRect;
 
+// The terrain operation's batch store as the scene sees it: its batch counter, reset before each
+// surface call; its textures, released when the level changes; and everything, emptied with
+// the visible area. The program points these at the back ends' store; null does nothing.
+struct CTerrainOperationCaches {
+  void (*resetCounter)();
+  void (*releaseTextures)();
+  void (*releaseAll)();
+};
+extern CTerrainOperationCaches TerrainOperationCaches;
+
 // Puts every record back to its program-start state; the layer textures are released.
 void ResetTerrainFrameRecords();

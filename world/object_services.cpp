@@ -62,11 +62,12 @@ class CNoArcade : public CArcadeServices {
   void PreloadArcadeHudResources() override {}
 };
 
-// No terrain is drawn yet, so clearing its light always succeeds.
+// Without a scene there is no terrain to light or draw: every request succeeds.
 class CNoScene : public CSceneServices {
  public:
   int ClearTerrainLight(const CGridRect& rect, int level) override { return 1; }
   void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) override {}
+  int ReadEnvironmentFile(const char*) override { return 1; }
 };
 
 // No map panel and no loading screen: nothing to draw, every side shown.

@@ -81,9 +81,9 @@ class CSceneServices {
   // Holds the image of the world's terrain texture while the rectangle's terrain colours are
   // drawn into it, then releases it.
   virtual void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) = 0;
-  // Reads the terrain's texture set and environment from the logical name
-  // ("Terrains\<name>.tex"); 1 or 0. Until the scene reads them: 1.
-  virtual int ReadEnvironmentFile(const char* path) { return 1; }
+  // Loads the terrain's textures and reads its environment file from the texture's logical name
+  // ("Terrains\<name>.tex"); 0 when the textures cannot be loaded.
+  virtual int ReadEnvironmentFile(const char* terrainTextureName) = 0;
 };
 
 // The game flow's map panel and loading progress.

@@ -5,7 +5,6 @@
 
 #include "core/sound/sound_sample.h"
 #include "core/sound/sound_system.h"
-#include "world/game_object.h"
 
 CSoundChannel::~CSoundChannel() {
   buffer3D.reset();
@@ -20,7 +19,7 @@ void CSoundChannel::DropObjectAndSample() {
   sample = nullptr;
 }
 
-void CSoundChannel::SetObject(CGameObject* newObject) {
+void CSoundChannel::SetObject(CPersistentObject* newObject) {
   if (newObject) newObject->AddRef();
   if (object) ReleaseCountedRef(object);
   object = newObject;

@@ -1,5 +1,5 @@
 // One sound channel: a secondary buffer holding a sample's data, its 3D interface when it has
-// one, and the object and sample it plays for.
+// one, and the object (whatever the layer above binds) and sample it plays for.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include "core/object_base.h"
 #include "platform/sound.h"
 
-class CGameObject;
 class CSoundSample;
 
 class CSoundChannel : public CPersistentObject {
@@ -34,7 +33,7 @@ class CSoundChannel : public CPersistentObject {
   void SetPosition(pal::SoundVector position);
   void SetVelocity(pal::SoundVector velocity);
   // A counted reference to the object (or none), replacing the one held.
-  void SetObject(CGameObject* object);
+  void SetObject(CPersistentObject* object);
   void DropObjectAndSample();
 
   uint32_t resumePosition = 0;
@@ -46,7 +45,7 @@ class CSoundChannel : public CPersistentObject {
   int32_t x = -1, y = -1, height = -1;  // whole map units; x -1: no position
   std::unique_ptr<pal::SoundBuffer> buffer;
   std::unique_ptr<pal::SoundBuffer3D> buffer3D;
-  CGameObject* object = nullptr;   // counted
+  CPersistentObject* object = nullptr;  // counted
   CSoundSample* sample = nullptr;  // counted
   int32_t percent = 0;
 };

@@ -1,5 +1,4 @@
-// Sound packs, their .wpk reader and cache, and the sound banks built from the parameter
-// database.
+// Sound packs, their .wpk reader and their cache.
 #include "core/sound/sound_pack.h"
 
 #include <cstring>
@@ -12,28 +11,13 @@
 #include "core/refused_file.h"
 #include "core/sound/sound_sample.h"
 #include "core/vfs_file.h"
-#include "world/param_database.h"
 
 namespace {
 
 using CPackCache = CHashTable<CNarrowStr, CSoundPack*, CNameKeyTraits>;
 
-struct CBankKeyTraits {
-  using Arg = int32_t;
-  // Taken unsigned, so that a negative handle still lands in a bucket.
-  static uint32_t Hash(int32_t handle) { return static_cast<uint32_t>(handle) / 16; }
-  static bool Equal(int32_t key, int32_t handle) { return key == handle; }
-  static int32_t MakeKey(int32_t handle) { return handle; }
-};
-using CBankCache = CHashTable<int32_t, CSoundBank*, CBankKeyTraits>;
-
 CPackCache& PackCache() {
   static CPackCache* cache = new CPackCache(17);
-  return *cache;
-}
-
-CBankCache& BankCache() {
-  static CBankCache* cache = new CBankCache(17);
   return *cache;
 }
 
@@ -143,56 +127,8 @@ int32_t ReleaseSoundPack(CSoundPack* pack) {
   return 0;
 }
 
-CSoundBank::~CSoundBank() {
-  for (CSoundPack* pack : packs) ReleaseSoundPack(pack);
-}
-
-CSoundPack* CSoundBank::PackAt(int slot) const {
-  return slot >= 0 && slot < static_cast<int>(packs.size()) ? packs[slot] : nullptr;
-}
-
-int BuildSoundBank(CSoundBank* bank, int32_t type) {
-  bank->key = type;
-  const CParamRecord* record = GetParamRecord(type);
-  const int slots = record ? record->GetFieldCount() : 0;
-  for (int i = slots; i < static_cast<int>(bank->packs.size()); ++i) ReleaseSoundPack(bank->packs[i]);
-  bank->packs.resize(slots, nullptr);
-  for (int i = 0; i < slots; ++i) {
-    const char* packName = record->GetText(i);
-    if (!packName || !*packName) continue;
-    CSoundPack* pack = GetSoundPack(packName);
-    ReleaseSoundPack(bank->packs[i]);
-    bank->packs[i] = pack;
-  }
-  return 1;
-}
-
-CSoundBank* GetSoundBank(int32_t type) {
-  CBankCache& cache = BankCache();
-  if (CBankCache::Node* node = cache.Find(type)) {
-    ++node->value->refCount;
-    return node->value;
-  }
-  CSoundBank* bank = new CSoundBank;
-  BuildSoundBank(bank, type);
-  cache.Insert(type)->value = bank;
-  return bank;
-}
-
-int32_t ReleaseSoundBank(CSoundBank* bank) {
-  if (!bank) return 0;
-  int32_t left = --bank->refCount;
-  if (left > 0) return left;
-  CBankCache& cache = BankCache();
-  if (CBankCache::Node* node = cache.Find(bank->key); node && node->value == bank) cache.Remove(bank->key);
-  delete bank;
-  return 0;
-}
-
 void SetSoundPackCacheBuckets(int buckets) {
   PackCache().InitHashTable(buckets);
-  BankCache().InitHashTable(buckets);
 }
 int GetSoundPackCacheCount() { return PackCache().GetCount(); }
-int GetSoundBankCacheCount() { return BankCache().GetCount(); }
 int GetSoundPackCacheBuckets() { return PackCache().GetBucketCount(); }

@@ -1,5 +1,5 @@
-// Sound packs (alternative samples of one sound in two groups, read from .wpk files) and sound
-// banks (one pack per sound slot of an object type), both shared through counted caches.
+// Sound packs: alternative samples of one sound in two groups, read from .wpk files and shared
+// through a counted cache.
 #pragma once
 
 #include <cstdint>
@@ -37,29 +37,10 @@ class CSoundPack {
   void ReleaseEntries();
 };
 
-class CSoundBank {
- public:
-  CSoundBank() = default;
-  virtual ~CSoundBank();
-  CSoundBank(const CSoundBank&) = delete;
-  CSoundBank& operator=(const CSoundBank&) = delete;
-
-  // The pack of the slot, or null (an empty slot or one beyond the bank).
-  CSoundPack* PackAt(int slot) const;
-
-  std::vector<CSoundPack*> packs;  // counted
-  int32_t refCount = 1;
-  int32_t key = -1;
-};
-
 CSoundPack* GetSoundPack(const char* name);
 int32_t ReleaseSoundPack(CSoundPack* pack);
-CSoundBank* GetSoundBank(int32_t type);
-int BuildSoundBank(CSoundBank* bank, int32_t type);
-int32_t ReleaseSoundBank(CSoundBank* bank);
 
-// The caches' bucket counts while they are empty (17 at start; the game's hash tables set 101).
+// The cache's bucket count while it is empty (17 at start; the game's hash tables set 101).
 void SetSoundPackCacheBuckets(int buckets);
 int GetSoundPackCacheCount();
-int GetSoundBankCacheCount();
 int GetSoundPackCacheBuckets();

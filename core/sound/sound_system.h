@@ -13,7 +13,6 @@
 #include "platform/sound.h"
 #include "platform/thread.h"
 
-class CGameObject;
 class CSoundChannel;
 class CSoundSample;
 
@@ -105,11 +104,6 @@ void EnableMusic(int flag);
 void EnableSoundEffects(int flag);
 int AreSoundEffectsEnabled();
 
-int PlaySample(CGameObject* object, CSoundSample* sample, int left, int right, int volume);
-int PlayObjectLoopSound(CGameObject* object, CSoundSample* sample, int volume, int percent);
-void UpdateSoundChannels();
-void UpdateOneShotChannels();
-void UpdateLoopChannels();
 void StopSoundChannels();
 void FreeSoundChannels();
 void FreeOneShotChannels();

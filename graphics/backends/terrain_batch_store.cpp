@@ -1,6 +1,7 @@
 // The terrain batch store and its append.
 #include "graphics/backends/terrain_batch_store.h"
 
+#include "graphics/terrain_frame.h"
 #include "graphics/texture_service.h"
 
 void CServiceCountedTextures::Release(CTexture** textures, int n) {
@@ -103,4 +104,18 @@ int CTerrainBatchStore::AppendQuad(int current, CTexture* quadTexture, int quadF
 CTerrainBatchStore& TerrainBatches() {
   static CTerrainBatchStore* store = new CTerrainBatchStore;
   return *store;
+}
+
+void CTerrainBatchStore::ReleaseTextures() {
+  for (int i = 0; i < texture.GetSize(); ++i) {
+    CTexture* old = texture[i];
+    texture[i] = nullptr;
+    if (old) GetTextureService().ReleaseTexture(old);
+  }
+}
+
+void InstallTerrainBatchCaches() {
+  TerrainOperationCaches.resetCounter = [] { TerrainBatches().ResetBatchCount(); };
+  TerrainOperationCaches.releaseTextures = [] { TerrainBatches().ReleaseTextures(); };
+  TerrainOperationCaches.releaseAll = [] { TerrainBatches().ReleaseAll(); };
 }

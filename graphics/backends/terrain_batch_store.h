@@ -66,6 +66,8 @@ class CTerrainBatchStore {
   CTerrainBatchStorage* GetStorage() const { return m_storage; }
   // Releases every group's holders and every batch's texture.
   void ReleaseAll();
+  // Releases every batch's texture, leaving null; the arrays keep their size.
+  void ReleaseTextures();
 
   int GroupCount() const { return vertexHolders.GetSize(); }
 
@@ -89,3 +91,6 @@ class CTerrainBatchStore {
 // The program's store. It is never destroyed, so that no holder outlives its back end's list at
 // exit: the back end's close releases its groups.
 CTerrainBatchStore& TerrainBatches();
+// Points the scene's view of the terrain operation's caches (TerrainOperationCaches) at the
+// program's store.
+void InstallTerrainBatchCaches();

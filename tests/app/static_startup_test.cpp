@@ -31,6 +31,8 @@
 #include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
+#include "graphics/terrain_frame.h"
+#include "scene/render_switches.h"
 #include "scene/scene_neighbours.h"
 #include "scriptapi/placement_search.h"
 #include "tests/app/install_fixture.h"
@@ -66,7 +68,7 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       // Glide back ends, the debug text screen, the math tables, the classes of the world, the back
       // ends' world inputs, the classes of the units, buildings and weapons, of the script runtime and of the script interface with the
       // campaign state, the game flow's and the arcade mode's stand-ins for the scene, sound and
-      // input, the input's console entries, the sound's services and options, the input's options,
+      // input, the scene itself, the input's console entries, the sound's services and options, the input's options,
       // and the game flow's part of the script interface.
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallModelServices",
@@ -75,7 +77,7 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState", "InstallScriptServices",
-      "InstallGameFlowStandIns", "InstallArcadeStandIns", "RegisterInputConsoleEntries", "InstallGameSounds",
+      "InstallGameFlowStandIns", "InstallArcadeStandIns", "InstallScene", "RegisterInputConsoleEntries", "InstallGameSounds",
       "InstallInputOptionSink",
       "InstallGameFlow"};
   int count = 0;
@@ -112,8 +114,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, "Graph.FrameDump", the two texture
   // reloads, "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the
-  // input's two, the world's ten and "Game.BeginCampaign".
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 34);
+  // input's two, the world's ten, "Game.BeginCampaign" and the scene's two.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 36);
   GetConsole()->Execute("Graph.FrameDump 1");
   EXPECT_EQ(frameDumpOn, 1);
   frameDumpOn = 0;
@@ -135,6 +137,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(WorldHooks().fixUpTiles, nullptr) << "the tile fix-up is installed";
   EXPECT_NE(GetSceneNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
+  EXPECT_EQ(GetOptionSinks().scene, &SceneOptionSink()) << "the options reach the scene";
+  EXPECT_NE(TerrainOperationCaches.resetCounter, nullptr);
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   // The sound's own services: a handle without a record still gets an (empty) bank.
@@ -160,9 +164,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   // the file system, the console, the pop-up reference, the three native registry holders, the
   // text table, the texture registry, the model services, the scene's trail walk, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
-  // world inputs, the script interface's hooks, the campaign state, the script services and the
-  // game's sounds.
-  ASSERT_EQ(g_cleanUps.size(), 29u);
+  // world inputs, the script interface's hooks, the campaign state, the script services, the
+  // scene's and the game's sounds.
+  ASSERT_EQ(g_cleanUps.size(), 30u);
   EXPECT_EQ(g_cleanUps[14], &RemoveEffectNodesLink);
   EXPECT_EQ(g_cleanUps[16], &ClearGlideTextureMemory);
   EXPECT_EQ(g_cleanUps[18], &FreeSquareObjectLists) << "the globals' releases in their order";

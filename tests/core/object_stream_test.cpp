@@ -338,6 +338,11 @@ TEST_F(ObjectStream, ReadFailuresGiveNullAndErrorTwoFromThenOn) {
       // letting go of the outer node must not free it while its own fields are being read.
       {"a failing part lets go of a node still loading",
        Dwords({1, kNodeId, 0, 1, 10, 2, kNodeId, 0, 1, 20, 1, 3, kFailingId, 0}) + fine},
+      // The middle node holds the inner one twice on a stored count of one; the outer node
+      // fails, and letting go of the middle one releases the inner one twice: it is freed once.
+      {"a failing part lets go twice of a node counted once",
+       Dwords({1, kNodeId, 0, 1, 10, 2, kNodeId, 0, 1, 20, 3, kNodeId, 0, 1, 30, 0, 0, 3, 4, kFailingId, 0}) +
+           fine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

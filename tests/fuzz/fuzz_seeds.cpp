@@ -235,6 +235,15 @@ int main(int argc, char** argv) {
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));
+  Write("lighting", "teren1.lgh",
+        std::string(1, '\0') + "terrain\n{\nFogType black\nSunLightAngle 20\nMeshTextures Meshes\\A\n"
+                               "FogParameters 8\n{\nFogParameter 2,1,0\nFogParameter 2,1,0\nFogParameter 4,1.3,0\n"
+                               "FogParameter 4,1.3,0\nFogParameter 4,1,-100\nFogParameter 4,1,-100\nFogParameter 2,1,0\n"
+                               "FogParameter 2,1,0\n}\n}\n");
+  Write("lighting", "lights.txt",
+        std::string(1, '\1') + "Lights\n{\nLight 3\n{\nColorAndRange 1,1,1,0.1\nColorAndRange 1,1,1,0.1\n"
+                               "ColorAndRange 1,1,1,0.1\nColorAndRange 1,1,1,0.1\nColorAndRange 1,1,1,0.1\n"
+                               "ColorAndRange 1,1,1,0.1\nColorAndRange 1,1,1,0.1\nColorAndRange 1,1,1,0.1\n}\n}\n");
   Write("console", "seed.txt", "Display.Show 1\nquit 0\n@missing.txt\n#\n");
   // Mesh blocks: the first character picks the block (bits 0-1: 0 slots, 1 lights, 2 animation)
   // and with bit 2 the newer format.

@@ -6,6 +6,7 @@
 
 #include "core/memory_stream.h"
 #include "core/sound/sound_pack.h"
+#include "sound/sound_bank.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/sound/sound_fixture.h"
 #include "tools/parc/par_source.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 
+#include "sound/sound_play.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace {

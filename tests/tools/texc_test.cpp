@@ -50,6 +50,13 @@ TEST(TexText, PicturesAndLevels) {
   EXPECT_EQ(GradientPicture(3, 1, 0xFF000000, 0xFF0000FE), (std::vector<uint32_t>{0xFF000000, 0xFF00007F, 0xFF0000FE}));
   EXPECT_EQ(AlphaRampPicture(2, 1, 0x123456), (std::vector<uint32_t>{0x00123456, 0xFF123456}));
   EXPECT_EQ(CellsPicture(2, 1, 2, 1), (std::vector<uint32_t>{0xFF80FF00, 0xFF80FE01}));
+  // A falling channel ends at its second colour instead of wrapping.
+  EXPECT_EQ(GradientPicture(2, 1, 0xFF0000FE, 0xFF000000), (std::vector<uint32_t>{0xFF0000FE, 0xFF000000}));
+  // Noise stays between its colours, is the same for a seed and differs between seeds.
+  std::vector<uint32_t> noise = NoisePicture(8, 8, 0xFF000010, 0xFF000030, 5);
+  for (uint32_t texel : noise) EXPECT_TRUE(texel >= 0xFF000010 && texel <= 0xFF000030) << std::hex << texel;
+  EXPECT_EQ(noise, NoisePicture(8, 8, 0xFF000010, 0xFF000030, 5));
+  EXPECT_NE(noise, NoisePicture(8, 8, 0xFF000010, 0xFF000030, 6));
   // Levels by box filter, each the previous count / 4: 4 x 2 gives 8 + 2 pixels.
   std::vector<uint32_t> chain = MipChain({0, 4, 8, 8, 0, 4, 0, 0}, 4, 2, 2);
   EXPECT_EQ(chain, (std::vector<uint32_t>{0, 4, 8, 8, 0, 4, 0, 0, 2, 4}));

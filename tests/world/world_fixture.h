@@ -89,6 +89,7 @@ class CRecordingWorldServices : public CWorldServices, public CSceneServices, pu
   void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) override {
     Log("texture " + RectText(rect));
   }
+  int ReadEnvironmentFile(const char*) override { return 1; }
 
   CWorld* GetMapPanelWorld() override { return panelWorld; }
   void DrawMapSymbol(int mode, int cellX, int cellY, int level, uint16_t sideBits, int colour,

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/random.h"
 #include "platform/file.h"
 #include "platform/jpeg.h"
 #include "tools/sourcetext/source_text.h"
@@ -29,7 +30,11 @@ uint32_t Channel(uint32_t colour, int i) { return colour >> (8 * i) & 0xFF; }
 
 uint32_t Mix(uint32_t a, uint32_t b, uint32_t at, uint32_t span) {
   uint32_t out = 0;
-  for (int i = 0; i < 4; ++i) out |= (Channel(a, i) + (Channel(b, i) - Channel(a, i)) * at / span) << (8 * i);
+  for (int i = 0; i < 4; ++i) {
+    // Signed, so that a channel falling from a to b does not wrap.
+    int64_t from = Channel(a, i), to = Channel(b, i);
+    out |= static_cast<uint32_t>(from + (to - from) * at / span) << (8 * i);
+  }
   return out;
 }
 
@@ -184,7 +189,7 @@ bool CTexTextReader::ReadImageLine(const std::vector<CSourceToken>& words, const
     size_t count;
   } kShapes[] = {{"flags", 1},   {"size", 2},    {"levels", 1},   {"extra", 1}, {"rect", 4},
                  {"shared", 1},  {"solid", 1},   {"checker", 3},  {"gradient", 2},
-                 {"alpharamp", 1}, {"cells", 2}};
+                 {"alpharamp", 1}, {"cells", 2},  {"noise", 3}};
   bool known = false;
   for (const auto& shape : kShapes) {
     if (key != shape.key) continue;
@@ -256,6 +261,8 @@ bool CTexTextReader::CloseImage(std::string* why) {
   } else if (p.kind == "cells") {
     if (v[0] == 0 || v[1] == 0) return *why = "cells across and down of at least 1", false;
     image.picture = CellsPicture(w, h, v[0], v[1]);
+  } else if (p.kind == "noise") {
+    image.picture = NoisePicture(w, h, v[0], v[1], v[2]);
   } else {
     image.picture = SolidPicture(w, h, p.kind == "solid" ? v[0] : 0);
   }
@@ -288,6 +295,13 @@ std::vector<uint32_t> CheckerPicture(uint32_t w, uint32_t h, uint32_t colourA, u
   std::vector<uint32_t> picture(size_t{w} * h);
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) picture[size_t{y} * w + x] = ((x / cell + y / cell) & 1) ? colourB : colourA;
+  return picture;
+}
+
+std::vector<uint32_t> NoisePicture(uint32_t w, uint32_t h, uint32_t colourA, uint32_t colourB, uint32_t seed) {
+  std::vector<uint32_t> picture(size_t{w} * h);
+  CRandom random(seed);
+  for (uint32_t& texel : picture) texel = Mix(colourA, colourB, static_cast<uint32_t>(random.Next()) & 255, 255);
   return picture;
 }
 

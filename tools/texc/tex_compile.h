@@ -34,6 +34,8 @@ void SetTexCount(CTexFileSource& file, int which, uint32_t count);
 // Pictures of w x h words.
 std::vector<uint32_t> SolidPicture(uint32_t w, uint32_t h, uint32_t colour);
 std::vector<uint32_t> CheckerPicture(uint32_t w, uint32_t h, uint32_t colourA, uint32_t colourB, uint32_t cell);
+// Each texel a mix of the two colours by the project's generator from the seed.
+std::vector<uint32_t> NoisePicture(uint32_t w, uint32_t h, uint32_t colourA, uint32_t colourB, uint32_t seed);
 // From colourA at the left edge to colourB at the right, channel by channel.
 std::vector<uint32_t> GradientPicture(uint32_t w, uint32_t h, uint32_t colourA, uint32_t colourB);
 // The colour with alpha rising from 0 at the left to 255 at the right.
@@ -65,6 +67,7 @@ std::string EncodeJpegPicture(const std::vector<uint32_t>& picture, uint32_t w, 
 //     extra N / rect A B C D   the optional words
 //     shared K                 the slot shares earlier image K
 //     solid C | checker A B CELL | gradient A B | alpharamp C | cells ACROSS DOWN |
+//     noise A B SEED |
 //     picture "FILE.ppm|pam"   the picture (relative to `baseDir`); colours 0xAABBGGRR
 // False, with "line N: reason" in `error`, for anything else.
 bool ParseTexText(std::string_view text, const std::string& baseDir, CTexFileSource* file, std::string* error);

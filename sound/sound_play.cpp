@@ -1,5 +1,7 @@
 // Playing samples once and in loops bound to objects, and the per-update placement, levels
 // and clean-up of the channels.
+#include "sound/sound_play.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +24,10 @@ bool Is3D() { return (SoundSystem.stateFlags & kSound3DInUse) != 0; }
 int Clamp255(int value) { return std::clamp(value, 0, 255); }
 int MainVolume() { return SoundCategoryVolume[kMainVolume]; }
 
-bool IsExplosion(const CGameObject* object) {
+// Only this file binds objects to channels, and it binds game objects alone.
+CGameObject* ObjectOf(const CSoundChannel& channel) { return static_cast<CGameObject*>(channel.object); }
+
+bool IsExplosion(const CPersistentObject* object) {
   return object && (object->GetClassId() & kExplosionClass) == kExplosionClass;
 }
 
@@ -50,7 +55,8 @@ void Rotate(const CListenerOffset& d, float* rx, float* ry) {
 }
 
 void Place3D(CSoundChannel& channel, float scale) {
-  if (channel.object && channel.object->IsAlive()) CopyObjectPosition(channel, *channel.object);
+  CGameObject* object = ObjectOf(channel);
+  if (object && object->IsAlive()) CopyObjectPosition(channel, *object);
   if (channel.x < 0) return;
   float rx = 0, ry = 0;
   const CListenerOffset d = OffsetOf(channel);
@@ -202,7 +208,7 @@ void UpdateLoopChannels() {
   for (int i = SoundSystem.loops.GetSize() - 1; i >= 0; --i) {
     CSoundChannel* channel = SoundSystem.loops[i];
     channel->AddRef();
-    CGameObject* object = channel->object;
+    CGameObject* object = ObjectOf(*channel);
     uint32_t status = 0;
     bool keep = object && object->IsAlive();
     if (keep) {

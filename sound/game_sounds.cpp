@@ -1,5 +1,5 @@
 // Volume categories, the sound update over the objects around the camera, and the play calls.
-#include "core/sound/game_sounds.h"
+#include "sound/game_sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,8 @@
 #include "core/sound/sound_channel.h"
 #include "core/sound/sound_system.h"
 #include "graphics/camera.h"
+#include "sound/sound_bank.h"
+#include "sound/sound_play.h"
 #include "world/game_flow_state.h"
 #include "world/game_object.h"
 #include "world/level_grid.h"

@@ -1,9 +1,10 @@
 // What the world and the options reach of the sound: the banks and packs of the world's objects,
 // the units' bank sounds, the volume options, and the sound tick of the objects' marks.
 #include "core/option_sinks.h"
-#include "core/sound/game_sounds.h"
 #include "core/sound/sound_pack.h"
 #include "core/sound/sound_system.h"
+#include "sound/game_sounds.h"
+#include "sound/sound_bank.h"
 #include "world/map_object.h"
 #include "world/object_services.h"
 

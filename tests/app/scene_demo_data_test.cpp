@@ -1,0 +1,66 @@
+// The scene on the built demo data: the demo terrain's texture set and lighting file read when
+// the level loader loads its terrain.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/file_system.h"
+#include "core/settings.h"
+#include "graphics/terrain_frame.h"
+#include "graphics/texture.h"
+#include "platform/path.h"
+#include "scene/environment_file.h"
+#include "scene/scene_services.h"
+#include "scene/terrain_textures.h"
+#include "tests/app/install_fixture.h"
+#include "tests/support/recording_renderer.h"
+#include "world/terrain_file.h"
+#include "world/terrain_state.h"
+
+namespace {
+
+class SceneDemoData : public vt_test::InstallFixture {
+ protected:
+  void SetUp() override {
+    UseSettingsFiles();
+    SetShipped("FileSystem", "DataPath", pal::ToEnginePath(DEMO_DATA) + "/WDFiles\\*.wd");
+    SetShipped("FileSystem", "OutputDir", dir.engine() + "\\out\\");
+    OpenSettingsRoots();
+    CreateFileSystem();
+    renderer.FillTable();
+    InstallTextureRegistry();
+    InstallSceneServices();
+    ResetVisibleArea();
+  }
+  void TearDown() override {
+    ReleaseVisibleArea();
+    RemoveSceneServices();
+    TerrainTileLibrary.Clear();
+    LoadedTerrainIdentity = pal::Guid();
+    RemoveTextureRegistry();
+    DestroyFileSystem();
+    CloseSettingsRoots();
+    vt_test::ResetGraphicsGlobals();
+    InstallFixture::TearDown();
+  }
+
+  vt_test::RecordingRenderer renderer{eDeviceOpenGL};
+};
+
+TEST_F(SceneDemoData, TheDemoTerrainBringsItsTexturesAndLighting) {
+  // data/demo/terrains/teren1.txt's identity 6a7e2c10-3b41-4f0e-9d2a-b7a0c5e20001.
+  pal::Guid teren1{{0x10, 0x2c, 0x7e, 0x6a, 0x41, 0x3b, 0x0e, 0x4f, 0x9d, 0x2a, 0xb7, 0xa0, 0xc5, 0xe2, 0x00, 0x01}};
+  ASSERT_EQ(LoadTerrainFile(teren1), 1);
+  ASSERT_NE(TerrainLayerTextures.ground, nullptr);
+  EXPECT_STREQ(TerrainLayerTextures.ground->name.c_str(), "Terrains\\Teren1.tex");
+  EXPECT_EQ(TerrainLayerTextures.ground->images.GetSize(), 120) << "a frame per tile";
+  ASSERT_NE(SceneTerrainTextures.lava, nullptr);
+  EXPECT_EQ(SceneTerrainTextures.lava->images.GetSize(), 16);
+  EXPECT_STREQ(SceneTerrainTextures.tunnelFloor->name.c_str(), "Textures\\TunnelFloor.tex");
+  EXPECT_EQ(std::vector<float>(EnvironmentTables.fogColour[2], EnvironmentTables.fogColour[2] + 3),
+            (std::vector<float>{0.45f, 0.5f, 0.6f}));
+  EXPECT_EQ(EnvironmentBlackFog, 0);
+  EXPECT_EQ(SunLightAngle, 35);
+}
+
+}  // namespace
