@@ -1,7 +1,8 @@
-// The script interface's sound: the sample cache and the interface and category play calls; the
-// music tracks play nothing until the music streams.
+// The script interface's sound: the sample cache, the interface and category play calls and the
+// music tracks.
 #include "app/script_sound_link.h"
 
+#include "core/sound/music_stream.h"
 #include "core/sound/sound_sample.h"
 #include "scriptapi/script_neighbours.h"
 #include "sound/game_sounds.h"
@@ -18,7 +19,8 @@ class CScriptSoundLink : public CScriptSound {
   void PlaySoundAtCategoryVolume(CSoundSample* sample, int category) override {
     ::PlaySoundAtCategoryVolume(sample, category);
   }
-  void PlayMusicTrack(const char*, int, int, int) override {}
+  // The scripts pass zeros after the name: the track streams from its file.
+  void PlayMusicTrack(const char* name, int, int, int) override { ::PlayMusicTrack(name, 0); }
 };
 
 CScriptSoundLink g_link;

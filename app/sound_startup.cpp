@@ -9,6 +9,7 @@
 #include "media/keyboard_mouse.h"
 #include "platform/event_script.h"
 #include "sound/game_sounds.h"
+#include "sound/music_controller.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class CProgramSoundStartup : public CSoundStartup {
   void DrawBackgroundVideo(int) override {}
   void InitPlayerInput() override {}
   // A test hook: an event script starts once the devices exist, and its run ends with the
-  // cursor and the sound system's state on stderr.
+  // cursor, the sound system's state and the last music track asked for on stderr.
   void InitInput() override {
     ::InitInput(GetMainWindowService().GetWindow());
     pal::StartEventScript();
@@ -48,6 +49,7 @@ class CProgramSoundStartup : public CSoundStartup {
       fprintf(stderr, "input cursor: %d %d %d\n", InputCursor.x, InputCursor.y, InputCursor.wheel);
       fprintf(stderr, "sound system: %s at %u Hz\n", IsSoundSystemOpen() ? "open" : "closed",
               SoundSystem.mixingRate);
+      fprintf(stderr, "music: last track asked for \"%s\"\n", GetLastMusicRequest());
     }
     ::ShutdownInput();
   }

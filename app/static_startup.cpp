@@ -39,6 +39,7 @@
 #include "graphics/glide/glide_device.h"
 #include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
+#include "graphics/mesh_object.h"
 #include "graphics/screen_capture.h"
 #include "graphics/opengl/gl_back_end.h"
 #include "graphics/opengl/gl_device.h"
@@ -142,12 +143,15 @@ const CStartupStep kStaticSteps[] = {
        RemoveWorldServicesLink();
        RemoveTextureRegistry();
      }},
-    // The world's view of the object models, and the mesh drawing's view of world objects.
+    // The world's view of the object models, the mesh drawing's view of world objects, and the
+    // mesh file kinds the model loader reads.
     {"InstallModelServices", [] {
        InstallModelServices();
        InstallModelObjectAccess();
+       InstallMeshModelKinds();
      },
      [] {
+       RemoveMeshModelKinds();
        RemoveModelObjectAccess();
        RemoveModelServices();
      }},

@@ -1,6 +1,6 @@
 // Mesh drawing through the recording renderer (300 objects of 3 parts x 300 vertices, the part
-// walk, transform, pick and triangle slots) and the rebuild of a 2,000-triangle shadow texture
-// when its stamp changes every time.
+// walk, transform, pick and triangle slots), the rebuild of a 2,000-triangle shadow texture
+// when its stamp changes every time, and the load of a 20,000-face text mesh.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,7 +10,10 @@
 #include "graphics/mesh_object.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
+#include "core/memory_stream.h"
+#include "graphics/object_model.h"
 #include "tests/support/mesh_builder.h"
+#include "tests/support/mesh_text_writer.h"
 #include "tests/support/recording_renderer.h"
 
 namespace {
@@ -96,5 +99,29 @@ void BM_ShadowRebuild(benchmark::State& state) {
   vt_test::ResetGraphicsGlobals();
 }
 BENCHMARK(BM_ShadowRebuild)->Unit(benchmark::kMicrosecond);
+
+// A 100 x 100 grid of quads sharing its vertices: 20,000 faces, 10,201 vertices in one part.
+void BM_LoadTextMesh(benchmark::State& state) {
+  vt_test::ResetGraphicsGlobals();
+  RendererOps.texCoordScale = 1.0f;
+  std::string text = vt_test::GridMeshText(100, 100);
+  constexpr int kFaces = 20000;
+  for (auto _ : state) {
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
+    int32_t count = static_cast<int32_t>(text.size());
+    CMemoryStream in;
+    in.Open(&bytes, &count, eStreamRead);
+    std::unique_ptr<CMeshObject> model(new CMeshObject);
+    ReadModelLine(in);
+    if (!model->ReadText(in)) state.SkipWithError("the grid did not read");
+    model->FinishTextRead();
+    benchmark::DoNotOptimize(model->root.vertexCount);
+  }
+  state.counters["per_face"] =
+      benchmark::Counter(state.iterations() * kFaces, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_face_budget"] = 2e-6;
+  vt_test::ResetGraphicsGlobals();
+}
+BENCHMARK(BM_LoadTextMesh)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The memory stream: reads from and appends to a caller's block, growing it by steps.
+// The memory stream: reads from and appends to a caller's block, growing it by steps; reading a
+// stream's rest into memory.
 #include "core/memory_stream.h"
 
 #include <cstdlib>
@@ -68,4 +69,17 @@ int32_t CMemoryStream::RawWrite(const void* buffer, int32_t* count, int32_t posi
   memcpy(*m_block + at, buffer, n);
   if (end > *m_count) *m_count = static_cast<int32_t>(end);
   return eStreamOk;
+}
+
+bool ReadAllBytes(CStream& in, std::vector<uint8_t>& bytes) {
+  constexpr int32_t kChunk = 65536;
+  for (;;) {
+    size_t at = bytes.size();
+    bytes.resize(at + kChunk);
+    int32_t got = 0;
+    in.ReadSome(bytes.data() + at, kChunk, &got);
+    bytes.resize(at + got);
+    if (got < kChunk) return in.GetError() == eStreamOk || in.GetError() == eStreamEnd;
+    if (bytes.size() > INT32_MAX - kChunk) return false;
+  }
 }

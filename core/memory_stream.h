@@ -1,5 +1,7 @@
-// The stream over a memory block that its caller holds.
+// The stream over a memory block that its caller holds, and the rest of a stream read into memory.
 #pragma once
+
+#include <vector>
 
 #include "core/stream.h"
 
@@ -28,3 +30,6 @@ class CMemoryStream : public CStream {
   int32_t m_cursor = 0;  // reading: the read position; writing: the block's capacity
   int32_t m_step = 0;
 };
+
+// The rest of a read stream appended to `bytes`; false on a read error or past 2 GB.
+bool ReadAllBytes(CStream& in, std::vector<uint8_t>& bytes);

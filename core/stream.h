@@ -121,6 +121,8 @@ class CStream : public CStreamBase {
   CStream& WriteFileHeader(const pal::Guid* identity, const char* name, uint32_t kind, int restart);
 
   int32_t GetOffset() const { return m_offset; }
+  // Read streams: the bytes taken from the window so far (after decompression and text folding).
+  int32_t GetReadPosition() const { return m_base + m_position; }
   int32_t GetLength() const { return m_length; }
   // Position in the window of the buffer's first byte; for a write stream, bytes passed on.
   int32_t GetBase() const { return m_base; }

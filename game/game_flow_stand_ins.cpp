@@ -37,12 +37,13 @@ class CStandInSceneGameFlow : public CSceneGameFlow {
   CSceneGameOptions m_options;
 };
 
-// Without a profile every volume is full and 3D is off.
+// Without a profile every volume is full and 3D is off; no game mode holds a music controller.
 class CStandInSoundGameFlow : public CSoundGameFlow {
  public:
   int GetProfileMusicVolume() override { return kFullVolume; }
   int GetProfileMainVolume() override { return kFullVolume; }
   int GetOptionsSound3D() override { return 0; }
+  CMusicController* GetGameModeMusicController() override { return nullptr; }
 };
 
 // No window takes the messages; no profile holds device records.

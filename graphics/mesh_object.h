@@ -89,6 +89,14 @@ struct MeshVertexKey {
 // The root block's keys, saved by the text reader for PrepareSkin, which empties them.
 extern CGrowableArray<MeshVertexKey> MeshRootVertexKeys;
 
+// The per-file and per-block state of a text read (graphics/mesh/mesh_text.h).
+struct MeshTextRead;
+struct MeshTextBlock;
+struct MeshTextGroup;
+// A part holds at most this many vertices: the clip records hold no more, and triangle corners
+// are 16-bit.
+constexpr int kMaxPartVertices = 50000;
+
 class CMeshObject : public CObjectModel {
  public:
   CMeshObject();
@@ -108,6 +116,24 @@ class CMeshObject : public CObjectModel {
   // Skinned drawing.
   virtual int DrawParts(CPersistentObject* object, int kind, int extra);
 
+  // The whole text file, the current line being its first; 0 on any failure (the caller then
+  // deletes the model).
+  int ReadText(CStream& stream);
+  // The blocks of a text file, the current line being the block's keyword line; 0 fails the file.
+  int ReadMaterials(CStream& stream, MeshTextRead& read);
+  int ReadObjectBlock(CStream& stream, CMeshPart* part, MeshTextRead& read, int32_t& closes);
+  int ReadVertexList(CStream& stream, MeshTextBlock& block);
+  int ReadUVVertexList(CStream& stream, MeshTextBlock& block);
+  int ReadNormalList(CStream& stream, MeshTextBlock& block);
+  int ReadFaceList(CStream& stream, MeshTextBlock& block);
+  int ReadPatchFaceList(CStream& stream, MeshTextBlock& block);
+  int ReadWeightsList(CStream& stream, CMeshPart* part);
+  // The group part's vertex for the file's position, texture (-1: none) and normal indices, made
+  // when no earlier key matches; -1 when the part is full.
+  int AddVertex(MeshTextGroup& group, int position, int texture, int normal);
+  // The index of the first normal within 0.001 of -normals[normal], appended when none is.
+  int FindOrAddNegatedNormal(MeshTextBlock& block, int normal);
+
   // The text file's "Slots", "Lights" and "Animation" blocks, the current line being the block's
   // keyword line; 0 fails the file. Slots and animation keys go to the part being read.
   int ReadSlots(CStream& stream, CMeshPart* part);
@@ -121,6 +147,8 @@ class CMeshObject : public CObjectModel {
   void CenterOnCell();
   // The highest vertex over the part offsets, never below 0.
   float ComputeModelHeight() const;
+  // The footprint words and side maps of the four rotations, then the extents.
+  void BuildRotatedFootprints();
   // |min y|, |max y|, |max x|, |min x| x 256 of the depth-0 vertices into extents.
   void ComputeFootprintExtents();
 
@@ -179,3 +207,6 @@ void PopModelMatrix();
 
 // The model kinds' maker of mesh objects.
 CObjectModel* CreateMeshObject();
+// The mesh kinds of the model loader: text files read by ReadText, then FinishTextRead.
+void InstallMeshModelKinds();
+void RemoveMeshModelKinds();

@@ -41,19 +41,6 @@ struct TexInput {
   }
 };
 
-bool ReadAllBytes(CStream& in, std::vector<uint8_t>& bytes) {
-  constexpr int32_t kChunk = 65536;
-  for (;;) {
-    size_t at = bytes.size();
-    bytes.resize(at + kChunk);
-    int32_t got = 0;
-    in.ReadSome(bytes.data() + at, kChunk, &got);
-    bytes.resize(at + got);
-    if (got < kChunk) return in.GetError() == eStreamOk || in.GetError() == eStreamEnd;
-    if (bytes.size() > INT32_MAX - kChunk) return false;
-  }
-}
-
 // The levels a top level of w x h halves through down to 1 x 1.
 uint32_t MaxMipLevels(uint32_t width, uint32_t height) {
   uint32_t side = width > height ? width : height;

@@ -4,6 +4,7 @@
 #include "objects/constructions/artefact.h"
 #include "objects/effects/attached_effect.h"
 #include "objects/constructions/collapsing_construction.h"
+#include "objects/constructions/construction_rules.h"
 #include "objects/effects/debris.h"
 #include "objects/weapons/equipment.h"
 #include "objects/effects/explosion.h"
@@ -63,6 +64,7 @@ void InstallWeaponHooks() {
 int RegisterObjectClasses() {
   InstallWeaponHooks();
   InstallPassiveObjectHooks();
+  InstallConstructionRuleHooks();
   InstallEffectHooks();
   InstallMovableHooks();
   InstallAttachedEffectHooks();

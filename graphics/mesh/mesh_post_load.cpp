@@ -97,6 +97,10 @@ void CMeshObject::FinishTextRead() {
     collisionHeights[0] = static_cast<int16_t>(TruncModelValue(static_cast<double>(ComputeModelHeight()) * 256.0));
     collisionFlags[0] = 0;
   }
+  BuildRotatedFootprints();
+}
+
+void CMeshObject::BuildRotatedFootprints() {
   BuildModelFootprints(this);
   ComputeFootprintExtents();
 }

@@ -197,3 +197,22 @@ TEST_F(Program, ScriptedInputEventsReachTheCursorWhileTheWindowIsActive) {
 }
 
 }  // namespace
+
+namespace {
+
+// "PlayTrack" 1 in the player's start-up script reaches the music through the installed option
+// sink: outside a mission that is the race music, which asks for the demo race's default track.
+TEST_F(Program, PlayTrackInThePlayersStartupScriptAsksForTheDemoRacesMusic) {
+  dir.WriteFile("home/data/Players/player_init.con", "interface.SetOption PlayTrack 1\n");
+  dir.WriteFile("events.txt", "quit\n");
+  std::vector<std::string> environment = Environment();
+  environment.push_back("VANTORRA_EVENT_SCRIPT=" + dir.Native("events.txt"));
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, environment));
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  EXPECT_NE(game.Stderr().find("interface.SetOption(\"PlayTrack 1\") -> 1"), std::string::npos) << game.Stderr();
+  EXPECT_NE(game.Stderr().find("music: last track asked for \"Music\\kalder_menu.tws\""), std::string::npos)
+      << game.Stderr();
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "core/option_sinks.h"
 #include "core/screen_graphics.h"
 #include "core/settings.h"
+#include "core/sound/music_stream.h"
 #include "core/sound/sound_neighbours.h"
 #include "core/splash_window.h"
 #include "game/game_flow.h"
@@ -145,6 +146,11 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   CSoundBank* bank = SoundServices().GetSoundBank(-1);
   EXPECT_NE(bank, nullptr);
   SoundServices().ReleaseSoundBank(bank);
+  // The race's single tracks reach the race music, which asks for repeat even without races.
+  SetMusicRepeat(0);
+  SoundServices().PlayRaceSpecialTrack(-1, 1);
+  EXPECT_EQ(IsMusicRepeating(), 1);
+  SetMusicRepeat(0);
   EXPECT_NE(FindClass(kClassIdMissionHost), nullptr);
   EXPECT_NE(MissionHostFactory(), nullptr);
   EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";

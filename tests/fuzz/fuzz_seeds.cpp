@@ -19,6 +19,7 @@
 #include "tools/wavgen/wav_gen.h"
 #include "tools/wpkpack/wpk_pack.h"
 #include "tools/wdpack/wd_pack.h"
+#include "tests/support/mesh_text_writer.h"
 #include "world/game_object.h"
 #include "world/order.h"
 #include "world/world_setup.h"
@@ -252,6 +253,22 @@ int main(int argc, char** argv) {
   Write("mesh_blocks", "lights.txt", "5Lights 2\n{\nLight Head, 0,0,0,4,2,-1,1,1,1,1.0,2\nOmni Lamp, 1,2,3,1,1,1,4\n}\n");
   Write("mesh_blocks", "animation.txt",
         "2Animation 1,11\n{\nTcbRotation 4,0,0,1,0.4\nTranslation 3,1,2,3\nTcbScale 2,2,0,-1\n}\n");
+  // Whole mesh text files: a small grid, and a part tree with globals, patches, weights and bones.
+  Write("mesh_text", "grid.aod", vt_test::GridMeshText(3, 2));
+  Write("mesh_text", "tree.aod",
+        vt_test::MeshTextFile(2,
+                              vt_test::MeshTextList("VertexList", "Vertex", {"0,0,0", "1,0,0", "0,1,0", "1,1,1"}) +
+                                  vt_test::MeshTextList("UVVertexList", "UVVertex", {"0,0", "1,1"}) +
+                                  vt_test::MeshTextList("NormalList", "Normal", {"0,0,1"}) +
+                                  vt_test::MeshTextList("FaceList", "Face", {"0,1,2,0,1,0,0,0,0,1,32768"}) +
+                                  "Object\n{\nPosition 1,2,3\nBarrel 0.5\n" +
+                                  vt_test::MeshTextList("VertexList", "Vertex", {"0,0,0", "1,0,0", "0,1,0"}) +
+                                  vt_test::MeshTextList("UVVertexList", "UVVertex", {"0,0", "1,0", "0,1"}) +
+                                  vt_test::MeshTextList("PatchFaceList", "TriFace",
+                                                        {"0,1,2,0,1,2,0,1,1,2,2,0,0,1,2,0,0,1"}) +
+                                  "}\nWeightsList 1\n{\nWeight 1,0.5\n}\nBonesList 1\n{\nBone a\n}\n" +
+                                  "Boxes 1\n{\nBox 1.0,-2.0,0.5,1,0,1,0\n}\n",
+                              "Globals\n{\nPlugIn 132\n}\n"));
   Write("placement_lines", "unit.txt", "8, 18, 0, 64, 3, 100, 0, 0, -1, -1, -1, -1, -1 DEPOT");
   Write("placement_lines", "arcade.txt", "arcade 8, 18, 0, 64, 3, 100, 0, 0, -1, 7, 12 HAWK # CANNON");
   Write("placement_lines", "bridge.txt", "bridge SPAN 3, 4, 5, 6, 7");

@@ -65,6 +65,7 @@ TEST_F(GameFlowStandIns, SoundAndInputEntriesAnswerWithoutAProfile) {
   EXPECT_EQ(sound.GetProfileMusicVolume(), 255);
   EXPECT_EQ(sound.GetProfileMainVolume(), 255);
   EXPECT_EQ(sound.GetOptionsSound3D(), 0);
+  EXPECT_EQ(sound.GetGameModeMusicController(), nullptr);
 
   CMediaGameFlow& media = *GetMediaNeighbours().gameFlow;
   EXPECT_EQ(media.GetCursorScale(), 1.0f);

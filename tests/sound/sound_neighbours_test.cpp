@@ -17,8 +17,9 @@ TEST(SoundNeighbours, TheRecordingFormAnswersAsSetAndLogsInOrder) {
     EXPECT_EQ(flow.GetOptionsSound3D(), 1);
     EXPECT_EQ(flow.GetProfileMainVolume(), 128);
     EXPECT_EQ(flow.GetProfileMusicVolume(), 255);
+    EXPECT_EQ(flow.GetGameModeMusicController(), nullptr);
     const vt_test::NeighbourLog expected = {"GetOptionsSound3D", "GetProfileMainVolume",
-                                            "GetProfileMusicVolume"};
+                                            "GetProfileMusicVolume", "GetGameModeMusicController"};
     EXPECT_EQ(fakes.log, expected);
   }
   EXPECT_EQ(GetSoundNeighbours().gameFlow, before);

@@ -82,6 +82,10 @@ int CRecordingSoundGameFlow::GetOptionsSound3D() {
   m_log->push_back("GetOptionsSound3D");
   return optionsSound3D;
 }
+CMusicController* CRecordingSoundGameFlow::GetGameModeMusicController() {
+  m_log->push_back("GetGameModeMusicController");
+  return musicController;
+}
 
 void CRecordingMediaGameFlow::MouseMessageToInterface(uint32_t code, const int32_t record[3], uint8_t flags) {
   m_log->push_back(

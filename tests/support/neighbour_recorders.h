@@ -69,10 +69,12 @@ class CRecordingSoundGameFlow : public CSoundGameFlow {
   int GetProfileMusicVolume() override;
   int GetProfileMainVolume() override;
   int GetOptionsSound3D() override;
+  CMusicController* GetGameModeMusicController() override;
 
   int musicVolume = 255;
   int mainVolume = 255;
   int optionsSound3D = 0;
+  CMusicController* musicController = nullptr;
 
  private:
   NeighbourLog* m_log;
