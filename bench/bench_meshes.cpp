@@ -1,20 +1,22 @@
 // Mesh drawing through the recording renderer (300 objects of 3 parts x 300 vertices, the part
 // walk, transform, pick and triangle slots), the rebuild of a 2,000-triangle shadow texture
-// when its stamp changes every time, and the load of a 20,000-face text mesh.
+// when its stamp changes every time, and the load of a 20,000-face mesh from text and from binary.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/math_tables.h"
+#include "core/memory_stream.h"
 #include "graphics/mesh_object.h"
+#include "graphics/object_model.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
-#include "core/memory_stream.h"
-#include "graphics/object_model.h"
 #include "tests/support/mesh_builder.h"
 #include "tests/support/mesh_text_writer.h"
 #include "tests/support/recording_renderer.h"
+#include "tools/meshc/mesh_compile.h"
 
 namespace {
 
@@ -123,5 +125,29 @@ void BM_LoadTextMesh(benchmark::State& state) {
   vt_test::ResetGraphicsGlobals();
 }
 BENCHMARK(BM_LoadTextMesh)->Unit(benchmark::kMillisecond);
+
+// The same grid read from its binary file (the goal: at least 5 times faster than from text).
+void BM_LoadBinaryMesh(benchmark::State& state) {
+  vt_test::ResetGraphicsGlobals();
+  RendererOps.texCoordScale = 1.0f;
+  std::string file;
+  std::unique_ptr<CMeshObject> source = ReadMeshText(vt_test::GridMeshText(100, 100));
+  if (!source || !WriteMeshBinary(*source, &file)) state.SkipWithError("the grid did not compile");
+  source.reset();
+  constexpr int kFaces = 20000;
+  for (auto _ : state) {
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(file.data());
+    int32_t count = static_cast<int32_t>(file.size());
+    CMemoryStream in;
+    in.Open(&bytes, &count, eStreamRead);
+    std::unique_ptr<CMeshObject> model(new CMeshObject);
+    if (!model->ReadModel(in)) state.SkipWithError("the grid did not read");
+    benchmark::DoNotOptimize(model->root.vertexCount);
+  }
+  state.counters["per_face"] =
+      benchmark::Counter(state.iterations() * kFaces, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  vt_test::ResetGraphicsGlobals();
+}
+BENCHMARK(BM_LoadBinaryMesh)->Unit(benchmark::kMillisecond);
 
 }  // namespace

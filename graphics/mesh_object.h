@@ -104,6 +104,13 @@ class CMeshObject : public CObjectModel {
   ~CMeshObject() override;
 
   uint32_t GetClassId() const override { return 0; }
+  // The binary file: the model header, closeCount and the part records; 1 when every transfer
+  // succeeded and every count, index and close fits the data read.
+  int ReadModel(CStream& stream) override;
+  int WriteModel(CStream& stream) override;
+  // The part record of `part` and those of the parts after it, read or written in chain order.
+  int ReadParts(CMeshPart* part, CStream& stream);
+  int WriteParts(CMeshPart* part, CStream& stream);
   int Load(CStream&) override { return 1; }
   int Save(CStream&) override { return 1; }
   int Draw(CPersistentObject* object, int kind, int extra) override;
@@ -207,6 +214,10 @@ void PopModelMatrix();
 
 // The model kinds' maker of mesh objects.
 CObjectModel* CreateMeshObject();
-// The mesh kinds of the model loader: text files read by ReadText, then FinishTextRead.
+// The mesh kinds of the model loader: text files read by ReadText, then FinishTextRead; binary
+// files read by ReadModel.
 void InstallMeshModelKinds();
 void RemoveMeshModelKinds();
+// A model texture by file name in the four directories ("%s\%s"), the default texture on the last
+// when `fallBack`; the binary reader skips an empty first directory, the text reader does not.
+CTexture* LoadMeshTexture(const char* name, bool skipEmptyFirst, bool fallBack);

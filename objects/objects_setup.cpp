@@ -11,6 +11,8 @@
 #include "objects/movable.h"
 #include "objects/constructions/passive_object.h"
 #include "objects/saved_unit_code.h"
+#include "objects/units/flying_unit.h"
+#include "objects/units/unit.h"
 #include "objects/weapons/projectile.h"
 #include "objects/constructions/touch_object.h"
 #include "objects/effects/transient.h"
@@ -34,6 +36,8 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdDebris, NewObjectOf<CDebris>},
     {nullptr, kClassIdAttachedEffect, NewObjectOf<CAttachedEffect>},
     {nullptr, kClassIdMovable, NewObjectOf<CMovable>},
+    {nullptr, kClassIdUnit, NewObjectOf<CUnit>},
+    {nullptr, kClassIdFlyingUnit, NewObjectOf<CFlyingUnit>},
     {nullptr, kClassIdProjectile, NewObjectOf<CProjectile>},
     {nullptr, kClassIdEquipment, NewObjectOf<CEquipment>},
 };
@@ -67,8 +71,11 @@ int RegisterObjectClasses() {
   InstallConstructionRuleHooks();
   InstallEffectHooks();
   InstallMovableHooks();
+  InstallUnitHooks();
+  InstallFlyingUnitHooks();
   InstallAttachedEffectHooks();
   InstallArtefactHooks();
   InstallProjectileHooks();
+  InstallWeatherStrikeHooks();
   return RegisterClasses(g_classes, static_cast<int>(sizeof g_classes / sizeof g_classes[0]));
 }

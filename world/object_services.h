@@ -176,6 +176,23 @@ class CArcadeServices {
   virtual void ArcadeTrackFinished() {}
   // The race of the game mode's player; -1 without one.
   virtual int32_t GetGameModePlayerRace() { return -1; }
+  // The game mode's two helicopter slots (player 0 and 1); empty until the arcade mode is built.
+  virtual CGameObject* GetHelicopter(int player) { return nullptr; }
+  // Position and heading of the player's helicopter; all 0 when the slot is empty.
+  virtual void GetPlayerPosition(int player, CPosition* position, uint8_t* heading) {
+    *position = CPosition{};
+    *heading = 0;
+  }
+  // The nearest other flying unit or arcade enemy aircraft around the object by the octagonal
+  // distance, given out; none at 0xFFFF.
+  virtual CGameObject* FindArcadeTarget(const CGameObject* object, int* distance) {
+    *distance = 0xFFFF;
+    return nullptr;
+  }
+  // A helicopter's arcade state (9: it holds no station for flying units); 0 until then.
+  virtual int32_t GetArcadeState(const CGameObject* helicopter) { return 0; }
+  // A helicopter's power-up flags (1 invisible, 2 invulnerable); none until then.
+  virtual uint32_t GetPowerUpFlags(const CGameObject* helicopter) { return 0; }
 };
 
 // The installed services; null puts the stand-in back.

@@ -105,13 +105,13 @@ class CWorld : public CFlagObject {
   int Rain(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay, int32_t intensity);
   int Snow(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay, int32_t intensity);
   int Storm(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
-            int32_t rainIntensity, int32_t frequency, int32_t level, CGameObject* owner);
+            int32_t rainIntensity, int32_t frequency, int32_t level, CPlayer* owner);
   int MeteorRain(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
-                 int32_t frequency, int32_t level, int32_t direction, int32_t elevation, CGameObject* owner);
+                 int32_t frequency, int32_t level, int32_t direction, int32_t elevation, CPlayer* owner);
   int Wind(int32_t growth, int32_t active, int32_t decay, int32_t strength, int32_t direction);
   int RemoveCloud(int32_t x, int32_t y);
-  int Lighting(int32_t x, int32_t y, int32_t strength, CGameObject* owner);
-  int Meteor(int32_t x, int32_t y, int32_t strength, CGameObject* owner);
+  int Lighting(int32_t x, int32_t y, int32_t strength, CPlayer* owner);
+  int Meteor(int32_t x, int32_t y, int32_t strength, CPlayer* owner);
   // 1 while rain clouds (snow clouds) are in the sky.
   int GetWeatherState() const;
   int IsSnowing() const;

@@ -8,10 +8,13 @@
 
 class CGameObject;
 class CPersistentObject;
+class CPlayer;
 class CTrackNetwork;
 class CWeather;
 class CWorld;
+struct CAngles;
 struct CGridRect;
+struct CPosition;
 
 struct CWorldHooks {
   // The weather a new world makes and is told about, and its end; no weather when null.
@@ -21,6 +24,11 @@ struct CWorldHooks {
   void (*tickWeather)(CWeather* weather, int step) = nullptr;
   // Redraws the cloud map after a load; nothing when null.
   void (*redrawCloudMap)(CWeather* weather) = nullptr;
+  // A lightning bolt or meteor of the type launched with the value, placed at the position with
+  // the angles, aimed at the target object (null: at the point) and credited to the owner; 1
+  // when one was made (0 when null).
+  int (*launchWeatherProjectile)(int32_t type, int32_t launchValue, const CPosition& position, const CAngles& angles,
+                                 CGameObject* target, const CPosition& targetPoint, CPlayer* owner) = nullptr;
   // The track network a new world makes, and its end; none when null.
   CTrackNetwork* (*newTrackNetwork)(CWorld* world) = nullptr;
   void (*deleteTrackNetwork)(CTrackNetwork* network) = nullptr;

@@ -32,12 +32,12 @@ int CWorld::Snow(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t a
 }
 
 int CWorld::Storm(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
-                  int32_t rainIntensity, int32_t frequency, int32_t level, CGameObject* owner) {
+                  int32_t rainIntensity, int32_t frequency, int32_t level, CPlayer* owner) {
   return weather ? weather->Storm(x, y, radius, growth, active, decay, rainIntensity, frequency, level, owner) : 0;
 }
 
 int CWorld::MeteorRain(int32_t x, int32_t y, int32_t radius, int32_t growth, int32_t active, int32_t decay,
-                       int32_t frequency, int32_t level, int32_t direction, int32_t elevation, CGameObject* owner) {
+                       int32_t frequency, int32_t level, int32_t direction, int32_t elevation, CPlayer* owner) {
   if (!weather) return 0;
   return weather->MeteorRain(x, y, radius, growth, active, decay, frequency, level, direction, elevation, owner);
 }
@@ -48,11 +48,11 @@ int CWorld::Wind(int32_t growth, int32_t active, int32_t decay, int32_t strength
 
 int CWorld::RemoveCloud(int32_t x, int32_t y) { return weather ? weather->RemoveCloud(x, y) : 0; }
 
-int CWorld::Lighting(int32_t x, int32_t y, int32_t strength, CGameObject* owner) {
+int CWorld::Lighting(int32_t x, int32_t y, int32_t strength, CPlayer* owner) {
   return weather ? weather->Lighting(x, y, strength, owner) : 0;
 }
 
-int CWorld::Meteor(int32_t x, int32_t y, int32_t strength, CGameObject* owner) {
+int CWorld::Meteor(int32_t x, int32_t y, int32_t strength, CPlayer* owner) {
   return weather ? weather->Meteor(x, y, strength, owner) : 0;
 }
 

@@ -22,6 +22,7 @@
 #include "world/unit_base.h"
 #include "world/unit_hooks.h"
 #include "world/unit_search.h"
+#include "world/weather.h"
 #include "world/world.h"
 #include "world/world_hooks.h"
 
@@ -114,6 +115,10 @@ void InstallWorldHooks() {
   MapHooks().worldArea = GetWorldArea;
   WorldHooks().newTrackNetwork = NewTrackNetwork;
   WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
+  WorldHooks().newWeather = NewWeather;
+  WorldHooks().deleteWeather = DeleteWeather;
+  WorldHooks().tickWeather = [](CWeather* weather, int) { weather->Tick(); };
+  WorldHooks().redrawCloudMap = [](CWeather* weather) { weather->Redraw(); };
   InstallPlayerUnitHooks();
   InstallAreaEffectHooks();
   WorldHooks().rebuildRegions = [](CWorld* world, const CGridRect& rect, int level) {

@@ -276,14 +276,8 @@ bool WeightsWithinRoot(const CMeshObject& model, int rootPositions) {
   return true;
 }
 
-// Before any renderer has set its scale (0) the coordinates stay as read rather than all 0.
 void ScaleTexCoords(CMeshObject& model, float scale) {
-  if (scale == 0.0f) return;
-  for (CMeshPart* part = model.Parts(); part; part = part->next)
-    for (int i = 0; i < part->vertexCount; ++i) {
-      (*part)[i].u *= scale;
-      (*part)[i].v *= scale;
-    }
+  for (CMeshPart* part = model.Parts(); part; part = part->next) ScaleMeshTexCoords(part, scale);
 }
 
 int ReadWholeText(CMeshObject& model, CStream& stream) {
@@ -337,14 +331,7 @@ int CMeshObject::ReadMaterials(CStream& stream, MeshTextRead& read) {
   for (int i = 0; i < count; ++i) {
     ReadModelLine(stream);
     if (!ModelLineStartsWith("Texture")) return 0;
-    std::string name = ModelLineFrom(8);
-    CTexture* texture = nullptr;
-    // Only the last directory falls back to the default texture; an empty one still gives "\name".
-    for (int d = 0; d < kModelTextureDirCount && !texture; ++d) {
-      std::string path = pal::StrPrintf("%s\\%s", GetModelTextureDirectory(d).c_str(), name.c_str());
-      texture = LoadTexture(path.c_str(), d == kModelTextureDirCount - 1);
-    }
-    read.materials[i] = texture;
+    read.materials[i] = LoadMeshTexture(ModelLineFrom(8), false, true);
   }
   ReadModelLine(stream);
   return ModelLineIs("}") ? 1 : 0;
@@ -433,6 +420,26 @@ int CMeshObject::ReadWeightsList(CStream& stream, CMeshPart* part) {
   return ModelLineIs("}") ? 1 : 0;
 }
 
+CTexture* LoadMeshTexture(const char* name, bool skipEmptyFirst, bool fallBack) {
+  CTexture* texture = nullptr;
+  // An empty directory still gives a path, "\name".
+  for (int d = 0; d < kModelTextureDirCount && !texture; ++d) {
+    const CNarrowStr& directory = GetModelTextureDirectory(d);
+    if (d == 0 && skipEmptyFirst && directory.c_str()[0] == 0) continue;
+    std::string path = pal::StrPrintf("%s\\%s", directory.c_str(), name);
+    texture = LoadTexture(path.c_str(), fallBack && d == kModelTextureDirCount - 1);
+  }
+  return texture;
+}
+
+void ScaleMeshTexCoords(CMeshPart* part, float scale) {
+  if (scale == 0.0f) return;
+  for (int i = 0; i < part->vertexCount; ++i) {
+    (*part)[i].u *= scale;
+    (*part)[i].v *= scale;
+  }
+}
+
 namespace {
 
 class CTextMeshKind : public CModelKind {
@@ -442,9 +449,19 @@ class CTextMeshKind : public CModelKind {
   void Finish(CObjectModel* model) override { static_cast<CMeshObject*>(model)->FinishTextRead(); }
 };
 
-CTextMeshKind g_textMeshKind;
-
 }  // namespace
 
-void InstallMeshModelKinds() { SetModelKind(eModelTextMesh, &g_textMeshKind); }
-void RemoveMeshModelKinds() { SetModelKind(eModelTextMesh, nullptr); }
+CModelKind& TextMeshKind() {
+  static CTextMeshKind kind;
+  return kind;
+}
+
+void InstallMeshModelKinds() {
+  SetModelKind(eModelTextMesh, &TextMeshKind());
+  SetModelKind(eModelBinaryMesh, &BinaryMeshKind());
+}
+
+void RemoveMeshModelKinds() {
+  SetModelKind(eModelTextMesh, nullptr);
+  SetModelKind(eModelBinaryMesh, nullptr);
+}

@@ -72,3 +72,10 @@ int FinishObjectBlock(CMeshObject& model, CMeshPart* part, MeshTextRead& read, M
                       int32_t& closes);
 // The tangent basis of a part's vertices from its triangles.
 void ComputeMeshTangents(CMeshPart* part);
+
+// u and v of the part's counted vertices times the scale; a scale of 0 (no renderer has set one
+// yet) leaves them as they are rather than all 0.
+void ScaleMeshTexCoords(CMeshPart* part, float scale);
+// The loader's two mesh kinds.
+CModelKind& TextMeshKind();
+CModelKind& BinaryMeshKind();

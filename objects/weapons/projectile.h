@@ -193,3 +193,5 @@ class CProjectile : public CTransient {
 
 // The projectile's hooks for the unit base and the area effects.
 void InstallProjectileHooks();
+// The world's launch of lightning bolts and meteors.
+void InstallWeatherStrikeHooks();

@@ -43,8 +43,10 @@
 #include "world/class_registry.h"
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
+#include "world/map_hooks.h"
 #include "world/map_panel_state.h"
 #include "world/object_services.h"
+#include "world/placement_hooks.h"
 #include "world/world.h"
 #include "world/world_console.h"
 #include "world/world_hooks.h"
@@ -155,6 +157,15 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(MissionHostFactory(), nullptr);
   EXPECT_NE(FindClass(kClassIdMovable), nullptr) << "movables are registered";
   EXPECT_NE(FindClass(kClassIdEquipment), nullptr) << "equipment is registered";
+  EXPECT_NE(FindClass(kClassIdUnit), nullptr) << "units are registered";
+  EXPECT_NE(FindClass(kClassIdFlyingUnit), nullptr) << "flying units are registered";
+  EXPECT_NE(WorldHooks().resetRouteStamp, nullptr);
+  EXPECT_NE(MapHooks().bankAngle, nullptr);
+  EXPECT_NE(MapHooks().holdsOccupancyBit, nullptr);
+  EXPECT_NE(MapHooks().isEnteringCell, nullptr) << "units tell which cell they are entering";
+  EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
+  EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
+  EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
@@ -162,8 +173,16 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_EQ(&SavedUnitServices(), &PlacementSearchServices()) << "saved units are placed by the search";
   // Every world of the running game owns a track network and frees it with itself.
   ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
+  // ... and a weather that ticks with it and launches its strikes as projectiles.
+  EXPECT_NE(WorldHooks().tickWeather, nullptr);
+  EXPECT_NE(WorldHooks().redrawCloudMap, nullptr);
+  EXPECT_NE(WorldHooks().launchWeatherProjectile, nullptr);
   auto* world = new CWorld;
   EXPECT_NE(world->trackNetwork, nullptr);
+  ASSERT_NE(world->weather, nullptr);
+  EXPECT_EQ(world->Wind(1, 1, 1, 5, 0), 1);
+  EXPECT_EQ(world->Rain(40, 40, 8, 1, 1, 1, 5), 1);
+  EXPECT_EQ(world->GetWeatherState(), 1);
   delete world;
 
   // The clean-ups come from the mutex, the crash log, the settings roots, the two empty strings,

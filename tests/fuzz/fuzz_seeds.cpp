@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/archive.h"
+#include "core/math_tables.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
+#include "graphics/mesh_object.h"
 #include "objects/movable.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
@@ -20,8 +23,12 @@
 #include "tools/wpkpack/wpk_pack.h"
 #include "tools/wdpack/wd_pack.h"
 #include "tests/support/mesh_text_writer.h"
+#include "tools/meshc/mesh_compile.h"
 #include "world/game_object.h"
+#include "world/level_grid.h"
 #include "world/order.h"
+#include "world/weather.h"
+#include "world/world.h"
 #include "world/world_setup.h"
 
 namespace {
@@ -34,6 +41,14 @@ void Write(const std::string& target, const std::string& name, const std::string
   if (!file) return;
   fwrite(bytes.data(), 1, bytes.size(), file);
   fclose(file);
+}
+
+// A small grid read by the mesh text reader and written by the binary writer.
+std::string BinaryMesh() {
+  std::string file;
+  std::unique_ptr<CMeshObject> model = ReadMeshText(vt_test::GridMeshText(2, 1));
+  if (model) WriteMeshBinary(*model, &file);
+  return file;
 }
 
 std::string ScriptProgram() {
@@ -129,8 +144,9 @@ std::string DemoMember(const std::string& file) {
   return std::string(1, form) + member.stored;
 }
 
-// The graph of the root written through an object stream; the root is released.
-std::string Graph(CPersistentObject* root) {
+// What `write`(stream) puts into an object stream.
+template <class Write>
+std::string ObjectStreamBytes(Write write) {
   uint8_t* data = nullptr;
   int32_t count = 0;
   {
@@ -138,12 +154,35 @@ std::string Graph(CPersistentObject* root) {
     auto* inner = new CMemoryStream;
     inner->Open(&data, &count, eStreamWrite);
     stream.Attach(inner);
-    stream.WriteObjectRef(root);
+    write(stream);
     stream.Close();
   }
-  ReleasePersistentRef(root);
   std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
   free(data);
+  return bytes;
+}
+
+// The graph of the root written through an object stream; the root is released.
+std::string Graph(CPersistentObject* root) {
+  std::string bytes = ObjectStreamBytes([root](CObjectStream& stream) { stream.WriteObjectRef(root); });
+  ReleasePersistentRef(root);
+  return bytes;
+}
+
+// A weather in the middle of a storm with rain, wind and meteor rain, as a world stores it.
+std::string WeatherSeed() {
+  BuildMathTables();
+  CWorld world;
+  world.area = {16, 16, 240, 240};
+  CWeather weather;
+  weather.SetWorld(&world);
+  weather.Storm(100, 100, 40, 20, 300, 40, 7, 5, 8, nullptr);
+  weather.Snow(120, 90, 30, 10, 200, 30, 6);
+  weather.Wind(5, 400, 5, 7, 50);
+  weather.MeteorRain(60, 150, 20, 5, 200, 20, 4, 6, -1, -1, nullptr);
+  for (int step = 0; step < 120; ++step) weather.Tick();
+  std::string bytes = ObjectStreamBytes([&](CObjectStream& stream) { weather.Save(stream); });
+  ClearLevelGrid();
   return bytes;
 }
 
@@ -214,6 +253,16 @@ std::string InterfaceDefinition() {
   return b;
 }
 
+// Text flags (tags, word wrap), width 60, then a text with a form of each kind of tag.
+std::string GuiText() {
+  std::string b("\x50\0\0\0\x3C\0", 6);
+  const char* text =
+      "<f1>File &Open\t<r12><0xFF00FF00><l10,3,4>blink <<> <a65> <ico20b2l,'Icon'> <ico30t0b,0,0,16,8,'Icon'>\n"
+      "<pa,f=10,r=4,i=120>justified words<br>here<sh> and<p/><t2,50%r><t1><t+><aw5,'Click'>end<*><f-><ac3> <unclosed";
+  for (const char* p = text; *p; ++p) b += std::string(1, *p) + '\0';
+  return b;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -229,10 +278,12 @@ int main(int argc, char** argv) {
   Write("language", "seed.lan", Language());
   Write("fonts_cache", "seed.tmp", FontsCacheFile());
   Write("interface", "seed.dat", InterfaceDefinition());
+  Write("gui_text", "seed.txt", GuiText());
   RegisterWorldClasses();
   RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
   Write("object_stream", "movable.sav", MovableGraph());
+  Write("weather", "storm.sav", WeatherSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));
@@ -255,6 +306,7 @@ int main(int argc, char** argv) {
         "2Animation 1,11\n{\nTcbRotation 4,0,0,1,0.4\nTranslation 3,1,2,3\nTcbScale 2,2,0,-1\n}\n");
   // Whole mesh text files: a small grid, and a part tree with globals, patches, weights and bones.
   Write("mesh_text", "grid.aod", vt_test::GridMeshText(3, 2));
+  Write("mesh_binary", "grid.msh", BinaryMesh());
   Write("mesh_text", "tree.aod",
         vt_test::MeshTextFile(2,
                               vt_test::MeshTextList("VertexList", "Vertex", {"0,0,0", "1,0,0", "0,1,0", "1,1,1"}) +

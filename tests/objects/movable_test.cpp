@@ -496,7 +496,12 @@ TEST_F(Movables, SavedUnitsComeBackWithHitPointsRoundsAndChoices) {
        }},
       {nullptr, kClassIdWeapon, NewObjectOf<CTestWeapon>},
   };  // plain parts are the registered equipment
+  // The test's unit class in place of the real one, registered first so the real one is refused.
+  ClearClassRegistry();
   ASSERT_EQ(RegisterClasses(units, 2), 1);
+  RegisterWorldClasses();
+  RegisterObjectClasses();
+  RegisterScriptProgramClass();
   LoadTypes(kSavedUnitTypes, 4);
   CAcceptingUnitCode unitCode;
   SetSavedUnitServices(&unitCode);

@@ -46,17 +46,17 @@ class CSkyWeather : public CWeather {
  public:
   int Rain(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return 0; }
   int Snow(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return 0; }
-  int Storm(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, CGameObject*) override {
+  int Storm(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, CPlayer*) override {
     return 0;
   }
   int MeteorRain(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                 CGameObject*) override {
+                 CPlayer*) override {
     return 0;
   }
   int Wind(int32_t, int32_t, int32_t, int32_t, int32_t) override { return 0; }
   int RemoveCloud(int32_t, int32_t) override { return 0; }
-  int Lighting(int32_t, int32_t, int32_t, CGameObject*) override { return 0; }
-  int Meteor(int32_t, int32_t, int32_t, CGameObject*) override { return 0; }
+  int Lighting(int32_t, int32_t, int32_t, CPlayer*) override { return 0; }
+  int Meteor(int32_t, int32_t, int32_t, CPlayer*) override { return 0; }
   bool IsRaining() const override { return raining; }
   bool IsSnowing() const override { return false; }
   bool raining = false;

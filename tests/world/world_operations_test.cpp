@@ -29,17 +29,17 @@ class CRecordingWeather : public CWeather {
     return Log("snow", {x, y, r, g, a, d, i});
   }
   int Storm(int32_t x, int32_t y, int32_t r, int32_t g, int32_t a, int32_t d, int32_t i, int32_t f, int32_t l,
-            CGameObject*) override {
+            CPlayer*) override {
     return Log("storm", {x, y, r, g, a, d, i, f, l});
   }
   int MeteorRain(int32_t x, int32_t y, int32_t r, int32_t g, int32_t a, int32_t d, int32_t f, int32_t l, int32_t dir,
-                 int32_t e, CGameObject*) override {
+                 int32_t e, CPlayer*) override {
     return Log("meteor rain", {x, y, r, g, a, d, f, l, dir, e});
   }
   int Wind(int32_t g, int32_t a, int32_t d, int32_t s, int32_t dir) override { return Log("wind", {g, a, d, s, dir}) + 6; }
   int RemoveCloud(int32_t x, int32_t y) override { return Log("remove", {x, y}); }
-  int Lighting(int32_t x, int32_t y, int32_t s, CGameObject*) override { return Log("lighting", {x, y, s}); }
-  int Meteor(int32_t x, int32_t y, int32_t s, CGameObject*) override { return Log("meteor", {x, y, s}); }
+  int Lighting(int32_t x, int32_t y, int32_t s, CPlayer*) override { return Log("lighting", {x, y, s}); }
+  int Meteor(int32_t x, int32_t y, int32_t s, CPlayer*) override { return Log("meteor", {x, y, s}); }
   bool IsRaining() const override { return raining; }
   bool IsSnowing() const override { return snowing; }
 

@@ -1,0 +1,178 @@
+// The mobile unit: its terrain check and placement on the cell grid, the movement state that the
+// route search and route following fill, the movement commands 2 to 13, its display animation,
+// and its removal and recovery from a fault.
+#pragma once
+
+#include <cstdint>
+
+#include "core/array.h"
+#include "objects/movable.h"
+#include "world/grid_regions.h"
+
+// Record cells units read.
+enum : int {
+  eCellStandClass0 = 27,  // cells 27 to 32: non-zero when the unit may stand on terrain class 0 to 5
+  eCellLeanMode = 19,     // 2: the bank relaxes while idle, as an aircraft's does
+};
+
+// Object flags of units.
+constexpr uint32_t kUnitMoving = 0x1000;        // airborne for aircraft
+constexpr uint32_t kUnitNextReserved = 0x2000;  // the next cell in the first route direction is held
+constexpr uint32_t kUnitOnGround = 0x40000;
+constexpr uint32_t kUnitOnGroundLow = 0x80000;
+constexpr uint32_t kUnitFixedInPlace = 0x1000000;
+constexpr uint32_t kUnitRegistered = 0x10000000;
+
+// `targetOptions` bits besides the levels (0-1) and the final heading (4-7).
+constexpr uint32_t kTargetStopShort = 0x4;
+constexpr uint32_t kTargetStayAside = 0x8;
+constexpr uint32_t kTargetNoHold = 0x100;
+constexpr uint32_t kTargetOrderBit = 0x200;
+constexpr uint32_t kTargetNoRetries = 0x800;
+
+// The terrain class of a cell's tile kind on level 0 (255 impassable); on other levels by the
+// level's open bit.
+int TerrainClassOfKind(int kind);
+int TerrainClassOfCell(uint32_t cellWord, int level);
+
+class CUnit : public CMovable {
+ public:
+  CUnit();
+  ~CUnit() override;
+
+  uint32_t GetClassId() const override { return kClassIdUnit; }
+  // The movable's form, then the unit's fields; the waypoint list and the give-way stamp are not
+  // stored.
+  int Load(CStream& stream) override;
+  int Save(CStream& stream) override;
+  int Init(int32_t type) override;
+  int PlaceAtCell(int cellX, int cellY, int level, uint8_t heading, int flags) override;
+  void ReleaseLinks(int mode) override;
+  void DropWorldReferences(CWorld* world) override;
+  void RemoveFromWorld(int mode) override;
+  void GetCenterPoint(CPosition* out) const override;
+  int IsAircraft() const override;
+  int IsLanded() const override;
+  void RestoreAfterLoad() override;
+  int GetTopHeight() const override;
+  void UpdateMapSymbol(int show) override;
+  int OnAttacked() override;
+  int OnWeaponTargetFound(CGameObject* weapon, CGameObject* candidate) override;
+  int OnWeaponStatus(CGameObject* weapon, int code) override;
+  void SetActivationBits(int bits) override { m_awake |= bits; }
+  uint8_t GetSpinAngle() const override { return rotorAngle; }
+
+  // The movable's movement slots.
+  void PreMoveTick() override;
+  int MoveStep() override;
+  void StartCommand() override;
+  void CancelCommands() override;
+  // The movable's hold, and the standing code of the unit's cell with it.
+  void SetHoldPosition(int release) override;
+
+  // The unit's own slots after the movable's.
+  // The placement, with `skipCheck` leaving out the terrain check.
+  virtual int PlaceAtCellForced(int cellX, int cellY, int level, uint8_t heading, int flags, int skipCheck);
+  virtual int GetHeightClearance() const { return 1; }
+  virtual int IsAtCell(int cellX, int cellY, int level) const;
+  // Command 4 at a point inside the world, with no final heading.
+  virtual void StartMovementCommand4(int cellX, int cellY, int level);
+  virtual void StartMovementCommand13();
+
+  // The route operations (unit_ground_movement.cpp). The move target: a negative x is the unit's
+  // cell (ground kinds also keep their level); a standing unit plans at the next tick.
+  virtual void SetMoveTarget(int cellX, int cellY, int level, int headingByte, int options, int retries);
+  // Makes the cell the unit plans from its move target and answers it, giving back a reserved
+  // cell it had not yet left.
+  virtual void StopAtPlanningSquare(int* cellX, int* cellY, int* level, uint8_t* outHeading);
+  // The flight-path marks of the hovering kinds; nothing until they are built.
+  virtual void ReleaseRouteHeightSlots() {}
+  virtual void WriteHeightSlots(int set) {}
+  // One route-following step of the movement class: 1 while the unit is under way. Ground kinds
+  // advance their step; no kind plans a new one yet.
+  virtual int StepAlongRoute();
+  // Whether the unit holds the occupancy bit of its cell.
+  virtual int HoldsOccupancyBit(int bit) const { return 0; }
+  // The bank the unit shows while it moves, else 0.
+  uint8_t GetBankAngle() const;
+
+  // Ground movement: the step in progress advanced by a tick; 0 when none runs or it ended now.
+  int InterpolateGroundStep();
+  // The same for movement kind 5, whose steps no planner makes; with z.
+  int InterpolateUnplannedStep();
+  int IsStepPending() const { return stepCountdown != 0; }
+  // Time per distance on the cell for the speed class (0 impassable), by day, level and weather.
+  uint32_t GetTerrainTimeFactor(int speedClass, int cellX, int cellY, int level) const;
+  // The cell the unit plans from, its level and heading: a reserved next cell once the unit is
+  // on its way there; 1 when the unit still turns in place toward it.
+  int GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) const;
+  using CMovable::GetPosition;
+  int IsEnteringSquare(int cellX, int cellY, int level) const;
+  int IsAtOrEnteringSquare(const CPosition& point) const;
+  // The occupancy code of a cell on the level, with its top height when asked.
+  void SetSquareOccupancy(int code, int cellX, int cellY, int level, int updateHeights);
+  bool IsHoverKind() const;
+
+  // The pending command carried out by the table of codes 2 to 13.
+  void StartMovementCommand();
+  // Takes the unit out of the game after a state the movement step cannot go on from. 0.
+  int RecoverFromFault();
+
+  int MovementClass() const;
+  int MovementSubKind() const;
+  // Whether the terrain of the cell lets the unit stand there on the level.
+  int CanStandAt(int cellX, int cellY, int level) const;
+  bool IsMoving() const { return m_moveState == eMoveRouting || m_moveState == eMoveTurning; }
+  // A flight path is stored (the height band holds more than its first entry).
+  bool HasFlightPath() const { return heightBand > 15; }
+
+  uint8_t targetSquareX = 0, targetSquareY = 0;
+  uint16_t targetOptions = 0;
+  uint16_t landingHeight = 0;
+  uint64_t routeQueue = 0;
+  uint64_t savedRouteQueue = 0;
+  uint64_t heightBand = 0;
+  CRefArray<CGridRegion> waypoints;
+  uint8_t stopSquareX = 0, stopSquareY = 0;
+  int16_t giveWayStamp = 0;
+  int16_t giveWayCost = 0;
+  uint8_t linkByte = 0;
+  uint16_t giveWayTimer = 0;
+  uint16_t stepDuration = 0;
+  uint16_t stepCountdown = 0;
+  int16_t stepTargetX = 0, stepTargetY = 0;
+  uint16_t stepTargetZ = 0;
+  uint8_t curveCode = 0, targetHeading = 0, curveStartIndex = 0, targetFrame = 0;
+  int16_t stepDx = 0, stepDy = 0, stepDz = 0;
+  int8_t dHeading = 0, curveRate = 0, dFrame = 0, lean = 0;
+  uint8_t targetPitch = 0;
+  int8_t dPitch = 0;
+  uint8_t rotorSpeed = 0, rotorAngle = 0;
+  CGameObject* effectSlotA[2] = {};  // counted
+  CGameObject* effectSlotB[2] = {};  // counted
+  int16_t ownHeight = 0;
+  uint8_t extraByte = 0;
+  int32_t extraValue = 0;
+  CGameObject* heldObject = nullptr;  // counted
+
+ protected:
+  // The route start of the movable (its hold released) and the moving state.
+  void StartRoute(int32_t state);
+  // Halts where the unit stands; a moving unit keeps move state 2 to finish its step.
+  void HaltHere();
+  // Clears the unit's marks in the grid: the flight path of an aircraft, else its cell kinds.
+  void ClearGridMarks();
+  void ReleaseEffectSlots();
+
+ private:
+  int CellKindMode() const;
+  // z, pitch and roll from the ground under the unit.
+  void FitToGround(int adjust);
+  void CutLongStep();
+  int AdvanceStep(bool unplanned);
+  void RelaxBank();
+  void ResetRouteState(int cellX, int cellY, int level, uint8_t heading);
+};
+
+// The hooks of the world and the map objects that units answer.
+void InstallUnitHooks();

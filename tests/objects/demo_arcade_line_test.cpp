@@ -1,0 +1,93 @@
+// The demo data's flying unit made by an "arcade" placement line with the real unit classes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "objects/objects_setup.h"
+#include "objects/units/flying_unit.h"
+#include "script/script_program.h"
+#include "tests/core/stream_fixture.h"
+#include "tests/support/le_bytes.h"
+#include "tools/ecobuilder/eco_builder.h"
+#include "tests/world/placement_fixture.h"
+#include "tools/parc/par_source.h"
+#include "world/param_database.h"
+#include "world/object_services.h"
+#include "world/player.h"
+
+namespace {
+
+// One program for every identity: a state that waits no step.
+class CIdleScripts : public CScriptServices {
+ public:
+  CIdleScripts() {
+    CEcoBuilder b;
+    b.SetFrameSize(16);
+    b.BeginState(0);
+    b.Emit(kX86Xor, CX86Operand::Reg(kX86Eax), CX86Operand::Reg(kX86Eax));
+    b.Ret(4);
+    std::string image;
+    EXPECT_TRUE(b.Build(&image)) << b.error();
+    std::string record = vt_test::Dword(0) + vt_test::Dword(1) + std::string(16, '\x5a') + image;
+    vt_test::ReadBytes(record, [&](CStream& in) { EXPECT_EQ(program->Load(in), 1); });
+  }
+  ~CIdleScripts() override { program->Release(); }
+  CScriptProgram* LoadByIdentity(const pal::Guid& identity) override {
+    program->AddRef();
+    return program;
+  }
+  void Release(CScriptProgram* released) override { released->Release(); }
+
+  CScriptProgram* program = new CScriptProgram;
+};
+
+class DemoArcadeLine : public vt_test::PlacementLinesTest {
+ protected:
+  void SetUp() override {
+    PlacementLinesTest::SetUp();
+    ClearClassRegistry();
+    RegisterWorldClasses();
+    ASSERT_EQ(RegisterObjectClasses(), 1);
+    std::ifstream in(DEMO_PARAMETERS);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CParFile source;
+    std::string error;
+    ASSERT_TRUE(ParseParText(text, &source, &error)) << error;
+    ASSERT_TRUE(WriteParFile(source, false, dir.Native("brannock.par")));
+    CWdMember member;
+    ASSERT_TRUE(MemberFromFile(dir.Native("brannock.par"), "Parameters\\brannock.par", true, &member, &error));
+    Mount("Parameters.wd", 1, {member});
+    ASSERT_EQ(LoadParameterDatabase(), 1);
+    fakes->models.Add("kestrel");
+    SetScriptServices(&scripts);  // the fixture's stand-in programs have no code to run
+    three = CreateSessionPlayer(3, 3, 1, 16, 0, 0, 0);
+    ASSERT_NE(three, nullptr);
+  }
+  void TearDown() override {
+    ObjectHooks() = CObjectHooks();
+    PlacementLinesTest::TearDown();
+    SetScriptServices(nullptr);
+  }
+  CIdleScripts scripts;
+  CPlayer* three = nullptr;
+};
+
+TEST_F(DemoArcadeLine, MakesAFlyingUnitWithItsModeAndFlags) {
+  CGameObject* made = ParseWorldObjectLine("arcade 8, 18, 0, 64, 3, 100, 0, 0, -1, 4, 6 KESTREL_GUNSHIP", 0);
+  auto* kestrel = dynamic_cast<CFlyingUnit*>(made);
+  ASSERT_NE(kestrel, nullptr);
+  EXPECT_EQ(kestrel->behaviourMode, eFlyAttackRun);
+  EXPECT_EQ(kestrel->flightFlags, 0x6u);
+  EXPECT_EQ(kestrel->x >> 8, 40);
+  EXPECT_EQ(kestrel->y >> 8, 50);
+  EXPECT_EQ(kestrel->GetPlayer(), three->GetPart(1));
+  EXPECT_EQ(kestrel->GetFlags() & kUnitRegistered, kUnitRegistered);
+  EXPECT_EQ(kestrel->m_awake, 0) << "asleep until the track wakes it";
+  CNarrowStr line;
+  ASSERT_EQ(ExportObjectLine(kestrel, 32, 32, &line), 1);
+  EXPECT_EQ(std::string(line.c_str()).rfind("arcade 8, 18, 0, 64, 3, 100", 0), 0u) << line.c_str();
+  EXPECT_NE(std::string(line.c_str()).find(", 4, 6 KESTREL_GUNSHIP"), std::string::npos) << line.c_str();
+}
+
+}  // namespace
