@@ -241,6 +241,13 @@ void CObjectStream::CountHandOut(CSerializable* object) {
   }
 }
 
+void CObjectStream::UncountHandOut(CSerializable* object) {
+  if (CCounted* counted = CountedOf(object)) {
+    --counted->handed;
+    Touch(*counted);
+  }
+}
+
 void CObjectStream::Disown(CSerializable* object) {
   if (CCounted* counted = CountedOf(object)) {
     --counted->handed;

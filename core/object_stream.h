@@ -53,6 +53,10 @@ class CObjectStream : public CStream, private CReleaseWatch {
   // The same for a slot of a derived class: an object of another class is error 2 and null.
   template <class T>
   CObjectStream& ReadObjectRef(T*& slot);
+  // The same for a pointer that holds no count of its own (a part's carrier): the object is
+  // handed out without one, so a graph that fails to load still frees it.
+  template <class T>
+  CObjectStream& ReadUncountedRef(T*& slot);
 
   // The class-id helpers. Writing: 1 when the class is registered and its id was written into an
   // open, error-free stream, else 0 (nothing written for an unregistered class). Reading: reads a
@@ -109,6 +113,7 @@ class CObjectStream : public CStream, private CReleaseWatch {
   CCounted* CountedOf(CSerializable* object);
   void Touch(CCounted& counted);
   void CountHandOut(CSerializable* object);
+  void UncountHandOut(CSerializable* object);
   // A pointer given out that its slot could not take.
   void Disown(CSerializable* object);
   bool TakeRelease(CPersistentObject* object) override;
@@ -143,6 +148,13 @@ CObjectStream& CObjectStream::ReadObjectRef(T*& slot) {
   return *this;
 }
 
+template <class T>
+CObjectStream& CObjectStream::ReadUncountedRef(T*& slot) {
+  ReadObjectRef(slot);
+  if (slot) UncountHandOut(slot);
+  return *this;
+}
+
 // For Load and Save, which are handed a CStream: the object stream's transfers, or error 2 (and
 // a null slot) when the stream is not an object stream.
 CStream& WriteObjectRef(CStream& stream, CSerializable* object);
@@ -152,6 +164,16 @@ CStream& ReadObjectRef(CStream& stream, T*& slot) {
   slot = nullptr;
   if (auto* objects = dynamic_cast<CObjectStream*>(&stream))
     objects->ReadObjectRef(slot);
+  else
+    stream.SetError(eStreamMisuse);
+  return stream;
+}
+
+template <class T>
+CStream& ReadUncountedRef(CStream& stream, T*& slot) {
+  slot = nullptr;
+  if (auto* objects = dynamic_cast<CObjectStream*>(&stream))
+    objects->ReadUncountedRef(slot);
   else
     stream.SetError(eStreamMisuse);
   return stream;

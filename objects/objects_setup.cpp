@@ -20,7 +20,6 @@
 #include "world/object_hooks.h"
 #include "world/object_services.h"
 #include "world/class_registry.h"
-#include "world/unit_hooks.h"
 
 namespace {
 
@@ -40,6 +39,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdFlyingUnit, NewObjectOf<CFlyingUnit>},
     {nullptr, kClassIdProjectile, NewObjectOf<CProjectile>},
     {nullptr, kClassIdEquipment, NewObjectOf<CEquipment>},
+    {nullptr, kClassIdWeapon, NewObjectOf<CWeapon>},
 };
 
 CSavedUnitCode g_savedUnitCode;
@@ -53,14 +53,6 @@ void InstallEffectHooks() {
   CObjectHooks& hooks = ObjectHooks();
   hooks.markExplosionCell = [](CGameObject* explosion) { MarkCellFootprint(*explosion); };
   hooks.launchDebris = LaunchDebris;
-}
-
-// The unit base reads a weapon's flags through its hooks.
-void InstallWeaponHooks() {
-  UnitHooks().weaponFlags = [](const CGameObject* weapon) -> uint32_t {
-    auto* known = dynamic_cast<const CWeapon*>(weapon);
-    return known ? known->weaponFlags : 0;
-  };
 }
 
 }  // namespace

@@ -1,23 +1,50 @@
-// The scene's services that the world calls.
+// The scene's services that the world and the graphics layer call.
 #include "scene/scene_services.h"
 
+#include "graphics/scene_services.h"
 #include "scene/environment_file.h"
+#include "scene/terrain_light.h"
 #include "world/object_services.h"
 
 namespace {
 
 class CProgramSceneServices : public CSceneServices {
  public:
-  // The terrain light grid is not kept yet, so there is nothing to clear.
-  int ClearTerrainLight(const CGridRect&, int) override { return 1; }
+  int RecomputeSlopeFactors(const CGridRect& rect, int skip) override { return ::RecomputeSlopeFactors(rect, skip); }
   // The terrain texture holds no drawn colours yet.
   void RedrawTerrainTexture(CWorld*, CTexture*, const CGridRect&) override {}
   int ReadEnvironmentFile(const char* terrainTextureName) override { return ::ReadEnvironmentFile(terrainTextureName); }
 };
 
+// The terrain light that meshes and effects add and read.
+class CProgramTerrainLight : public CGraphicsSceneServices {
+ public:
+  void LightTerrainAroundMesh(int x, int y, const float colour[3], float intensity) override {
+    ::LightTerrainAroundMesh(x, y, colour, intensity);
+  }
+  void LightTerrainSmall(int x, int y, const float colour[3], float intensity) override {
+    ::LightTerrainSmall(x, y, colour, intensity);
+  }
+  void LightTerrainLine(int x0, int y0, int x1, int y1, const float colour[3]) override {
+    ::LightTerrainLine(x0, y0, x1, y1, colour[0], colour[1], colour[2]);
+  }
+  void LightTerrainAround(int x, int y, int z, const float colour[3]) override {
+    ::LightTerrainAround(x, y, z, colour[0], colour[1], colour[2]);
+  }
+  void SampleTerrainLight(int x, int y, float rgb[3]) override { ::SampleTerrainLight(x, y, rgb); }
+};
+
 CProgramSceneServices g_services;
+CProgramTerrainLight g_terrainLight;
 
 }  // namespace
 
-void InstallSceneServices() { SetSceneServices(&g_services); }
-void RemoveSceneServices() { SetSceneServices(nullptr); }
+void InstallSceneServices() {
+  SetSceneServices(&g_services);
+  SetGraphicsSceneServices(&g_terrainLight);
+}
+
+void RemoveSceneServices() {
+  SetSceneServices(nullptr);
+  SetGraphicsSceneServices(nullptr);
+}

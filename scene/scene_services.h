@@ -1,7 +1,7 @@
-// The scene's answers to the world: the terrain's environment file and the terrain drawing's
-// part of a grid rebuild.
+// The scene's answers to the world (the terrain's environment file and slope factors) and to the
+// graphics layer (the terrain light of meshes and effects).
 #pragma once
 
-// Installs the scene's services in the world, and takes them out again.
+// Installs the scene's services in the world and the graphics layer, and takes them out again.
 void InstallSceneServices();
 void RemoveSceneServices();

@@ -147,7 +147,7 @@ int CGameObject::Load(CStream& stream) {
   uint8_t angles[3] = {heading, pitch, roll};
   if (!ReadThreeBytes(stream, angles)) stream.SetError(eStreamMisuse);
   heading = angles[0], pitch = angles[1], roll = angles[2];
-  ReadObjectRef(stream, parent);
+  ReadUncountedRef(stream, parent);  // the carrier holds the count
   stream.Read(animFrames, sizeof animFrames);
   ReadByte(stream, lights);
   // Failing here lets the object stream free the object it made for this read.

@@ -65,7 +65,7 @@ class CNoArcade : public CArcadeServices {
 // Without a scene there is no terrain to light or draw: every request succeeds.
 class CNoScene : public CSceneServices {
  public:
-  int ClearTerrainLight(const CGridRect& rect, int level) override { return 1; }
+  int RecomputeSlopeFactors(const CGridRect& rect, int skip) override { return 1; }
   void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) override {}
   int ReadEnvironmentFile(const char*) override { return 1; }
 };

@@ -20,6 +20,7 @@ class CScriptProgram;
 class CTexture;
 class CWorld;
 class CGameObject;
+class CPlayerGroup;
 class CUnitDescription;
 struct CGridRect;
 
@@ -70,14 +71,17 @@ class CModelServices {
                                   CPosition* out) {
     return 0;
   }
+  // The elevation limit of a weapon's model (its pitch range); 0 until the models answer it.
+  virtual int GetElevationLimit(const CObjectModel* model) { return 0; }
 };
 
 // The scene's terrain drawing after the grid of a rectangle changed.
 class CSceneServices {
  public:
   virtual ~CSceneServices() = default;
-  // Clears the light values of the rectangle's cells on the level; the grid rebuild answers it.
-  virtual int ClearTerrainLight(const CGridRect& rect, int level) = 0;
+  // Recomputes the terrain's slope factors inside the rectangle after its heights changed;
+  // nothing with the skip flag. The grid rebuild answers its result.
+  virtual int RecomputeSlopeFactors(const CGridRect& rect, int skip) = 0;
   // Holds the image of the world's terrain texture while the rectangle's terrain colours are
   // drawn into it, then releases it.
   virtual void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) = 0;
@@ -193,6 +197,8 @@ class CArcadeServices {
   virtual int32_t GetArcadeState(const CGameObject* helicopter) { return 0; }
   // A helicopter's power-up flags (1 invisible, 2 invulnerable); none until then.
   virtual uint32_t GetPowerUpFlags(const CGameObject* helicopter) { return 0; }
+  // Shows the player's rounds of an ammunition type on the HUD.
+  virtual void SetAmmoCount(CPlayerGroup* player, int32_t type, int rounds) {}
 };
 
 // The installed services; null puts the stand-in back.

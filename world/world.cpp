@@ -352,7 +352,7 @@ int CWorld::RebuildGrid(const CGridRect& rect, int level, int redraw) {
     }
     AdvancePhase(10);
   }
-  int result = SceneServices().ClearTerrainLight(rect, level);
+  int result = SceneServices().RecomputeSlopeFactors(rect, 0);
   if (redraw && level == 0 && IsShown() && terrainTexture)
     SceneServices().RedrawTerrainTexture(this, terrainTexture, rect);
   if (GameFlowServices().GetMapPanelWorld() == this) GameFlowServices().RedrawMapRect(rect, level, 0);

@@ -10,14 +10,16 @@
 
 namespace {
 
-// The synthesis matrix cos((16 + i)(2k + 1) pi / 64) and the window as doubles.
+// The synthesis window as doubles, and the factors 1 / (2 cos((2k + 1) pi / 2n)) of the cosine
+// transform's odd halves for n = 32, 16, 8, 4 and 2 (at n / 2 + k: 31 factors).
 struct CSynthesisTables {
-  double matrix[64][32];
   double window[512];
+  double oddFactor[32];
   CSynthesisTables() {
-    for (int i = 0; i < 64; ++i)
-      for (int k = 0; k < 32; ++k) matrix[i][k] = std::cos((16 + i) * (2 * k + 1) * M_PI / 64.0);
     for (int i = 0; i < 512; ++i) window[i] = kMp2Window[i] / 65536.0;
+    oddFactor[0] = 0;
+    for (int n = 2; n <= 32; n *= 2)
+      for (int k = 0; k < n / 2; ++k) oddFactor[n / 2 + k] = 0.5 / std::cos((2 * k + 1) * M_PI / (2 * n));
   }
 };
 
@@ -26,9 +28,49 @@ const CSynthesisTables& SynthesisTables() {
   return tables;
 }
 
+// X[m] = sum over k of x[k] cos(m (2k + 1) pi / 2N), split into halves of N / 2 until one is
+// left: the even outputs transform the sums x[k] + x[N-1-k], the odd ones are neighbouring pairs
+// of the transform of the differences scaled by the odd factors.
+template <int N>
+void CosineTransform(const double* x, double* out, const double* oddFactor) {
+  if constexpr (N == 1) {
+    out[0] = x[0];
+  } else {
+    constexpr int kHalf = N / 2;
+    double sums[kHalf], differences[kHalf], even[kHalf], odd[kHalf];
+    for (int k = 0; k < kHalf; ++k) {
+      sums[k] = x[k] + x[N - 1 - k];
+      differences[k] = (x[k] - x[N - 1 - k]) * oddFactor[kHalf + k];
+    }
+    CosineTransform<kHalf>(sums, even, oddFactor);
+    CosineTransform<kHalf>(differences, odd, oddFactor);
+    for (int m = 0; m < kHalf - 1; ++m) {
+      out[2 * m] = even[m];
+      out[2 * m + 1] = odd[m] + odd[m + 1];
+    }
+    out[N - 2] = even[kHalf - 1];
+    out[N - 1] = odd[kHalf - 1];
+  }
+}
+
+// Two doubles worked at once; the halves never mix, so each is the scalar sum bit for bit.
+typedef double CDoublePair __attribute__((vector_size(16)));
+CDoublePair LoadPair(const double* p) {
+  CDoublePair pair;
+  memcpy(&pair, p, sizeof pair);
+  return pair;
+}
+
+// Rounded half away from zero and clamped; NaN gives the lowest sample.
 int16_t ToPcm(double value) {
-  const long scaled = std::lround(value * 32768.0);
-  return static_cast<int16_t>(std::clamp<long>(scaled, -32768, 32767));
+  const double scaled = value * 32768.0;
+  if (!(scaled > -32768.0)) return -32768;
+  if (scaled >= 32767.0) return 32767;
+  int whole = static_cast<int>(scaled);
+  const double fraction = scaled - whole;
+  if (fraction >= 0.5) ++whole;
+  else if (fraction <= -0.5) --whole;
+  return static_cast<int16_t>(whole);
 }
 
 int SubbandLimit(int bitRateIndex, int sampleRateIndex, int mode) {
@@ -49,19 +91,36 @@ void CMp2SynthesisFilter::Reset() {
 void CMp2SynthesisFilter::Synthesize(const double* subbands, int16_t* out, int stride) {
   const CSynthesisTables& t = SynthesisTables();
   m_offset = (m_offset + 1024 - 64) & 1023;
-  double* v = m_v;
-  for (int i = 0; i < 64; ++i) {
-    double sum = 0;
-    for (int k = 0; k < 32; ++k) sum += t.matrix[i][k] * subbands[k];
-    v[(m_offset + i) & 1023] = sum;
-  }
-  for (int j = 0; j < 32; ++j) {
-    double sum = 0;
-    for (int i = 0; i < 8; ++i) {
-      sum += t.window[64 * i + j] * v[(m_offset + 128 * i + j) & 1023];
-      sum += t.window[64 * i + 32 + j] * v[(m_offset + 128 * i + 96 + j) & 1023];
+  // The 64 values cos((16 + i)(2k + 1) pi / 64) x S[k] are the transform's outputs turned round:
+  // X[16 + i] for i below 16, 0 at 16, -X[48 - i] up to 48, -X[i - 48] after. The offset is a
+  // multiple of 64, so a slot never wraps round the ring.
+  double x[32];
+  CosineTransform<32>(subbands, x, t.oddFactor);
+  double* v = m_v + m_offset;
+  for (int i = 0; i < 16; ++i) v[i] = x[16 + i];
+  v[16] = 0;
+  for (int i = 17; i < 48; ++i) v[i] = -x[48 - i];
+  for (int i = 48; i < 64; ++i) v[i] = -x[i - 48];
+  // Window row r (its 32 values from 32r) weighs the 32 values of V that start 64r after the
+  // slot, 32 further on for an odd row; each sum adds the rows in order, as the standard does.
+  const double* rows[16];
+  for (int row = 0; row < 16; ++row) rows[row] = m_v + ((m_offset + 64 * row + (row & 1 ? 32 : 0)) & 1023);
+  for (int block = 0; block < 32; block += 8) {
+    // Four pairs kept in registers.
+    CDoublePair s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    for (int row = 0; row < 16; ++row) {
+      const double* w = t.window + 32 * row + block;
+      const double* values = rows[row] + block;
+      s0 += LoadPair(w) * LoadPair(values);
+      s1 += LoadPair(w + 2) * LoadPair(values + 2);
+      s2 += LoadPair(w + 4) * LoadPair(values + 4);
+      s3 += LoadPair(w + 6) * LoadPair(values + 6);
     }
-    out[j * stride] = ToPcm(sum);
+    const CDoublePair sums[4] = {s0, s1, s2, s3};
+    for (int k = 0; k < 4; ++k) {
+      out[(block + 2 * k) * stride] = ToPcm(sums[k][0]);
+      out[(block + 2 * k + 1) * stride] = ToPcm(sums[k][1]);
+    }
   }
 }
 
@@ -89,23 +148,18 @@ int ParseMp2Header(uint32_t h, CMp2Header* header) {
 
 uint32_t CMp2Decoder::SampleRate() const { return kMp2SampleRates[m_header.sampleRateIndex]; }
 
-bool CMp2Decoder::ReadByte(uint8_t* byte) {
-  m_source->Read(byte, 1);
-  return m_source->GetError() == 0;
-}
-
 // Bits beyond the frame's bytes read as 0: a damaged frame never reaches into the next one.
 uint32_t CMp2Decoder::ReadBits(int n) {
   uint32_t value = 0;
-  for (int i = 0; i < n; ++i) {
+  while (n > 0) {
     if (m_bitsLeft == 0) {
-      m_byte = 0;
-      if (m_frameBytesLeft > 0 && ReadByte(&m_byte)) --m_frameBytesLeft;
-      else m_frameBytesLeft = 0;
+      m_byte = m_bodyAt < m_bodyBytes ? m_body[m_bodyAt++] : 0;
       m_bitsLeft = 8;
     }
-    --m_bitsLeft;
-    value = value << 1 | ((m_byte >> m_bitsLeft) & 1);
+    const int take = std::min(n, m_bitsLeft);
+    m_bitsLeft -= take;
+    value = value << take | ((m_byte >> m_bitsLeft) & ((1u << take) - 1));
+    n -= take;
   }
   return value;
 }
@@ -127,9 +181,7 @@ void CMp2Decoder::FeedCrc(uint32_t value, int n) {
 }
 
 int CMp2Decoder::ReadHeader() {
-  uint8_t skipped;
-  while (m_frameBytesLeft > 0 && ReadByte(&skipped)) --m_frameBytesLeft;
-  m_frameBytesLeft = 0;
+  m_bodyBytes = m_bodyAt = 0;
   m_bitsLeft = 0;
   uint8_t bytes[4];
   m_haveHeader = false;
@@ -139,7 +191,9 @@ int CMp2Decoder::ReadHeader() {
   CMp2Header header;
   if (!ParseMp2Header(h, &header)) return 0;
   m_header = header;
-  m_frameBytesLeft = static_cast<int32_t>(header.frameBytes) - 4;
+  // The frame's bytes after the header at once; a stream that ends early leaves fewer.
+  const int32_t body = std::min<int32_t>(static_cast<int32_t>(header.frameBytes) - 4, sizeof m_body);
+  m_source->ReadSome(m_body, body, &m_bodyBytes);
   m_crc = 0xFFFF;
   if (header.crcPresent) {
     m_crcWord = static_cast<uint16_t>(ReadBits(16));
@@ -233,7 +287,7 @@ void CMp2Decoder::ReadGranule(int part, double samples[2][3][32]) {
 
 int CMp2Decoder::Open(CStream* source) {
   m_source = source;
-  m_frameBytesLeft = 0;
+  m_bodyBytes = m_bodyAt = 0;
   m_filters[0].Reset();
   m_filters[1].Reset();
   return ReadHeader();

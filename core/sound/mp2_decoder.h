@@ -58,14 +58,16 @@ class CMp2Decoder {
   void FeedCrc(uint32_t value, int n);
   void ReadScaleFactors();
   void ReadTriple(const CMp2QuantClass& q, double out[3]);
-  bool ReadByte(uint8_t* byte);
   void ReadSideInfo();
   void ReadGranule(int part, double samples[2][3][32]);
 
   CStream* m_source = nullptr;
   int m_bitsLeft = 0;
   uint8_t m_byte = 0;
-  int32_t m_frameBytesLeft = 0;
+  // The frame after its header: 384 kbit/s at 32 kHz is the longest, 1,728 bytes.
+  uint8_t m_body[1728] = {};
+  int32_t m_bodyBytes = 0;
+  int32_t m_bodyAt = 0;
   bool m_haveHeader = false;
   CMp2Header m_header;
   uint16_t m_crc = 0xFFFF;

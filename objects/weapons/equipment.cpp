@@ -277,7 +277,7 @@ int CEquipment::Load(CStream& stream) {
   if (!CGameObject::Load(stream)) return 0;
   ReadObjectRef(stream, child);
   for (CGameObject*& part : subParts) ReadObjectRef(stream, part);
-  ReadObjectRef(stream, carrier);
+  ReadUncountedRef(stream, carrier);
   uint8_t bytes[5] = {turnStep, pitchStep, static_cast<uint8_t>(mountCenter), static_cast<uint8_t>(restHeading),
                       mountLimit};
   for (uint8_t& value : bytes) ReadByte(stream, value);

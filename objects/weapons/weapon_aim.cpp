@@ -26,10 +26,6 @@ int SignedByte(int value) { return static_cast<int8_t>(static_cast<uint8_t>(valu
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
-int ThreeAxisTo(const CPosition& a, const CPosition& b) {
-  return ThreeAxisDistance(b.x - a.x, b.y - a.y, LowZ(b.z) - LowZ(a.z));
-}
-
 // A walk along a path in 8.8 steps, each point tested as a flight point.
 struct CPathWalk {
   int64_t x, y, z;
@@ -55,6 +51,10 @@ CPathWalk WalkFrom(const CPosition& from, int64_t dx, int64_t dy, int64_t dz, in
 enum class Path { kOpen, kGood, kBad };
 
 }  // namespace
+
+int WeaponDistance(const CPosition& a, const CPosition& b) {
+  return ThreeAxisDistance(b.x - a.x, b.y - a.y, LowZ(b.z) - LowZ(a.z));
+}
 
 int32_t CWeapon::Cell(int index) const { return record ? record->GetCell(index) : 0; }
 
@@ -97,7 +97,7 @@ int CWeapon::TraceLine(CPosition from, const CPosition& to, CGameObject* aimed, 
 int CWeapon::TraceTest(const CPosition& origin, const CPosition& point, CGameObject* aimed) {
   CGameObject* hit = nullptr;
   TraceLine(origin, point, aimed, &impactPoint, &hit, nullptr);
-  int result = aimed ? hit == aimed : ThreeAxisTo(impactPoint, point) <= kNearEnough;
+  int result = aimed ? hit == aimed : WeaponDistance(impactPoint, point) <= kNearEnough;
   hitConfirmed = result;
   if (hit) ReleasePersistentRef(hit);
   return result ? 1 : 0;
@@ -117,7 +117,7 @@ Path StepPath(CPathWalk& walk, CGameObject* aimed, const CPosition& end, const C
     result = Path::kBad;
   } else if (code == eFlightHit && !(met && met == carrier)) {
     result = aimed && met == aimed ? Path::kGood : Path::kBad;
-  } else if (!aimed && ThreeAxisTo(point, end) < kArcReach) {
+  } else if (!aimed && WeaponDistance(point, end) < kArcReach) {
     result = Path::kGood;
   }
   if (met) ReleasePersistentRef(met);
@@ -160,7 +160,7 @@ void ArcStepChange(CPathWalk& walk, const CArc& arc, int step, int steps) {
 
 int CWeapon::BallisticTest(const CPosition& origin, int launchPitch, CGameObject* aimed, const CPosition& end) {
   int64_t dx = end.x - origin.x, dy = end.y - origin.y, dz = LowZ(end.z) - LowZ(origin.z);
-  int distance = ThreeAxisTo(origin, end);
+  int distance = WeaponDistance(origin, end);
   int steps = (distance + 256) / kTraceStep;
   CPathWalk line = WalkFrom(origin, dx, dy, dz, distance);
   CArc arc = ArcFor(origin, end, launchPitch);
@@ -182,7 +182,7 @@ int CWeapon::BallisticTest(const CPosition& origin, int launchPitch, CGameObject
 
 int CWeapon::ArcTest(const CPosition& origin, CGameObject* aimed, const CPosition& end) {
   int64_t dx = end.x - origin.x, dy = end.y - origin.y, dz = LowZ(end.z) - LowZ(origin.z);
-  int distance = ThreeAxisTo(origin, end);
+  int distance = WeaponDistance(origin, end);
   int steps = (distance + 256) / kTraceStep;
   CPathWalk walk = WalkFrom(origin, dx, dy, dz, distance);
   CArc arc = ArcFor(origin, end, SignedByte(Cell(eCellWeaponFixedPitch)));
@@ -234,7 +234,7 @@ int CWeapon::CheckShot(CGameObject* object, const CPosition& point, const CPosit
 int CWeapon::ShotCode(CGameObject* object, const CPosition& point, const CPosition& reference,
                       const CPosition& origin, uint8_t rootHeading) {
   if ((point.z >> 13) != (origin.z >> 13)) return eShotOutOfRange;
-  int distance = ThreeAxisTo(origin, point);
+  int distance = WeaponDistance(origin, point);
   if (Kind() == 8) {
     distance = OctagonalDistance(point.x - origin.x, point.y - origin.y);
     if (object) distance = std::min(distance, OctagonalDistance(object->x - origin.x, object->y - origin.y));
@@ -254,14 +254,19 @@ int CWeapon::ShotCode(CGameObject* object, const CPosition& point, const CPositi
   return eShotCanShoot;
 }
 
+void CWeapon::ShotPoints(const CGameObject* object, const CPosition& origin, CPosition* point,
+                         CPosition* reference) const {
+  object->GetAimPoint(origin, point);
+  if (Kind() == 1) {
+    object->GetCenterPoint(reference);
+  } else {
+    *reference = *point;
+  }
+}
+
 int CWeapon::CheckShotAt(CGameObject* object, const CPosition& origin, uint8_t rootHeading) {
   CPosition point, reference;
-  object->GetAimPoint(origin, &point);
-  if (Kind() == 1) {
-    object->GetCenterPoint(&reference);
-  } else {
-    reference = point;
-  }
+  ShotPoints(object, origin, &point, &reference);
   return CheckShot(object, point, reference, origin, SumParentHeadingsWithRoot(rootHeading));
 }
 

@@ -32,6 +32,7 @@
 #include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
+#include "graphics/scene_services.h"
 #include "graphics/terrain_frame.h"
 #include "scene/render_switches.h"
 #include "scene/scene_neighbours.h"
@@ -49,6 +50,7 @@
 #include "world/placement_hooks.h"
 #include "world/world.h"
 #include "world/world_console.h"
+#include "world/unit_hooks.h"
 #include "world/world_hooks.h"
 #include "world/object_services.h"
 #include "world/world_services.h"
@@ -142,6 +144,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(GetSceneNeighbours().arcade, nullptr);
   EXPECT_EQ(GetOptionSinks().scene, &SceneOptionSink()) << "the options reach the scene";
   EXPECT_NE(TerrainOperationCaches.resetCounter, nullptr);
+  CGraphicsSceneServices* terrainLight = &GraphicsSceneServices();
   EXPECT_NE(GetSoundNeighbours().gameFlow, nullptr);
   EXPECT_NE(GetMediaNeighbours().gameFlow, nullptr);
   // The sound's own services: a handle without a record still gets an (empty) bank.
@@ -166,6 +169,11 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(PlacementHooks().setFlyingNumber, nullptr) << "flying unit lines are read";
   EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
   EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
+  EXPECT_NE(FindClass(kClassIdWeapon), nullptr) << "weapons are registered";
+  EXPECT_NE(UnitHooks().weaponFlags, nullptr) << "units reach their weapons";
+  EXPECT_NE(UnitHooks().damageRateA, nullptr);
+  EXPECT_NE(UnitHooks().damageRateB, nullptr);
+  EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
@@ -206,6 +214,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(&ModelServices(), &GraphicsModelServices());
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
+  EXPECT_NE(&GraphicsSceneServices(), terrainLight) << "the scene's terrain light was installed and taken out";
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }
 

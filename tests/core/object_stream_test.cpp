@@ -29,6 +29,7 @@ constexpr uint32_t kNodeId = 0x101;
 constexpr uint32_t kLooseNodeId = 0x201;
 constexpr uint32_t kFailingId = 0x404;
 constexpr uint32_t kUnregisteredId = 0x801;
+constexpr uint32_t kHeldNodeId = 0x1001;
 
 bool Good(const CStream& s) { return s.IsOpen() && s.GetError() == eStreamOk; }
 
@@ -112,6 +113,37 @@ class CFailing : public CSerializable {
   }
 };
 
+// A counted node whose `up` points back at its holder without a count, as a part points at
+// its carrier; its value comes after its child, so a cut there fails it with the child read.
+class CHeldNode : public CPersistentObject {
+ public:
+  static inline int s_alive = 0;
+  CHeldNode() { ++s_alive; }
+  ~CHeldNode() override {
+    ReleasePersistentRef(child);
+    --s_alive;
+  }
+  uint32_t GetClassId() const override { return kHeldNodeId; }
+  int Save(CStream& s) override {
+    CPersistentObject::Save(s);
+    WriteObjectRef(s, up);
+    WriteObjectRef(s, child);
+    s.WriteDword(value);
+    return Good(s);
+  }
+  int Load(CStream& s) override {
+    if (!CPersistentObject::Load(s)) return 0;
+    ReadUncountedRef(s, up);
+    ReadObjectRef(s, child);
+    s.ReadDword(value);
+    return Good(s);
+  }
+
+  CHeldNode* up = nullptr;
+  CHeldNode* child = nullptr;  // counted
+  uint32_t value = 0;
+};
+
 class CUnregistered : public CSerializable {
  public:
   uint32_t GetClassId() const override { return kUnregisteredId; }
@@ -120,12 +152,13 @@ class CUnregistered : public CSerializable {
 class CTestClasses : public CClassLookup {
  public:
   int IsRegistered(uint32_t id) const override {
-    return id == kNodeId || id == kLooseNodeId || id == kFailingId;
+    return id == kNodeId || id == kLooseNodeId || id == kFailingId || id == kHeldNodeId;
   }
   CSerializable* CreateObjectById(uint32_t id) const override {
     if (id == kNodeId) return new CNode;
     if (id == kLooseNodeId) return new CLooseNode;
     if (id == kFailingId) return new CFailing;
+    if (id == kHeldNodeId) return new CHeldNode;
     return nullptr;
   }
 };
@@ -185,6 +218,7 @@ class ObjectStream : public ::testing::Test {
     CLooseNode::FreeAll();
     EXPECT_EQ(CNode::s_alive, 0);
     EXPECT_EQ(CFailing::s_alive, 0);
+    EXPECT_EQ(CHeldNode::s_alive, 0);
   }
 
  private:
@@ -405,6 +439,30 @@ TEST_F(ObjectStream, TruncatedGraphsGiveNullAtEveryLength) {
     Reader whole(stored, eStreamRead | level);
     EXPECT_TRUE(isTheGraph(whole.Read<CLooseNode>()));
   }
+}
+
+TEST_F(ObjectStream, APointerWithoutACountKeepsNothingOfAFailedGraphAlive) {
+  auto* root = new CHeldNode;
+  root->value = 7;
+  root->child = new CHeldNode;
+  root->child->up = root;
+  std::string stored = SaveGraph(root);
+  ReleasePersistentRef(root);
+  for (size_t length = 0; length < stored.size(); ++length) {
+    SCOPED_TRACE(length);
+    Reader r(stored.substr(0, length));
+    EXPECT_EQ(r.Read<CHeldNode>(), nullptr);
+    r.stream.Close();
+    EXPECT_EQ(CHeldNode::s_alive, 0) << "the child's pointer back holds nothing";
+  }
+  Reader whole(stored);
+  CHeldNode* loaded = whole.Read<CHeldNode>();
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded->child, nullptr);
+  EXPECT_EQ(loaded->child->up, loaded);
+  whole.stream.Close();
+  ReleasePersistentRef(loaded);
+  EXPECT_EQ(CHeldNode::s_alive, 0);
 }
 
 // A chain of loose nodes `depth` deep, stored by hand.

@@ -14,6 +14,7 @@
 #include "core/object_stream.h"
 #include "graphics/mesh_object.h"
 #include "objects/movable.h"
+#include "objects/weapons/weapon.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
 #include "tools/ecobuilder/eco_builder.h"
@@ -210,6 +211,25 @@ std::string MovableGraph() {
   return Graph(movable);
 }
 
+// A unit whose weapon engages another unit, its last shot check remembered.
+std::string WeaponGraph() {
+  auto* unit = new CUnitBase;
+  auto* gun = new CWeapon;
+  unit->AttachEquipment(gun, 0, 0);
+  gun->carrier = unit;
+  gun->state = eWeaponEngaging;
+  gun->stateTimer = 4;
+  gun->rounds = 3;
+  gun->aimPoint = {1000, 2000, 100};
+  auto* target = new CUnitBase;
+  gun->target = target;
+  target->AddRef();
+  gun->shotCheckTarget = target;
+  gun->shotCheckResult = eShotCanShoot;
+  ReleasePersistentRef(gun);
+  return Graph(unit);
+}
+
 }  // namespace
 
 // A fonts cache file of the fuzz target's key: height 16, weight 400, face "Fuzz", stamp 1, 2, 3.
@@ -283,6 +303,7 @@ int main(int argc, char** argv) {
   RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());
   Write("object_stream", "movable.sav", MovableGraph());
+  Write("object_stream", "weapon.sav", WeaponGraph());
   Write("weather", "storm.sav", WeatherSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));

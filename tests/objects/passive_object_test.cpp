@@ -194,11 +194,11 @@ TEST_F(PassivePieces, MarkingSkipsCellsOffTheGridAndRebuildsOnlyInsideTheWorld) 
   piece->PlaceAtCell(1, 0, 0, 0, 1);  // the footprint reaches cells -1 and row -1
   EXPECT_EQ(LayerKindOf(CellWordTable[0][0], 0), 4);
   EXPECT_EQ(LayerKindOf(CellWordTable[0][2], 0), 4);
-  for (const std::string& line : fakes->log) EXPECT_NE(line.rfind("light ", 0), 0u) << line;  // all outside
+  for (const std::string& line : fakes->log) EXPECT_NE(line.rfind("slopes ", 0), 0u) << line;  // all outside
   fakes->log.clear();
   CPassiveObject* inside = Piece("WALL");
   inside->PlaceAtCell(20, 20, 0, 0, 1);
-  EXPECT_EQ(std::count(fakes->log.begin(), fakes->log.end(), "light 17,18,23,22 0"), 1);
+  EXPECT_EQ(std::count(fakes->log.begin(), fakes->log.end(), "slopes 17,18,23,22 0"), 1);
 }
 
 class BridgeRemoval : public PassivePieces {

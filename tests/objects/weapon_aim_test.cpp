@@ -80,9 +80,9 @@ class WeaponAim : public WorldTest {
     tank->SetPositionRaw(At(20, 20, 100), {});
     gun = new CWeapon;
     EXPECT_EQ(gun->Init(Type("GUN1")), 1);
-    gun->ammoType = Type("SHELLS");
     tank->AttachEquipment(gun, 0, 0);
     gun->Init2(-1);
+    gun->ammoType = Type("SHELLS");  // the tank has no side whose ammunition it could take
     ReleasePersistentRef(gun);
   }
   // A weapon of the kind carried by the tank (not mounted; the test holds it).

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "core/memory_stream.h"
 #include "core/sound/mp2_decoder.h"
 #include "core/sound/mp2_stream.h"
+#include "core/random.h"
 #include "core/sound/mp2_tables.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -240,6 +243,60 @@ TEST(Mp2Headers, TheTestsAndTheFrameLayout) {
   CMp2Header joint;
   ASSERT_EQ(ParseMp2Header(HeaderWord(8, 0, 1) | 3u << 4, &joint), 1);
   EXPECT_EQ(joint.bound, 16);
+}
+
+// The filter bank by the standard's own 64 x 32 matrix, the form the fast transform replaces.
+class CMatrixSynthesis {
+ public:
+  void Synthesize(const double* subbands, int16_t* out) {
+    m_offset = (m_offset + 1024 - 64) & 1023;
+    for (int i = 0; i < 64; ++i) {
+      double sum = 0;
+      for (int k = 0; k < 32; ++k) sum += std::cos((16 + i) * (2 * k + 1) * M_PI / 64.0) * subbands[k];
+      m_v[(m_offset + i) & 1023] = sum;
+    }
+    for (int j = 0; j < 32; ++j) {
+      double sum = 0;
+      for (int i = 0; i < 8; ++i) {
+        sum += kMp2Window[64 * i + j] / 65536.0 * m_v[(m_offset + 128 * i + j) & 1023];
+        sum += kMp2Window[64 * i + 32 + j] / 65536.0 * m_v[(m_offset + 128 * i + 96 + j) & 1023];
+      }
+      out[j] = static_cast<int16_t>(std::clamp<long>(std::lround(sum * 32768.0), -32768, 32767));
+    }
+  }
+
+ private:
+  double m_v[1024] = {};
+  int m_offset = 0;
+};
+
+// Random subband samples at several levels (the loudest clip), single subbands and silence: the
+// fast filter bank gives the matrix form's samples, at most one step apart and rarely that.
+TEST(Mp2Synthesis, TheFastTransformGivesTheMatrixFormsSamples) {
+  CMp2SynthesisFilter fast;
+  fast.Reset();
+  CMatrixSynthesis matrix;
+  CRandom random(7);
+  int compared = 0, differing = 0, worst = 0;
+  for (int slot = 0; slot < 3000; ++slot) {
+    double subbands[32] = {};
+    const int kind = slot / 500;
+    for (int k = 0; k < 32; ++k) {
+      const double r = (random.Next() - 16384) / 16384.0;
+      if (kind < 4) subbands[k] = r * (kind == 0 ? 0.001 : kind == 1 ? 0.1 : kind == 2 ? 0.5 : 1.5) / (1 + k / 4);
+      if (kind == 4 && k == slot % 32) subbands[k] = r;
+    }
+    int16_t a[32], b[32];
+    fast.Synthesize(subbands, a, 1);
+    matrix.Synthesize(subbands, b);
+    for (int j = 0; j < 32; ++j, ++compared) {
+      const int d = std::abs(a[j] - b[j]);
+      worst = std::max(worst, d);
+      if (d) ++differing;
+    }
+  }
+  EXPECT_LE(worst, 1);
+  EXPECT_LT(differing, compared / 1000) << differing << " of " << compared;
 }
 
 TEST(Mp2Tables, ScaleFactorsAndClasses) {

@@ -21,7 +21,7 @@ namespace vt_test {
 // Records the texture sets read; answers `result`.
 class CRecordingScene : public CSceneServices {
  public:
-  int ClearTerrainLight(const CGridRect& rect, int level) override { return 1; }
+  int RecomputeSlopeFactors(const CGridRect& rect, int skip) override { return 1; }
   void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) override {}
   int ReadEnvironmentFile(const char* path) override {
     log.push_back(std::string("environment ") + path);

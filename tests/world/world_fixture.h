@@ -82,8 +82,8 @@ class CRecordingWorldServices : public CWorldServices, public CSceneServices, pu
   CTexture* GetMapPanelTexture() override { return panelTexture; }
   void RefreshMapPanelMasks() override { Log("panel masks"); }
 
-  int ClearTerrainLight(const CGridRect& rect, int level) override {
-    Log("light " + RectText(rect) + " " + std::to_string(level));
+  int RecomputeSlopeFactors(const CGridRect& rect, int skip) override {
+    Log("slopes " + RectText(rect) + " " + std::to_string(skip));
     return lightResult;
   }
   void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) override {

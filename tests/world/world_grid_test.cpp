@@ -61,7 +61,7 @@ TEST_F(WorldGrid, AResetGivesTheMarginBandTheClosedWordAndOpensTheLowerLevelInsi
   EXPECT_EQ(LevelHeights[1][30][30], kGroundHeight);
   EXPECT_EQ(LevelHeights[1][31][30], 2560);
   EXPECT_EQ(CellWordTable[10][10], 0x1234u);
-  EXPECT_EQ(Lines("light"), std::vector<std::string>{});  // flag bit 1: no rebuild
+  EXPECT_EQ(Lines("slopes"), std::vector<std::string>{});  // flag bit 1: no rebuild
 }
 
 TEST_F(WorldGrid, AResetClearsTheDerivedTablesOfTheAreaOnly) {
@@ -96,7 +96,7 @@ TEST_F(WorldGrid, AResetClearsTheDerivedTablesOfTheAreaOnly) {
 
 TEST_F(WorldGrid, DeferredRebuildsWaitForTheFinalResetWhichRebuildsBothLevels) {
   ASSERT_EQ(world->ResetGrids(0x80000001, 1), 1);
-  EXPECT_EQ(Lines("light"), (std::vector<std::string>{"light 16,16,80,80 0", "light 16,16,80,80 1"}));
+  EXPECT_EQ(Lines("slopes"), (std::vector<std::string>{"slopes 16,16,80,80 0", "slopes 16,16,80,80 0"}));
   EXPECT_TRUE(world->worldFlags & kWorldRebuildDeferred);
 
   fakes->log.clear();
@@ -107,14 +107,14 @@ TEST_F(WorldGrid, DeferredRebuildsWaitForTheFinalResetWhichRebuildsBothLevels) {
 
   ASSERT_EQ(world->ResetGrids(0, 0), 1);
   EXPECT_FALSE(world->worldFlags & kWorldRebuildDeferred);
-  EXPECT_EQ(Lines("light").size(), 2u);
+  EXPECT_EQ(Lines("slopes").size(), 2u);
   EXPECT_EQ(TerrainClassMap[40][40], kFlatClass);
 
   // A failed rebuild of level 0 fails the reset before level 1 is tried.
   fakes->log.clear();
   services.lightResult = 0;
   EXPECT_EQ(world->ResetGrids(0x80000000, 0), 0);
-  EXPECT_EQ(Lines("light"), (std::vector<std::string>{"light 16,16,80,80 0"}));
+  EXPECT_EQ(Lines("slopes"), (std::vector<std::string>{"slopes 16,16,80,80 0"}));
   EXPECT_FALSE(world->worldFlags & kWorldRebuildDeferred);
 }
 
@@ -136,14 +136,14 @@ TEST_F(WorldGrid, ARebuildRunsTheFixUpRegionsClassesLightTextureAndPanelInOrder)
   EXPECT_EQ(world->RebuildGrid(r, 0, 1), 1);
   EXPECT_EQ(fakes->log,
             (CallLog{"fix-up 40,40,48,44 0", "phase 8", "regions 0", "phase 9", "phase 10",
-                     "light 40,40,48,44 0", "texture 40,40,48,44", "panel rect 40,40,48,44 0", "phase 11"}));
+                     "slopes 40,40,48,44 0", "texture 40,40,48,44", "panel rect 40,40,48,44 0", "phase 11"}));
 
   // Level 1: no classes, no texture; a fix-up that changed nothing leaves the regions.
   fakes->log.clear();
   fixUpAnswer = 0;
   services.lightResult = 5;
   EXPECT_EQ(world->RebuildGrid(r, 1, 1), 5);
-  EXPECT_EQ(fakes->log, (CallLog{"fix-up 40,40,48,44 1", "phase 8", "phase 9", "light 40,40,48,44 1",
+  EXPECT_EQ(fakes->log, (CallLog{"fix-up 40,40,48,44 1", "phase 8", "phase 9", "slopes 40,40,48,44 0",
                                  "panel rect 40,40,48,44 1"}));
 
   // No redraw asked, or a world not shown: no texture.
@@ -232,7 +232,7 @@ TEST_F(WorldGrid, FinishLoadResetsThenRestoresOtherObjectsBeforeUnitsAndRebuilds
 
   EXPECT_EQ(world->FinishLoad(), 1);
   EXPECT_EQ(fakes->log, (CallLog{"restore rock", "restore crate", "restore unit", "restore flyer",
-                                 "light 16,16,80,80 0", "light 16,16,80,80 1"}));
+                                 "slopes 16,16,80,80 0", "slopes 16,16,80,80 0"}));
   EXPECT_EQ(CellWordTable[40][40], kLowerLevelOpen);  // re-initialised
   EXPECT_FALSE(world->worldFlags & kWorldRebuildDeferred);
   EXPECT_EQ(services.phases[7], 1);
@@ -293,7 +293,7 @@ TEST_F(WorldGrid, FinishMissionLoadTellsTheObjectsAndRedrawsTheShownWorldsInTheS
   fakes->log.clear();
 
   world->FinishMissionLoad();
-  EXPECT_EQ(fakes->log, (CallLog{"placed rock", "placed unit", "light 16,16,80,80 0", "light 16,16,80,80 1",
+  EXPECT_EQ(fakes->log, (CallLog{"placed rock", "placed unit", "slopes 16,16,80,80 0", "slopes 16,16,80,80 0",
                                  "preview (current)"}));
   part->parent = nullptr;
 }

@@ -1,0 +1,76 @@
+// One view's terrain preparation and fog over a hilly 256 x 256 level with 500 mesh lights, at
+// view distances 40, 130 and 266, sun shadows off and on, and sun heights 35 and 5.
+#include <benchmark/benchmark.h>
+
+#include "core/random.h"
+#include "graphics/renderer_ops.h"
+#include "graphics/scene_state.h"
+#include "graphics/terrain_frame.h"
+#include "scene/environment_file.h"
+#include "scene/render_switches.h"
+#include "scene/terrain_light.h"
+#include "scene/terrain_preparation.h"
+#include "scene/terrain_textures.h"
+#include "tests/support/fake_camera.h"
+#include "tests/support/synthetic_level.h"
+#include "world/game_flow_state.h"
+#include "world/world.h"
+
+namespace {
+
+// Hills of random heights in blocks of 8 x 8 cells, a lake in one corner.
+void BuildLevel(CWorld* world) {
+  vt_test::CSyntheticLevel level(world, {0, 0, 256, 256});
+  CRandom random(7);
+  for (int y = 0; y < 256; y += 8)
+    for (int x = 0; x < 256; x += 8)
+      level.Heights({x, y, x + 8, y + 8}, static_cast<uint16_t>(1024 + random.Next() % 1536));
+  level.Liquid({20, 20, 90, 90}, 1800);
+  WorldSlots.current = world;
+  RecomputeSlopeFactors({0, 0, 256, 256}, 0);
+}
+
+void BM_TerrainFrame(benchmark::State& state) {
+  static CWorld world;
+  BuildLevel(&world);
+  float distance = static_cast<float>(state.range(0));
+  TerrainTexturesLoaded = 1;
+  RendererOps.colourScale = 1;
+  ViewingSide = 1;
+  MinDrawDistance = 10;
+  FogSmoothPasses = 10;
+  (state.range(1) ? SetRenderFlag : ClearRenderFlag)(eSwitchTerrainShadows);
+  SunLightAngle = static_cast<int>(state.range(2));
+  DayClock = 100 * 32;
+  UpdateDayLight();
+  // High enough over the level's middle to see the whole view distance.
+  vt_test::PlaceFakeCamera(128, 128, 0.3f, 0, distance * 3.5f);
+  CRandom random(11);
+  const float colour[3] = {1.0f, 0.8f, 0.5f};
+  for (auto _ : state) {
+    VisibleRect = {-1, -2, -1, -2};
+    ViewDistance = distance;
+    if (!PrepareTerrainFrame()) {
+      state.SkipWithError("no terrain visible");
+      break;
+    }
+    for (int i = 0; i < 500; ++i) {
+      int x = VisibleRect.x0 * 256 + random.Next() % ((VisibleRect.x1 - VisibleRect.x0) * 256);
+      int y = VisibleRect.y0 * 256 + random.Next() % ((VisibleRect.y1 - VisibleRect.y0) * 256);
+      LightTerrainAroundMesh(x, y, colour, 1.0f);
+    }
+    ComputeTerrainFog();
+    benchmark::DoNotOptimize(TerrainVertexState.records[0]);
+  }
+  state.counters["vertices"] = TerrainVertexState.count;
+  vt_test::RemoveFakeCamera();
+  TerrainTexturesLoaded = 0;
+  WorldSlots.current = nullptr;
+}
+
+}  // namespace
+
+BENCHMARK(BM_TerrainFrame)
+    ->ArgNames({"distance", "shadows", "sun"})
+    ->ArgsProduct({{40, 130, 266}, {0, 1}, {35, 5}})
+    ->Unit(benchmark::kMillisecond);
