@@ -517,17 +517,6 @@ int CBuilding::TestPlacement(const CMapObject* object, int cellX, int cellY, int
   return 3;
 }
 
-namespace {
-
-template <class T>
-void ReadCountedRef(CStream& stream, T*& slot) {
-  ReleasePersistentRef(slot);
-  slot = nullptr;
-  ReadObjectRef(stream, slot);
-}
-
-}  // namespace
-
 int CBuilding::Load(CStream& stream) {
   ReleaseEffects();
   if (!CUnitBase::Load(stream)) return 0;
