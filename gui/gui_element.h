@@ -78,6 +78,12 @@ class CGuiElement : public CRefCounted {
   void PlaceTextAbove();
   void PlaceTextBelow();
 
+  // Fills the selection word, selection quads and caret quad of an edit text's layout, or
+  // copies them from a model layout of the same selection word.
+  void BuildCaret(CGuiTextLayout* layout, CGuiTextLayout* model);
+  // Sets the rectangle, marks the element as needing a layout and drops the cached layouts.
+  int SetRect(const CGuiRect& rect);
+
   // The newest layout, or null.
   CGuiTextLayout* CurrentLayout();
 
@@ -95,6 +101,9 @@ class CGuiElement : public CRefCounted {
   int32_t scrollStartTime = 0;
   ScrollFunction scrollFunction = nullptr;
 };
+
+// The element's rectangle less the edge pieces of its skin's part for the key.
+CGuiRect SkinPartInnerRect(const CGuiElement& element, int key);
 
 // The top of the first line that holds text quads and the bottom of the last one; 0 when the
 // layout has no such line.
