@@ -170,6 +170,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
   EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
   EXPECT_NE(FindClass(kClassIdWeapon), nullptr) << "weapons are registered";
+  EXPECT_NE(FindClass(kClassIdBuilding), nullptr) << "buildings are registered";
+  EXPECT_NE(PlacementHooks().linkNeighbours, nullptr) << "building lines link their buildings";
+  EXPECT_NE(PlacementHooks().testBuildingPlacement, nullptr);
   EXPECT_NE(UnitHooks().weaponFlags, nullptr) << "units reach their weapons";
   EXPECT_NE(UnitHooks().damageRateA, nullptr);
   EXPECT_NE(UnitHooks().damageRateB, nullptr);
