@@ -15,6 +15,7 @@
 #include "graphics/effect_object.h"
 #include "graphics/mesh_object.h"
 #include "objects/movable.h"
+#include "objects/buildings/building.h"
 #include "objects/weapons/weapon.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
@@ -200,6 +201,27 @@ std::string WeatherSeed() {
   return bytes;
 }
 
+// A mission's world block after its level record, behind the reader's flags byte (unscaled).
+std::string MissionBlockSeed() {
+  CWorld world;
+  world.area = {16, 16, 48, 48};
+  world.SetMapPoint(9, 20, 21, 0, 33);
+  auto written = [](auto write) {
+    uint8_t* data = nullptr;
+    int32_t count = 0;
+    CMemoryStream stream;
+    stream.Open(&data, &count, eStreamWrite);
+    write(stream);
+    stream.Close();
+    std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+    free(data);
+    return bytes;
+  };
+  std::string block = written([&](CStream& out) { world.WriteMission(out, 0x07000000); });
+  size_t record = written([&](CStream& out) { world.levelInfo.Save(out); }).size();
+  return std::string(1, '\x0F') + block.substr(record);
+}
+
 std::string OrderGraph() {
   auto* order = new COrder(7);
   order->params[0] = 12;
@@ -222,6 +244,18 @@ std::string MovableGraph() {
   movable->ExecuteOrder(order);
   ReleasePersistentRef(order);
   return Graph(movable);
+}
+
+// A building mid-collapse with a connector half open.
+std::string BuildingGraph() {
+  auto* building = new CBuilding;
+  building->topPoint = {1000, 2000, 2300};
+  building->collapseState = kBuildingCollapsing;
+  building->collapseCountdown = 5;
+  building->collapseSinkTicks = 3;
+  building->connectorFlags = kConnectorFirstForward;
+  building->animFrames[0] = 1;
+  return Graph(building);
 }
 
 // A unit whose weapon engages another unit, its last shot check remembered.
@@ -317,7 +351,9 @@ int main(int argc, char** argv) {
   Write("object_stream", "order.sav", OrderGraph());
   Write("object_stream", "movable.sav", MovableGraph());
   Write("object_stream", "weapon.sav", WeaponGraph());
+  Write("object_stream", "building.sav", BuildingGraph());
   Write("weather", "storm.sav", WeatherSeed());
+  Write("mission_block", "points.blk", MissionBlockSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));
