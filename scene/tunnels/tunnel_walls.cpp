@@ -143,10 +143,13 @@ void DrawTranslucentTunnelWalls() {
   if (!IsRenderFlagSet(eSwitchUnderground) || !GetCellRect(&r)) return;
   bool translucent = IsRenderFlagSet(eSwitchTransparentTunnels);
   if (!translucent && !IsRenderFlagSet(eSwitchWallLoop)) return;
-  if (RendererOps.RenderBlendAlpha) RendererOps.RenderBlendAlpha();
-  if (!translucent) return;
-  for (int y = r.y0; y < r.y1; ++y)
-    for (int x = r.x0; x < r.x1; ++x)
-      if (CellHasVisited(x, y, kVisitedVisible) && IsTunnelVertex(x, y))
-        DrawWalls(x, y, RendererOps.RenderTriangleRgbaFogCulled);
+  bool blending = false;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      if (!CellHasVisited(x, y, kVisitedVisible) || !IsTunnelVertex(x, y)) continue;
+      if (!blending && RendererOps.RenderBlendAlpha) RendererOps.RenderBlendAlpha();
+      blending = true;
+      if (translucent) DrawWalls(x, y, RendererOps.RenderTriangleRgbaFogCulled);
+    }
+  }
 }

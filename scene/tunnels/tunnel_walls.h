@@ -25,6 +25,6 @@ int BuildTunnelWallSides(int x, int y, TunnelWallSide* sides);
 
 // The opaque walls of tunnel vertex (x, y) with "Textures\TunnelWall.tex".
 void DrawOpaqueTunnelWalls(int x, int y);
-// At the end of an underground view: with switch 5 clear only the quad codes; else with switch 6
-// or 8 alpha blending, and with switch 8 the walls of every tunnel vertex of a visible cell.
+// At the end of an underground view: the quad codes; with switch 5 and switch 6 or 8 set, alpha
+// blending once a tunnel vertex of a visible cell is met, and with switch 8 its walls.
 void DrawTranslucentTunnelWalls();

@@ -77,10 +77,7 @@ TEST_F(LavaSurfaceTest, FramesChangeEveryEightTicksAndDifferBetweenNeighbours) {
 TEST_F(LavaSurfaceTest, PicksTheCellUnderTheCursor) {
   Prepare();
   BeginTerrainPick();
-  float p[3];
-  ProjectAt(31.5f, 31.25f, kLava / 256.0f, p);
-  pickX = p[0];
-  pickY = p[1];
+  PlaceCursorAt(31.5f, 31.25f, kLava / 256.0f);
   DrawLavaSurface();
   EndTerrainPick();
   EXPECT_EQ(TerrainPick.x, 31);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 #include "graphics/texture.h"
@@ -125,6 +126,13 @@ class TerrainPassFixture : public SceneFixture {
     out[0] = p.sx;
     out[1] = p.sy;
     out[2] = p.Z;
+  }
+  // The pick point at the screen position of map point (x, y, h).
+  static void PlaceCursorAt(float x, float y, float h) {
+    float p[3];
+    ProjectAt(x, y, h, p);
+    pickX = p[0];
+    pickY = p[1];
   }
   static bool Near(const float* a, const float* b) {
     for (int i = 0; i < 3; ++i)

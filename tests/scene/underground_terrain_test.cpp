@@ -129,10 +129,7 @@ TEST_F(UndergroundTerrainTest, PicksTheCellUnderTheCursorWithKindOne) {
   Prepare();
   BeginTerrainPick();
   TerrainPick.bestDepth = 5;  // a nearer surface pick from before does not count
-  float p[3];
-  ProjectAt(28.25f, 33.5f, 8, p);
-  pickX = p[0];
-  pickY = p[1];
+  PlaceCursorAt(28.25f, 33.5f, 8);
   DrawUndergroundTerrain();
   EndTerrainPick();
   EXPECT_EQ(TerrainPick.x, 28);
