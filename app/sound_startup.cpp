@@ -1,17 +1,23 @@
-// The start-up's calls into sound, video and input: the sound system, the music and keyboard and
-// mouse are their own; the movies and the player devices do nothing yet, so no movie opens.
+// The start-up's calls into sound, video and input: the sound system, the music, keyboard and
+// mouse and the players' devices are their own; the movies do nothing yet, so no movie opens.
 #include <cstdio>
 
 #include "app/startup_services.h"
 #include "core/sound/music_stream.h"
 #include "core/sound/sound_system.h"
 #include "graphics/main_window_service.h"
+#include "media/input/player_input.h"
 #include "media/keyboard_mouse.h"
 #include "platform/event_script.h"
 #include "sound/game_sounds.h"
 #include "sound/music_controller.h"
 
 namespace {
+
+int DeviceType(int player) {
+  CInputDevice* device = PlayerInputManager().GetDevice(player);
+  return device ? device->GetType() : -1;
+}
 
 class CProgramSoundStartup : public CSoundStartup {
  public:
@@ -37,7 +43,7 @@ class CProgramSoundStartup : public CSoundStartup {
   int StepMovie() override { return 0; }
   void StopMovie() override {}
   void DrawBackgroundVideo(int) override {}
-  void InitPlayerInput() override {}
+  void InitPlayerInput() override { PlayerInputManager().Init(GetMainWindowService().GetWindow()); }
   // A test hook: an event script starts once the devices exist, and its run ends with the
   // cursor, the sound system's state and the last music track asked for on stderr.
   void InitInput() override {
@@ -50,7 +56,9 @@ class CProgramSoundStartup : public CSoundStartup {
       fprintf(stderr, "sound system: %s at %u Hz\n", IsSoundSystemOpen() ? "open" : "closed",
               SoundSystem.mixingRate);
       fprintf(stderr, "music: last track asked for \"%s\"\n", GetLastMusicRequest());
+      fprintf(stderr, "player devices: %d %d\n", DeviceType(0), DeviceType(1));
     }
+    PlayerInputManager().Shutdown();
     ::ShutdownInput();
   }
 };

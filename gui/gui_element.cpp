@@ -55,8 +55,6 @@ int CGuiElement::HitTest(int x, int y) {
 }
 
 CGuiElement* CGuiElement::ElementAt(int x, int y) { return HitTest(x, y) ? this : nullptr; }
-void CGuiElement::BuildFrame(CGuiTextLayout*, CGuiTextLayout*) {}
-void CGuiElement::BuildCaption(CGuiTextLayout*, CGuiTextLayout*) {}
 int CGuiElement::Reserved18() { return 0; }
 int32_t CGuiElement::IsTextScrolling() { return textScrolling; }
 int CGuiElement::OnMouseMove(int, int, uint32_t) { return -1; }
@@ -86,16 +84,18 @@ CGuiElement* CGuiElement::GetFocusChild(int* captured) {
 
 void CGuiElement::SetFocusChild(CGuiElement*, int) {}
 
-void CGuiElement::GetFrameInnerRect(CGuiRect* out) {
-  const CGuiSkinPart* frame = FindSkinPart(skin, 0);
-  out->left = rect.left + PieceWidth(GetSkinPiece(frame, ePieceLeft));
-  out->top = rect.top + PieceHeight(GetSkinPiece(frame, ePieceTop));
-  out->right = rect.right - PieceWidth(GetSkinPiece(frame, ePieceRight));
-  out->bottom = rect.bottom - PieceHeight(GetSkinPiece(frame, ePieceBottom));
-}
+void CGuiElement::GetFrameInnerRect(CGuiRect* out) { *out = SkinPartInnerRect(*this, 0); }
 
 void CGuiElement::GetClientRect(CGuiRect* out) { CGuiElement::GetFrameInnerRect(out); }
 int CGuiElement::IsWindow() { return 0; }
+
+CGuiRect SkinPartInnerRect(const CGuiElement& element, int key) {
+  const CGuiSkinPart* part = FindSkinPart(element.skin, key);
+  const CGuiRect& r = element.rect;
+  return {r.left + PieceWidth(GetSkinPiece(part, ePieceLeft)), r.top + PieceHeight(GetSkinPiece(part, ePieceTop)),
+          r.right - PieceWidth(GetSkinPiece(part, ePieceRight)),
+          r.bottom - PieceHeight(GetSkinPiece(part, ePieceBottom))};
+}
 
 CGuiTextLayout* CGuiElement::CurrentLayout() { return layouts.GetSize() > 0 ? layouts[0] : nullptr; }
 

@@ -201,11 +201,10 @@ int CMapObject::SetPosition(const CPosition& position, const CAngles& angles, in
   return result ? 1 : 0;
 }
 
-void CMapObject::ChangeSquareCounts(int delta) {
+void CMapObject::ChangeSquareCountsAt(int delta, int sx, int sy) {
   CPlayerGroup* group = GetPlayer();
   int slot = group ? group->GetPlayerNumber() : IsNeutralOnMap() ? kPlayerSlots - 1 : -1;
-  if (slot < 0 || slot >= kPlayerSlots) return;
-  int sx = x >> 10, sy = y >> 10;
+  if (slot < 0 || slot >= kPlayerSlots || !IsGridSquare(sx, sy)) return;
   uint8_t& count = SquarePlayerCounts[sy][sx][slot];
   uint16_t& mask = SquarePlayerMask[sy][sx];
   if (delta > 0) {
@@ -218,6 +217,15 @@ void CMapObject::ChangeSquareCounts(int delta) {
 }
 
 void CMapObject::AddToSquareCounts() { ChangeSquareCounts(1); }
+
+void CMapObject::MoveSquareEntry(int fromSquareX, int fromSquareY) {
+  int sx = x >> 10, sy = y >> 10;
+  if (sx == fromSquareX && sy == fromSquareY) return;
+  AddToCellList(this, sx, sy);  // first, so leaving the old list cannot delete the object
+  ChangeSquareCountsAt(1, sx, sy);
+  RemoveFromCellList(this, fromSquareX, fromSquareY);
+  ChangeSquareCountsAt(-1, fromSquareX, fromSquareY);
+}
 
 void CMapObject::UpdateMarkers() {
   uint32_t footprint = GetFootprint(heading);

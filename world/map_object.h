@@ -150,6 +150,9 @@ class CMapObject : public CGameObject {
   int RestoreHP();
   // Adds the object to its square's player count (after a saved world is loaded).
   void AddToSquareCounts();
+  // The object's entry in the square lists and its square counts moved from that square to the
+  // square of its position (a unit that stepped across without a full move); nothing when equal.
+  void MoveSquareEntry(int fromSquareX, int fromSquareY);
 
   // Draws or erases the object's map-panel symbol when the viewer may see it.
   void DrawMapSymbolAt(int mode, int cellX, int cellY, int level, int show);
@@ -174,7 +177,8 @@ class CMapObject : public CGameObject {
   int SurfaceHeightAt(CPosition position, bool* liquid) const;
   // The roll the object takes on ticks where a floating object rocks.
   void RockOnLiquid(CAngles* angles, int rise) const;
-  void ChangeSquareCounts(int delta);
+  void ChangeSquareCounts(int delta) { ChangeSquareCountsAt(delta, x >> 10, y >> 10); }
+  void ChangeSquareCountsAt(int delta, int sx, int sy);
   void UpdateMarkers();
 };
 

@@ -73,6 +73,9 @@ class CModelServices {
   }
   // The elevation limit of a weapon's model (its pitch range); 0 until the models answer it.
   virtual int GetElevationLimit(const CObjectModel* model) { return 0; }
+  // The frame count of an animation channel (a building's connector parts are channels 0 and
+  // 1); 0 until the models answer it.
+  virtual int GetChannelFrameCount(const CObjectModel* model, int channel) { return 0; }
 };
 
 // The scene's terrain drawing after the grid of a rectangle changed.
@@ -115,6 +118,8 @@ class CGameFlowServices {
   virtual int GetMapSignPictures(CMapSignPictures* pictures) { return 0; }
   // Whether the map panel is open.
   virtual int IsMapPanelActive() { return 0; }
+  // Whether the two cells fall on different pixels of the map panel; 0 without a map panel.
+  virtual int MapPixelChanged(int x1, int y1, int x2, int y2) { return 0; }
   // Weighs the loading phases for a level of that terrain over the rectangle.
   virtual void ComputeMissionLoadWeights(const pal::Guid& terrain, const CGridRect& rect, int argument) {}
   // The identity of the file the resource path pattern and name give

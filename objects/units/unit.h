@@ -30,6 +30,26 @@ constexpr uint32_t kTargetNoHold = 0x100;
 constexpr uint32_t kTargetOrderBit = 0x200;
 constexpr uint32_t kTargetNoRetries = 0x800;
 
+// The route step's answers besides a direction (0 to 7) and a wait (other negative values).
+constexpr int32_t kRouteEnd = static_cast<int32_t>(0x80000000);
+constexpr int32_t kRouteStop = static_cast<int32_t>(0x80000001);
+
+// The unit's two effect slots.
+enum : int { eEffectSlotA = 0, eEffectSlotB = 1 };
+
+// What the ground planner knows of the step it plans.
+struct CGroundStep {
+  int cellX = 0, cellY = 0, level = 0;
+  int terrain = 0;         // the terrain kind of the unit's cell on its level
+  int direction = 0;       // route entry 0
+  int animationClass = 0;  // 0 to 2
+  int kind = 7;            // 0 turn, 1 centre to edge, 2 edge to centre, 3 start, 4 stop, 5 through, 6 wait, 7 stop
+  int next = -1;           // the direction the step leaves in
+  int turn = 0;
+  int wait = 0;
+  uint8_t curve = 255;
+};
+
 // The terrain class of a cell's tile kind on level 0 (255 impassable); on other levels by the
 // level's open bit.
 int TerrainClassOfKind(int kind);
@@ -98,6 +118,17 @@ class CUnit : public CMovable {
 
   // Ground movement: the step in progress advanced by a tick; 0 when none runs or it ended now.
   int InterpolateGroundStep();
+  // Plans the next ground step; 1 when it lasts, 0 when the unit stopped.
+  int PlanGroundStep();
+  // The next direction of the route from the cell, a wait (-ticks), or the end or stop code;
+  // `crossing` 1 on a cell boundary. The route following fills it; this form ends the route on
+  // the target cell and stops anywhere else.
+  virtual int32_t NextGroundStep(int cellX, int cellY, int level, int crossing);
+  // Replaces the slot's two effects by new ones of the type (-1 none) at the two attachment points
+  // (50: the unit's own position, and no second effect); drift 0 pins them.
+  void SetTerrainEffect(int slot, int32_t type, int pointA, int pointB, int drift, int followHeading);
+  // The splash of the record into a cell of shallow water, once until the cell's mark is cleared.
+  void SpawnTerrainSplash(int terrain, int cellX, int cellY, int level);
   // The same for movement kind 5, whose steps no planner makes; with z.
   int InterpolateUnplannedStep();
   int IsStepPending() const { return stepCountdown != 0; }
@@ -170,6 +201,20 @@ class CUnit : public CMovable {
   void FitToGround(int adjust);
   void CutLongStep();
   int AdvanceStep(bool unplanned);
+  int PlanningHeadingIndex() const;
+  void CrossIntoCell(const CGroundStep& step);
+  void ChooseStep(CGroundStep* step);
+  void SetFramePair(int cls, int first);
+  void SetUpStep(const CGroundStep& step);
+  void StopHere(const CGroundStep& step);
+  void EnterMovingState(const CGroundStep& step);
+  int TimeStep(const CGroundStep& step);
+  int32_t RecordWord(int n) const;
+  CGameObject* NewTerrainEffect(int32_t type, int point, int drift, int followHeading);
+  // Slot B by the terrain entered; a crossing keeps it over the same kind of ground.
+  void SetMovingTerrainEffect(int terrain, int previousTerrain, int level, bool crossing);
+  void SetStandingTerrainEffect(int terrain);
+  void StartMovingEffects(int terrain, int level);
   void RelaxBank();
   void ResetRouteState(int cellX, int cellY, int level, uint8_t heading);
 };

@@ -30,9 +30,18 @@ int StepToward(int value, int goal) { return value < goal ? value + 1 : value > 
 
 int CUnit::StepAlongRoute() {
   int kind = MovementClass();
-  if (kind <= 2) return InterpolateGroundStep();
+  // The planner runs only once the step is out; the move state then follows the moving flag.
+  if (kind <= 2) {
+    if (InterpolateGroundStep()) return 1;
+    PlanGroundStep();
+    return 0;
+  }
   // Kind 5 has no planner: it runs out the step in its fields.
-  if (kind == 5) return InterpolateUnplannedStep();
+  if (kind == 5) {
+    if (InterpolateUnplannedStep()) return 1;
+    IsStepPending();
+    return 0;
+  }
   return 0;
 }
 

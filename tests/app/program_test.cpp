@@ -7,10 +7,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/force_feedback.h"
 #include "platform/path.h"
 #include "platform/single_instance.h"
 #include "tests/app/install_fixture.h"
@@ -194,6 +197,20 @@ TEST_F(Program, ScriptedInputEventsReachTheCursorWhileTheWindowIsActive) {
   EXPECT_NE(game.Stderr().find("input cursor: 2570 1927 0"), std::string::npos) << game.Stderr();
   // The demo settings ask for sound (type 2 by default) at 22,050 Hz; it stays open to the end.
   EXPECT_NE(game.Stderr().find("sound system: open at 22050 Hz"), std::string::npos) << game.Stderr();
+  // No profile and no joystick: both players fly with keyboards.
+  EXPECT_NE(game.Stderr().find("player devices: 19 19"), std::string::npos) << game.Stderr();
+}
+
+// The force-feedback effects a joystick loads lie beside the program: the six the game plays.
+TEST(ProgramFiles, TheEffectFileBesideTheProgramHasTheSixEffects) {
+  std::filesystem::path file = std::filesystem::path(VANTORRA_PROGRAM).parent_path() / "ffback" / "fedit1.ffe";
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<pal::EffectParams> effects;
+  EXPECT_EQ(pal::ParseEffects(text.str(), &effects), pal::InputResult::kOk);
+  EXPECT_EQ(effects.size(), 6u);
 }
 
 }  // namespace

@@ -264,3 +264,181 @@ TEST_F(UnitMovement, KindFiveRunsOutItsStepWithHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit whose route step gives the answers in turn (then the stop code) and logs each question.
+class CScriptedUnit : public CUnit {
+ public:
+  int32_t NextGroundStep(int cellX, int cellY, int level, int crossing) override {
+    asked.push_back(pal::StrPrintf("%d,%d %s", cellX, cellY, crossing ? "crossing" : "centre"));
+    if (answers.empty()) return kRouteStop;
+    int32_t answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  // Runs the step out and plans the next: the step's duration.
+  int Step() {
+    while (InterpolateGroundStep()) {
+    }
+    PlanGroundStep();
+    return stepDuration;
+  }
+  std::vector<int32_t> answers;
+  std::vector<std::string> asked;
+};
+
+class GroundPlanner : public vt_test::UnitsTest {
+ protected:
+  CScriptedUnit* Crawler(int cellX, int cellY) {
+    auto* unit = New<CScriptedUnit>("CRAWLER", &groups[1]);
+    EXPECT_EQ(unit->PlaceAtCell(cellX, cellY, 0, 0, 1), 1);
+    return unit;
+  }
+};
+
+TEST_F(GroundPlanner, AUnitTurnsTwiceThenStepsToTheEdgeCrossesAndStopsHolding) {
+  CScriptedUnit* unit = Crawler(43, 50);  // heading 0, at the centre
+  unit->answers = {1, 1, 1, kRouteEnd, kRouteEnd};
+  unit->routeQueue = 1;
+  unit->targetOptions = 0x10;  // no final heading
+  // Turns of 32: base time 3 x 64 x 8 / 64.
+  EXPECT_EQ(unit->Step(), 24);
+  EXPECT_EQ(unit->targetHeading, 32);
+  EXPECT_NE(unit->GetFlags() & kUnitMoving, 0u) << "moving from the first step";
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][43], 0), 1);
+  EXPECT_EQ(unit->Step(), 24);
+  EXPECT_EQ(unit->targetHeading, 64);
+  // Centre to the west edge of the cell to the east: base 8 x 64 x 8 / 64.
+  EXPECT_EQ(unit->Step(), 64);
+  EXPECT_EQ(unit->stepTargetX, 44 * 256 + 0x00);
+  EXPECT_EQ(unit->stepTargetY, 50 * 256 + 0x80);
+  EXPECT_EQ(unit->curveCode, kCurveStraight);
+  // Crossing into (44, 50), the next square: the old cell freed, the lists and counts moved.
+  int player = groups[1].GetPlayerNumber();
+  EXPECT_EQ(unit->Step(), 64);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][43], 0), 0);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][44], 0), 1);
+  EXPECT_TRUE(Listed(unit, 11, 12));
+  EXPECT_FALSE(Listed(unit, 10, 12));
+  EXPECT_EQ(SquarePlayerCounts[12][11][player], 1);
+  EXPECT_EQ(SquarePlayerCounts[12][10][player], 0);
+  EXPECT_EQ(unit->curveCode, kCentreCurves[3][3] | kCurveReverse) << "edge to centre, read backward";
+  // At the centre the route ends: the unit stops and holds.
+  EXPECT_EQ(unit->Step(), 0);
+  EXPECT_EQ(unit->x, 44 * 256 + 0x80);
+  EXPECT_EQ(unit->heading, 64);
+  EXPECT_EQ(unit->GetFlags() & kUnitMoving, 0u);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][44], 0), 3);
+  EXPECT_EQ(unit->targetSquareX, 44);
+  EXPECT_EQ(unit->asked, (std::vector<std::string>{"43,50 centre", "43,50 centre", "43,50 centre",
+                                                    "44,50 crossing", "44,50 centre"}));
+  unit->RemoveFromWorld(0);
+}
+
+TEST_F(GroundPlanner, AWaitOnTheQueuedHeadingWaitsElseTheUnitTurnsFirst) {
+  CScriptedUnit* facing = Crawler(40, 50);
+  facing->routeQueue = 0;  // north, as it faces
+  facing->answers = {-20};
+  EXPECT_EQ(facing->Step(), 20);
+  EXPECT_EQ(facing->curveCode, kCurveEdgeToEdge);
+  CScriptedUnit* off = Crawler(42, 50);
+  off->routeQueue = 2;  // south
+  off->answers = {-20};
+  EXPECT_EQ(off->Step(), 24);
+  EXPECT_EQ(off->targetHeading, static_cast<uint8_t>(-32)) << "a turn toward the queued direction";
+  for (CUnit* unit : {facing, off}) unit->RemoveFromWorld(0);
+}
+
+TEST_F(GroundPlanner, ARouteEndTurnsToTheFinalHeadingThenStops) {
+  CScriptedUnit* unit = Crawler(40, 50);
+  unit->targetOptions = 5 << 5;  // final heading 160
+  unit->answers = {kRouteEnd, kRouteEnd, kRouteEnd, kRouteEnd, kRouteEnd, kRouteEnd};
+  int turns = 0;
+  while (unit->Step() && turns < 10) ++turns;
+  EXPECT_EQ(turns, 3) << "0 -> 224 -> 192 -> 160";
+  EXPECT_EQ(unit->heading, 160);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][40], 0), 3) << "stopped and holding";
+  unit->RemoveFromWorld(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroundPlanner, DeepWaterKeepsItsEffectFromDeepWaterAndStartsItFromLand) {
+  block->points[42] = vt_test::At(10, 0);
+  block->points[43] = vt_test::At(0, 10);
+  struct Case {
+    int previousKind;
+    bool kept;
+  };
+  int cellY = 50;
+  for (const Case& c : {Case{8, true}, Case{0, false}}) {
+    CellWordTable[cellY][40] = static_cast<uint32_t>(c.previousKind);
+    CellWordTable[cellY][41] = 9;
+    auto* unit = New<CScriptedUnit>("WADER", &groups[1]);
+    ASSERT_EQ(unit->PlaceAtCellForced(41, cellY, 0, 64, 1, 1), 1);
+    unit->x = 41 * 256;  // the west edge, coming from the west
+    unit->routeQueue = 1;
+    unit->answers = {kRouteEnd};
+    CGameObject* before = New<CUnit>("CRAWLER");
+    before->AddRef();
+    unit->effectSlotB[0] = before;
+    unit->PlanGroundStep();
+    if (c.kept) {
+      EXPECT_EQ(unit->effectSlotB[0], before);
+      EXPECT_EQ(unit->effectSlotB[1], nullptr);
+    } else {
+      ASSERT_NE(unit->effectSlotB[0], before);
+      ASSERT_NE(unit->effectSlotB[0], nullptr);
+      EXPECT_EQ(unit->effectSlotB[0]->GetClassId(), kClassIdAttachedEffect);
+      EXPECT_EQ(unit->effectSlotB[0]->x, 41 * 256 + 10) << "at attachment point 42";
+      ASSERT_NE(unit->effectSlotB[1], nullptr);
+      EXPECT_EQ(unit->effectSlotB[1]->y, cellY * 256 + 128 + 10) << "and at 43";
+    }
+    unit->RemoveFromWorld(0);
+    ++cellY;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroundPlanner, AnOffGridHeadingEdgeToCentreUsesTheNearestDirection) {
+  auto* unit = New<CScriptedUnit>("CRAWLER", &groups[1]);
+  ASSERT_EQ(unit->PlaceAtCell(40, 50, 0, 0, 1), 1);
+  unit->heading = 200;  // as a script may set it: nearest direction west (192, index 3)
+  unit->x = 40 * 256 + 0xFF;  // the east edge
+  unit->routeQueue = 3;
+  unit->answers = {kRouteEnd};
+  unit->PlanGroundStep();
+  EXPECT_EQ(unit->curveCode, kCentreCurves[1][1] | kCurveReverse);
+  unit->RemoveFromWorld(0);
+}
+
+TEST_F(GroundPlanner, ASplashNeedsShallowWaterAndACategoryWithRecords) {
+  auto* unit = New<CUnit>("WADER", &groups[1]);
+  ASSERT_EQ(unit->PlaceAtCell(40, 50, 0, 0, 1), 1);
+  auto explosions = [] {
+    int n = 0;
+    for (auto& row : SquareObjectLists)
+      for (CSquareObjectList* list : row)
+        for (int i = 0; list && i < list->GetSize(); ++i) n += (*list)[i]->GetClassId() == kClassIdExplosion;
+    return n;
+  };
+  int32_t splashType = Type("SHARD");  // its category holds records
+  for (int32_t word : {static_cast<int32_t>(0x7000 << 16), 0}) {
+    ASSERT_EQ(unit->record->SetNumberCell(44, word), 1);
+    unit->SpawnTerrainSplash(1, 40, 50, 0);
+    EXPECT_EQ(explosions(), 0) << word;
+  }
+  ASSERT_EQ(unit->record->SetNumberCell(44, splashType), 1);
+  unit->SpawnTerrainSplash(0, 40, 50, 0);
+  EXPECT_EQ(explosions(), 0) << "dry land";
+  unit->record->SetNumberCell(44, 0);
+  unit->RemoveFromWorld(0);
+}
+
+}  // namespace

@@ -23,9 +23,10 @@
 
 namespace vt_test {
 
-// ROVER stands on terrain classes 0 and 2 (sub-kind 2), CRAWLER on any class, LIFTER is an
-// aircraft of class 3 (time 5 on class 0); HARRIER flies with tolerance 8, cruise 3000 and a
-// weapon slot for GUN. These types replace the unit fixture's.
+// ROVER stands on terrain classes 0 and 2 (sub-kind 2), CRAWLER on any class (time 64 on each),
+// LIFTER is an aircraft of class 3 (time 5 on class 0); HARRIER flies with tolerance 8, cruise
+// 3000 and a weapon slot for GUN; WADER shows WAKE in deep water. These types replace the unit
+// fixture's.
 inline const char kUnitsTypes[] = R"(
 type 1
 record ROVER
@@ -40,6 +41,7 @@ record CRAWLER
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
   cell 16 100
+  cell 27 64 64 64 64 64 64
   cell 34 0x1000
 record LIFTER
   cell 0 0x1100101
@@ -57,12 +59,26 @@ record HARRIER
   cell 27 1 1 1 1 1 1
   cell 34 0x18
   cell 45 0 20 4 200 3000 100 8 1024 4000 40 2 1024
+record WADER
+  cell 0 0x1100101
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
+  cell 27 64 64 64 64 64 64
+  cell 34 0x1000
+  cell 39 "WAKE" -1
+  cell 44 0
 type 3
 record GUN
   cell 0 0x102
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
 type 4
+record WAKE
+  cell 0 0x80401
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 20 "" "" "" 5 5 5 3 50 50 50 0 100
 record SHARD
   cell 0 0x40401
   cell 1 "block"
