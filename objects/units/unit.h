@@ -105,14 +105,18 @@ class CUnit : public CMovable {
   // Makes the cell the unit plans from its move target and answers it, giving back a reserved
   // cell it had not yet left.
   virtual void StopAtPlanningSquare(int* cellX, int* cellY, int* level, uint8_t* outHeading);
-  // The flight-path marks of the hovering kinds; nothing until they are built.
-  virtual void ReleaseRouteHeightSlots() {}
-  virtual void WriteHeightSlots(int set) {}
+  // The height slots of the hovering kinds (unit_height_band.cpp): clears those the queued route
+  // reserved from the cell on and keeps only the band's first byte.
+  void ReleaseRouteHeightSlots(int cellX, int cellY, int clearance);
+  // Sets or clears the slots of the band's first byte in the unit's own cell.
+  void WriteHeightSlots(int set);
+  // Whether the band covers the slot (0 for kinds other than 3 to 5 and an empty band).
+  int IsInHeightBand(int slot) const;
   // One route-following step of the movement class: 1 while the unit is under way. Ground kinds
   // advance their step; no kind plans a new one yet.
   virtual int StepAlongRoute();
-  // Whether the unit holds the occupancy bit of its cell.
-  virtual int HoldsOccupancyBit(int bit) const { return 0; }
+  // Whether the unit holds the occupancy bit of its cell: a slot of its height band.
+  virtual int HoldsOccupancyBit(int bit) const { return IsInHeightBand(bit); }
   // The bank the unit shows while it moves, else 0.
   uint8_t GetBankAngle() const;
 
@@ -194,6 +198,8 @@ class CUnit : public CMovable {
   // Clears the unit's marks in the grid: the flight path of an aircraft, else its cell kinds.
   void ClearGridMarks();
   void ReleaseEffectSlots();
+  // Every slot the unit holds: the route's and its own cell's.
+  void ReleaseAllHeightSlots();
 
  private:
   int CellKindMode() const;
