@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/memory_stream.h"
+#include "tests/support/plain_models.h"
 #include "tools/parc/par_source.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
@@ -18,23 +19,7 @@
 
 namespace vt_bench {
 
-// One model for every name, with no points, footprints or frames to speak of.
-class CPlainModels : public CModelServices {
- public:
-  CObjectModel* GetObjectModel(const char* name) override { return reinterpret_cast<CObjectModel*>(&m_handle); }
-  void ReleaseObjectModel(CObjectModel* model) override {}
-  int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override {
-    return 0;
-  }
-  int GetLoopFrameCount(const CObjectModel* model) override { return 1; }
-  uint32_t GetFootprint(const CObjectModel* model, int sector) override { return 0; }
-  uint64_t GetLinkMask(const CObjectModel* model, int sector) override { return 0; }
-  void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {}
-  int GetModelHeight(const CObjectModel* model) override { return 0; }
-
- private:
-  char m_handle = 0;
-};
+using vt_test::CPlainModels;
 
 // The parameter types of the text, read without the name index: records go by their place.
 inline void LoadParText(const char* text) {

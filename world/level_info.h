@@ -7,6 +7,8 @@
 #include "core/str.h"
 #include "platform/guid.h"
 
+class CStream;
+
 constexpr int kStartPoints = 16;
 
 class CLevelInfo {
@@ -18,6 +20,13 @@ class CLevelInfo {
     uint32_t flags = 0;
   };
 
+  // Versions 0x0600xxxx name the level (its file's identity is looked up), 0x0700xxxx give its
+  // identity; any other version reads nothing. 1 when the stream has no error; the record is
+  // replaced only then.
+  int Load(CStream& stream, uint32_t version);
+  // Always the 0x0700xxxx form.
+  int Save(CStream& stream) const;
+
   CNarrowStr name;
   pal::Guid levelIdentity;
   uint8_t landKind = 0;  // 0 normal, 1 with shipyards, 2 lava
@@ -26,4 +35,14 @@ class CLevelInfo {
   uint16_t height = 0;
   uint32_t flags = 0;  // bit 0: width, height and identity must match the level file
   StartPoint startPoints[kStartPoints];
+};
+
+// The level editor's record: the level record with the level's name, its terrain and the
+// terrain's surface type.
+class CLevelInfoEx : public CLevelInfo {
+ public:
+  CNarrowStr levelName;
+  pal::Guid terrainIdentity;
+  CNarrowStr terrainFileName;
+  uint8_t surfaceType = 0;
 };

@@ -43,6 +43,11 @@ class CWorld : public CFlagObject {
   // mission's script instance (null: no script), which it then owns.
   explicit CWorld(const CLevelInfo* level = nullptr, CScriptInstance* missionInstance = nullptr);
   uint32_t GetClassId() const override { return kClassIdWorld; }
+  // The saved-game form (world_storage.cpp): the area, the level record, the terrain changes
+  // against the level file (which must be there, of the area's size), the square lists and the
+  // members. A failed member sets error 2; a load that fails leaves a world to discard.
+  int Load(CStream& stream) override;
+  int Save(CStream& stream) override;
   // Deactivates, then frees the members in reverse order.
   ~CWorld() override;
   // Empties the world: its square lists, its blocks' regions, the lower level of its cells, its
@@ -92,6 +97,9 @@ class CWorld : public CFlagObject {
   // A name with a separator, drive or ".." is refused, and so is a world whose area or margin its
   // reader would refuse.
   int SaveLevel(const char* name, const pal::Guid& identity, uint32_t kind);
+
+  // Start point n gets (x, y); it counts as set unless either is -1. n.
+  int SetStartPoint(int n, int x, int y);
 
   // Queues for the tick: a respawn, a counted area effect, a counted train.
   void AddRespawn(int32_t type, int x, int y, int level, int32_t value1, int32_t value2, int32_t countdown);
@@ -189,6 +197,14 @@ class CWorld : public CFlagObject {
   void AfterFlagsChanged(uint32_t before);
   // The trains and their cars release what they hold, then the train list is freed.
   void ReleaseTrains();
+  // Parts of the saved-game form.
+  int SaveTerrainChanges(CStream& stream, const char* stem);
+  void SaveMembers(CStream& stream);
+  // The stored layers of the level file of the stem into the area, heights not copied to
+  // LevelHeights.
+  int ReadLevelBase(const char* stem);
+  int LoadTerrainChanges(CStream& stream);
+  void LoadMembers(CStream& stream);
 };
 
 // Visits every active object of the area that has no carrier, square rows top to bottom,

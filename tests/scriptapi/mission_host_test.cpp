@@ -22,6 +22,7 @@
 #include "world/game_flow_players.h"
 #include "world/player.h"
 #include "world/player_group.h"
+#include "world/weather.h"
 #include "world/world.h"
 #include "world/world_setup.h"
 #include "world/world_slots.h"
@@ -348,8 +349,9 @@ TEST_F(MissionHostTest, AHostRestoredWithItsInstanceAndWorldRunsOnWhereItStopped
   ASSERT_NE(loaded->instance, nullptr);
   EXPECT_EQ(loaded->instance->host, loaded);
 
-  // The world's own tick counter is not part of this test's records: it goes on by hand.
+  // The world's own state (its tick counter and weather) is not this test's: it goes on by hand.
   loadedWorld->tickCount = world->tickCount + 1;
+  if (loadedWorld->weather) loadedWorld->weather->Tick();
   loaded->Tick(0);
   world->Tick(0);
   std::string original = TakeScreenText();

@@ -391,23 +391,17 @@ class WeatherStorage : public Weather {
     ClearClassRegistry();
     RegisterWorldClasses();
   }
-  // The world goes first, as the object the weather belongs to.
+  // The weather's own form: its world reference is left null (a world stores itself whole, and
+  // the saved worlds' tests cover the reference back to it); a load keeps the world it has.
   std::string Saved(CWeather& w) {
-    return vt_test::WrittenObjectBytes([&](CObjectStream& out) {
-      out.WriteObjectRef(world);
-      w.Save(out);
-    });
+    CWorld* owner = w.GetWorld();
+    w.SetWorld(nullptr);
+    std::string bytes = vt_test::WrittenObjectBytes([&](CObjectStream& out) { w.Save(out); });
+    w.SetWorld(owner);
+    return bytes;
   }
-  // Loads the bytes into the weather; the world the stream made is let go again.
-  int32_t LoadInto(CWeather& w, const std::string& bytes) {
-    CWorld* made = nullptr;
-    int32_t error = vt_test::ReadObjectBytes(bytes, [&](CObjectStream& in) {
-      in.ReadObjectRef(made);
-      w.Load(in);
-    });
-    delete made;
-    w.SetWorld(world);
-    return error;
+  static int32_t LoadInto(CWeather& w, const std::string& bytes) {
+    return vt_test::ReadObjectBytes(bytes, [&](CObjectStream& in) { w.Load(in); });
   }
   // Cloud records as written, the counts of each type as the records give them (plus `extraRain`),
   // the other counters 0.
@@ -415,7 +409,6 @@ class WeatherStorage : public Weather {
     int32_t counts[5] = {extraRain};
     for (const CCloud& c : records) ++counts[c.type % 5];
     return vt_test::WrittenObjectBytes([&](CObjectStream& out) {
-      out.WriteObjectRef(nullptr);
       out.WriteDword(0);
       out.WriteObjectRef(nullptr);
       out.WriteDword(static_cast<uint32_t>(count)).WriteDword(static_cast<uint32_t>(-1));
@@ -451,6 +444,7 @@ TEST_F(WeatherStorage, SavedMidStormLoadsAndRunsOnAsTheUninterruptedWeather) {
   const std::string later = Saved(*weather);
 
   CWeather loaded;
+  loaded.SetWorld(world);
   loaded.Rain(10, 10, 10, 1, 1, 1, 1, -1);  // replaced by the load
   EXPECT_EQ(LoadInto(loaded, bytes), eStreamOk);
   EXPECT_EQ(Saved(loaded), bytes) << "save, load and save again";
