@@ -7,6 +7,12 @@
 constexpr int kHeightSlotCount = 15;
 constexpr uint16_t kHeightSlotBits = 0x7FFF;  // bit 15 is no slot
 
+// The slots that what stands on the cell blocks from the ground up (0 off the grid).
+int ObstacleSlots(int cellX, int cellY);
+// Whether hovering units keep out of the cell: all of bits 12-15 of its ground word set, or off
+// the grid.
+bool IsBarredToHovering(int cellX, int cellY);
+
 // The bits from min(from, to) - clearance to max(from, to) + clearance, clipped to 0..14.
 uint16_t HeightSlotSpan(int from, int to, int clearance);
 // Sets (set 1) or clears that span in the cell's height mask; cells off the grid are left alone.
