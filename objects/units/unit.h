@@ -229,6 +229,8 @@ class CUnit : public CMovable {
   void FitToGround(int adjust);
   void CutLongStep();
   void CutLongStepWhenDue(int countdown, int duration);
+  // x, y and (when `steer`) the heading c of d ticks before the step's end, on its curve or line.
+  void PlaceOnStep(int c, int d, bool steer, CPosition* position, CAngles* angles) const;
   // The lean steps toward four times the turn (heading steps) while translating, else toward 0.
   void LeanTowardTurn(int turn, bool translating);
   int AdvanceStep(bool unplanned);

@@ -71,17 +71,8 @@ int CUnit::AdvanceStep(bool unplanned) {
   int c = stepCountdown, d = stepDuration ? stepDuration : 1;
   CPosition position = GetPosition();
   CAngles angles = GetAngles();
-  if (IsCurve(curveCode)) {
-    CCurvePoint point = CurvePoint(curveCode, curveStartIndex - c * curveRate / d - 1);
-    position.x = static_cast<uint16_t>((x & 0xFF00) + 0x80 + point.x);
-    position.y = static_cast<uint16_t>((y & 0xFF00) + 0x80 + point.y);
-    angles.heading = point.heading;
-  } else {
-    position.x = static_cast<uint16_t>(stepTargetX - c * stepDx / d);
-    position.y = static_cast<uint16_t>(stepTargetY - c * stepDy / d);
-    if (unplanned) position.z = static_cast<uint16_t>(stepTargetZ - c * stepDz / d);
-    angles.heading = static_cast<uint8_t>(targetHeading - c * dHeading / d);
-  }
+  PlaceOnStep(c, d, true, &position, &angles);
+  if (unplanned && !IsCurve(curveCode)) position.z = static_cast<uint16_t>(stepTargetZ - c * stepDz / d);
   SetPosition(position, angles, 0);
   animFrames[1] = static_cast<uint8_t>(targetFrame - c * dFrame / d);
   LeanTowardTurn(static_cast<int8_t>(heading - startHeading), unplanned || stepDx || stepDy);
@@ -89,6 +80,19 @@ int CUnit::AdvanceStep(bool unplanned) {
   FitToGround(0);
   CutLongStepWhenDue(c, d);
   return 1;
+}
+
+void CUnit::PlaceOnStep(int c, int d, bool steer, CPosition* position, CAngles* angles) const {
+  if (IsCurve(curveCode)) {
+    CCurvePoint point = CurvePoint(curveCode, curveStartIndex - c * curveRate / d - 1);
+    position->x = static_cast<uint16_t>((x & 0xFF00) + 0x80 + point.x);
+    position->y = static_cast<uint16_t>((y & 0xFF00) + 0x80 + point.y);
+    if (steer) angles->heading = point.heading;
+  } else {
+    position->x = static_cast<uint16_t>(stepTargetX - c * stepDx / d);
+    position->y = static_cast<uint16_t>(stepTargetY - c * stepDy / d);
+    if (steer) angles->heading = static_cast<uint8_t>(targetHeading - c * dHeading / d);
+  }
 }
 
 // The lean follows four times the turn while the unit translates, else it relaxes.

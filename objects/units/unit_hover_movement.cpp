@@ -1,5 +1,4 @@
 // Hovering unit movement: the step in progress advanced by one tick.
-#include "objects/movement/unit_movement_tables.h"
 #include "objects/units/unit.h"
 
 namespace {
@@ -28,16 +27,7 @@ int CUnit::InterpolateHoverStep() {
   int c = stepCountdown, d = stepDuration ? stepDuration : 1;
   CPosition position = GetPosition();
   CAngles angles = GetAngles();
-  if (IsCurve(curveCode)) {
-    CCurvePoint point = CurvePoint(curveCode, curveStartIndex - c * curveRate / d - 1);
-    position.x = static_cast<uint16_t>((x & 0xFF00) + 0x80 + point.x);
-    position.y = static_cast<uint16_t>((y & 0xFF00) + 0x80 + point.y);
-    if (steered) angles.heading = point.heading;
-  } else {
-    position.x = static_cast<uint16_t>(stepTargetX - c * stepDx / d);
-    position.y = static_cast<uint16_t>(stepTargetY - c * stepDy / d);
-    if (steered) angles.heading = static_cast<uint8_t>(targetHeading - c * dHeading / d);
-  }
+  PlaceOnStep(c, d, steered, &position, &angles);
   position.z = static_cast<uint16_t>(stepTargetZ - c * stepDz / d);
   angles.pitch = static_cast<uint8_t>(targetPitch - c * dPitch / d);
   rotorSpeed = static_cast<uint8_t>(targetFrame - c * dFrame / d);
