@@ -178,3 +178,11 @@ CStream& ReadUncountedRef(CStream& stream, T*& slot) {
     stream.SetError(eStreamMisuse);
   return stream;
 }
+
+// For a counted pointer: what the slot holds is released, then the stored object is read into it.
+template <class T>
+CStream& ReadCountedRef(CStream& stream, T*& slot) {
+  ReleasePersistentRef(slot);
+  slot = nullptr;
+  return ReadObjectRef(stream, slot);
+}

@@ -55,7 +55,6 @@ int CGuiElement::HitTest(int x, int y) {
 }
 
 CGuiElement* CGuiElement::ElementAt(int x, int y) { return HitTest(x, y) ? this : nullptr; }
-void CGuiElement::BuildFrame(CGuiTextLayout*, CGuiTextLayout*) {}
 int CGuiElement::Reserved18() { return 0; }
 int32_t CGuiElement::IsTextScrolling() { return textScrolling; }
 int CGuiElement::OnMouseMove(int, int, uint32_t) { return -1; }

@@ -84,6 +84,16 @@ class CGuiElement : public CRefCounted {
   // Sets the rectangle, marks the element as needing a layout and drops the cached layouts.
   int SetRect(const CGuiRect& rect);
 
+  // Draws the current layout: frame and selection (mipmapped), the text, the caret.
+  void DrawDisplayList(int mode);
+  // The visible lines of a scrolling text and the cuts of their quads at the frame-inner edges.
+  void ClipScrolledLines();
+  // The text quad after quad n of the line's list, continuing with the next lines; null after
+  // the last.
+  CGuiQuad* NextLineItem(int line, int quadNumber);
+  // Scrolls the text up until the quad's bottom is inside the frame; 1 when it was below it.
+  int ScrollItemIntoView(CGuiQuad* quad);
+
   // The newest layout, or null.
   CGuiTextLayout* CurrentLayout();
 
@@ -100,6 +110,9 @@ class CGuiElement : public CRefCounted {
   int32_t textOffset = 0;
   int32_t scrollStartTime = 0;
   ScrollFunction scrollFunction = nullptr;
+
+ private:
+  void DrawScrolledLines(CGuiTextLayout& layout, int mode);
 };
 
 // The element's rectangle less the edge pieces of its skin's part for the key.

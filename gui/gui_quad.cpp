@@ -7,7 +7,7 @@
 #include "graphics/texture.h"
 #include "gui/gui_services.h"
 
-int32_t GuiMipmapping = 0;
+int32_t GuiMipmapping = 1;
 
 namespace {
 

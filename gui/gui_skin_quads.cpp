@@ -78,7 +78,7 @@ void AddTiled(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture
   if (middle > 0) {
     src.*axis.low = s.*axis.low + firstCap;
     src.*axis.high = s.*axis.high - lastCap;
-    while (end - pos >= size + lastCap) {
+    while (end - pos > middle + lastCap) {  // the rest never outgrows the piece
       dest.*axis.low = pos;
       dest.*axis.high = pos + middle;
       AddSkinQuad(list, dest, src, texture, frame, placement);

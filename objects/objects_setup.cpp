@@ -1,6 +1,7 @@
 // The class registrations of this folder.
 #include "objects/objects_setup.h"
 
+#include "objects/buildings/building.h"
 #include "objects/constructions/artefact.h"
 #include "objects/effects/attached_effect.h"
 #include "objects/constructions/collapsing_construction.h"
@@ -40,6 +41,7 @@ CClassRegistration g_classes[] = {
     {nullptr, kClassIdProjectile, NewObjectOf<CProjectile>},
     {nullptr, kClassIdEquipment, NewObjectOf<CEquipment>},
     {nullptr, kClassIdWeapon, NewObjectOf<CWeapon>},
+    {nullptr, kClassIdBuilding, NewObjectOf<CBuilding>},
 };
 
 CSavedUnitCode g_savedUnitCode;
@@ -59,6 +61,7 @@ void InstallEffectHooks() {
 
 int RegisterObjectClasses() {
   InstallWeaponHooks();
+  InstallBuildingHooks();
   InstallPassiveObjectHooks();
   InstallConstructionRuleHooks();
   InstallEffectHooks();

@@ -101,7 +101,7 @@ int32_t VT_NATIVE GetWorldSlotMaskNative() noexcept { return static_cast<int32_t
 
 void VT_NATIVE SetWorldSlotMask(int32_t mask) noexcept { Campaign().worldSlotMask = static_cast<uint32_t>(mask); }
 
-void VT_NATIVE ShowMessage(const char* key) noexcept { ScriptGui().MessageBoxGui(TranslateKey(key), 0); }
+void VT_NATIVE ShowMessage(const char* key) noexcept { ScriptGui().MessageBoxGui(TranslateKey(key), 0, 0); }
 
 // On clears the bit that turns the input (or the camera control) off.
 void SetGameFlagOff(uint32_t bit, int32_t on) { GameFlags = on ? GameFlags & ~bit : GameFlags | bit; }

@@ -14,3 +14,5 @@ void BindTextNatives();
 void BindOrderNatives();
 // Natives 877 to 900, the unit class's state, record, script, train and arcade natives.
 void BindUnitNatives();
+// Natives 163 to 205, of player scripts.
+void BindPlayerNatives();

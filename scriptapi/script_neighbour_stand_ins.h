@@ -88,5 +88,5 @@ class CNoScriptSound : public CScriptSound {
 
 class CNoScriptGui : public CScriptGui {
  public:
-  void MessageBoxGui(const char16_t*, uint32_t) override {}
+  void MessageBoxGui(const char16_t*, uint32_t, int) override {}
 };

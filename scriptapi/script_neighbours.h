@@ -136,8 +136,9 @@ class CScriptSound {
 class CScriptGui {
  public:
   virtual ~CScriptGui() = default;
-  // A modal box of the text; type 0 has one OK button. Returns at once.
-  virtual void MessageBoxGui(const char16_t* text, uint32_t type) = 0;
+  // A modal box of the text; type 0 has one OK button, and a raised box stands higher on the
+  // screen. Returns at once.
+  virtual void MessageBoxGui(const char16_t* text, uint32_t type, int raise) = 0;
 };
 
 // The installed neighbours, or the stand-ins; null puts the stand-in back.

@@ -2,6 +2,7 @@
 #include "scriptapi/scriptapi_setup.h"
 
 #include "scriptapi/mission_host.h"
+#include "scriptapi/placement_search.h"
 #include "scriptapi/script_natives.h"
 #include "world/class_registry.h"
 #include "world/world_services.h"
@@ -9,6 +10,7 @@
 int RegisterScriptInterfaceClasses() {
   static CClassRegistration registration{nullptr, kClassIdMissionHost, NewObjectOf<CMissionHost>};
   SetMissionHostFactory(NewScriptMissionHost);
+  InstallPlacementSearch();
   return RegisterClass(&registration);
 }
 
@@ -19,6 +21,10 @@ void BindScriptInterfaceNatives() {
   BindTextNatives();
   BindOrderNatives();
   BindUnitNatives();
+  BindPlayerNatives();
 }
 
-void RemoveScriptInterfaceHooks() { SetMissionHostFactory(nullptr); }
+void RemoveScriptInterfaceHooks() {
+  SetMissionHostFactory(nullptr);
+  RemovePlacementSearch();
+}

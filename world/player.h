@@ -110,6 +110,7 @@ class CPlayer : public CFlagObject {
   // Indices below 0 or above kMaxScriptIndex are ignored; reads beyond the array give 0.
   void SetScriptData(int n, int32_t value);
   int32_t GetScriptData(int n) const;
+  void ClearScriptData() { m_scriptData.SetSize(0); }
   // A unit (class CUnit) that is in a world or is kept takes slot n; anything else clears it.
   void SetScriptUnit(int n, CGameObject* unit, int keep);
   // The slot's unit (no new reference), or null; a unit that left the world unkept is forgotten.

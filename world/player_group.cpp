@@ -308,6 +308,7 @@ int CPlayerGroup::Save(CStream& stream) {
   stream.WriteDword(static_cast<uint32_t>(m_ordersPending));
   SaveOrders(stream, m_queuedOrders);
   stream.WriteDword(static_cast<uint32_t>(m_rotation));
+  stream.WriteDword(static_cast<uint32_t>(inPlay));
   return IsStreamGood(stream) ? 1 : 0;
 }
 
@@ -334,6 +335,7 @@ int CPlayerGroup::Load(CStream& stream) {
   stream.ReadDword(m_ordersPending);
   if (!IsStreamGood(stream) || !LoadOrders(stream, m_queuedOrders)) return 0;
   stream.ReadDword(m_rotation);
+  stream.ReadDword(inPlay);
   if (!IsStreamGood(stream)) return 0;
   BindRaceSpeech();
   return 1;

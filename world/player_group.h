@@ -41,7 +41,8 @@ class CPlayerGroup : public CPersistentObject {
   // Operations in slot order; 4 and 5 are the base's activation and deactivation.
   uint32_t GetClassId() const override { return kClassIdPlayerGroup; }
   // A stored side bit, player number or world slot out of range, or an object of the wrong class
-  // (a null one in the lists or posts) is refused with error 2.
+  // (a null one in the lists or posts) is refused with error 2. The in-play word follows the
+  // group's other fields, an addition of ours so that a reloaded game keeps a defeat.
   int Load(CStream& stream) override;
   int Save(CStream& stream) override;
   // Posts the queued orders to their objects that are alive and still on this side; orders queued
@@ -91,6 +92,9 @@ class CPlayerGroup : public CPersistentObject {
   // Buildings near cell (x, y) in turn (all of them with x -1); with a new reference, or null.
   CGameObject* PickBuildingNear(int spare, int x, int y);
   int IsResearchInvented(const char* name) const;
+
+  // 1 from the group's making; 0 once the player was defeated in this world.
+  int32_t inPlay = 1;
 
   // The live objects of the selection (dead ones leave it) are to receive the order next step.
   void QueueOrder(COrder* order, CRefArray<CGameObject>** selection);

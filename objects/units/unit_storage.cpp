@@ -38,12 +38,6 @@ void ReadAs(CStream& stream, T& value) {
   value = static_cast<T>(raw);
 }
 
-// A counted reference read in place of the one held; the read one carries its own count.
-void ReadCountedRef(CStream& stream, CGameObject*& slot) {
-  ReleasePersistentRef(slot);
-  ReadObjectRef(stream, slot);
-}
-
 }  // namespace
 
 int CUnit::Save(CStream& stream) {

@@ -53,13 +53,6 @@ int ReadTargets(CStream& stream, CBlastTargets* targets) {
   return 1;
 }
 
-template <class T>
-void ReadCountedRef(CStream& stream, T*& slot) {
-  ReleasePersistentRef(slot);
-  slot = nullptr;
-  ReadObjectRef(stream, slot);
-}
-
 }  // namespace
 
 int CProjectile::Load(CStream& stream) {

@@ -22,12 +22,6 @@ void WritePoint(CStream& stream, const CPosition& point) {
   WriteThreeShorts(stream, values);
 }
 
-void ReadCountedRef(CStream& stream, CGameObject*& slot) {
-  ReleasePersistentRef(slot);
-  slot = nullptr;
-  ReadObjectRef(stream, slot);
-}
-
 void ReadInt(CStream& stream, int32_t& value) { stream.ReadDword(value); }
 void WriteInt(CStream& stream, int32_t value) { stream.WriteDword(static_cast<uint32_t>(value)); }
 

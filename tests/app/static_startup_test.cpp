@@ -36,6 +36,7 @@
 #include "graphics/terrain_frame.h"
 #include "scene/render_switches.h"
 #include "scene/scene_neighbours.h"
+#include "scriptapi/placement_search.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "script/native_table.h"
@@ -169,14 +170,18 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(PlacementHooks().setFlyingFlags, nullptr);
   EXPECT_NE(PlacementHooks().getFlyingState, nullptr);
   EXPECT_NE(FindClass(kClassIdWeapon), nullptr) << "weapons are registered";
+  EXPECT_NE(FindClass(kClassIdBuilding), nullptr) << "buildings are registered";
+  EXPECT_NE(PlacementHooks().linkNeighbours, nullptr) << "building lines link their buildings";
+  EXPECT_NE(PlacementHooks().testBuildingPlacement, nullptr);
   EXPECT_NE(UnitHooks().weaponFlags, nullptr) << "units reach their weapons";
   EXPECT_NE(UnitHooks().damageRateA, nullptr);
   EXPECT_NE(UnitHooks().damageRateB, nullptr);
   EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
-  for (int32_t native : {138, 162, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
+  for (int32_t native : {138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
+  EXPECT_EQ(&SavedUnitServices(), &PlacementSearchServices()) << "saved units are placed by the search";
   // Every world of the running game owns a track network and frees it with itself.
   ASSERT_NE(WorldHooks().newTrackNetwork, nullptr);
   // ... and a weather that ticks with it and launches its strikes as projectiles.

@@ -14,6 +14,7 @@
 #include "core/object_stream.h"
 #include "graphics/mesh_object.h"
 #include "objects/movable.h"
+#include "objects/buildings/building.h"
 #include "objects/weapons/weapon.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
@@ -211,6 +212,18 @@ std::string MovableGraph() {
   return Graph(movable);
 }
 
+// A building mid-collapse with a connector half open.
+std::string BuildingGraph() {
+  auto* building = new CBuilding;
+  building->topPoint = {1000, 2000, 2300};
+  building->collapseState = kBuildingCollapsing;
+  building->collapseCountdown = 5;
+  building->collapseSinkTicks = 3;
+  building->connectorFlags = kConnectorFirstForward;
+  building->animFrames[0] = 1;
+  return Graph(building);
+}
+
 // A unit whose weapon engages another unit, its last shot check remembered.
 std::string WeaponGraph() {
   auto* unit = new CUnitBase;
@@ -304,6 +317,7 @@ int main(int argc, char** argv) {
   Write("object_stream", "order.sav", OrderGraph());
   Write("object_stream", "movable.sav", MovableGraph());
   Write("object_stream", "weapon.sav", WeaponGraph());
+  Write("object_stream", "building.sav", BuildingGraph());
   Write("weather", "storm.sav", WeatherSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));

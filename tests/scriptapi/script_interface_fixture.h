@@ -59,4 +59,10 @@ inline int32_t CallNativeWords(int32_t n, const std::vector<uint32_t>& words) {
   return static_cast<int32_t>(record.eax);
 }
 
+// The same with the host put in front of the words.
+inline int32_t CallNativeOn(int32_t n, const void* host, std::vector<uint32_t> words = {}) {
+  words.insert(words.begin(), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(host)));
+  return CallNativeWords(n, words);
+}
+
 }  // namespace vt_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "core/debug_screen.h"
@@ -31,6 +32,18 @@ inline std::string TakeScreenText() {
   std::string text = ScreenText();
   ClearDebugScreen();
   return text;
+}
+
+// A pointer as the script error lines print it: eight upper-case hexadecimal digits.
+inline std::string HexWord(const void* pointer) {
+  char text[16];
+  snprintf(text, sizeof text, "%08X", static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)));
+  return text;
+}
+
+// The screen text of a native's error line: the host, then the call "Name(arguments)".
+inline std::string ScriptErrorLine(const void* host, const std::string& call) {
+  return "Error in script -> (" + HexWord(host) + ")->" + call;
 }
 
 inline std::string Number(const void* pointer) {

@@ -5,7 +5,7 @@
 // power-ups, and the stack kept whole from generated code.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "script/script_services.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "tests/script/script_fixture.h"
+#include "tests/scriptapi/script_interface_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
 #include "tests/world/unit_fixture.h"
 #include "tools/wdpack/wd_pack.h"
@@ -108,16 +109,6 @@ struct TrainRecorder {
   }
 };
 
-std::string Hex(const void* pointer) {
-  char text[16];
-  snprintf(text, sizeof text, "%08X", Word(pointer));
-  return text;
-}
-
-std::string ErrorLine(const void* host, const std::string& call) {
-  return "Error in script -> (" + Hex(host) + ")->" + call;
-}
-
 class UnitNatives : public vt_test::UnitTest {
  protected:
   void SetUp() override {
@@ -184,13 +175,8 @@ class UnitNatives : public vt_test::UnitTest {
   }
 
   // Native n from generated code on the host; the stack and ebx come back whole.
-  static int32_t Call(int32_t n, const void* host, std::vector<uint32_t> words = {}) {
-    words.insert(words.begin(), Word(host));
-    vt_test::CMachineCaller caller(GetNativeTable()[n], words);
-    vt_test::MachineCallRecord record = caller.Call();
-    EXPECT_EQ(record.espAfter, record.espBefore) << "native " << n;
-    EXPECT_EQ(record.ebx, vt_test::kCalleeSaved[0]) << "native " << n;
-    return static_cast<int32_t>(record.eax);
+  static int32_t Call(int32_t n, const void* on, std::vector<uint32_t> words = {}) {
+    return vt_test::CallNativeOn(n, on, std::move(words));
   }
   static void Ticks(CMovable* unit, int n) {
     for (int i = 0; i < n; ++i) unit->Tick(1);
@@ -264,7 +250,7 @@ struct ShapeCall {
 ShapeCall CallOf(Shape shape, const void* target) {
   switch (shape) {
     case kNone: return {{}, "", ""};
-    case kObject: return {{Word(target)}, ":" + vt_test::Number(target), Hex(target)};
+    case kObject: return {{Word(target)}, ":" + vt_test::Number(target), vt_test::HexWord(target)};
     case kPoint: return {{300, U(-1), 2}, ":44:255:2", "300,-1,2"};
     case kTwoPoints: return {{1, 2, 0, 5, 262, U(-2)}, ":1:2:0:5:6:254", "1,2,0,5,262,-2"};
   }
@@ -300,11 +286,11 @@ TEST_F(UnitNatives, AnOrderNativeRefusesAHostThatIsNoUnitOrBuildingWithItsLine) 
     ShapeCall call = CallOf(row.shape, target);
     for (const void* host : {static_cast<const void*>(nullptr), static_cast<const void*>(block)}) {
       Call(row.native, host, call.words);
-      EXPECT_EQ(TakeScreenText(), ErrorLine(host, std::string(row.name) + "(" + call.printed + ")")) << row.name;
+      EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(host, std::string(row.name) + "(" + call.printed + ")")) << row.name;
     }
   }
   Call(808, nullptr, {U(-1)});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(nullptr, "BuildingTurnOnOff(-1)"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(nullptr, "BuildingTurnOnOff(-1)"));
   EXPECT_EQ(target->GetRefCount(), 1) << "nothing was posted";
 }
 
@@ -440,12 +426,12 @@ TEST_F(UnitNatives, HitPointsAndAmmunitionReadTheMapObjectAndItsEquipment) {
 
   for (int32_t n : {900, 899, 897, 896}) {
     EXPECT_EQ(Call(n, nullptr), 0);
-    EXPECT_EQ(TakeScreenText(), ErrorLine(nullptr, std::string(kNativeList[n].GetName()) + "()"));
+    EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(nullptr, std::string(kNativeList[n].GetName()) + "()"));
   }
   Call(898, block);
-  EXPECT_EQ(TakeScreenText(), ErrorLine(block, "RegenerateHP()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(block, "RegenerateHP()"));
   Call(895, block);
-  EXPECT_EQ(TakeScreenText(), ErrorLine(block, "RegenerateAmmo()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(block, "RegenerateAmmo()"));
 }
 
 TEST_F(UnitNatives, DamageIsAShareOfTheHitPointsLeftTruncatedAndAHundredKills) {
@@ -480,9 +466,9 @@ TEST_F(UnitNatives, DamageIsAShareOfTheHitPointsLeftTruncatedAndAHundredKills) {
 
   // Only a live map object is hit.
   Call(892, killed, {50});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(killed, "DamageUnit()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(killed, "DamageUnit()"));
   Call(894, nullptr);
-  EXPECT_EQ(TakeScreenText(), ErrorLine(nullptr, "KillUnit()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(nullptr, "KillUnit()"));
 }
 
 TEST_F(UnitNatives, RemoveUnitTellsTheEquipmentAndTakesTheUnitOffTheMapUnharmed) {
@@ -501,7 +487,7 @@ TEST_F(UnitNatives, RemoveUnitTellsTheEquipmentAndTakesTheUnitOffTheMapUnharmed)
   EXPECT_EQ(block->GetFlags() & kObjectOnMap, 0u);
   EXPECT_EQ(TakeScreenText(), "");
   Call(893, unit);
-  EXPECT_EQ(TakeScreenText(), ErrorLine(unit, "RemoveUnit()")) << "no longer alive";
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(unit, "RemoveUnit()")) << "no longer alive";
 }
 
 TEST_F(UnitNatives, IsInWorldComparesTheOwnersWorldSlot) {
@@ -525,7 +511,7 @@ TEST_F(UnitNatives, IsInWorldComparesTheOwnersWorldSlot) {
   for (const Case& c : cases) EXPECT_EQ(Call(889, c.host, {U(c.n)}), c.answer) << c.n;
   EXPECT_EQ(TakeScreenText(), "") << "only a null host is reported";
   EXPECT_EQ(Call(889, nullptr, {1}), 0);
-  EXPECT_EQ(TakeScreenText(), ErrorLine(nullptr, "IsInWorld()"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(nullptr, "IsInWorld()"));
   WorldSlots.slots[1] = nullptr;
 }
 
@@ -534,10 +520,10 @@ TEST_F(UnitNatives, RepaintTakesThePlayersNumberAsTheColour) {
   Call(888, unit, {Word(&groups[5])});
   EXPECT_EQ(unit->colourOverride, 5);
   Call(888, unit, {0});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(unit, "Repaint(00000000)"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(unit, "Repaint(00000000)"));
   EXPECT_EQ(unit->colourOverride, 5);
   Call(888, nullptr, {Word(&groups[5])});
-  EXPECT_EQ(TakeScreenText(), ErrorLine(nullptr, "Repaint(" + Hex(&groups[5]) + ")"));
+  EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(nullptr, "Repaint(" + vt_test::HexWord(&groups[5]) + ")"));
 }
 
 TEST_F(UnitNatives, SetScriptTakesAFittingScriptByPathAndSaysNothingOtherwise) {
@@ -595,8 +581,8 @@ TEST_F(UnitNatives, TrainNativesAskTheTrainHooksAndRefuseOtherHosts) {
     TrainRecorder::state = 4;
     EXPECT_EQ(Call(878, host), 0);
     EXPECT_EQ(Call(877, host), 0);
-    EXPECT_EQ(TakeScreenText(), ErrorLine(host, "StartTrain()") + ErrorLine(host, "StopMoving()") +
-                                    ErrorLine(host, "IsTrainMoving()"));
+    EXPECT_EQ(TakeScreenText(), vt_test::ScriptErrorLine(host, "StartTrain()") + vt_test::ScriptErrorLine(host, "StopMoving()") +
+                                    vt_test::ScriptErrorLine(host, "IsTrainMoving()"));
     EXPECT_TRUE(TrainRecorder::calls.empty());
   }
 }

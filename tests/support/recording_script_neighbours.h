@@ -106,7 +106,9 @@ class CRecordingScriptGameFlow : public CNoScriptGameFlow {
   void RequestQuitOnMenu(int) override { Log("quit on menu"); }
   void SetDayClockPhase(int32_t t) override { Log("day phase " + std::to_string(t)); }
   void ShowMissionEndMessage(const char16_t* text) override { Log(text ? "end message" : "end message (yes)"); }
+  CPlayer* GetCurrentPlayer() override { return currentPlayer; }
 
+  CPlayer* currentPlayer = nullptr;
   int infoPanelHidden = 0;
   int paneCameraSet = 1;
   int noActivePane = 0;
@@ -234,10 +236,10 @@ class CRecordingScriptSound : public CNoScriptSound {
 class CRecordingScriptGui : public CNoScriptGui {
  public:
   explicit CRecordingScriptGui(std::vector<std::string>* log) : m_log(log) {}
-  void MessageBoxGui(const char16_t* text, uint32_t type) override {
+  void MessageBoxGui(const char16_t* text, uint32_t type, int raise) override {
     std::string narrow;
     for (const char16_t* c = text; c && *c; ++c) narrow += static_cast<char>(*c);
-    m_log->push_back("message " + narrow + " type " + std::to_string(type));
+    m_log->push_back("message " + narrow + " type " + std::to_string(type) + (raise ? " raised" : ""));
   }
 
  private:

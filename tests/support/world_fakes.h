@@ -27,6 +27,7 @@ class CFakeModels : public CModelServices {
     std::string name;
     int frames = 1;
     int oneShotFrames = 0;
+    int channelFrames[2] = {};  // the frame counts of animation channels 0 and 1
     bool hasAnchor = false;
     CPosition anchor;
     bool missing = false;  // cannot be had
@@ -49,6 +50,9 @@ class CFakeModels : public CModelServices {
   int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override;
   int GetLoopFrameCount(const CObjectModel* model) override;
   int GetOneShotFrameCount(const CObjectModel* model) override { return Of(model).oneShotFrames; }
+  int GetChannelFrameCount(const CObjectModel* model, int channel) override {
+    return channel >= 0 && channel < 2 ? Of(model).channelFrames[channel] : 0;
+  }
   uint32_t GetFootprint(const CObjectModel* model, int sector) override;
   uint64_t GetLinkMask(const CObjectModel* model, int sector) override;
   void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override;

@@ -232,7 +232,7 @@ TEST_F(GroupTest, ANegativeStoredRotationStillPicksABuilding) {
   group->SetWorld(nullptr);
   std::string bytes = vt_test::SaveGraph(group);
   group->SetWorld(slotWorld);
-  bytes.replace(bytes.size() - 4, 4, vt_test::Dword(0xFFFFFFFF));  // the rotation counter, stored last
+  bytes.replace(bytes.size() - 8, 4, vt_test::Dword(0xFFFFFFFF));  // the rotation counter, before the in-play word
   int32_t error = -1;
   auto* loaded = dynamic_cast<CPlayerGroup*>(vt_test::LoadGraph(bytes, &error));
   ASSERT_NE(loaded, nullptr);
@@ -496,11 +496,13 @@ TEST_F(GroupTest, StoredGroupsWithBrokenSidesSlotsOrReferencesAreRefused) {
   const std::string bytes = vt_test::SaveGraph(&bare);
   // Reference value and class id (8), flags and count (8), player and world (8), world slot,
   // controller, side bit (2), number, friends (2), spare (1), then the building list's byte.
-  // After both list bytes: the speech throttle (36), orders pending, then the queued orders.
+  // After both list bytes: the speech throttle (36), orders pending, then the queued orders,
+  // the rotation counter and the in-play word.
   const size_t kCount = 12, kSlot = 24, kSideBit = 32, kNumber = 34, kBuildings = 41, kOrders = 83;
   ASSERT_EQ(bytes.substr(kSideBit, 2), vt_test::Dword(0x10).substr(0, 2));
   ASSERT_EQ(bytes.substr(kBuildings, 2), std::string(2, '\0'));
-  ASSERT_EQ(bytes.size(), kOrders + 12);
+  ASSERT_EQ(bytes.size(), kOrders + 16);
+  ASSERT_EQ(bytes.substr(bytes.size() - 4), vt_test::Dword(1)) << "in play";
   auto patched = [&](size_t at, const std::string& value, size_t cut = 0) {
     std::string copy = bytes;
     return copy.replace(at, cut ? cut : value.size(), value);

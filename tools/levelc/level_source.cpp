@@ -7,12 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/file_system.h"
-#include "core/settings.h"
 #include "platform/file.h"
-#include "platform/path.h"
-#include "platform/registry.h"
 #include "tools/sourcetext/source_text.h"
+#include "tools/sourcetext/tool_file_system.h"
 #include "world/level_file.h"
 #include "world/level_grid.h"
 #include "world/world.h"
@@ -191,36 +188,18 @@ int MakeLevel(const CLevelSource& level, CWorld* world) {
 
 bool WriteLevelFile(const CLevelSource& level, const std::string& terrainArchive,
                     const std::string& outputPath, std::string* error) {
-  namespace fs = std::filesystem;
-  std::string stem = fs::path(outputPath).stem().string();
-  pal::Guid random;
-  pal::NewGuid(&random);
-  fs::path temp =
-      fs::temp_directory_path() / ("levelc-" + std::string(CFileSystem::IdentityToText(random).c_str()));
-  std::error_code ignored;
-  fs::create_directories(temp / "out", ignored);
-  // The file system of a program run of its own, over the temporary folder.
-  pal::SetRegistryFiles((temp / "user.reg").string(), (temp / "machine.reg").string());
-  pal::RegKey::Open(pal::RegRoot::kMachine, std::string(kSettingsKeyPath) + "\\FileSystem", true, true)
-      .SetString("OutputDir", pal::ToEnginePath((temp / "out").string()));
-  OpenSettingsRoots();
-  CreateFileSystem();
-  fs::path archive = fs::absolute(terrainArchive);
-  GetFileSystem()->MountFile(pal::ToEnginePath(archive.parent_path().string()).c_str(),
-                             archive.filename().string().c_str());
+  std::string stem = std::filesystem::path(outputPath).stem().string();
+  CToolFileSystem files("levelc");
+  files.Mount(terrainArchive);
   bool made = false, saved = false;
   {
     CWorld world;
     made = MakeLevel(level, &world) == 1;
     saved = made && world.SaveLevel(stem.c_str(), level.identity, 0) == 1;
   }
-  DestroyFileSystem();
-  CloseSettingsRoots();
-
-  std::ifstream in(temp / "out" / "Levels" / (stem + ".lnd"), std::ios::binary);
+  std::ifstream in(files.OutputFolder() / "Levels" / (stem + ".lnd"), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   bool written = saved && in && pal::WriteFileAtomic(outputPath, bytes);
-  fs::remove_all(temp, ignored);
   if (!made)
     *error = "cannot make the level on the terrain \"TEREN1\" of " + terrainArchive;
   else if (!written)

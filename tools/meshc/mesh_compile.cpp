@@ -2,22 +2,17 @@
 #include "tools/meshc/mesh_compile.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
-#include "core/file_system.h"
 #include "core/memory_stream.h"
-#include "core/settings.h"
-#include "core/str.h"
+#include "core/name_hash.h"
 #include "graphics/mesh_object.h"
 #include "graphics/model_lines.h"
 #include "graphics/object_model.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
 #include "platform/file.h"
-#include "platform/guid.h"
-#include "platform/path.h"
-#include "platform/registry.h"
+#include "tools/sourcetext/tool_file_system.h"
 
 namespace {
 
@@ -107,30 +102,15 @@ bool CompileMeshText(const std::string& text, const std::string& sourceName, std
 
 bool CompileMeshFile(const std::string& sourcePath, const std::string& text, const std::vector<std::string>& archives,
                      const std::string& textureDirectory, const std::string& outputPath, std::string* error) {
-  namespace fs = std::filesystem;
-  pal::Guid random;
-  pal::NewGuid(&random);
-  fs::path temp = fs::temp_directory_path() / ("meshc-" + std::string(CFileSystem::IdentityToText(random).c_str()));
-  std::error_code ignored;
-  fs::create_directories(temp / "out", ignored);
-  // The file system of a program run of its own, over the temporary folder and the archives.
-  pal::SetRegistryFiles((temp / "user.reg").string(), (temp / "machine.reg").string());
-  pal::RegKey::Open(pal::RegRoot::kMachine, std::string(kSettingsKeyPath) + "\\FileSystem", true, true)
-      .SetString("OutputDir", pal::ToEnginePath((temp / "out").string()));
-  OpenSettingsRoots();
-  CreateFileSystem();
-  for (const std::string& archive : archives) {
-    fs::path path = fs::absolute(archive);
-    GetFileSystem()->MountFile(pal::ToEnginePath(path.parent_path().string()).c_str(),
-                               path.filename().string().c_str());
-  }
-  SetMeshTexturesDir("");
-  SetMainMeshTexturesDir(textureDirectory.c_str());
   std::string binary;
-  bool compiled = CompileMeshText(text, sourcePath, &binary, error);
-  DestroyFileSystem();
-  CloseSettingsRoots();
-  fs::remove_all(temp, ignored);
+  bool compiled = false;
+  {
+    CToolFileSystem files("meshc");
+    for (const std::string& archive : archives) files.Mount(archive);
+    SetMeshTexturesDir("");
+    SetMainMeshTexturesDir(textureDirectory.c_str());
+    compiled = CompileMeshText(text, sourcePath, &binary, error);
+  }
   if (!compiled) return false;
   if (pal::WriteFileAtomic(outputPath, binary)) return true;
   *error = "cannot write " + outputPath;
