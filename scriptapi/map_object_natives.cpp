@@ -1,0 +1,253 @@
+// The map-object-class natives that every unit script calls on itself or on other objects:
+// position, distances, headings, world edges, class tests, owner, and three static helpers.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "objects/units/unit.h"
+#include "script/native_table.h"
+#include "scriptapi/heading.h"
+#include "scriptapi/script_natives.h"
+#include "scriptapi/unit_hosts.h"
+#include "world/class_registry.h"
+#include "world/game_flow_players.h"
+#include "world/level_grid.h"
+#include "world/map_object.h"
+#include "world/param_database.h"
+#include "world/player_group.h"
+#include "world/unit_base.h"
+#include "world/unit_search.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t kMoving = 0x1000;
+constexpr uint32_t kHoldingPosition = 0x800000;
+constexpr uint32_t kFixedPosition = 0x1000000;
+constexpr uint32_t kOnGroundA = 0x40000;
+constexpr uint32_t kOnGroundB = 0x80000;
+constexpr int kFine = 256;
+constexpr int kLevelShift = 13;
+
+CMapObject* AsMapObject(CGameObject* object) {
+  return object && IsKindOf(object->GetClassId(), kClassIdMapObject) ? static_cast<CMapObject*>(object) : nullptr;
+}
+
+CUnit* AsUnit(CGameObject* object) {
+  return object && IsKindOf(object->GetClassId(), kClassIdUnit) ? static_cast<CUnit*>(object) : nullptr;
+}
+
+bool Is(const CGameObject* object, uint32_t classId) { return object && IsKindOf(object->GetClassId(), classId); }
+
+int MovementKindOf(const CGameObject& object) {
+  return object.record ? (object.record->GetCell(eCellMovement) >> 3) & 7 : 0;
+}
+
+bool IsFlyingKind(int kind) { return kind >= 3 && kind <= 5; }
+
+int CellOf(uint16_t position) { return position >> 8; }
+int LevelOf(uint16_t z) { return z >> kLevelShift; }
+int CellCentre(int cell) { return cell * kFine + kFine / 2; }
+
+CPlayerGroup* OwnerGroup(CGameObject* host) {
+  CUnitBase* unit = AsUnitBaseHost(host);
+  return unit ? unit->GetPlayer() : nullptr;
+}
+
+CWorld* HostWorld(CGameObject* host) {
+  CMapObject* object = AsMapObject(host);
+  CPlayerGroup* group = object ? object->GetPlayer() : nullptr;
+  return group ? group->GetWorld() : nullptr;
+}
+
+// The object's cell, or with a larger footprint its footprint cell nearest to the host's cell.
+void TargetCell(const CMapObject& host, const CMapObject& object, int* cellX, int* cellY) {
+  *cellX = CellOf(object.x), *cellY = CellOf(object.y);
+  if (!object.singleCell) object.NearestFootprintCell(CellOf(host.x), CellOf(host.y), cellX, cellY);
+}
+
+// The level-0 ground of a cell: the higher of its altitude and its water level.
+int CellGroundForDistance(int cellX, int cellY, int level) {
+  if (level != 0) return kGroundHeight;
+  return std::max<int>(TerrainHeights[cellY][cellX], LiquidLevelMap[cellY][cellX] & 0x1FFF);
+}
+
+// Static natives.
+
+int32_t VT_NATIVE GetDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) noexcept {
+  return OctagonalDistance(x2 - x1, y2 - y1);
+}
+
+int32_t VT_NATIVE GetLastPlayerNumber() noexcept {
+  for (int n = kPlayerSlots - 1; n >= 0; --n)
+    if (GetTablePlayer(n)) return n;
+  return -1;
+}
+
+int32_t VT_NATIVE IsPlayerNumber(int32_t n) noexcept { return n >= 0 && n < kPlayerSlots && GetTablePlayer(n) ? 1 : 0; }
+
+// Position and identity.
+
+template <int (*kRead)(const CMapObject&)>
+int32_t VT_NATIVE ReadMapObject(CGameObject* host) noexcept {
+  CMapObject* object = AsMapObject(host);
+  return object ? kRead(*object) : 0;
+}
+
+int SquareXOf(const CMapObject& o) { return CellOf(o.x); }
+int SquareYOf(const CMapObject& o) { return CellOf(o.y); }
+int LevelOfObject(const CMapObject& o) { return LevelOf(o.z); }
+int HeadingOfObject(const CMapObject& o) { return o.heading; }
+int HPOf(const CMapObject& o) { return o.GetHP(); }
+int MaxHPOf(const CMapObject& o) { return o.GetMaxHP(); }
+int FlaggedOf(const CMapObject& o) { return static_cast<int>(o.GetFlags() & 2); }
+int NotHeldOf(const CMapObject& o) { return o.GetFlags() & (kHoldingPosition | kFixedPosition) ? 0 : 1; }
+int OnGroundOf(const CMapObject& o) {
+  if (!IsFlyingKind(MovementKindOf(o))) return 1;
+  return o.GetFlags() & (kOnGroundA | kOnGroundB) ? 1 : 0;
+}
+
+int32_t VT_NATIVE IsMoving(CGameObject* host) noexcept {
+  return Is(host, kClassIdUnit) ? static_cast<int32_t>(host->GetFlags() & kMoving) : 0;
+}
+
+int32_t VT_NATIVE GetPlayerNumber(CGameObject* host) noexcept {
+  CPlayerGroup* group = OwnerGroup(host);
+  return group ? group->GetPlayerNumber() : -1;
+}
+
+int32_t VT_NATIVE GetPlayerSideMask(CGameObject* host) noexcept {
+  CPlayerGroup* group = OwnerGroup(host);
+  return group ? group->GetSideBit() : 0;
+}
+
+// Class tests.
+
+int32_t VT_NATIVE IsTrain(CGameObject* host) noexcept { return Is(host, kClassIdTrain) ? 1 : 0; }
+int32_t VT_NATIVE IsPassive(CGameObject* host) noexcept { return Is(host, kClassIdPassiveObject) ? 1 : 0; }
+int32_t VT_NATIVE IsBuilding(CGameObject* host) noexcept { return Is(host, kClassIdBuilding) ? 1 : 0; }
+int32_t VT_NATIVE IsFlyingUnit(CGameObject* host) noexcept {
+  CUnit* unit = AsUnit(host);
+  return unit && IsFlyingKind(unit->MovementClass()) ? 1 : 0;
+}
+int32_t VT_NATIVE IsGroundUnit(CGameObject* host) noexcept {
+  CUnit* unit = AsUnit(host);
+  return unit && !IsFlyingKind(unit->MovementClass()) ? 1 : 0;
+}
+int32_t VT_NATIVE IsGroundObject(CGameObject* host) noexcept {
+  return IsGroundUnit(host) || IsBuilding(host) || IsPassive(host) ? 1 : 0;
+}
+
+// Distances.
+
+int32_t VT_NATIVE GetSquareDistanceToSquare(CGameObject* host, int32_t x, int32_t y) noexcept {
+  CMapObject* h = AsMapObject(host);
+  return h ? OctagonalDistance(x - CellOf(h->x), y - CellOf(h->y)) : 0;
+}
+
+int32_t VT_NATIVE GetFineDistanceToSquare(CGameObject* host, int32_t x, int32_t y) noexcept {
+  CMapObject* h = AsMapObject(host);
+  return h ? OctagonalDistance(CellCentre(x) - h->x, CellCentre(y) - h->y) : 0;
+}
+
+int32_t VT_NATIVE GetFine3DDistanceToSquare(CGameObject* host, int32_t x, int32_t y) noexcept {
+  CMapObject* h = AsMapObject(host);
+  if (!h) return 0;
+  CUnitBase* unit = AsUnitBaseHost(host);
+  if (!unit || !unit->IsInsideWorld(x, y, 0)) return GetFineDistanceToSquare(host, x, y);
+  int dz = h->z - CellGroundForDistance(x, y, LevelOf(h->z));
+  return ThreeAxisDistance(CellCentre(x) - h->x, CellCentre(y) - h->y, dz);
+}
+
+// Distance natives with an object: kSquare in cells, else fine; kFootprint takes the object's
+// nearest footprint cell; k3D adds the height on the same level.
+template <bool kSquare, bool kFootprint, bool k3D>
+int32_t VT_NATIVE DistanceToObject(CGameObject* host, CGameObject* target) noexcept {
+  CMapObject* h = AsMapObject(host);
+  CMapObject* o = AsMapObject(target);
+  if (!h || !o) return 0;
+  int tx = o->x, ty = o->y;
+  if (kFootprint && !o->singleCell) {
+    int cellX = 0, cellY = 0;
+    TargetCell(*h, *o, &cellX, &cellY);
+    tx = CellCentre(cellX), ty = CellCentre(cellY);
+  }
+  if (kSquare) return OctagonalDistance(CellOf(static_cast<uint16_t>(tx)) - CellOf(h->x),
+                                        CellOf(static_cast<uint16_t>(ty)) - CellOf(h->y));
+  if (k3D && LevelOf(h->z) == LevelOf(o->z)) return ThreeAxisDistance(tx - h->x, ty - h->y, o->z - h->z);
+  return OctagonalDistance(tx - h->x, ty - h->y);
+}
+
+// Headings.
+
+int32_t VT_NATIVE GetHeadingToObject(CGameObject* host, CGameObject* target) noexcept {
+  CMapObject* h = AsMapObject(host);
+  CMapObject* o = AsMapObject(target);
+  return h && o ? EighthHeadingOf(o->x - h->x, o->y - h->y) : 0;
+}
+
+int32_t VT_NATIVE GetHeadingToPoint(CGameObject* host, int32_t x, int32_t y, int32_t level) noexcept {
+  CUnitBase* unit = AsUnitBaseHost(host);
+  if (!unit || !unit->IsInsideWorld(x, y, level)) return 0;
+  return EighthHeadingOf(x * kFine - unit->x, y * kFine - unit->y);
+}
+
+// The world's play area inside its margin.
+
+enum EEdge { eLeft, eTop, eRight, eBottom };
+
+template <EEdge kEdge>
+int32_t VT_NATIVE GetPlayAreaEdge(CGameObject* host) noexcept {
+  CWorld* world = HostWorld(host);
+  if (!world) return 0;
+  const CGridRect& area = world->area;
+  int inset = world->margin + 1;
+  switch (kEdge) {
+    case eLeft: return area.left + inset;
+    case eTop: return area.top + inset;
+    case eRight: return area.right - inset;
+    case eBottom: return area.bottom - inset;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void BindMapObjectNatives() {
+  BindNative<0>(GetDistance);
+  BindNative<1>(GetLastPlayerNumber);
+  BindNative<69>(IsPlayerNumber);
+  BindNative<17>(ReadMapObject<NotHeldOf>);
+  BindNative<35>(GetHeadingToPoint);
+  BindNative<36>(GetHeadingToObject);
+  BindNative<40>(ReadMapObject<OnGroundOf>);
+  BindNative<47>(ReadMapObject<LevelOfObject>);
+  BindNative<48>(ReadMapObject<SquareYOf>);
+  BindNative<49>(ReadMapObject<SquareXOf>);
+  BindNative<50>(ReadMapObject<MaxHPOf>);
+  BindNative<51>(ReadMapObject<HPOf>);
+  BindNative<52>(ReadMapObject<FlaggedOf>);
+  BindNative<53>(IsMoving);
+  BindNative<70>(ReadMapObject<HeadingOfObject>);
+  BindNative<71>(DistanceToObject<false, true, true>);
+  BindNative<72>(DistanceToObject<false, true, false>);
+  BindNative<73>(DistanceToObject<true, true, false>);
+  BindNative<74>(DistanceToObject<false, false, true>);
+  BindNative<75>(DistanceToObject<false, false, false>);
+  BindNative<76>(DistanceToObject<true, false, false>);
+  BindNative<77>(GetFine3DDistanceToSquare);
+  BindNative<78>(GetFineDistanceToSquare);
+  BindNative<79>(GetSquareDistanceToSquare);
+  BindNative<80>(GetPlayAreaEdge<eBottom>);
+  BindNative<81>(GetPlayAreaEdge<eRight>);
+  BindNative<82>(GetPlayAreaEdge<eTop>);
+  BindNative<83>(GetPlayAreaEdge<eLeft>);
+  BindNative<95>(IsTrain);
+  BindNative<96>(IsPassive);
+  BindNative<97>(IsFlyingUnit);
+  BindNative<98>(IsGroundUnit);
+  BindNative<99>(IsGroundObject);
+  BindNative<100>(IsBuilding);
+  BindNative<101>(GetPlayerNumber);
+  BindNative<102>(GetPlayerSideMask);
+}

@@ -1,0 +1,262 @@
+// The map-object-class natives on units, map objects and hosts of the wrong class: the heading
+// table and octants, distances in cells and fine units across levels and footprints, the world's
+// play area, class tests and the owner, each called from generated code with the stack kept.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "script/native_table.h"
+#include "scriptapi/heading.h"
+#include "scriptapi/script_natives.h"
+#include "tests/objects/units_fixture.h"
+#include "tests/script/script_fixture.h"
+#include "tests/scriptapi/script_interface_fixture.h"
+
+namespace {
+
+using vt_test::Word;
+
+// Native n's bound routine called from generated code with the words; the stack and ebx must
+// come back whole. The table itself is only built with the script library.
+int32_t CallBound(int32_t n, const std::vector<uint32_t>& words) {
+  vt_test::CMachineCaller caller(GetNativeRoutine(n), words);
+  vt_test::MachineCallRecord record = caller.Call();
+  EXPECT_EQ(record.espAfter, record.espBefore) << "native " << n;
+  EXPECT_EQ(record.ebx, vt_test::kCalleeSaved[0]) << "native " << n;
+  return static_cast<int32_t>(record.eax);
+}
+
+int32_t CallBoundOn(int32_t n, const void* host, std::vector<uint32_t> words = {}) {
+  words.insert(words.begin(), Word(host));
+  return CallBound(n, words);
+}
+
+uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+
+enum : int32_t {
+  nGetDistance = 0, nGetLastPlayerNumber = 1, nIsNotHeld = 17, nHeadingToPoint = 35, nHeadingToObject = 36,
+  nIsOnGround = 40, nGetLevel = 47, nGetSquareY = 48, nGetSquareX = 49, nGetUnitMaxHP = 50, nGetUnitHP = 51,
+  nIsFlagged = 52, nIsMoving = 53, nIsPlayerNumber = 69, nGetHeading = 70, nFine3DToFootprint = 71,
+  nFineToFootprint = 72, nSquareToFootprint = 73, nFine3DTo = 74, nFineTo = 75, nSquareTo = 76,
+  nFine3DToSquare = 77, nFineToSquare = 78, nSquareToSquare = 79, nPlayAreaBottom = 80, nPlayAreaRight = 81,
+  nPlayAreaTop = 82, nPlayAreaLeft = 83, nIsTrain = 95, nIsPassive = 96, nIsFlyingUnit = 97, nIsGroundUnit = 98,
+  nIsGroundObject = 99, nIsBuilding = 100, nGetPlayerNumber = 101, nGetPlayerSideMask = 102,
+};
+
+// The cell's centre in position units, on the level.
+CPosition Centre(int cellX, int cellY, int z = 0) {
+  return vt_test::At(cellX * 256 + 128, cellY * 256 + 128, z);
+}
+
+class MapObjectNatives : public vt_test::UnitsTest {
+ protected:
+  void SetUp() override {
+    UnitsTest::SetUp();
+    ResetNativeTable();
+    BindMapObjectNatives();
+  }
+  void TearDown() override {
+    ResetNativeTable();
+    UnitsTest::TearDown();
+  }
+  // A map object standing at the position, not entered on the map.
+  vt_test::CTestMapObject* ObjectAt(const CPosition& at, bool footprint = false,
+                                    uint32_t classId = kClassIdMapObject) {
+    vt_test::CTestMapObject* object = Make("CRAWLER", footprint, classId);
+    object->SetPositionRaw(at, {});
+    return object;
+  }
+};
+
+TEST(HeadingTable, EveryEntryIsTheRoundedArcTangent) {
+  for (int i = 0; i <= 256; ++i) {
+    int expected = static_cast<int>(std::lround(std::atan(i / 256.0) * 128 / M_PI));
+    EXPECT_EQ(kArcTangentSteps[i], expected) << i;
+  }
+}
+
+TEST(HeadingTable, HeadingsFallInTheirOctants) {
+  struct Case {
+    int dx, dy, heading;
+  };
+  const Case cases[] = {
+      {0, -5, 0},     {5, 0, 64},     {0, 5, 128},     {-5, 0, 192},   {0, 0, 64},
+      {7, -7, 32},    {7, 7, 96},     {-7, 7, 160},    {-7, -7, 224},  {10, -9, 34},
+      {100, -1, 64},  {1, -100, 0},   {100, 1, 64},    {1, 100, 128},  {-1, 100, 128},
+      {-100, 1, 192}, {-100, -1, 192}, {-1, -100, 0},  {-9, -10, 226}, {9, 10, 98},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HeadingOf(c.dx, c.dy), c.heading) << c.dx << "," << c.dy;
+  EXPECT_EQ(EighthHeadingOf(10, -9), 32);
+  EXPECT_EQ(EighthHeadingOf(-1, -100), 0) << "a full turn wraps to north";
+}
+
+TEST_F(MapObjectNatives, StaticDistanceAndPlayerNumbers) {
+  struct Case {
+    int32_t x1, y1, x2, y2, distance;
+  };
+  const Case cases[] = {{0, 0, 10, 4, 12}, {0, 0, 4, 10, 12}, {10, 4, 0, 0, 12}, {-3, 5, 3, -5, 13}, {7, 7, 7, 7, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CallBound(nGetDistance, {U(c.x1), U(c.y1), U(c.x2), U(c.y2)}), c.distance);
+  // No player table entries in this fixture.
+  EXPECT_EQ(CallBound(nGetLastPlayerNumber, {}), -1);
+  for (int32_t n : {-1, 0, 15, 16}) EXPECT_EQ(CallBound(nIsPlayerNumber, {U(n)}), 0) << n;
+}
+
+TEST_F(MapObjectNatives, PositionAndStateOfTheHost) {
+  vt_test::CTestMapObject* object = ObjectAt(vt_test::At(40 * 256 + 17, 50 * 256 + 255, 8192 + 2048));
+  object->heading = 0x35;
+  object->hp = 70, object->maxHp = 90;
+  EXPECT_EQ(CallBoundOn(nGetSquareX, object), 40);
+  EXPECT_EQ(CallBoundOn(nGetSquareY, object), 50);
+  EXPECT_EQ(CallBoundOn(nGetLevel, object), 1);
+  EXPECT_EQ(CallBoundOn(nGetHeading, object), 0x35);
+  EXPECT_EQ(CallBoundOn(nGetUnitHP, object), 70);
+  EXPECT_EQ(CallBoundOn(nGetUnitMaxHP, object), 90);
+  EXPECT_EQ(CallBoundOn(nIsFlagged, object), 2) << "alive";
+  object->SetFlags(object->GetFlags() & ~2u);
+  EXPECT_EQ(CallBoundOn(nIsFlagged, object), 0);
+  EXPECT_EQ(CallBoundOn(nIsNotHeld, object), 1);
+  for (uint32_t held : {0x800000u, 0x1000000u}) {
+    object->SetFlags(object->GetFlags() & ~0x1800000u);
+    object->SetFlagBits(held);
+    EXPECT_EQ(CallBoundOn(nIsNotHeld, object), 0) << std::hex << held;
+  }
+  EXPECT_EQ(CallBoundOn(nIsOnGround, object), 1) << "a kind that does not fly";
+
+  auto* lifter = New<CUnit>("LIFTER", &groups[1]);
+  EXPECT_EQ(CallBoundOn(nIsOnGround, lifter), 0) << "airborne";
+  lifter->SetFlags(lifter->GetFlags() | 0x40000);
+  EXPECT_EQ(CallBoundOn(nIsOnGround, lifter), 1);
+  EXPECT_EQ(CallBoundOn(nIsMoving, lifter), 0);
+  lifter->SetFlags(lifter->GetFlags() | 0x1000);
+  EXPECT_EQ(CallBoundOn(nIsMoving, lifter), 0x1000);
+  object->SetFlagBits(0x1000);
+  EXPECT_EQ(CallBoundOn(nIsMoving, object), 0) << "only a unit moves";
+}
+
+TEST_F(MapObjectNatives, DistancesInCellsAndFineUnitsAcrossLevelsAndFootprints) {
+  vt_test::CTestMapObject* host = ObjectAt(Centre(20, 22, 100));
+  vt_test::CTestMapObject* near = ObjectAt(Centre(14, 20, 400));
+  vt_test::CTestMapObject* below = ObjectAt(Centre(14, 20, 8192 + 2048));
+  // A 2 x 2 footprint from its own cell (14, 20): the cell nearest the host is (15, 21).
+  block->footprints[0] = vt_test::FootprintWord({"##..", "##..", "....", "...."}, 0, 0);
+  vt_test::CTestMapObject* wide = ObjectAt(Centre(14, 20, 400), true);
+
+  struct Case {
+    int32_t native;
+    vt_test::CTestMapObject* target;
+    int32_t distance;
+  };
+  const Case cases[] = {
+      {nSquareTo, near, 7},               // (6, 2)
+      {nFineTo, near, 6 * 256 + 256},     // (1536, 512)
+      {nFine3DTo, near, 1536 + 256 + 75},  // dz 300
+      {nFine3DTo, below, 1536 + 256},     // another level: flat
+      {nSquareToFootprint, near, 7},      // a single cell stands for itself
+      {nSquareToFootprint, wide, 5},      // (5, 1)
+      {nFineToFootprint, wide, 1280 + 128},
+      {nFine3DToFootprint, wide, 1280 + 300 / 2 + 256 / 4},
+      {nSquareTo, wide, 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CallBoundOn(c.native, host, {Word(c.target)}), c.distance) << "native " << c.native;
+  for (int32_t native : {71, 72, 73, 74, 75, 76, 36}) {
+    EXPECT_EQ(CallBoundOn(native, host, {0}), 0) << native;
+    EXPECT_EQ(CallBoundOn(native, nullptr, {Word(near)}), 0) << native;
+    EXPECT_EQ(CallBoundOn(native, &groups[1], {Word(near)}), 0) << "a player group, native " << native;
+  }
+
+  EXPECT_EQ(CallBoundOn(nSquareToSquare, host, {U(10), U(18)}), 12);
+  EXPECT_EQ(CallBoundOn(nFineToSquare, host, {U(21), U(22)}), 256);
+  // The 3D form inside the world: the ground of level 0 is the higher of altitude and water.
+  auto* unit = New<CUnit>("CRAWLER", &groups[1]);
+  unit->SetPositionRaw(Centre(20, 22, 1000), {});
+  TerrainHeights[22][24] = 200;
+  LiquidLevelMap[22][24] = 0xE000 | 600;
+  EXPECT_EQ(CallBoundOn(nFine3DToSquare, unit, {U(24), U(22)}), 1024 + 400 / 2);
+  TerrainHeights[22][24] = 900;
+  EXPECT_EQ(CallBoundOn(nFine3DToSquare, unit, {U(24), U(22)}), 1024 + 100 / 2);
+  unit->SetPositionRaw(Centre(20, 22, 8192 + 3048), {});
+  EXPECT_EQ(CallBoundOn(nFine3DToSquare, unit, {U(24), U(22)}), 9192 + 1024 / 2) << "2048 below the host";
+  EXPECT_EQ(CallBoundOn(nFine3DToSquare, unit, {U(4), U(22)}), 4096) << "outside the world: flat";
+  EXPECT_EQ(CallBoundOn(nFine3DToSquare, host, {U(24), U(22)}), 1024) << "a map object has no world test";
+  for (int32_t native : {77, 78, 79}) EXPECT_EQ(CallBoundOn(native, nullptr, {U(1), U(1)}), 0) << native;
+}
+
+TEST_F(MapObjectNatives, HeadingsRoundDownToEighths) {
+  auto* unit = New<CUnit>("CRAWLER", &groups[1]);
+  unit->SetPositionRaw(Centre(40, 40), {});
+  struct Case {
+    CPosition at;
+    int32_t heading;
+  };
+  const Case cases[] = {
+      {Centre(50, 40), 64}, {vt_test::At(40 * 256 + 128 + 10, 40 * 256 + 128 - 9), 32},
+      {Centre(40, 30), 0},  {Centre(30, 40), 192}, {Centre(39, 41), 160},
+  };
+  for (const Case& c : cases) {
+    vt_test::CTestMapObject* target = ObjectAt(c.at);
+    EXPECT_EQ(CallBoundOn(nHeadingToObject, unit, {Word(target)}), c.heading) << c.at.x << "," << c.at.y;
+  }
+  // Toward a cell's corner: (50, 41) is east, a little south of the centre of (40, 40).
+  EXPECT_EQ(CallBoundOn(nHeadingToPoint, unit, {U(50), U(41), U(0)}), 64);
+  EXPECT_EQ(CallBoundOn(nHeadingToPoint, unit, {U(40), U(41), U(1)}), 160) << "the corner (40, 41) is south-west";
+  EXPECT_EQ(CallBoundOn(nHeadingToPoint, unit, {U(30), U(40), U(2)}), 0) << "level 2 is outside the world";
+  EXPECT_EQ(CallBoundOn(nHeadingToPoint, unit, {U(250), U(40), U(0)}), 0) << "outside the area";
+  EXPECT_EQ(CallBoundOn(nHeadingToPoint, nullptr, {U(30), U(40), U(0)}), 0);
+}
+
+TEST_F(MapObjectNatives, PlayAreaIsTheWorldsAreaInsideItsMargin) {
+  world->area = {16, 32, 200, 180};
+  world->margin = 4;
+  auto* unit = New<CUnit>("CRAWLER", &groups[1]);
+  EXPECT_EQ(CallBoundOn(nPlayAreaLeft, unit), 21);
+  EXPECT_EQ(CallBoundOn(nPlayAreaTop, unit), 37);
+  EXPECT_EQ(CallBoundOn(nPlayAreaRight, unit), 195);
+  EXPECT_EQ(CallBoundOn(nPlayAreaBottom, unit), 175);
+  auto* alone = New<CUnit>("CRAWLER");
+  for (int32_t native : {80, 81, 82, 83}) {
+    EXPECT_EQ(CallBoundOn(native, alone), 0) << "no world, native " << native;
+    EXPECT_EQ(CallBoundOn(native, nullptr), 0) << native;
+  }
+}
+
+TEST_F(MapObjectNatives, ClassTestsAndOwner) {
+  auto* ground = New<CUnit>("CRAWLER", &groups[3]);
+  auto* flyer = New<CUnit>("LIFTER", &groups[1]);
+  vt_test::CTestMapObject* building = ObjectAt(Centre(1, 1), false, kClassIdBuilding);
+  vt_test::CTestMapObject* passive = ObjectAt(Centre(1, 1), false, kClassIdPassiveObject);
+  vt_test::CTestMapObject* train = ObjectAt(Centre(1, 1), false, kClassIdTrain);
+  vt_test::CTestMapObject* plain = ObjectAt(Centre(1, 1));
+  struct Case {
+    const void* host;
+    const char* name;
+    int32_t train, passive, flying, groundUnit, groundObject, isBuilding;
+  };
+  const Case cases[] = {
+      {ground, "ground unit", 0, 0, 0, 1, 1, 0}, {flyer, "flying unit", 0, 0, 1, 0, 0, 0},
+      {building, "building", 0, 0, 0, 0, 1, 1},  {passive, "passive", 0, 1, 0, 0, 1, 0},
+      {train, "train", 1, 1, 0, 0, 1, 0},        {plain, "map object", 0, 0, 0, 0, 0, 0},
+      {&groups[1], "player group", 0, 0, 0, 0, 0, 0}, {nullptr, "null", 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CallBoundOn(nIsTrain, c.host), c.train) << c.name;
+    EXPECT_EQ(CallBoundOn(nIsPassive, c.host), c.passive) << c.name;
+    EXPECT_EQ(CallBoundOn(nIsFlyingUnit, c.host), c.flying) << c.name;
+    EXPECT_EQ(CallBoundOn(nIsGroundUnit, c.host), c.groundUnit) << c.name;
+    EXPECT_EQ(CallBoundOn(nIsGroundObject, c.host), c.groundObject) << c.name;
+    EXPECT_EQ(CallBoundOn(nIsBuilding, c.host), c.isBuilding) << c.name;
+  }
+  EXPECT_EQ(CallBoundOn(nGetPlayerNumber, ground), 3);
+  EXPECT_EQ(CallBoundOn(nGetPlayerSideMask, ground), 8);
+  EXPECT_EQ(CallBoundOn(nGetPlayerNumber, New<CUnit>("CRAWLER")), -1) << "no owner";
+  for (const void* host : {static_cast<const void*>(plain), static_cast<const void*>(nullptr)}) {
+    EXPECT_EQ(CallBoundOn(nGetPlayerNumber, host), -1);
+    EXPECT_EQ(CallBoundOn(nGetPlayerSideMask, host), 0);
+  }
+  for (int32_t native : {47, 48, 49, 50, 51, 52, 17, 40, 70})
+    EXPECT_EQ(CallBoundOn(native, &groups[1]), 0) << "a player group, native " << native;
+}
+
+}  // namespace
