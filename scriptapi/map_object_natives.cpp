@@ -1,9 +1,12 @@
 // The map-object-class natives that every unit script calls on itself or on other objects:
-// position, distances, headings, world edges, class tests, owner, and three static helpers.
+// position, distances, headings, sides and sight, movement commands, orders, names, world
+// edges, class tests and the owner, and three static helpers.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/translation_hook.h"
+#include "objects/movable.h"
 #include "objects/units/unit.h"
 #include "script/native_table.h"
 #include "scriptapi/heading.h"
@@ -14,6 +17,7 @@
 #include "world/level_grid.h"
 #include "world/map_object.h"
 #include "world/param_database.h"
+#include "world/player.h"
 #include "world/player_group.h"
 #include "world/unit_base.h"
 #include "world/unit_search.h"
@@ -211,9 +215,246 @@ int32_t VT_NATIVE GetPlayAreaEdge(CGameObject* host) noexcept {
   return 0;
 }
 
+CMovable* AsMovable(CGameObject* object) {
+  return Is(object, kClassIdMovable) ? static_cast<CMovable*>(object) : nullptr;
+}
+
+CPlayer* OwnerPlayer(CGameObject* host) {
+  CMapObject* object = AsMapObject(host);
+  CPlayerGroup* group = object ? object->GetPlayer() : nullptr;
+  return group ? group->GetPlayer() : nullptr;
+}
+
+// The side bit of the object's owner; 0 without one.
+uint16_t SideBitOf(CGameObject* object) {
+  CMapObject* mapObject = AsMapObject(object);
+  CPlayerGroup* group = mapObject ? mapObject->GetPlayer() : nullptr;
+  return group ? group->GetSideBit() : 0;
+}
+
+// Planning values: whoever asked last; not saved.
+struct CPlanning {
+  int x = 0, y = 0, level = 0;
+  uint8_t heading = 0;
+};
+CPlanning Planning;
+
+int32_t VT_NATIVE GetPlanningPosition(CGameObject* host) noexcept {
+  CUnit* unit = AsUnit(host);
+  if (!unit) return 0;
+  unit->GetPosition(&Planning.x, &Planning.y, &Planning.level, &Planning.heading);
+  return Planning.x;
+}
+
+int32_t VT_NATIVE GetPlanningY(CGameObject* host) noexcept { return host ? Planning.y : 0; }
+int32_t VT_NATIVE GetPlanningLevel(CGameObject* host) noexcept { return host ? Planning.level : 0; }
+int32_t VT_NATIVE GetPlanningHeading(CGameObject* host) noexcept { return host ? Planning.heading : 0; }
+
+// Names and colours of movables.
+
+const char16_t* VT_NATIVE GetUnitName(CGameObject* host) noexcept {
+  CMovable* movable = AsMovable(host);
+  return movable ? movable->GetName() : nullptr;
+}
+
+void VT_NATIVE SetUnitName(CGameObject* host, const char* key) noexcept {
+  CMovable* movable = AsMovable(host);
+  if (!movable || !key) return;
+  CWideStr name;
+  TranslateThroughHook(name, key);
+  movable->SetName(name);
+}
+
+int32_t VT_NATIVE GetOwnerSideColor(CGameObject* host) noexcept {
+  CPlayer* owner = AsMovable(host) ? OwnerPlayer(host) : nullptr;
+  return owner ? owner->GetSideColour() : 0;
+}
+
+int32_t VT_NATIVE GetUnitColor(CGameObject* host) noexcept {
+  CMovable* movable = AsMovable(host);
+  return movable ? movable->GetSideColour() : 0;
+}
+
+// Sides and sight.
+
+int32_t VT_NATIVE CanSee(CGameObject* host, CGameObject* object) noexcept {
+  CMapObject* seen = AsMapObject(object);
+  return AsMapObject(host) && seen ? seen->IsVisibleTo(SideBitOf(host)) : 0;
+}
+
+int32_t VT_NATIVE IsAlly(CGameObject* host, CGameObject* object) noexcept {
+  CMapObject* h = AsMapObject(host);
+  CPlayerGroup* group = h ? h->GetPlayer() : nullptr;
+  return group ? group->GetFriends() & SideBitOf(object) : 0;
+}
+
+int32_t VT_NATIVE IsEnemy(CGameObject* host, CGameObject* object) noexcept {
+  CPlayer* owner = OwnerPlayer(host);
+  return owner ? owner->GetEnemyMask() & SideBitOf(object) : 0;
+}
+
+int32_t VT_NATIVE IsInSecondaryMask(CGameObject* host, CGameObject* object) noexcept {
+  CPlayer* owner = OwnerPlayer(host);
+  return owner ? owner->GetMaskB() & SideBitOf(object) : 0;
+}
+
+// Non-zero while the owner's side sees the cell: the explored masks keep a side's bit until the
+// side has explored the square.
+int32_t VT_NATIVE IsSquareVisible(CGameObject* host, int32_t x, int32_t y, int32_t level) noexcept {
+  CUnitBase* unit = AsUnitBaseHost(host);
+  if (!unit || !unit->IsInsideWorld(x, y, level)) return 0;
+  uint16_t side = SideBitOf(host);
+  return SquareExploredMasks[level][y >> 2][x >> 2] & side ? 0 : side;
+}
+
+// Whether a host of its movement kind can stand on the cell at the level (0 or 1).
+int32_t VT_NATIVE CanStandOnSquare(CGameObject* host, int32_t x, int32_t y, int32_t level) noexcept {
+  CMapObject* object = AsMapObject(host);
+  if (!object || !IsGridCell(x, y) || level < 0 || level > 1) return 0;
+  uint32_t word = CellWordTable[y][x];
+  if (LayerKindOf(word, level) != 0) return 0;
+  int terrain = LevelCellKind(word, level);
+  uint32_t bit = 1u << terrain;
+  switch (MovementKindOf(*object)) {
+    case 0: case 3: case 4: case 5: return static_cast<int32_t>(bit & 0xFF);
+    case 2: return static_cast<int32_t>(bit & 0x700);
+    default: return terrain <= 10 ? 1 : 0;
+  }
+}
+
+// Movement commands: a movable told a command at a point inside its world.
+
+CMovable* MovableAtPoint(CGameObject* host, int x, int y, int z) {
+  CMovable* movable = AsMovable(host);
+  return movable && movable->IsInsideWorld(x, y, z) ? movable : nullptr;
+}
+
+template <int kCode>
+void VT_NATIVE CommandAtPoint(CGameObject* host, int32_t x, int32_t y, int32_t z) noexcept {
+  if (CMovable* movable = MovableAtPoint(host, x, y, z)) movable->SetCommandAtPoint(kCode, x, y, z);
+}
+
+template <int kCode, int kValue>
+void VT_NATIVE CommandAtPointWithValue(CGameObject* host, int32_t x, int32_t y, int32_t z) noexcept {
+  if (CMovable* movable = MovableAtPoint(host, x, y, z)) movable->SetCommandAtPointWithValue(kCode, x, y, z, kValue);
+}
+
+void VT_NATIVE StartMoveCommand10WithValue(CGameObject* host, int32_t x, int32_t y, int32_t z, int32_t value) noexcept {
+  if (CMovable* movable = MovableAtPoint(host, x, y, z)) movable->SetCommandAtPointWithValue(10, x, y, z, value);
+}
+
+void VT_NATIVE StartMoveCommand4(CGameObject* host, int32_t x, int32_t y, int32_t z) noexcept {
+  CUnit* unit = AsUnit(host);
+  if (unit && unit->IsInsideWorld(x, y, z)) unit->StartMovementCommand4(x, y, z);
+}
+
+void VT_NATIVE StartMoveCommand13(CGameObject* host) noexcept {
+  if (CUnit* unit = AsUnit(host)) unit->StartMovementCommand13();
+}
+
+void VT_NATIVE StartMoveCommand12(CGameObject* host) noexcept {
+  if (CMovable* movable = AsMovable(host)) movable->SetCommand(12);
+}
+
+template <int kCode>
+void VT_NATIVE CommandWithValue(CGameObject* host, int32_t value) noexcept {
+  if (CMovable* movable = AsMovable(host)) movable->SetCommandWithValue(kCode, value);
+}
+
+int32_t VT_NATIVE IsCommandDone(CGameObject* host) noexcept {
+  CMovable* movable = AsMovable(host);
+  return movable && !movable->HasPendingCommand() ? 1 : 0;
+}
+
+int32_t VT_NATIVE IsWaiting(CGameObject* host) noexcept {
+  CMovable* movable = AsMovable(host);
+  return movable && movable->GetMoveState() == eMoveWaiting ? 1 : 0;
+}
+
+// Orders, target and state.
+
+void VT_NATIVE FinishOrder(CGameObject* host, int32_t keep) noexcept {
+  if (CMovable* movable = AsMovable(host)) movable->FinishScriptOrder(keep);
+}
+
+CGameObject* VT_NATIVE GetTarget(CGameObject* host) noexcept {
+  CUnit* unit = AsUnit(host);
+  return unit ? unit->GetTarget() : nullptr;
+}
+
+void VT_NATIVE ClearTarget(CGameObject* host) noexcept {
+  if (CUnit* unit = AsUnit(host)) unit->ClearTarget();
+}
+
+void VT_NATIVE SetLinkedObject(CGameObject* host, CGameObject* object) noexcept {
+  CUnit* unit = AsUnit(host);
+  if (!unit || unit->heldObject == object) return;
+  if (object) object->AddRef();
+  ReleasePersistentRef(unit->heldObject);
+  unit->heldObject = object;
+}
+
+void VT_NATIVE SetActiveState(CGameObject* host, int32_t state) noexcept {
+  CUnitBase* unit = AsUnitBaseHost(host);
+  if (unit && (state == 0 || state == 1)) unit->SetActiveState(static_cast<uint8_t>(state));
+}
+
+// Releasing or fixing the position also turns the standing code of the host's cell between
+// standing (2) and fixed (3), while it stands still in the world.
+void VT_NATIVE SetFixedPosition(CGameObject* host, int32_t release) noexcept {
+  CMapObject* object = AsMapObject(host);
+  if (!object) return;
+  uint32_t flags = object->GetFlags();
+  flags = release ? flags & ~kFixedPosition : flags | kFixedPosition;
+  object->SetFlags(flags);
+  if (!(flags & kObjectOnMap) || (flags & kMoving)) return;
+  if (IsFlyingKind(MovementKindOf(*object)) && !(flags & (kOnGroundA | kOnGroundB))) return;
+  int cellX = CellOf(object->x), cellY = CellOf(object->y), level = LevelOf(object->z);
+  if (!IsGridCell(cellX, cellY) || level > 1) return;
+  int kind = LayerKindOf(CellWordTable[cellY][cellX], level);
+  if (release && !(flags & kHoldingPosition) && kind == 3) WriteLayerKind(cellX, cellY, level, 2);
+  if (!release && kind == 2) WriteLayerKind(cellX, cellY, level, 3);
+}
+
 }  // namespace
 
 void BindMapObjectNatives() {
+  BindNative<18>(SetFixedPosition);
+  BindNative<37>(SetLinkedObject);
+  BindNative<38>(ClearTarget);
+  BindNative<39>(GetTarget);
+  BindNative<41>(CanStandOnSquare);
+  BindNative<42>(SetActiveState);
+  BindNative<43>(GetPlanningHeading);
+  BindNative<44>(GetPlanningLevel);
+  BindNative<45>(GetPlanningY);
+  BindNative<46>(GetPlanningPosition);
+  BindNative<54>(CommandWithValue<11>);
+  BindNative<55>(StartMoveCommand13);
+  BindNative<56>(StartMoveCommand12);
+  BindNative<57>(StartMoveCommand10WithValue);
+  BindNative<58>(CommandAtPointWithValue<10, 1>);
+  BindNative<59>(CommandAtPoint<9>);
+  BindNative<60>(CommandAtPoint<8>);
+  BindNative<61>(CommandAtPoint<7>);
+  BindNative<62>(CommandAtPoint<6>);
+  BindNative<63>(CommandAtPointWithValue<5, 255>);
+  BindNative<64>(StartMoveCommand4);
+  BindNative<65>(CommandAtPoint<3>);
+  BindNative<66>(CommandAtPoint<2>);
+  BindNative<67>(GetUnitName);
+  BindNative<68>(SetUnitName);
+  BindNative<84>(CanSee);
+  BindNative<85>(IsAlly);
+  BindNative<86>(IsInSecondaryMask);
+  BindNative<87>(IsEnemy);
+  BindNative<88>(IsSquareVisible);
+  BindNative<89>(GetOwnerSideColor);
+  BindNative<90>(GetUnitColor);
+  BindNative<91>(IsCommandDone);
+  BindNative<92>(FinishOrder);
+  BindNative<93>(IsWaiting);
+  BindNative<94>(CommandWithValue<eCommandWait>);
   BindNative<0>(GetDistance);
   BindNative<1>(GetLastPlayerNumber);
   BindNative<69>(IsPlayerNumber);
