@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "core/translation_hook.h"
+#include "objects/angles.h"
 #include "objects/movable.h"
 #include "objects/units/unit.h"
 #include "script/native_table.h"
-#include "scriptapi/heading.h"
 #include "scriptapi/script_natives.h"
 #include "scriptapi/unit_hosts.h"
 #include "world/class_registry.h"
@@ -52,6 +52,8 @@ bool IsFlyingKind(int kind) { return kind >= 3 && kind <= 5; }
 int CellOf(uint16_t position) { return position >> 8; }
 int LevelOf(uint16_t z) { return z >> kLevelShift; }
 int CellCentre(int cell) { return cell * kFine + kFine / 2; }
+// The heading rounded down to one of the eight headings 0, 32, .., 224.
+int EighthHeadingOf(int dx, int dy) { return HeadingTo(dx, dy) & 0xE0; }
 
 CPlayerGroup* OwnerGroup(CGameObject* host) {
   CUnitBase* unit = AsUnitBaseHost(host);

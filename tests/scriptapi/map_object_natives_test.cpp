@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "script/native_table.h"
-#include "scriptapi/heading.h"
+#include "objects/angles.h"
 #include "scriptapi/script_natives.h"
 #include "tests/objects/units_fixture.h"
 #include "tests/script/script_fixture.h"
@@ -102,7 +102,7 @@ class MapObjectNatives : public vt_test::UnitsTest {
 TEST(HeadingTable, EveryEntryIsTheRoundedArcTangent) {
   for (int i = 0; i <= 256; ++i) {
     int expected = static_cast<int>(std::lround(std::atan(i / 256.0) * 128 / M_PI));
-    EXPECT_EQ(kArcTangentSteps[i], expected) << i;
+    EXPECT_EQ(AtanTable[i], expected) << i;
   }
 }
 
@@ -116,9 +116,7 @@ TEST(HeadingTable, HeadingsFallInTheirOctants) {
       {100, -1, 64},  {1, -100, 0},   {100, 1, 64},    {1, 100, 128},  {-1, 100, 128},
       {-100, 1, 192}, {-100, -1, 192}, {-1, -100, 0},  {-9, -10, 226}, {9, 10, 98},
   };
-  for (const Case& c : cases) EXPECT_EQ(HeadingOf(c.dx, c.dy), c.heading) << c.dx << "," << c.dy;
-  EXPECT_EQ(EighthHeadingOf(10, -9), 32);
-  EXPECT_EQ(EighthHeadingOf(-1, -100), 0) << "a full turn wraps to north";
+  for (const Case& c : cases) EXPECT_EQ(HeadingTo(c.dx, c.dy), c.heading) << c.dx << "," << c.dy;
 }
 
 TEST_F(MapObjectNatives, StaticDistanceAndPlayerNumbers) {
