@@ -11,7 +11,6 @@
 #include "objects/units/unit.h"
 #include "script/native_table.h"
 #include "scriptapi/script_natives.h"
-#include "scriptapi/unit_hosts.h"
 #include "world/class_registry.h"
 #include "world/game_flow_players.h"
 #include "world/level_grid.h"
@@ -25,6 +24,10 @@
 
 namespace {
 
+// Hosts and object arguments come from scripts as any persistent object; each is tested by its
+// class before it is used as more.
+using Host = CPersistentObject*;
+
 constexpr uint32_t kMoving = 0x1000;
 constexpr uint32_t kHoldingPosition = 0x800000;
 constexpr uint32_t kFixedPosition = 0x1000000;
@@ -33,15 +36,19 @@ constexpr uint32_t kOnGroundB = 0x80000;
 constexpr int kFine = 256;
 constexpr int kLevelShift = 13;
 
-CMapObject* AsMapObject(CGameObject* object) {
+CUnitBase* AsUnitBase(Host object) {
+  return object && IsKindOf(object->GetClassId(), kClassIdUnitBase) ? static_cast<CUnitBase*>(object) : nullptr;
+}
+
+CMapObject* AsMapObject(Host object) {
   return object && IsKindOf(object->GetClassId(), kClassIdMapObject) ? static_cast<CMapObject*>(object) : nullptr;
 }
 
-CUnit* AsUnit(CGameObject* object) {
+CUnit* AsUnit(Host object) {
   return object && IsKindOf(object->GetClassId(), kClassIdUnit) ? static_cast<CUnit*>(object) : nullptr;
 }
 
-bool Is(const CGameObject* object, uint32_t classId) { return object && IsKindOf(object->GetClassId(), classId); }
+bool Is(Host object, uint32_t classId) { return object && IsKindOf(object->GetClassId(), classId); }
 
 int MovementKindOf(const CGameObject& object) {
   return object.record ? (object.record->GetCell(eCellMovement) >> 3) & 7 : 0;
@@ -55,12 +62,12 @@ int CellCentre(int cell) { return cell * kFine + kFine / 2; }
 // The heading rounded down to one of the eight headings 0, 32, .., 224.
 int EighthHeadingOf(int dx, int dy) { return HeadingTo(dx, dy) & 0xE0; }
 
-CPlayerGroup* OwnerGroup(CGameObject* host) {
-  CUnitBase* unit = AsUnitBaseHost(host);
+CPlayerGroup* OwnerGroup(Host host) {
+  CUnitBase* unit = AsUnitBase(host);
   return unit ? unit->GetPlayer() : nullptr;
 }
 
-CWorld* HostWorld(CGameObject* host) {
+CWorld* HostWorld(Host host) {
   CMapObject* object = AsMapObject(host);
   CPlayerGroup* group = object ? object->GetPlayer() : nullptr;
   return group ? group->GetWorld() : nullptr;
@@ -95,7 +102,7 @@ int32_t VT_NATIVE IsPlayerNumber(int32_t n) noexcept { return n >= 0 && n < kPla
 // Position and identity.
 
 template <int (*kRead)(const CMapObject&)>
-int32_t VT_NATIVE ReadMapObject(CGameObject* host) noexcept {
+int32_t VT_NATIVE ReadMapObject(Host host) noexcept {
   CMapObject* object = AsMapObject(host);
   return object ? kRead(*object) : 0;
 }
@@ -113,53 +120,53 @@ int OnGroundOf(const CMapObject& o) {
   return o.GetFlags() & (kOnGroundA | kOnGroundB) ? 1 : 0;
 }
 
-int32_t VT_NATIVE IsMoving(CGameObject* host) noexcept {
+int32_t VT_NATIVE IsMoving(Host host) noexcept {
   return Is(host, kClassIdUnit) ? static_cast<int32_t>(host->GetFlags() & kMoving) : 0;
 }
 
-int32_t VT_NATIVE GetPlayerNumber(CGameObject* host) noexcept {
+int32_t VT_NATIVE GetPlayerNumber(Host host) noexcept {
   CPlayerGroup* group = OwnerGroup(host);
   return group ? group->GetPlayerNumber() : -1;
 }
 
-int32_t VT_NATIVE GetPlayerSideMask(CGameObject* host) noexcept {
+int32_t VT_NATIVE GetPlayerSideMask(Host host) noexcept {
   CPlayerGroup* group = OwnerGroup(host);
   return group ? group->GetSideBit() : 0;
 }
 
 // Class tests.
 
-int32_t VT_NATIVE IsTrain(CGameObject* host) noexcept { return Is(host, kClassIdTrain) ? 1 : 0; }
-int32_t VT_NATIVE IsPassive(CGameObject* host) noexcept { return Is(host, kClassIdPassiveObject) ? 1 : 0; }
-int32_t VT_NATIVE IsBuilding(CGameObject* host) noexcept { return Is(host, kClassIdBuilding) ? 1 : 0; }
-int32_t VT_NATIVE IsFlyingUnit(CGameObject* host) noexcept {
+int32_t VT_NATIVE IsTrain(Host host) noexcept { return Is(host, kClassIdTrain) ? 1 : 0; }
+int32_t VT_NATIVE IsPassive(Host host) noexcept { return Is(host, kClassIdPassiveObject) ? 1 : 0; }
+int32_t VT_NATIVE IsBuilding(Host host) noexcept { return Is(host, kClassIdBuilding) ? 1 : 0; }
+int32_t VT_NATIVE IsFlyingUnit(Host host) noexcept {
   CUnit* unit = AsUnit(host);
   return unit && IsFlyingKind(unit->MovementClass()) ? 1 : 0;
 }
-int32_t VT_NATIVE IsGroundUnit(CGameObject* host) noexcept {
+int32_t VT_NATIVE IsGroundUnit(Host host) noexcept {
   CUnit* unit = AsUnit(host);
   return unit && !IsFlyingKind(unit->MovementClass()) ? 1 : 0;
 }
-int32_t VT_NATIVE IsGroundObject(CGameObject* host) noexcept {
+int32_t VT_NATIVE IsGroundObject(Host host) noexcept {
   return IsGroundUnit(host) || IsBuilding(host) || IsPassive(host) ? 1 : 0;
 }
 
 // Distances.
 
-int32_t VT_NATIVE GetSquareDistanceToSquare(CGameObject* host, int32_t x, int32_t y) noexcept {
+int32_t VT_NATIVE GetSquareDistanceToSquare(Host host, int32_t x, int32_t y) noexcept {
   CMapObject* h = AsMapObject(host);
   return h ? OctagonalDistance(x - CellOf(h->x), y - CellOf(h->y)) : 0;
 }
 
-int32_t VT_NATIVE GetFineDistanceToSquare(CGameObject* host, int32_t x, int32_t y) noexcept {
+int32_t VT_NATIVE GetFineDistanceToSquare(Host host, int32_t x, int32_t y) noexcept {
   CMapObject* h = AsMapObject(host);
   return h ? OctagonalDistance(CellCentre(x) - h->x, CellCentre(y) - h->y) : 0;
 }
 
-int32_t VT_NATIVE GetFine3DDistanceToSquare(CGameObject* host, int32_t x, int32_t y) noexcept {
+int32_t VT_NATIVE GetFine3DDistanceToSquare(Host host, int32_t x, int32_t y) noexcept {
   CMapObject* h = AsMapObject(host);
   if (!h) return 0;
-  CUnitBase* unit = AsUnitBaseHost(host);
+  CUnitBase* unit = AsUnitBase(host);
   if (!unit || !unit->IsInsideWorld(x, y, 0)) return GetFineDistanceToSquare(host, x, y);
   int dz = h->z - CellGroundForDistance(x, y, LevelOf(h->z));
   return ThreeAxisDistance(CellCentre(x) - h->x, CellCentre(y) - h->y, dz);
@@ -168,7 +175,7 @@ int32_t VT_NATIVE GetFine3DDistanceToSquare(CGameObject* host, int32_t x, int32_
 // Distance natives with an object: kSquare in cells, else fine; kFootprint takes the object's
 // nearest footprint cell; k3D adds the height on the same level.
 template <bool kSquare, bool kFootprint, bool k3D>
-int32_t VT_NATIVE DistanceToObject(CGameObject* host, CGameObject* target) noexcept {
+int32_t VT_NATIVE DistanceToObject(Host host, Host target) noexcept {
   CMapObject* h = AsMapObject(host);
   CMapObject* o = AsMapObject(target);
   if (!h || !o) return 0;
@@ -186,14 +193,14 @@ int32_t VT_NATIVE DistanceToObject(CGameObject* host, CGameObject* target) noexc
 
 // Headings.
 
-int32_t VT_NATIVE GetHeadingToObject(CGameObject* host, CGameObject* target) noexcept {
+int32_t VT_NATIVE GetHeadingToObject(Host host, Host target) noexcept {
   CMapObject* h = AsMapObject(host);
   CMapObject* o = AsMapObject(target);
   return h && o ? EighthHeadingOf(o->x - h->x, o->y - h->y) : 0;
 }
 
-int32_t VT_NATIVE GetHeadingToPoint(CGameObject* host, int32_t x, int32_t y, int32_t level) noexcept {
-  CUnitBase* unit = AsUnitBaseHost(host);
+int32_t VT_NATIVE GetHeadingToPoint(Host host, int32_t x, int32_t y, int32_t level) noexcept {
+  CUnitBase* unit = AsUnitBase(host);
   if (!unit || !unit->IsInsideWorld(x, y, level)) return 0;
   return EighthHeadingOf(x * kFine - unit->x, y * kFine - unit->y);
 }
@@ -203,7 +210,7 @@ int32_t VT_NATIVE GetHeadingToPoint(CGameObject* host, int32_t x, int32_t y, int
 enum EEdge { eLeft, eTop, eRight, eBottom };
 
 template <EEdge kEdge>
-int32_t VT_NATIVE GetPlayAreaEdge(CGameObject* host) noexcept {
+int32_t VT_NATIVE GetPlayAreaEdge(Host host) noexcept {
   CWorld* world = HostWorld(host);
   if (!world) return 0;
   const CGridRect& area = world->area;
@@ -217,18 +224,18 @@ int32_t VT_NATIVE GetPlayAreaEdge(CGameObject* host) noexcept {
   return 0;
 }
 
-CMovable* AsMovable(CGameObject* object) {
+CMovable* AsMovable(Host object) {
   return Is(object, kClassIdMovable) ? static_cast<CMovable*>(object) : nullptr;
 }
 
-CPlayer* OwnerPlayer(CGameObject* host) {
+CPlayer* OwnerPlayer(Host host) {
   CMapObject* object = AsMapObject(host);
   CPlayerGroup* group = object ? object->GetPlayer() : nullptr;
   return group ? group->GetPlayer() : nullptr;
 }
 
 // The side bit of the object's owner; 0 without one.
-uint16_t SideBitOf(CGameObject* object) {
+uint16_t SideBitOf(Host object) {
   CMapObject* mapObject = AsMapObject(object);
   CPlayerGroup* group = mapObject ? mapObject->GetPlayer() : nullptr;
   return group ? group->GetSideBit() : 0;
@@ -241,25 +248,25 @@ struct CPlanning {
 };
 CPlanning Planning;
 
-int32_t VT_NATIVE GetPlanningPosition(CGameObject* host) noexcept {
+int32_t VT_NATIVE GetPlanningPosition(Host host) noexcept {
   CUnit* unit = AsUnit(host);
   if (!unit) return 0;
   unit->GetPosition(&Planning.x, &Planning.y, &Planning.level, &Planning.heading);
   return Planning.x;
 }
 
-int32_t VT_NATIVE GetPlanningY(CGameObject* host) noexcept { return host ? Planning.y : 0; }
-int32_t VT_NATIVE GetPlanningLevel(CGameObject* host) noexcept { return host ? Planning.level : 0; }
-int32_t VT_NATIVE GetPlanningHeading(CGameObject* host) noexcept { return host ? Planning.heading : 0; }
+int32_t VT_NATIVE GetPlanningY(Host host) noexcept { return host ? Planning.y : 0; }
+int32_t VT_NATIVE GetPlanningLevel(Host host) noexcept { return host ? Planning.level : 0; }
+int32_t VT_NATIVE GetPlanningHeading(Host host) noexcept { return host ? Planning.heading : 0; }
 
 // Names and colours of movables.
 
-const char16_t* VT_NATIVE GetUnitName(CGameObject* host) noexcept {
+const char16_t* VT_NATIVE GetUnitName(Host host) noexcept {
   CMovable* movable = AsMovable(host);
   return movable ? movable->GetName() : nullptr;
 }
 
-void VT_NATIVE SetUnitName(CGameObject* host, const char* key) noexcept {
+void VT_NATIVE SetUnitName(Host host, const char* key) noexcept {
   CMovable* movable = AsMovable(host);
   if (!movable || !key) return;
   CWideStr name;
@@ -267,50 +274,50 @@ void VT_NATIVE SetUnitName(CGameObject* host, const char* key) noexcept {
   movable->SetName(name);
 }
 
-int32_t VT_NATIVE GetOwnerSideColor(CGameObject* host) noexcept {
+int32_t VT_NATIVE GetOwnerSideColor(Host host) noexcept {
   CPlayer* owner = AsMovable(host) ? OwnerPlayer(host) : nullptr;
   return owner ? owner->GetSideColour() : 0;
 }
 
-int32_t VT_NATIVE GetUnitColor(CGameObject* host) noexcept {
+int32_t VT_NATIVE GetUnitColor(Host host) noexcept {
   CMovable* movable = AsMovable(host);
   return movable ? movable->GetSideColour() : 0;
 }
 
 // Sides and sight.
 
-int32_t VT_NATIVE CanSee(CGameObject* host, CGameObject* object) noexcept {
+int32_t VT_NATIVE CanSee(Host host, Host object) noexcept {
   CMapObject* seen = AsMapObject(object);
   return AsMapObject(host) && seen ? seen->IsVisibleTo(SideBitOf(host)) : 0;
 }
 
-int32_t VT_NATIVE IsAlly(CGameObject* host, CGameObject* object) noexcept {
+int32_t VT_NATIVE IsAlly(Host host, Host object) noexcept {
   CMapObject* h = AsMapObject(host);
   CPlayerGroup* group = h ? h->GetPlayer() : nullptr;
   return group ? group->GetFriends() & SideBitOf(object) : 0;
 }
 
-int32_t VT_NATIVE IsEnemy(CGameObject* host, CGameObject* object) noexcept {
+int32_t VT_NATIVE IsEnemy(Host host, Host object) noexcept {
   CPlayer* owner = OwnerPlayer(host);
   return owner ? owner->GetEnemyMask() & SideBitOf(object) : 0;
 }
 
-int32_t VT_NATIVE IsInSecondaryMask(CGameObject* host, CGameObject* object) noexcept {
+int32_t VT_NATIVE IsInSecondaryMask(Host host, Host object) noexcept {
   CPlayer* owner = OwnerPlayer(host);
   return owner ? owner->GetMaskB() & SideBitOf(object) : 0;
 }
 
 // Non-zero while the owner's side sees the cell: the explored masks keep a side's bit until the
 // side has explored the square.
-int32_t VT_NATIVE IsSquareVisible(CGameObject* host, int32_t x, int32_t y, int32_t level) noexcept {
-  CUnitBase* unit = AsUnitBaseHost(host);
+int32_t VT_NATIVE IsSquareVisible(Host host, int32_t x, int32_t y, int32_t level) noexcept {
+  CUnitBase* unit = AsUnitBase(host);
   if (!unit || !unit->IsInsideWorld(x, y, level)) return 0;
   uint16_t side = SideBitOf(host);
   return SquareExploredMasks[level][y >> 2][x >> 2] & side ? 0 : side;
 }
 
 // Whether a host of its movement kind can stand on the cell at the level (0 or 1).
-int32_t VT_NATIVE CanStandOnSquare(CGameObject* host, int32_t x, int32_t y, int32_t level) noexcept {
+int32_t VT_NATIVE CanStandOnSquare(Host host, int32_t x, int32_t y, int32_t level) noexcept {
   CMapObject* object = AsMapObject(host);
   if (!object || !IsGridCell(x, y) || level < 0 || level > 1) return 0;
   uint32_t word = CellWordTable[y][x];
@@ -326,84 +333,85 @@ int32_t VT_NATIVE CanStandOnSquare(CGameObject* host, int32_t x, int32_t y, int3
 
 // Movement commands: a movable told a command at a point inside its world.
 
-CMovable* MovableAtPoint(CGameObject* host, int x, int y, int z) {
+CMovable* MovableAtPoint(Host host, int x, int y, int z) {
   CMovable* movable = AsMovable(host);
   return movable && movable->IsInsideWorld(x, y, z) ? movable : nullptr;
 }
 
 template <int kCode>
-void VT_NATIVE CommandAtPoint(CGameObject* host, int32_t x, int32_t y, int32_t z) noexcept {
+void VT_NATIVE CommandAtPoint(Host host, int32_t x, int32_t y, int32_t z) noexcept {
   if (CMovable* movable = MovableAtPoint(host, x, y, z)) movable->SetCommandAtPoint(kCode, x, y, z);
 }
 
 template <int kCode, int kValue>
-void VT_NATIVE CommandAtPointWithValue(CGameObject* host, int32_t x, int32_t y, int32_t z) noexcept {
+void VT_NATIVE CommandAtPointWithValue(Host host, int32_t x, int32_t y, int32_t z) noexcept {
   if (CMovable* movable = MovableAtPoint(host, x, y, z)) movable->SetCommandAtPointWithValue(kCode, x, y, z, kValue);
 }
 
-void VT_NATIVE StartMoveCommand10WithValue(CGameObject* host, int32_t x, int32_t y, int32_t z, int32_t value) noexcept {
+void VT_NATIVE StartMoveCommand10WithValue(Host host, int32_t x, int32_t y, int32_t z, int32_t value) noexcept {
   if (CMovable* movable = MovableAtPoint(host, x, y, z)) movable->SetCommandAtPointWithValue(10, x, y, z, value);
 }
 
-void VT_NATIVE StartMoveCommand4(CGameObject* host, int32_t x, int32_t y, int32_t z) noexcept {
+void VT_NATIVE StartMoveCommand4(Host host, int32_t x, int32_t y, int32_t z) noexcept {
   CUnit* unit = AsUnit(host);
   if (unit && unit->IsInsideWorld(x, y, z)) unit->StartMovementCommand4(x, y, z);
 }
 
-void VT_NATIVE StartMoveCommand13(CGameObject* host) noexcept {
+void VT_NATIVE StartMoveCommand13(Host host) noexcept {
   if (CUnit* unit = AsUnit(host)) unit->StartMovementCommand13();
 }
 
-void VT_NATIVE StartMoveCommand12(CGameObject* host) noexcept {
+void VT_NATIVE StartMoveCommand12(Host host) noexcept {
   if (CMovable* movable = AsMovable(host)) movable->SetCommand(12);
 }
 
 template <int kCode>
-void VT_NATIVE CommandWithValue(CGameObject* host, int32_t value) noexcept {
+void VT_NATIVE CommandWithValue(Host host, int32_t value) noexcept {
   if (CMovable* movable = AsMovable(host)) movable->SetCommandWithValue(kCode, value);
 }
 
-int32_t VT_NATIVE IsCommandDone(CGameObject* host) noexcept {
+int32_t VT_NATIVE IsCommandDone(Host host) noexcept {
   CMovable* movable = AsMovable(host);
   return movable && !movable->HasPendingCommand() ? 1 : 0;
 }
 
-int32_t VT_NATIVE IsWaiting(CGameObject* host) noexcept {
+int32_t VT_NATIVE IsWaiting(Host host) noexcept {
   CMovable* movable = AsMovable(host);
   return movable && movable->GetMoveState() == eMoveWaiting ? 1 : 0;
 }
 
 // Orders, target and state.
 
-void VT_NATIVE FinishOrder(CGameObject* host, int32_t keep) noexcept {
+void VT_NATIVE FinishOrder(Host host, int32_t keep) noexcept {
   if (CMovable* movable = AsMovable(host)) movable->FinishScriptOrder(keep);
 }
 
-CGameObject* VT_NATIVE GetTarget(CGameObject* host) noexcept {
+CGameObject* VT_NATIVE GetTarget(Host host) noexcept {
   CUnit* unit = AsUnit(host);
   return unit ? unit->GetTarget() : nullptr;
 }
 
-void VT_NATIVE ClearTarget(CGameObject* host) noexcept {
+void VT_NATIVE ClearTarget(Host host) noexcept {
   if (CUnit* unit = AsUnit(host)) unit->ClearTarget();
 }
 
-void VT_NATIVE SetLinkedObject(CGameObject* host, CGameObject* object) noexcept {
+void VT_NATIVE SetLinkedObject(Host host, Host object) noexcept {
   CUnit* unit = AsUnit(host);
-  if (!unit || unit->heldObject == object) return;
-  if (object) object->AddRef();
+  CMapObject* linked = AsMapObject(object);
+  if (!unit || (object && !linked) || unit->heldObject == linked) return;
+  if (linked) linked->AddRef();
   ReleasePersistentRef(unit->heldObject);
-  unit->heldObject = object;
+  unit->heldObject = linked;
 }
 
-void VT_NATIVE SetActiveState(CGameObject* host, int32_t state) noexcept {
-  CUnitBase* unit = AsUnitBaseHost(host);
+void VT_NATIVE SetActiveState(Host host, int32_t state) noexcept {
+  CUnitBase* unit = AsUnitBase(host);
   if (unit && (state == 0 || state == 1)) unit->SetActiveState(static_cast<uint8_t>(state));
 }
 
 // Releasing or fixing the position also turns the standing code of the host's cell between
 // standing (2) and fixed (3), while it stands still in the world.
-void VT_NATIVE SetFixedPosition(CGameObject* host, int32_t release) noexcept {
+void VT_NATIVE SetFixedPosition(Host host, int32_t release) noexcept {
   CMapObject* object = AsMapObject(host);
   if (!object) return;
   uint32_t flags = object->GetFlags();

@@ -14,6 +14,7 @@
 #include "tests/objects/units_fixture.h"
 #include "tests/script/script_fixture.h"
 #include "tests/scriptapi/script_interface_fixture.h"
+#include "world/game_flow_players.h"
 #include "world/player.h"
 
 namespace {
@@ -126,9 +127,19 @@ TEST_F(MapObjectNatives, StaticDistanceAndPlayerNumbers) {
   const Case cases[] = {{0, 0, 10, 4, 12}, {0, 0, 4, 10, 12}, {10, 4, 0, 0, 12}, {-3, 5, 3, -5, 13}, {7, 7, 7, 7, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(CallBound(nGetDistance, {U(c.x1), U(c.y1), U(c.x2), U(c.y2)}), c.distance);
-  // No player table entries in this fixture.
-  EXPECT_EQ(CallBound(nGetLastPlayerNumber, {}), -1);
+  EXPECT_EQ(CallBound(nGetLastPlayerNumber, {}), -1) << "no players";
   for (int32_t n : {-1, 0, 15, 16}) EXPECT_EQ(CallBound(nIsPlayerNumber, {U(n)}), 0) << n;
+  ASSERT_NE(CreateSessionPlayer(3, 1, 0, 0, 0, 0, 0), nullptr);
+  ASSERT_NE(CreateSessionPlayer(9, 1, 0, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(CallBound(nGetLastPlayerNumber, {}), 9);
+  struct Number {
+    int32_t n, exists;
+  };
+  for (Number c : {Number{3, 1}, {9, 1}, {4, 0}, {-1, 0}, {16, 0}})
+    EXPECT_EQ(CallBound(nIsPlayerNumber, {U(c.n)}), c.exists) << c.n;
+  RemoveSessionPlayer(9);
+  EXPECT_EQ(CallBound(nGetLastPlayerNumber, {}), 3);
+  RemoveSessionPlayer(3);
 }
 
 TEST_F(MapObjectNatives, PositionAndStateOfTheHost) {
