@@ -98,6 +98,14 @@ class CWorld : public CFlagObject {
   // reader would refuse.
   int SaveLevel(const char* name, const pal::Guid& identity, uint32_t kind);
 
+  // The world block of a mission stream (world_mission.cpp). Writing marks the start points with
+  // the players' races and the owners of units and buildings and sums the resources; the terrain
+  // changes need the level file of the record's identity. Reading (into the world its level was
+  // just read into, the current world) takes flags bits 0-3 as the resource scale (15 unscaled)
+  // and bit 4 for the placement reader.
+  int WriteMission(CStream& stream, uint32_t version);
+  int ReadMission(CStream& stream, uint32_t flags);
+
   // Start point n gets (x, y); it counts as set unless either is -1. n.
   int SetStartPoint(int n, int x, int y);
 
@@ -205,6 +213,9 @@ class CWorld : public CFlagObject {
   int ReadLevelBase(const char* stem);
   int LoadTerrainChanges(CStream& stream);
   void LoadMembers(CStream& stream);
+  void MarkStartPoints();
+  int WriteMissionTerrain(CStream& stream);
+  int ReadMissionTerrain(CStream& stream);
 };
 
 // Visits every active object of the area that has no carrier, square rows top to bottom,

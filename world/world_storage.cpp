@@ -10,6 +10,7 @@
 #include "core/stream_forms.h"
 #include "core/vfs_file.h"
 #include "world/level_file.h"
+#include "world/level_layers.h"
 #include "world/object_services.h"
 #include "world/stored_arrays.h"
 #include "world/track_network.h"
@@ -41,72 +42,6 @@ bool IsStoredArea(const CGridRect& a) {
          (step(a.left) && step(a.top) && step(a.right) && step(a.bottom) && a.left < a.right && a.top < a.bottom);
 }
 
-// The level file of the stem opened past its header fields, up to its first layer; false (with
-// a refusal line) when it is missing, of another kind or not of the area's size.
-bool OpenLevelLayers(CVfsFile& file, const char* stem, const CGridRect& area) {
-  CNarrowStr path = FormatResourcePath(kLevelPatternText, nullptr, stem);
-  if (!file.Open(path.c_str(), eStreamRead)) return RefuseFile(path.c_str(), "cannot be opened"), false;
-  uint32_t kind = GetFileKind(path.c_str());
-  if (kind != 0) {
-    if (kind != kLevelFileKind) return RefuseFile(path.c_str(), "not a level file (kind %08X)", kind), false;
-  } else if (!IsStreamGood(file.ReadDword(kind)) || kind != kOldLevelFileKind) {
-    return RefuseFile(path.c_str(), "not a level file (first dword %08X)", kind), false;
-  }
-  int32_t width = 0, height = 0, margin = 0;
-  file.ReadDword(width).ReadDword(height).ReadDword(margin);
-  if (!IsStreamGood(file) || width != area.right - area.left || height != area.bottom - area.top)
-    return RefuseFile(path.c_str(), "not the size of the saved world"), false;
-  CNarrowStr skipped;
-  CNarrowStr::ReadFrom(file, skipped);
-  if (kind >> 16 == kLevelFileKind >> 16) {
-    pal::Guid terrain;
-    file.Read(terrain.bytes.data(), static_cast<int32_t>(terrain.bytes.size()));
-  } else {
-    CNarrowStr::ReadFrom(file, skipped);
-  }
-  return IsStreamGood(file) || (RefuseFile(path.c_str(), "cut short before its layers"), false);
-}
-
-// One table of the area, row by row: cells of `Size` bytes (1 or 2).
-template <int Size>
-struct CCells {
-  static uint32_t Get(const uint8_t* row, int i) {
-    return Size == 1 ? row[i] : static_cast<uint32_t>(row[2 * i] | row[2 * i + 1] << 8);
-  }
-  static void Put(uint8_t* row, int i, uint32_t v) {
-    row[Size * i] = static_cast<uint8_t>(v);
-    if (Size == 2) row[2 * i + 1] = static_cast<uint8_t>(v >> 8);
-  }
-};
-
-// Writes `value`(x, y) - file value for every cell of the area, the file's rows read on the way.
-template <int Size, class Value>
-bool WriteDifferences(CVfsFile& file, CStream& out, const CGridRect& a, Value value) {
-  uint8_t fileRow[2 * kGridCells], row[2 * kGridCells];
-  const int width = a.right - a.left;
-  for (int y = a.top; y < a.bottom; ++y) {
-    if (!IsStreamGood(file.Read(fileRow, Size * width))) return false;
-    for (int i = 0; i < width; ++i) CCells<Size>::Put(row, i, value(a.left + i, y) - CCells<Size>::Get(fileRow, i));
-    out.Write(row, Size * width);
-  }
-  return true;
-}
-
-// Reads a table of the area row by row: each cell's stored value goes to `store`(x, y, v).
-template <int Size, class Store>
-bool ReadCells(CStream& in, const CGridRect& a, Store store) {
-  uint8_t row[2 * kGridCells];
-  const int width = a.right - a.left;
-  for (int y = a.top; y < a.bottom; ++y) {
-    if (!IsStreamGood(in.Read(row, Size * width))) return false;
-    for (int i = 0; i < width; ++i) store(a.left + i, y, CCells<Size>::Get(row, i));
-  }
-  return true;
-}
-
-bool SkipCells(CStream& in, const CGridRect& a, int size) {
-  return size == 1 ? ReadCells<1>(in, a, [](int, int, uint32_t) {}) : ReadCells<2>(in, a, [](int, int, uint32_t) {});
-}
 
 // Carriers of a listed object: a chain that loops or runs deeper than this is refused, as the
 // objects trust their parent chains.
@@ -157,11 +92,9 @@ int CWorld::Save(CStream& stream) {
 
 int CWorld::SaveTerrainChanges(CStream& stream, const char* stem) {
   CVfsFile file;
-  if (!OpenLevelLayers(file, stem, area)) return 0;
+  if (!OpenLevelLayers(file, FormatResourcePath(kLevelPatternText, nullptr, stem).c_str(), area)) return 0;
   const CGridRect& a = area;
-  bool ok = WriteDifferences<2>(file, stream, a, [](int x, int y) { return TerrainHeights[y][x]; }) &&
-            WriteDifferences<1>(file, stream, a, [](int x, int y) { return LowerLevelMap[y][x]; }) &&
-            WriteDifferences<1>(file, stream, a, [](int x, int y) { return TerrainKindMap[y][x]; }) &&
+  bool ok = WriteLeadingDifferences(file, stream, a) &&
             SkipCells(file, a, 1);
   int32_t fileBaseLevel = 0;
   ok = ok && IsStreamGood(file.ReadDword(fileBaseLevel)) &&
@@ -230,7 +163,7 @@ int CWorld::Load(CStream& stream) {
 
 int CWorld::ReadLevelBase(const char* stem) {
   CVfsFile file;
-  if (!OpenLevelLayers(file, stem, area)) return 0;
+  if (!OpenLevelLayers(file, FormatResourcePath(kLevelPatternText, nullptr, stem).c_str(), area)) return 0;
   const CGridRect& a = area;
   int32_t fileBaseLevel = 0;
   bool ok = ReadCells<2>(file, a, [](int x, int y, uint32_t v) { TerrainHeights[y][x] = static_cast<uint16_t>(v); }) &&
@@ -244,14 +177,7 @@ int CWorld::ReadLevelBase(const char* stem) {
 
 int CWorld::LoadTerrainChanges(CStream& stream) {
   const CGridRect& a = area;
-  bool ok = ReadCells<2>(stream, a, [](int x, int y, uint32_t d) {
-    TerrainHeights[y][x] = LevelHeights[0][y][x] = static_cast<uint16_t>(TerrainHeights[y][x] + d);
-  }) && ReadCells<1>(stream, a, [](int x, int y, uint32_t d) {
-    LowerLevelMap[y][x] = static_cast<uint8_t>(LowerLevelMap[y][x] + d);
-    LevelHeights[1][y][x] = kClosedLowerLevelHeight;
-  }) && ReadCells<1>(stream, a, [](int x, int y, uint32_t d) {
-    TerrainKindMap[y][x] = static_cast<uint8_t>(TerrainKindMap[y][x] + d);
-  }) && ReadCells<2>(stream, a, [](int x, int y, uint32_t d) {
+  bool ok = ReadLeadingDifferences(stream, a) && ReadCells<2>(stream, a, [](int x, int y, uint32_t d) {
     LiquidLevelMap[y][x] = static_cast<uint16_t>(LiquidLevelMap[y][x] + d);
   }) && ReadCells<1>(stream, a, [](int x, int y, uint32_t v) { ResourceMap[y][x] = static_cast<uint8_t>(v); });
   return ok ? 1 : 0;

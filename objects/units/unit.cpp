@@ -186,7 +186,7 @@ int CUnit::MoveStep() {
 
 void CUnit::ClearGridMarks() {
   if (IsAircraft()) {
-    if (HasFlightPath()) ReleaseRouteHeightSlots();
+    ReleaseAllHeightSlots();
     return;
   }
   if (m_flags & kObjectOnMap) SetCellKinds(0, -1, -1, -1, -1);
@@ -195,8 +195,8 @@ void CUnit::ClearGridMarks() {
 void CUnit::RemoveFromWorld(int mode) {
   AddRef();
   UpdateMapSymbol(0);
-  if (IsAircraft() && HasFlightPath())
-    ReleaseRouteHeightSlots();
+  if (IsAircraft())
+    ReleaseAllHeightSlots();
   else if (m_flags & kObjectOnMap)
     SetCellKinds(0, -1, -1, -1, -1);
   if (m_flags & kUnitNextReserved) {
@@ -220,7 +220,7 @@ int CUnit::RecoverFromFault() {
   if ((m_flags & kUnitRegistered) && player) player->RemoveObject(this);
   m_flags &= ~kUnitRegistered;
   if (IsAircraft()) {
-    ReleaseRouteHeightSlots();
+    ReleaseAllHeightSlots();
   } else if (m_flags & kObjectOnMap) {
     CRefPtr<CMapObject> other;
     if (!FindObjectExcept(x >> 8, y >> 8, z >> 13, this, &other)) SetCellKinds(0, -1, -1, -1, -1);

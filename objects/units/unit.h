@@ -105,14 +105,35 @@ class CUnit : public CMovable {
   // Makes the cell the unit plans from its move target and answers it, giving back a reserved
   // cell it had not yet left.
   virtual void StopAtPlanningSquare(int* cellX, int* cellY, int* level, uint8_t* outHeading);
-  // The flight-path marks of the hovering kinds; nothing until they are built.
-  virtual void ReleaseRouteHeightSlots() {}
-  virtual void WriteHeightSlots(int set) {}
+  // The height slots of the hovering kinds (unit_height_band.cpp): clears those the queued route
+  // reserved from the cell on and keeps only the band's first byte.
+  void ReleaseRouteHeightSlots(int cellX, int cellY, int clearance);
+  // Sets or clears the slots of the band's first byte in the unit's own cell.
+  void WriteHeightSlots(int set);
+  // Whether the band covers the slot (0 for kinds other than 3 to 5 and an empty band).
+  int IsInHeightBand(int slot) const;
+  // Searches from the cell (x, y) for one that is not crowded with hovering units, following the
+  // band's one candidate direction down to depth -5; 0 when the cell itself will do, else the
+  // distance + 1 with x and y moved to the cell found, INT_MAX when none is.
+  int FindFreeHeightNeighbour(int depth, uint32_t queueLo, uint32_t queueHi, int* cellX, int* cellY, int strict);
   // One route-following step of the movement class: 1 while the unit is under way. Ground kinds
   // advance their step; no kind plans a new one yet.
   virtual int StepAlongRoute();
-  // Whether the unit holds the occupancy bit of its cell.
-  virtual int HoldsOccupancyBit(int bit) const { return 0; }
+  // One landing decision on the cell: writes the wanted altitude to `wantedZ`; 8 landed, 0 one slot
+  // lower, a negative wait, or the stop code.
+  int DescendToLand(int cellX, int cellY, int* wantedZ);
+  // Giving way (M6 fills them): asks the unit at the cell, on the level or in the height slot, to
+  // give way; the answer is a wait for the asker. These forms ask nobody and wait 20 ticks.
+  virtual int AskToGiveWay(int cellX, int cellY, int level, int link, int depth, uint32_t queueLo,
+                           uint32_t queueHi) {
+    return -20;
+  }
+  virtual int AskToGiveWayFrom(int cellX, int cellY, int level, int link, int askDirection, int depth,
+                               uint32_t queueLo, uint32_t queueHi) {
+    return -20;
+  }
+  // Whether the unit holds the occupancy bit of its cell: a slot of its height band.
+  virtual int HoldsOccupancyBit(int bit) const { return IsInHeightBand(bit); }
   // The bank the unit shows while it moves, else 0.
   uint8_t GetBankAngle() const;
 
@@ -129,6 +150,9 @@ class CUnit : public CMovable {
   void SetTerrainEffect(int slot, int32_t type, int pointA, int pointB, int drift, int followHeading);
   // The splash of the record into a cell of shallow water, once until the cell's mark is cleared.
   void SpawnTerrainSplash(int terrain, int cellX, int cellY, int level);
+  // Hovering movement (unit_hover_movement.cpp): the step in progress advanced by a tick, with z,
+  // pitch and the rotor speed and no ground fit; 0 when none runs or it ended now.
+  int InterpolateHoverStep();
   // The same for movement kind 5, whose steps no planner makes; with z.
   int InterpolateUnplannedStep();
   int IsStepPending() const { return stepCountdown != 0; }
@@ -194,12 +218,21 @@ class CUnit : public CMovable {
   // Clears the unit's marks in the grid: the flight path of an aircraft, else its cell kinds.
   void ClearGridMarks();
   void ReleaseEffectSlots();
+  // Every slot the unit holds: the route's and its own cell's.
+  void ReleaseAllHeightSlots();
+  // Hovering units with a band standing at the cell's exact centre below level 1.
+  int CountHoveringAtCentre(int cellX, int cellY) const;
 
  private:
   int CellKindMode() const;
   // z, pitch and roll from the ground under the unit.
   void FitToGround(int adjust);
   void CutLongStep();
+  void CutLongStepWhenDue(int countdown, int duration);
+  // x, y and (when `steer`) the heading c of d ticks before the step's end, on its curve or line.
+  void PlaceOnStep(int c, int d, bool steer, CPosition* position, CAngles* angles) const;
+  // The lean steps toward four times the turn (heading steps) while translating, else toward 0.
+  void LeanTowardTurn(int turn, bool translating);
   int AdvanceStep(bool unplanned);
   int PlanningHeadingIndex() const;
   void CrossIntoCell(const CGroundStep& step);

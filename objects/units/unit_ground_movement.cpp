@@ -36,6 +36,7 @@ int CUnit::StepAlongRoute() {
     PlanGroundStep();
     return 0;
   }
+  if (kind <= 4) return InterpolateHoverStep();
   // Kind 5 has no planner: it runs out the step in its fields.
   if (kind == 5) {
     if (InterpolateUnplannedStep()) return 1;
@@ -70,27 +71,37 @@ int CUnit::AdvanceStep(bool unplanned) {
   int c = stepCountdown, d = stepDuration ? stepDuration : 1;
   CPosition position = GetPosition();
   CAngles angles = GetAngles();
-  if (IsCurve(curveCode)) {
-    CCurvePoint point = CurvePoint(curveCode, curveStartIndex - c * curveRate / d - 1);
-    position.x = static_cast<uint16_t>((x & 0xFF00) + 0x80 + point.x);
-    position.y = static_cast<uint16_t>((y & 0xFF00) + 0x80 + point.y);
-    angles.heading = point.heading;
-  } else {
-    position.x = static_cast<uint16_t>(stepTargetX - c * stepDx / d);
-    position.y = static_cast<uint16_t>(stepTargetY - c * stepDy / d);
-    if (unplanned) position.z = static_cast<uint16_t>(stepTargetZ - c * stepDz / d);
-    angles.heading = static_cast<uint8_t>(targetHeading - c * dHeading / d);
-  }
+  PlaceOnStep(c, d, true, &position, &angles);
+  if (unplanned && !IsCurve(curveCode)) position.z = static_cast<uint16_t>(stepTargetZ - c * stepDz / d);
   SetPosition(position, angles, 0);
   animFrames[1] = static_cast<uint8_t>(targetFrame - c * dFrame / d);
-  // The lean follows four times the turn while the unit translates, else it relaxes.
-  int turn = 4 * static_cast<int8_t>(heading - startHeading);
-  int goal = (unplanned || stepDx || stepDy) ? turn : 0;
-  lean = static_cast<int8_t>(std::clamp(StepToward(lean, goal), -128, 127));
+  LeanTowardTurn(static_cast<int8_t>(heading - startHeading), unplanned || stepDx || stepDy);
   if (unplanned) return 1;
   FitToGround(0);
-  if (d > kLongStep && c < d - kLongStepGrace) CutLongStep();
+  CutLongStepWhenDue(c, d);
   return 1;
+}
+
+void CUnit::PlaceOnStep(int c, int d, bool steer, CPosition* position, CAngles* angles) const {
+  if (IsCurve(curveCode)) {
+    CCurvePoint point = CurvePoint(curveCode, curveStartIndex - c * curveRate / d - 1);
+    position->x = static_cast<uint16_t>((x & 0xFF00) + 0x80 + point.x);
+    position->y = static_cast<uint16_t>((y & 0xFF00) + 0x80 + point.y);
+    if (steer) angles->heading = point.heading;
+  } else {
+    position->x = static_cast<uint16_t>(stepTargetX - c * stepDx / d);
+    position->y = static_cast<uint16_t>(stepTargetY - c * stepDy / d);
+    if (steer) angles->heading = static_cast<uint8_t>(targetHeading - c * dHeading / d);
+  }
+}
+
+// The lean follows four times the turn while the unit translates, else it relaxes.
+void CUnit::LeanTowardTurn(int turn, bool translating) {
+  lean = static_cast<int8_t>(std::clamp(StepToward(lean, translating ? 4 * turn : 0), -128, 127));
+}
+
+void CUnit::CutLongStepWhenDue(int countdown, int duration) {
+  if (duration > kLongStep && countdown < duration - kLongStepGrace) CutLongStep();
 }
 
 uint32_t CUnit::GetTerrainTimeFactor(int speedClass, int cellX, int cellY, int level) const {

@@ -188,6 +188,27 @@ std::string WeatherSeed() {
   return bytes;
 }
 
+// A mission's world block after its level record, behind the reader's flags byte (unscaled).
+std::string MissionBlockSeed() {
+  CWorld world;
+  world.area = {16, 16, 48, 48};
+  world.SetMapPoint(9, 20, 21, 0, 33);
+  auto written = [](auto write) {
+    uint8_t* data = nullptr;
+    int32_t count = 0;
+    CMemoryStream stream;
+    stream.Open(&data, &count, eStreamWrite);
+    write(stream);
+    stream.Close();
+    std::string bytes = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+    free(data);
+    return bytes;
+  };
+  std::string block = written([&](CStream& out) { world.WriteMission(out, 0x07000000); });
+  size_t record = written([&](CStream& out) { world.levelInfo.Save(out); }).size();
+  return std::string(1, '\x0F') + block.substr(record);
+}
+
 std::string OrderGraph() {
   auto* order = new COrder(7);
   order->params[0] = 12;
@@ -319,6 +340,7 @@ int main(int argc, char** argv) {
   Write("object_stream", "weapon.sav", WeaponGraph());
   Write("object_stream", "building.sav", BuildingGraph());
   Write("weather", "storm.sav", WeatherSeed());
+  Write("mission_block", "points.blk", MissionBlockSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));

@@ -24,7 +24,8 @@
 namespace vt_test {
 
 // ROVER stands on terrain classes 0 and 2 (sub-kind 2), CRAWLER on any class (time 64 on each),
-// LIFTER is an aircraft of class 3 (time 5 on class 0); HARRIER flies with tolerance 8, cruise
+// LIFTER is an aircraft of class 3 (time 5 on class 0), HOVERER and SPINNER hover with animation
+// classes 2 and 3 (time 8 in the air); HARRIER flies with tolerance 8, cruise
 // 3000 and a weapon slot for GUN; WADER shows WAKE in deep water. These types replace the unit
 // fixture's.
 inline const char kUnitsTypes[] = R"(
@@ -68,6 +69,20 @@ record WADER
   cell 34 0x1000
   cell 39 "WAKE" -1
   cell 44 0
+record HOVERER
+  cell 0 0x1100101
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
+  cell 27 5 5 5 5 5 5 8
+  cell 34 0x1A
+record SPINNER
+  cell 0 0x1100101
+  cell 1 "block"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
+  cell 27 5 5 5 5 5 5 8
+  cell 34 0x1B
 type 3
 record GUN
   cell 0 0x102

@@ -1,0 +1,138 @@
+// The world block of a mission: no terrain right after the level was saved, terrain changes,
+// map points and the resource scale read into a fresh world and written again the same.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/memory_stream.h"
+#include "tests/world/saved_world_fixture.h"
+#include "world/level_info.h"
+#include "world/level_loader.h"
+#include "world/game_flow_state.h"
+
+namespace {
+
+class WorldMission : public vt_test::SavedWorldTest {
+ protected:
+  void TearDown() override {
+    WorldSlots = CWorldSlots();
+    SavedWorldTest::TearDown();
+  }
+  std::string Written(CWorld* w) {
+    WorldSlots.current = w;
+    return vt_test::WrittenBytes([&](CStream& out) { EXPECT_EQ(w->WriteMission(out, 0x07000000), 1); });
+  }
+  // A fresh world made as the mission file's reader makes it: the record, the level it names at
+  // the record's place, then the block.
+  CWorld* Read(const std::string& bytes, uint32_t flags) {
+    ClearLevelGrid();
+    auto* fresh = new CWorld;
+    WorldSlots.current = fresh;
+    int answer = 0;
+    vt_test::ReadBytes(bytes, [&](CStream& in) {
+      ASSERT_EQ(fresh->levelInfo.Load(in, 0x07000000), 1);
+      ASSERT_EQ(LoadLevelIntoWorld(fresh, fresh->levelInfo.levelIdentity, 16, 16), 1);
+      answer = fresh->ReadMission(in, flags);
+    });
+    EXPECT_EQ(answer, 1);
+    return fresh;
+  }
+};
+
+TEST_F(WorldMission, AMissionWrittenRightAfterItsLevelCarriesNoTerrain) {
+  SaveAndMountLevel();
+  const std::string bytes = Written(world);
+  CLevelInfo record;
+  uint16_t terrain = 9;
+  vt_test::ReadBytes(bytes, [&](CStream& in) {
+    record.Load(in, 0x07000000);
+    ReadWord(in, terrain);
+  });
+  EXPECT_EQ(terrain, 0);
+}
+
+TEST_F(WorldMission, TerrainPointsAndResourcesReadIntoAFreshWorld) {
+  SaveAndMountLevel();
+  TerrainHeights[20][20] = 2047;  // -1 on the file's 2048
+  TerrainKindMap[23][24] = 5;
+  ResourceMap[27][28] = 77;
+  LiquidLevelMap[25][26] = 0x2005;
+  world->baseLevel = 1900;
+  world->terrainModified = 1;
+  world->SetMapPoint(9, 20, 21, 0, 33);
+  world->SetMapPoint(40, 30, 31, 1, 7);
+  const std::string bytes = Written(world);
+  EXPECT_EQ(world->levelInfo.resourceTotal, 77);
+
+  CWorld* fresh = Read(bytes, 15);
+  EXPECT_EQ(TerrainHeights[20][20], 2047);
+  EXPECT_EQ(LevelHeights[0][20][20], 2047);
+  EXPECT_EQ(TerrainKindMap[23][24], 5);
+  EXPECT_EQ(LiquidLevelMap[25][26], 0x2005);
+  EXPECT_EQ(ResourceMap[27][28], 77);
+  EXPECT_EQ(fresh->baseLevel, 1900);
+  int x = 0, y = 0, level = 0;
+  int32_t value = 0;
+  ASSERT_EQ(fresh->FindMapPoint(40, &x, &y, &level, &value), 1);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(Written(fresh), bytes) << "written again byte for byte";
+  delete fresh;
+
+  struct Case {
+    uint32_t scale;
+    uint8_t resource;
+    int32_t total;
+  } cases[] = {{15, 77, 77}, {0, 0, 0}, {5, 25, 25}};
+  for (const Case& c : cases) {
+    CWorld* scaled = Read(bytes, c.scale);
+    EXPECT_EQ(ResourceMap[27][28], c.resource) << c.scale;
+    EXPECT_EQ(scaled->levelInfo.resourceTotal, c.total) << c.scale;
+    delete scaled;
+  }
+}
+
+TEST_F(WorldMission, AMissionFileIsWrittenAndReadBackThroughItsLevel) {
+  SaveAndMountLevel();
+  TerrainHeights[20][20] = 2047;
+  world->terrainModified = 1;
+  world->SetMapPoint(9, 20, 21, 0, 33);
+  WorldSlots.current = world;
+  EXPECT_EQ(WriteMissionFile("..\\Isle", world), 0) << "not a plain name";
+  ASSERT_EQ(WriteMissionFile("Isle", world), 1);
+  CWdMember member;
+  std::string error;
+  ASSERT_TRUE(MemberFromFile(dir.Native("out/Levels/Isle.mis"), "Levels\\Isle.mis", false, &member, &error))
+      << error;
+  Mount("missions.wd", 7, {member});
+
+  ClearLevelGrid();
+  CWorld fresh;
+  WorldSlots.current = &fresh;
+  ASSERT_EQ(LoadMissionFile("Levels\\Isle.mis", &fresh, 15), 1);
+  EXPECT_EQ(fresh.area, (CGridRect{0, 0, 32, 32})) << "the level at the grid's corner";
+  EXPECT_EQ(TerrainHeights[4][4], 2047) << "the change at its place in the level";
+  EXPECT_EQ(fresh.HasMapPoints(), -1);
+  EXPECT_EQ(LoadMissionFile("Levels\\Isle.lnd", &fresh, 15), 0) << "a level is not a mission";
+}
+
+TEST_F(WorldMission, EveryCutOfABlockIsRefused) {
+  SaveAndMountLevel();
+  world->terrainModified = 1;
+  world->SetMapPoint(9, 20, 21, 0, 33);
+  const std::string bytes = Written(world);
+  CLevelInfo record;
+  vt_test::ReadBytes(bytes, [&](CStream& in) { record.Load(in, 0x07000000); });
+  const size_t recordSize = vt_test::WrittenBytes([&](CStream& out) { record.Save(out); }).size();
+  ClearLevelGrid();
+  CWorld fresh;
+  WorldSlots.current = &fresh;
+  ASSERT_EQ(LoadLevelIntoWorld(&fresh, record.levelIdentity, 16, 16), 1);
+  for (size_t n = recordSize; n + 1 < bytes.size(); n += 97) {
+    int answer = 1;
+    vt_test::ReadBytes(bytes.substr(recordSize, n - recordSize), [&](CStream& in) { answer = fresh.ReadMission(in, 15); });
+    EXPECT_EQ(answer, 0) << n;
+  }
+}
+
+}  // namespace
