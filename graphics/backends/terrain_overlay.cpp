@@ -8,7 +8,7 @@
 #include "core/math_tables.h"
 #include "core/random.h"
 #include "graphics/backends/terrain_batch_store.h"
-#include "graphics/backends/terrain_geometry.h"
+#include "graphics/terrain_geometry.h"
 #include "graphics/backends/vertex_writers.h"
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"

@@ -93,6 +93,7 @@ TEST_F(WorldMission, TerrainPointsAndResourcesReadIntoAFreshWorld) {
 }
 
 TEST_F(WorldMission, AMissionFileIsWrittenAndReadBackThroughItsLevel) {
+  world->levelName = "Isle of Rain";
   SaveAndMountLevel();
   TerrainHeights[20][20] = 2047;
   world->terrainModified = 1;
@@ -105,6 +106,15 @@ TEST_F(WorldMission, AMissionFileIsWrittenAndReadBackThroughItsLevel) {
   ASSERT_TRUE(MemberFromFile(dir.Native("out/Levels/Isle.mis"), "Levels\\Isle.mis", false, &member, &error))
       << error;
   Mount("missions.wd", 7, {member});
+
+  CLevelInfoEx info;
+  ASSERT_EQ(ReadMissionInfo(member.identity, &info, 0), 1);
+  EXPECT_EQ(info.width, 32);
+  EXPECT_STREQ(info.levelName.c_str(), "Isle of Rain");
+  EXPECT_EQ(info.terrainIdentity.bytes, Identity(1).bytes);
+  EXPECT_EQ(info.surfaceType, 3);
+  EXPECT_EQ(ReadMissionInfo(member.identity, &info, 0x08000000), 0) << "another version asked";
+  EXPECT_EQ(ReadMissionInfo(world->levelInfo.levelIdentity, &info, 0), 0) << "a level is not a mission";
 
   ClearLevelGrid();
   CWorld fresh;
