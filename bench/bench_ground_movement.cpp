@@ -1,6 +1,7 @@
 // Ground movement: 500 and 2,000 units walking back and forth across a 256 x 256 world with a
 // scripted route step; the whole movement update per unit tick, the interpolation alone (units
-// in a long straight step) and the planning alone (a unit at a centre planning its turn).
+// in a long straight step) and the planning alone (a unit at a centre planning its turn); and the
+// interpolation of 2,000 hovering units in a long climbing step.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/math_tables.h"
 #include "core/random.h"
 #include "objects/units/unit.h"
+#include "world/param_database.h"
 #include "world/player_group.h"
 
 namespace {
@@ -24,6 +26,13 @@ record WALKER
   cell 16 100
   cell 27 64 64 64 64 64 64 64
   cell 34 0x1000
+record HOVERER
+  cell 0 0x1100101
+  cell 1 "walker"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 100
+  cell 27 64 0 0 0 0 0 64
+  cell 34 0x1A
 )";
 
 // Walks east to cell 230, then west to cell 26, and so on.
@@ -38,14 +47,14 @@ class CWalker : public CUnit {
   int direction = 1;
 };
 
-std::vector<CWalker*> PlaceWalkers(int count, CPlayerGroup* group) {
+std::vector<CWalker*> PlaceWalkers(int count, CPlayerGroup* group, int32_t type) {
   std::vector<CWalker*> walkers;
   CRandom random(11);
   while (static_cast<int>(walkers.size()) < count) {
     int cellX = 26 + random.Next() % 204, cellY = 16 + random.Next() % 224;
     if (LayerKindOf(CellWordTable[cellY][cellX], 0)) continue;
     auto* walker = new CWalker;
-    walker->Init(kWalkerType);
+    walker->Init(type);
     walker->SetPlayer(group);
     walker->PlaceAtCell(cellX, cellY, 0, 64, 1);
     walkers.push_back(walker);
@@ -56,10 +65,10 @@ std::vector<CWalker*> PlaceWalkers(int count, CPlayerGroup* group) {
 // The world, the walkers on it and their group for one benchmark; all gone with it.
 class CWalkerWorld {
  public:
-  explicit CWalkerWorld(int count) {
+  explicit CWalkerWorld(int count, const char* type = nullptr) {
     BuildMathTables();
     vt_bench::EnterWorld(&world, {0, 0, kGridCells, kGridCells}, kTypes);
-    walkers = PlaceWalkers(count, &group);
+    walkers = PlaceWalkers(count, &group, type ? FindParamType(type) : kWalkerType);
   }
   ~CWalkerWorld() {
     for (CWalker* walker : walkers) {
@@ -115,5 +124,30 @@ void BM_GroundPlanning(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(walkers.size()));
 }
 BENCHMARK(BM_GroundPlanning);
+
+void BM_HoverInterpolation(benchmark::State& state) {
+  CWalkerWorld hovered(2000, "HOVERER");
+  std::vector<CWalker*>& hovering = hovered.walkers;
+  for (CWalker* unit : hovering) {
+    unit->heightBand = 0x22;
+    unit->curveCode = 255;
+    unit->stepTargetX = static_cast<int16_t>(unit->x + 200);
+    unit->stepTargetY = static_cast<int16_t>(unit->y);
+    unit->stepTargetZ = static_cast<uint16_t>(unit->z + 64);
+    unit->stepDx = 200;
+    unit->stepDz = 64;
+    unit->targetFrame = 132;
+    unit->dFrame = 6;
+    unit->stepDuration = 60000;
+  }
+  for (auto _ : state) {
+    for (CWalker* unit : hovering) {
+      unit->stepCountdown = 30000;  // never ends
+      benchmark::DoNotOptimize(unit->InterpolateHoverStep());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hovering.size()));
+}
+BENCHMARK(BM_HoverInterpolation);
 
 }  // namespace

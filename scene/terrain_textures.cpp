@@ -42,12 +42,12 @@ bool HasRectangle() {
   return r.x0 >= 0 && r.y0 >= 0 && r.x1 >= r.x0 && r.y1 >= r.y0;
 }
 
-int IsEditorKeyHeld() {
-  CSceneGameFlow* flow = GetSceneNeighbours().gameFlow;
-  return flow && flow->IsEditorKeyHeld();
-}
-
 }  // namespace
+
+int IsArrowsOverlayOn() {
+  CSceneGameFlow* flow = GetSceneNeighbours().gameFlow;
+  return (flow && flow->IsEditorKeyHeld()) || IsRenderFlagSet(eSwitchArrows) ? 1 : 0;
+}
 
 int LoadTerrainTextures(const char* terrainTextureName) {
   ReleaseTerrainTextures();
@@ -102,7 +102,7 @@ void DrawTerrainSurface() {
     return;
   }
   if (!HasRectangle()) return;
-  int arrows = IsEditorKeyHeld() || IsRenderFlagSet(eSwitchArrows) ? 1 : 0;
+  int arrows = IsArrowsOverlayOn();
   int resources = IsRenderFlagSet(eSwitchResources);
   if (arrows) LoadOnFirstUse(TerrainLayerTextures.arrows, "Textures\\Arrows.tex");
   if (resources) LoadOnFirstUse(TerrainLayerTextures.resources, "Textures\\resource.tex");

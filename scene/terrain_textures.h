@@ -30,6 +30,8 @@ void ReleaseTerrainTextures();
 int ResetVisibleArea();
 // No visible rectangle, no texture reference, the terrain operation's caches emptied; returns 1.
 int ReleaseVisibleArea();
+// 1 while the arrows overlay is shown: the editor key held or render switch 11 set.
+int IsArrowsOverlayOn();
 // The main view's terrain: the terrain operation with its overlays, or with switch 2 clear only
 // the quad codes.
 void DrawTerrainSurface();

@@ -44,13 +44,6 @@ pal::Guid TerrainNamed(const char* name) {
   return GameFlowServices().FindResourceFile(kTerrainPatternText, nullptr, name);
 }
 
-// The identity under which the file system knows the name, all zero when it does not.
-pal::Guid KnownIdentity(const char* name) {
-  CFileSystem* files = GetFileSystem();
-  CFileLocation location;
-  if (!files || !files->Lookup(name, &location, nullptr) || !location.HasIdentity()) return pal::Guid();
-  return location.identity->GetIdentity();
-}
 
 // Rows of 16-bit values or bytes, one row of the area at a time; false at the first short row.
 class CLayerRows {
@@ -100,6 +93,13 @@ class CLayerRows {
 
 }  // namespace
 
+pal::Guid KnownFileIdentity(const char* name) {
+  CFileSystem* files = GetFileSystem();
+  CFileLocation location;
+  if (!files || !files->Lookup(name, &location, nullptr) || !location.HasIdentity()) return pal::Guid();
+  return location.identity->GetIdentity();
+}
+
 int CWorld::SetArea(int width, int height, int left, int top) {
   if (!IsLevelArea(width, height, left, top)) return 0;
   area = {left, top, left + width, top + height};
@@ -144,7 +144,7 @@ int CWorld::LoadLevel(CStream& stream, const pal::Guid& levelIdentity, int32_t w
   if (version >> 16 == kLevelFileKind >> 16) {
     stream.Read(terrain.bytes.data(), static_cast<int32_t>(terrain.bytes.size()));
     CFileSystem* files = GetFileSystem();
-    if (!files || files->NameFromIdentity(terrain).IsEmpty()) terrain = KnownIdentity(kDefaultTerrainFile);
+    if (!files || files->NameFromIdentity(terrain).IsEmpty()) terrain = KnownFileIdentity(kDefaultTerrainFile);
   } else {
     CNarrowStr terrainName;
     CNarrowStr::ReadFrom(stream, terrainName);
@@ -213,7 +213,7 @@ int CWorld::SaveLevel(const char* name, const pal::Guid& identity, uint32_t kind
   file.WriteDword(static_cast<uint32_t>(baseLevel));
   rows.WriteWords(LiquidLevelMap);
   if (!Good(file) || !file.Close()) return 0;
-  levelInfo.levelIdentity = KnownIdentity(path.c_str());
+  levelInfo.levelIdentity = KnownFileIdentity(path.c_str());
   terrainModified = 0;
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/file_header.h"
+#include "platform/guid.h"
 
 // A level file with the common header has the kind kLevelFileKind; the older form has no header
 // and starts with this dword. The high word is the version; the low word is always "LD".
@@ -21,3 +22,6 @@ constexpr uint16_t kClosedLowerLevelHeight = 2560;
 // A new flat level: no lower level open (below 64 opens it) and terrain kind 3.
 constexpr uint8_t kFlatLowerLevel = 64;
 constexpr uint8_t kFlatTerrainKind = 3;
+
+// The identity under which the file system knows the name, all zero when it does not.
+pal::Guid KnownFileIdentity(const char* name);

@@ -344,6 +344,9 @@ int main(int argc, char** argv) {
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));
+  Write("tunnel_file", "tunnels.atd",
+        "Tunnels\n{\n// two styles\nTunnel1\n{\nPoint 0,0,0,0,0.8,1\nPoint 2,0.3,1.6,0.6,1,1\n"
+        "Light1 0,0,0.9,0.6,0.3\nLight2 0,0,0.3,0.4,0.8\n}\nTunnel4\n{\n}\n}\n");
   Write("lighting", "teren1.lgh",
         std::string(1, '\0') + "terrain\n{\nFogType black\nSunLightAngle 20\nMeshTextures Meshes\\A\n"
                                "FogParameters 8\n{\nFogParameter 2,1,0\nFogParameter 2,1,0\nFogParameter 4,1.3,0\n"

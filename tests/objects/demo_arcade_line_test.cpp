@@ -90,4 +90,14 @@ TEST_F(DemoArcadeLine, MakesAFlyingUnitWithItsModeAndFlags) {
   EXPECT_NE(std::string(line.c_str()).find(", 4, 6 KESTREL_GUNSHIP"), std::string::npos) << line.c_str();
 }
 
+TEST_F(DemoArcadeLine, TheDemoHoveringTypeHoversWithARotorAndAnAirTime) {
+  int32_t type = FindParamType("HERON_HOVERCOPTER");
+  ASSERT_NE(type, -1);
+  CRefPtr<CUnit> heron(new CUnit);
+  ASSERT_EQ(heron->Init(type), 1);
+  EXPECT_EQ(heron->MovementClass(), 3);
+  EXPECT_EQ(heron->MovementSubKind(), 2);
+  EXPECT_NE(heron->GetTerrainTimeFactor(6, 40, 50, 0), 0u) << "word 33, the time in the air";
+}
+
 }  // namespace

@@ -26,7 +26,8 @@ TEST(LevelText, DescriptionGivesTheLevelAndItsFeatures) {
                            "hill 63 31 5 -300\n"
                            "kinds 0 0 64 32 7\n"
                            "resources 1 2 3 4 255\n"
-                           "water 10 10 11 11 8191\n";
+                           "water 10 10 11 11 8191\n"
+                           "tunnel 2 3 6 4 63\n";
   CLevelSource level;
   std::string error;
   ASSERT_TRUE(ParseLevelText(text, &level, &error)) << error;
@@ -36,13 +37,15 @@ TEST(LevelText, DescriptionGivesTheLevelAndItsFeatures) {
   EXPECT_EQ(level.height, 32);
   EXPECT_EQ(level.margin, 8);
   EXPECT_EQ(level.baseLevel, 1900);
-  ASSERT_EQ(level.features.size(), 4u);
+  ASSERT_EQ(level.features.size(), 5u);
   EXPECT_EQ(level.features[0].kind, CLevelFeature::kHill);
   EXPECT_EQ(level.features[0].values[3], -300);
   EXPECT_EQ(level.features[1].kind, CLevelFeature::kKinds);
   EXPECT_EQ(level.features[2].kind, CLevelFeature::kResources);
   EXPECT_EQ(level.features[3].kind, CLevelFeature::kWater);
   EXPECT_EQ(level.features[3].values[4], 8191);
+  EXPECT_EQ(level.features[4].kind, CLevelFeature::kTunnel);
+  EXPECT_EQ(level.features[4].values[2], 6);
 
   std::string small = "identity 01020304-0506-0708-090a-0b0c0d0e0f10\nname \"S\"\nsize 48 48\n";
   ASSERT_TRUE(ParseLevelText(small, &level, &error)) << error;
@@ -68,6 +71,7 @@ TEST(LevelText, FaultsAreRefusedWithTheirLine) {
       {"kinds -1 0 64 32 1\n", kKinds},
       {"resources 0 0 1 1 256\n", "\"resources\" takes a rectangle of the level and an amount 0..255"},
       {"water 0 0 1 1 8192\n", "\"water\" takes a rectangle of the level and a level 0..8191"},
+      {"tunnel 0 0 1 1 66\n", "\"tunnel\" takes a rectangle of the level and a tunnel number 0..63, 64 none or 65 forbidden"},
       {"margin x\n", "\"margin\" takes a number"},
       {"margin 16\n", "the margin is not below half of each side"},
       {"name Isle\n", "line 4: \"name\" takes one quoted text"},

@@ -92,6 +92,40 @@ TEST_F(WorldMission, TerrainPointsAndResourcesReadIntoAFreshWorld) {
   }
 }
 
+TEST_F(WorldMission, AMissionFileIsWrittenAndReadBackThroughItsLevel) {
+  world->levelName = "Isle of Rain";
+  SaveAndMountLevel();
+  TerrainHeights[20][20] = 2047;
+  world->terrainModified = 1;
+  world->SetMapPoint(9, 20, 21, 0, 33);
+  WorldSlots.current = world;
+  EXPECT_EQ(WriteMissionFile("..\\Isle", world), 0) << "not a plain name";
+  ASSERT_EQ(WriteMissionFile("Isle", world), 1);
+  CWdMember member;
+  std::string error;
+  ASSERT_TRUE(MemberFromFile(dir.Native("out/Levels/Isle.mis"), "Levels\\Isle.mis", false, &member, &error))
+      << error;
+  Mount("missions.wd", 7, {member});
+
+  CLevelInfoEx info;
+  ASSERT_EQ(ReadMissionInfo(member.identity, &info, 0), 1);
+  EXPECT_EQ(info.width, 32);
+  EXPECT_STREQ(info.levelName.c_str(), "Isle of Rain");
+  EXPECT_EQ(info.terrainIdentity.bytes, Identity(1).bytes);
+  EXPECT_EQ(info.surfaceType, 3);
+  EXPECT_EQ(ReadMissionInfo(member.identity, &info, 0x08000000), 0) << "another version asked";
+  EXPECT_EQ(ReadMissionInfo(world->levelInfo.levelIdentity, &info, 0), 0) << "a level is not a mission";
+
+  ClearLevelGrid();
+  CWorld fresh;
+  WorldSlots.current = &fresh;
+  ASSERT_EQ(LoadMissionFile("Levels\\Isle.mis", &fresh, 15), 1);
+  EXPECT_EQ(fresh.area, (CGridRect{0, 0, 32, 32})) << "the level at the grid's corner";
+  EXPECT_EQ(TerrainHeights[4][4], 2047) << "the change at its place in the level";
+  EXPECT_EQ(fresh.HasMapPoints(), -1);
+  EXPECT_EQ(LoadMissionFile("Levels\\Isle.lnd", &fresh, 15), 0) << "a level is not a mission";
+}
+
 TEST_F(WorldMission, EveryCutOfABlockIsRefused) {
   SaveAndMountLevel();
   world->terrainModified = 1;

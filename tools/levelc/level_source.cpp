@@ -32,6 +32,8 @@ const CFeatureForm kFeatureForms[] = {
      "\"resources\" takes a rectangle of the level and an amount 0..255"},
     {"water", CLevelFeature::kWater, kMaxHeight,
      "\"water\" takes a rectangle of the level and a level 0..8191"},
+    {"tunnel", CLevelFeature::kTunnel, 65,
+     "\"tunnel\" takes a rectangle of the level and a tunnel number 0..63, 64 none or 65 forbidden"},
 };
 
 class CLevelTextReader {
@@ -181,6 +183,7 @@ int MakeLevel(const CLevelSource& level, CWorld* world) {
       case CLevelFeature::kKinds: FillRect(TerrainKindMap, feature.values); break;
       case CLevelFeature::kResources: FillRect(ResourceMap, feature.values); break;
       case CLevelFeature::kWater: FillRect(LiquidLevelMap, feature.values); break;
+      case CLevelFeature::kTunnel: FillRect(LowerLevelMap, feature.values); break;
     }
   }
   return 1;

@@ -1,5 +1,5 @@
-// Levels described in text: made in a world as a new flat level with hills, lakes, terrain kinds
-// and resources, and written by the world's own level writer.
+// Levels described in text: made in a world as a new flat level with hills, lakes, terrain kinds,
+// resources and tunnels, and written by the world's own level writer.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ class CWorld;
 // A change to the flat level over cells relative to its corner; rectangles are x0, y0 inclusive
 // and x1, y1 exclusive.
 struct CLevelFeature {
-  enum Kind { kHill, kKinds, kResources, kWater };
+  enum Kind { kHill, kKinds, kResources, kWater, kTunnel };
   Kind kind = kHill;
   int32_t values[5] = {};  // hill: x, y, radius, height; the others: x0, y0, x1, y1, value
 };
@@ -40,6 +40,8 @@ struct CLevelSource {
 //   kinds X0 Y0 X1 Y1 KIND     the terrain kind 0..7 of the rectangle's cells
 //   resources X0 Y0 X1 Y1 N    the resource amount 0..255 of the rectangle's cells
 //   water X0 Y0 X1 Y1 LEVEL    the liquid surface 0..8191 of the rectangle's cells
+//   tunnel X0 Y0 X1 Y1 N       the tunnel number 0..63 of the rectangle's cells (64 none, 65
+//                              tunnels forbidden)
 // "#" starts a comment outside quotes. False, with "line N: reason" in `error`, for anything
 // else, for places outside the level, and for a missing identity, name or size.
 bool ParseLevelText(std::string_view text, CLevelSource* level, std::string* error);

@@ -1,5 +1,5 @@
 // levelc: makes the level a text description gives (size, margin, name, hills, lakes, terrain
-// kinds, resources) on the terrain "TEREN1" of a terrain archive and writes it with the game's own
+// kinds, resources, tunnels) on the terrain "TEREN1" of a terrain archive and writes it with the game's own
 // level writer.
 //   levelc SOURCE.txt TERRAINS.wd OUTPUT.lnd
 #include <string>

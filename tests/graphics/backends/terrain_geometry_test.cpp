@@ -1,6 +1,6 @@
 // The screen-space helpers of the terrain passes: the point-in-triangle test by winding and the
 // quad pick with the nearest depth.
-#include "graphics/backends/terrain_geometry.h"
+#include "graphics/terrain_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// The screen-space helpers of the terrain passes: vertex equality, the point-in-triangle test by
-// winding, and the quad pick against the terrain pick record.
+// The screen-space helpers of the terrain passes of the back ends and the scene: vertex equality,
+// the point-in-triangle test by winding, and the quad pick against the terrain pick record.
 #pragma once
 
 // 1 when the four components of a and b are equal.

@@ -1,5 +1,5 @@
 // The screen-space helpers of the terrain passes.
-#include "graphics/backends/terrain_geometry.h"
+#include "graphics/terrain_geometry.h"
 
 #include "graphics/terrain_frame.h"
 
