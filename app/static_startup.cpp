@@ -47,6 +47,7 @@
 #include "graphics/texture.h"
 #include "media/keyboard_mouse.h"
 #include "objects/movement/route_search.h"
+#include "objects/constructions/construction_tools.h"
 #include "objects/objects_setup.h"
 #include "platform/path.h"
 #include "platform/resources.h"
@@ -195,7 +196,7 @@ const CStartupStep kStaticSteps[] = {
      CleanUpWorldObjects},
     // The back ends read the world's terrain tables through these.
     {"InstallGraphicsWorldInputs", InstallGraphicsWorldInputs, RemoveGraphicsWorldInputs},
-    {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, nullptr},
+    {"RegisterObjectClasses", [] { RegisterObjectClasses(); }, ReleaseConstructionToolLists},
     {"RegisterScriptClasses", [] { RegisterScriptProgramClass(); }, nullptr},
     // The mission host's class and its factory for new worlds, and the script interface's
     // natives, bound before the game data registers the script library.

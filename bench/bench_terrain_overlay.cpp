@@ -1,16 +1,23 @@
 // The OpenGL terrain overlay on visible rectangles of 64 x 48 and 128 x 96 vertices with 30 %
-// water, into the OpenGL batch storage: time per call and per visible vertex, batches and quads.
+// water, into the OpenGL batch storage: time per call and per visible vertex, batches and quads;
+// then textured decals over 8 x 8 and 32 x 32 cells and the immediate decal path over 8 x 8 on
+// the system's OpenGL (headless: SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1), per quad.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 
 #include "graphics/backends/terrain_batch_store.h"
+#include "core/math_tables.h"
 #include "graphics/camera.h"
+#include "graphics/gl_binding.h"
+#include "graphics/opengl/gl_device.h"
 #include "graphics/opengl/gl_drawing.h"
 #include "graphics/opengl/gl_terrain_storage.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
 #include "graphics/terrain_frame.h"
+#include "platform/window.h"
 #include "tests/support/test_textures.h"
 #include "tests/support/world_inputs_fake.h"
 
@@ -90,5 +97,58 @@ void TerrainOverlay(benchmark::State& state) {
 }
 
 BENCHMARK(TerrainOverlay)->Args({64, 48})->Args({128, 96})->Unit(benchmark::kMicrosecond);
+
+// The device on a window of its own, opened once for the program: the immediate path draws.
+bool OpenDevice() {
+  static std::unique_ptr<pal::Window> window;
+  static bool open = false;
+  if (open) return true;
+  window = pal::Window::Create("bench", 0, 0, 640, 480, false);
+  if (!window || !window->CanCarryGl()) return false;
+  for (int format = 1; format <= 8 && !open; ++format)
+    open = OpenOpenGLDevice("opengl32.dll", window.get(), 0, 640, 480, 32, format) == 1;
+  return open;
+}
+
+// A decal of `range(0)` x `range(0)` cells on the projected 64 x 48 rectangle; range(1) 0 draws
+// each quad at once with the bound texture.
+void TerrainDecal(benchmark::State& state) {
+  int cells = static_cast<int>(state.range(0));
+  bool textured = state.range(1) != 0;
+  if (!textured && !OpenDevice()) {
+    state.SkipWithError("no OpenGL device");
+    return;
+  }
+  BuildMathTables();
+  vt_test::CountingTextureService service;
+  FakeWorldInputs world;
+  FillTerrain(world, 64, 48);
+  vt_test::TestTexture ground(16, 32, vt_test::TexturePattern::kFlat), water(24, 32, vt_test::TexturePattern::kFlat),
+      decal(1, 32, vt_test::TexturePattern::kFlat);
+  TerrainLayerTextures = {ground.get(), water.get(), nullptr, nullptr, nullptr};
+  if (textured) {
+    FillEmpty(RendererOps.RenderSetTextureWrap);
+    FillEmpty(RendererOps.RenderSetTexture);
+  }
+  TerrainBatches().SetStorage(&OpenGLTerrainBatchStorage());
+  OpenGLTerrainOverlay(1, 0, 0, 0);  // the projected vertices
+  constexpr int x0 = 20, y0 = 16;
+  CTexture* texture = textured ? decal.get() : nullptr;
+  for (auto _ : state) {
+    TerrainBatches().ResetBatchCount();
+    int r = OpenGLTerrainDecal(texture, 0, x0, y0, x0 + cells, y0 + cells, x0 + 0.5f, y0 + 0.5f, 20, -2.0f, -2.0f,
+                               2.0f, 2.0f);
+    benchmark::DoNotOptimize(r);
+  }
+  if (!textured) glFinish();
+  state.counters["per_quad"] = benchmark::Counter(cells * cells, benchmark::Counter::kIsIterationInvariantRate |
+                                                                     benchmark::Counter::kInvert);
+  TerrainBatches().ReleaseAll();
+  TerrainBatches().SetStorage(nullptr);
+  TerrainLayerTextures = {};
+  if (textured) ResetRendererOps();
+}
+
+BENCHMARK(TerrainDecal)->ArgNames({"cells", "textured"})->Args({8, 1})->Args({32, 1})->Args({8, 0});
 
 }  // namespace

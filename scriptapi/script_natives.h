@@ -16,3 +16,5 @@ void BindOrderNatives();
 void BindUnitNatives();
 // Natives 163 to 205, of player scripts.
 void BindPlayerNatives();
+// The map-object-class natives of position, distance, heading, world edges and class tests.
+void BindMapObjectNatives();

@@ -22,6 +22,7 @@ void BindScriptInterfaceNatives() {
   BindOrderNatives();
   BindUnitNatives();
   BindPlayerNatives();
+  BindMapObjectNatives();
 }
 
 void RemoveScriptInterfaceHooks() {

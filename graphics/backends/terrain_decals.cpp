@@ -58,6 +58,7 @@ int RenderTerrainDecal(CTerrainOverlayEncoder& encoder, const CTerrainDecal& dec
   CDecalFactors f = Factors(encoder, decal, kind != eDecalWhite);
   const uint32_t* tiles = GetWorldInputs().CellTiles();
   float unit = encoder.ColourScale();
+  const CDepthMap depth = encoder.DepthMap();
   int chain = -1;
   TerrainBatchVertex c[4];
   for (int x = x0; x < x1; ++x) {
@@ -68,7 +69,7 @@ int RenderTerrainDecal(CTerrainOverlayEncoder& encoder, const CTerrainDecal& dec
         int k = (Y - r.y0) * w + (X - r.x0);
         const ProjectedTerrainVertex& p = TerrainScreenVertices[k];
         float fogValue = kind == eDecalWhite || fog ? TerrainVertexState.records[k].fog : 255.0f;
-        c[j] = {p.x, p.y, encoder.MapDepth(p.depth), 1.0f, {unit, unit, unit, unit}, fogValue, 0.0f, 0.0f, 0.0f};
+        c[j] = {p.x, p.y, depth(p.depth), 1.0f, {unit, unit, unit, unit}, fogValue, 0.0f, 0.0f, 0.0f};
         if (kind == eDecalColoured) {
           for (int i = 0; i < 4; ++i) c[j].rgba[i] = colour[i];
         } else if (kind == eDecalLit) {

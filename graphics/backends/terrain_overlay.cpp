@@ -50,6 +50,7 @@ struct COverlay {
   const uint32_t* words;
   int x0, x1, y0, y1, w;
   float S, unit;
+  CDepthMap depth;
   CTileCorners tiles8[8];
   CTileCorners symbol[8];  // orientation 0 is the symbols'
   CChains chains;
@@ -106,7 +107,7 @@ void ScreenCorners(const COverlay& o, int x, int y, TerrainBatchVertex* c) {
     const ProjectedTerrainVertex& p = TerrainScreenVertices[o.Index(x + kCornerDx[j], y + kCornerDy[j])];
     c[j].x = p.x;
     c[j].y = p.y;
-    c[j].z = o.encoder.MapDepth(p.depth);
+    c[j].z = o.depth(p.depth);
     c[j].w = 1.0f;
     c[j].highlight = 0.0f;
   }
@@ -320,7 +321,7 @@ void WaterCell(COverlay& o, int x, int y, const CProjection* p, int showArrows) 
   for (int j = 0; j < 4; ++j) {
     int k = o.Index(x + kCornerDx[j], y + kCornerDy[j]);
     const TerrainRgba& light = WaterLight[k];
-    c[j] = {p[j].x, p[j].y, o.encoder.MapDepth(p[j].depth), 1.0f, {light.r, light.g, light.b, o.unit},
+    c[j] = {p[j].x, p[j].y, o.depth(p[j].depth), 1.0f, {light.r, light.g, light.b, o.unit},
             TerrainVertexState.records[k].fog, 0.0f, 0.0f, static_cast<float>(WaterSpecular[k] & 0xff)};
   }
   // Mask bits: (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1).
@@ -400,7 +401,7 @@ void RenderTerrainOverlay(CTerrainOverlayEncoder& encoder, int drawGround, int s
     return;
   RendererOps.RenderSetTextureWrap(0);
   COverlay o{encoder, world, world.GroundAltitudes(), world.WaterLevels(), world.CellTiles(), world.CellWords(),
-             r.x0, r.x1, r.y0, r.y1, w, encoder.TexCoordScale(), encoder.ColourScale(), {}, {}, {}};
+             r.x0, r.x1, r.y0, r.y1, w, encoder.TexCoordScale(), encoder.ColourScale(), encoder.DepthMap(), {}, {}, {}};
   VertexPass(o);
   BuildTileOrientations(o.S, kGroundInset, o.tiles8);
   BuildTileOrientations(o.S, kSymbolInset, o.symbol);

@@ -12,13 +12,21 @@ struct CTileCorners {
 };
 void BuildTileOrientations(float S, float inset, CTileCorners* eight);
 
+// The back end's depth range: a stored depth d is drawn at d x scale + offset.
+struct CDepthMap {
+  float scale, offset;
+  float operator()(float raw) const { return raw * scale + offset; }
+};
+
 // What differs between back ends: depth mapping, pick winding, units and the immediate drawing
 // of a decal quad. The batch storage of the back end encodes the colours and fog of the logical
 // vertices.
 class CTerrainOverlayEncoder {
  public:
   virtual ~CTerrainOverlayEncoder() = default;
-  virtual float MapDepth(float raw) const = 0;
+  // Read once per pass: a call per corner costs more than the corner's other work.
+  virtual CDepthMap DepthMap() const = 0;
+  float MapDepth(float raw) const { return DepthMap()(raw); }
   virtual int ScreenYDown() const = 0;
   virtual float TexCoordScale() const = 0;
   virtual float ColourScale() const = 0;

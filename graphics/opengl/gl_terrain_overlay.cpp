@@ -11,7 +11,7 @@ namespace {
 
 class CGLTerrainEncoder : public CTerrainOverlayEncoder {
  public:
-  float MapDepth(float raw) const override { return raw * glDepthScale + glDepthOffset; }
+  CDepthMap DepthMap() const override { return {glDepthScale, glDepthOffset}; }
   int ScreenYDown() const override { return 0; }
   float TexCoordScale() const override { return 1.0f; }
   float ColourScale() const override { return 1.0f; }

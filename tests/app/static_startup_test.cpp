@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
 #include "world/map_panel_state.h"
+#include "objects/constructions/construction_tools.h"
 #include "world/object_services.h"
 #include "world/placement_hooks.h"
 #include "world/world.h"
@@ -179,7 +181,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
-  for (int32_t native : {138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
+  for (int32_t native : {0, 1, 35, 69, 102, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   EXPECT_EQ(&SavedUnitServices(), &PlacementSearchServices()) << "saved units are placed by the search";
   // Every world of the running game owns a track network and frees it with itself.
@@ -200,9 +202,10 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   // the file system, the console, the pop-up reference, the three native registry holders, the
   // text table, the texture registry, the model services, the scene's trail walk, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
-  // world inputs, the script interface's hooks, the campaign state, the script services, the
+  // world inputs, the editor tools' point lists, the script interface's hooks, the campaign state, the script services, the
   // scene's and the game's sounds.
-  ASSERT_EQ(g_cleanUps.size(), 30u);
+  ASSERT_EQ(g_cleanUps.size(), 31u);
+  EXPECT_NE(std::find(g_cleanUps.begin(), g_cleanUps.end(), &ReleaseConstructionToolLists), g_cleanUps.end());
   EXPECT_EQ(g_cleanUps[14], &RemoveEffectNodesLink);
   EXPECT_EQ(g_cleanUps[16], &ClearGlideTextureMemory);
   EXPECT_EQ(g_cleanUps[18], &FreeSquareObjectLists) << "the globals' releases in their order";

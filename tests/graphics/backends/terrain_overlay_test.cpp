@@ -236,4 +236,52 @@ TEST_F(TerrainOverlayTest, PickReplacesOnlyASmallerOrNegativeBest) {
   }
 }
 
+// Moves the visible rectangle to vertices x0..x1, y0..y1 with dry records, no words but `links`
+// (cell, link bits 4-7), and the view centred on it.
+void MoveRectangle(TestTerrain& t, int x0, int x1, int y0, int y1, const std::vector<std::array<int, 3>>& links) {
+  for (uint32_t& w : t.world.cellWords) w = 0;
+  for (const auto& l : links) t.world.cellWords[vt_test::FakeWorldInputs::Index(l[0], l[1])] = uint32_t(l[2]) << 4;
+  int w = x1 - x0 + 1, n = w * (y1 - y0 + 1);
+  VisibleRect = {x0, x1, y0, y1};
+  TerrainVertexState.records.SetSize(n);
+  TerrainVertexState.count = n;
+  TerrainVertexState.rowStride = w;
+  TerrainLight.SetSize(n);
+  TerrainScreenVertices.SetSize(n);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      int k = (y - y0) * w + x - x0;
+      TerrainVertexFlag(x, y) = kVertexVisibleDry;
+      TerrainVertexState.records[k] = {{0.0f, 0.0f, 0.0f}, 1.0f, 0, 200.0f, 10.0f};
+      TerrainLight[k] = {0.5f, 0.6f, 0.4f};
+    }
+  PublishedTerrainRect = {y1 - y0 + 1, w, TerrainVertexState.records.GetData(), y1, y0, x1, x0};
+  viewMatrix[12] = -(x0 + x1) / 2.0f;
+  viewMatrix[13] = -(y0 + y1) / 2.0f;
+}
+
+TEST_F(TerrainOverlayTest, ArrowMasksAtTheMapEdgeTreatOffMapNeighboursAsNoLink) {
+  struct Case {
+    const char* name;
+    int x0, x1;
+    std::vector<std::array<int, 3>> links;
+    std::multiset<int> frames;
+  } cases[] = {
+      // Cell (0, 101)'s down-left neighbour is off the map: the row above's last cell, linked
+      // every way, must not be read in its place.
+      {"left", 0, 3, {{0, 101, 1}, {255, 100, 15}, {255, 101, 15}}, {1, 1}},
+      // The last column of cells links to the map's last vertex column, which is on the map.
+      {"right", 252, 255, {{255, 100, 2}, {255, 101, 4}}, {6}},
+  };
+  for (const Case& c : cases) {
+    MoveRectangle(terrain, c.x0, c.x1, 100, 102, c.links);
+    TerrainBatches().ResetBatchCount();
+    Run();
+    std::multiset<int> frames;
+    for (const Quad& q : Quads(terrain.arrows.get())) frames.insert(q.frame);
+    EXPECT_EQ(frames, c.frames) << c.name;
+    EXPECT_EQ(Quads(terrain.ground.get()).size(), 6u) << c.name;
+  }
+}
+
 }  // namespace

@@ -31,7 +31,7 @@ using vt_test::TestTerrain;
 // Direct3D-like units so that a unit mix-up shows: y down, S 1, colours in 255, depth halved.
 class RecordingEncoder : public CTerrainOverlayEncoder {
  public:
-  float MapDepth(float raw) const override { return raw * 0.5f + 0.25f; }
+  CDepthMap DepthMap() const override { return {0.5f, 0.25f}; }
   int ScreenYDown() const override { return 1; }
   float TexCoordScale() const override { return 1.0f; }
   float ColourScale() const override { return 255.0f; }

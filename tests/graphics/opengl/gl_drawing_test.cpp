@@ -1,13 +1,17 @@
 // The OpenGL drawing operations on Mesa, read back through RenderReadPixels: quads on their
 // rows with their colours, the cull and the screen box, depth, blends, fog coordinates, textures,
-// and mesh and effect parts against images made from their transformed vertices.
+// mesh and effect parts against images made from their transformed vertices, and the terrain
+// overlay and decals against each cell's tile colour.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/math_tables.h"
+#include "graphics/backends/terrain_batch_store.h"
 #include "graphics/backends/vertex_transform.h"
 #include "graphics/camera.h"
 #include "graphics/mesh_object.h"
@@ -297,6 +301,125 @@ TEST_F(MesaMeshes, TheDemoSceneDrawsEachOfItsParts) {
   for (int y = kHeight - 180; y < kHeight - 100; ++y)
     for (int x = 80; x < 160; ++x) drawn += (s.At(x, y) & 0xFFFFFF) != 0x804020u && (s.At(x, y) & 0xFFFFFF) != 0;
   EXPECT_GT(drawn, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// The test terrain's overlay and decals on Mesa under white light, drawn in the frame's order.
+class MesaTerrain : public MesaDrawing {
+ protected:
+  void SetUp() override {
+    MesaDrawing::SetUp();
+    BuildMathTables();
+    terrain = std::make_unique<vt_test::TestTerrain>();
+    for (int k = 0; k < TerrainLight.GetSize(); ++k) TerrainLight[k] = {1.0f, 1.0f, 1.0f};
+  }
+  void TearDown() override {
+    TerrainBatches().ReleaseAll();  // the batches hold references to the textures
+    decal.reset();
+    terrain.reset();
+    MesaDrawing::TearDown();
+  }
+  void DrawTerrain() {
+    RendererOps.RenderTerrainOverlay(1, 1, 0, 1);
+    for (int set : {-1, -2, -6, -3, -5, -4}) RendererOps.RenderDrawBuffers(set);
+  }
+  // The screen pixel (rows from the top) at the middle of cell (x, y).
+  static void CellCentre(int x, int y, int* px, int* py) {
+    float sx = 0, sy = 0;
+    for (int j = 0; j < 4; ++j) {
+      const ProjectedTerrainVertex& p = TerrainScreenVertices[(y + j / 2 - vt_test::TestTerrain::kY0) *
+                                                                  (vt_test::TestTerrain::kX1 - vt_test::TestTerrain::kX0 + 1) +
+                                                              x + j % 2 - vt_test::TestTerrain::kX0];
+      sx += p.x / 4;
+      sy += p.y / 4;
+    }
+    *px = static_cast<int>(sx);
+    *py = kHeight - 1 - static_cast<int>(sy);
+  }
+  static bool OnScreen(int px, int py) { return px >= 0 && px < kWidth && py >= 0 && py < kHeight; }
+  static bool Near(uint32_t a, uint32_t b, int tolerance) {
+    return std::abs(Red(a) - Red(b)) <= tolerance && std::abs(Green(a) - Green(b)) <= tolerance &&
+           std::abs(Blue(a) - Blue(b)) <= tolerance;
+  }
+
+  std::unique_ptr<vt_test::TestTerrain> terrain;
+  std::unique_ptr<TestTexture> decal;
+};
+
+TEST_F(MesaTerrain, GroundShowsEachCellsTileAndWaterCoversTheLake) {
+  DrawTerrain();
+  TestImage s = Screen();
+  using vt_test::TestTerrain;
+  int checked = 0, wrong = 0, lake = 0, lakeCovered = 0;
+  for (int y = TestTerrain::kY0; y < TestTerrain::kY1; ++y)
+    for (int x = TestTerrain::kX0; x < TestTerrain::kX1; ++x) {
+      int px, py;
+      CellCentre(x, y, &px, &py);
+      if (!OnScreen(px, py)) continue;
+      uint32_t tile = vt_test::FrameColour((x + y) % 16);
+      // A corner on the lake or its shore ring.
+      bool wet = x >= TestTerrain::kLakeX0 - 2 && x <= TestTerrain::kLakeX1 + 1 && y >= TestTerrain::kLakeY0 - 2 &&
+                 y <= TestTerrain::kLakeY1 + 1;
+      bool inLake = x >= TestTerrain::kLakeX0 && x < TestTerrain::kLakeX1 && y >= TestTerrain::kLakeY0 &&
+                    y < TestTerrain::kLakeY1;
+      // Arrows on row 34 and from it on row 33, symbols on row 36, the resource square.
+      bool covered = y == 33 || y == 34 || y == 36 || (x >= TestTerrain::kResourceX - 1 && x < TestTerrain::kResourceX + 4 &&
+                                            y >= TestTerrain::kResourceY - 1 && y < TestTerrain::kResourceY + 4);
+      if (inLake) {
+        ++lake;
+        lakeCovered += !Near(s.At(px, py), tile, 8);
+      } else if (!wet && !covered) {
+        ++checked;
+        wrong += !Near(s.At(px, py), tile, 3);
+      }
+    }
+  EXPECT_GT(checked, 300);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(lake, 20);
+  EXPECT_EQ(lakeCovered, lake);
+}
+
+// A white and a coloured decal of one flat texture over flat cells: the decal's cells take the
+// texel (times the colour), the cells around keep their tiles.
+TEST_F(MesaTerrain, WhiteAndColouredDecalsCoverTheirCells) {
+  decal = std::make_unique<TestTexture>(1, 32, TexturePattern::kFlat);
+  const float colour[4] = {0.5f, 1.0f, 0.25f, 1.0f};
+  struct Case {
+    const char* name;
+    bool coloured;
+  } cases[] = {{"white", false}, {"coloured", true}};
+  constexpr int x0 = 57, y0 = 37, x1 = 61, y1 = 41;
+  for (const Case& c : cases) {
+    Clear();
+    TerrainBatches().ResetBatchCount();
+    DrawTerrain();
+    int chain = c.coloured ? RendererOps.RenderTerrainDecalColored(decal->get(), 0, x0, y0, x1, y1, 59.0f, 39.0f, 0,
+                                                                   -2.0f, -2.0f, 2.0f, 2.0f, colour, 0)
+                           : RendererOps.RenderTerrainDecal(decal->get(), 0, x0, y0, x1, y1, 59.0f, 39.0f, 0, -2.0f,
+                                                            -2.0f, 2.0f, 2.0f);
+    ASSERT_GE(chain, 0) << c.name;
+    RendererOps.RenderDrawBuffers(chain);
+    TestImage s = Screen();
+    uint32_t texel = vt_test::FrameColour(0);
+    uint32_t want = c.coloured ? 0xFF000000u | static_cast<uint32_t>(Blue(texel) * colour[2] + 0.5f) << 16 |
+                                     static_cast<uint32_t>(Green(texel) * colour[1] + 0.5f) << 8 |
+                                     static_cast<uint32_t>(Red(texel) * colour[0] + 0.5f)
+                               : texel;
+    int inside = 0, wrong = 0;
+    for (int y = y0; y <= y1; ++y)  // row 36 above carries symbols
+      for (int x = x0 - 1; x <= x1; ++x) {
+        int px, py;
+        CellCentre(x, y, &px, &py);
+        bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+        inside += in;
+        wrong += !Near(s.At(px, py), in ? want : vt_test::FrameColour((x + y) % 16), 3);
+      }
+    EXPECT_EQ(inside, 16) << c.name;
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
 }
 
 }  // namespace
