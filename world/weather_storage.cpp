@@ -3,6 +3,7 @@
 #include <array>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/stream.h"
 #include "core/stream_forms.h"
@@ -40,9 +41,17 @@ void KeepInRange(CCloud& c) {
 }
 
 // The 16 counters of the weather, in their stored order.
+template <class Weather>
+auto CounterFields(Weather& w) {
+  return std::array{&w.nextId,        &w.rainCount,   &w.snowCount,        &w.stormCount,  &w.meteorCount,
+                    &w.windCount,     &w.overlapping, &w.finalRefresh,     &w.refreshCountdown, &w.snowChanged,
+                    &w.snowCountdown, &w.windCountdown, &w.gustX, &w.gustY, &w.gustCountdown, &w.daylightStep};
+}
 struct CWeatherCounters {
   int32_t values[16];
 };
+static_assert(std::tuple_size_v<decltype(CounterFields(std::declval<CWeather&>()))> ==
+              sizeof(CWeatherCounters::values) / sizeof(int32_t));
 enum { eCountersRain = 1 };  // rain, snow, storm, meteor and wind counts follow each other
 
 // The counts of clouds by type agree with the records, as the weather keeps them.
@@ -94,10 +103,7 @@ int CWeather::Save(CStream& stream) {
   stream.WriteDword(m_flags);
   WriteObjectRef(stream, m_world);
   clouds.Save(stream);
-  for (int32_t v : {nextId, rainCount, snowCount, stormCount, meteorCount, windCount, overlapping, finalRefresh,
-                    refreshCountdown, snowChanged, snowCountdown, windCountdown, gustX, gustY, gustCountdown,
-                    daylightStep})
-    stream.WriteDword(static_cast<uint32_t>(v));
+  for (const int32_t* v : CounterFields(*this)) stream.WriteDword(static_cast<uint32_t>(*v));
   return IsStreamGood(stream);
 }
 
@@ -121,10 +127,8 @@ int CWeather::Load(CStream& stream) {
   clouds.SetSize(0, -1, 1);
   clouds.SetSize(loaded.GetSize(), loaded.GetGrowStep());
   for (int i = 0; i < loaded.GetSize(); ++i) clouds[i] = loaded[i];
-  int32_t* fields[16] = {&nextId,      &rainCount,        &snowCount,   &stormCount,    &meteorCount, &windCount,
-                         &overlapping, &finalRefresh,     &refreshCountdown, &snowChanged, &snowCountdown,
-                         &windCountdown, &gustX, &gustY, &gustCountdown, &daylightStep};
-  for (int i = 0; i < 16; ++i) *fields[i] = counters.values[i];
+  const auto fields = CounterFields(*this);
+  for (size_t i = 0; i < fields.size(); ++i) *fields[i] = counters.values[i];
   gustX = std::clamp<int32_t>(gustX, -4, 4);
   gustY = std::clamp<int32_t>(gustY, -4, 4);
   ReadStrikeTypes();
