@@ -75,7 +75,6 @@ void ReadDwords(CStream& stream, std::initializer_list<int32_t*> values) {
 int CWorld::Save(CStream& stream) {
   const CNarrowStr stem = LevelStem(levelInfo.levelIdentity);
   Dwords(stream, {area.left, area.top, area.right, area.bottom});
-  Member(stream, IsStreamGood(stream));
   if (!levelInfo.Save(stream)) return 0;
   CNarrowStr::WriteTo(stream, stem);
   if (!IsNoLevel(area) && !SaveTerrainChanges(stream, stem.c_str())) return 0;
