@@ -404,6 +404,9 @@ void ComputeTerrainFog() {
   const float scale = DayLight.fogScale, exponent = DayLight.fogExponent, offset = DayLight.fogOffset;
   float largest = 0;
   TerrainVertexRecord* records = &TerrainVertexState.records[0];
+  const bool hiddenFog = fogMode == 2;
+  const int level = Level();
+  const uint32_t side = ViewingSideBits();
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
       TerrainVertexRecord& v = records[r.Index(x, y)];
@@ -416,20 +419,13 @@ void ComputeTerrainFog() {
       v.fog = 255;
       if (atmospheric)
         v.fog = ground > ViewDistance ? 0 : 255 - std::clamp(scale * powf(v.eyeDistance, exponent) + offset, 0.0f, 255.0f);
-    }
-  }
-  if (fogMode == 2) {
-    int level = Level();
-    uint32_t side = ViewingSideBits();
-    for (int y = r.y0; y <= r.y1; ++y) {
-      for (int x = r.x0; x <= r.x1; ++x) {
-        float& fog = records[r.Index(x, y)].fog;
-        fog = std::min(fog, static_cast<float>((8 - HiddenWeight(x, y, level, side)) * 32));
-        if (GroundDistance(x, y) > ViewDistance) fog = 0;
+      if (hiddenFog) {
+        v.fog = std::min(v.fog, static_cast<float>((8 - HiddenWeight(x, y, level, side)) * 32));
+        if (ground > ViewDistance) v.fog = 0;
       }
     }
-    Smooth(r, &TerrainVertexRecord::fog, 255.0f);
   }
+  if (hiddenFog) Smooth(r, &TerrainVertexRecord::fog, 255.0f);
   if (largest + 3 < ViewDistance) ViewDistance = largest + 3;
 }
 

@@ -104,14 +104,6 @@ void RemoveLoop(int index) {
   SoundSystem.loops.RemoveAt(index);
 }
 
-// A lost buffer is restored; false when the restore fails.
-bool RestoreIfLost(CSoundChannel& channel, uint32_t* status) {
-  *status = 0;
-  if (!channel.buffer || !pal::Succeeded(channel.buffer->GetStatus(status))) return false;
-  if (!(*status & pal::kSoundStatusLost)) return true;
-  return pal::Succeeded(channel.buffer->Restore()) && pal::Succeeded(channel.buffer->GetStatus(status));
-}
-
 }  // namespace
 
 int PlaySample(CGameObject* object, CSoundSample* sample, int left, int right, int volume) {
@@ -191,7 +183,7 @@ void UpdateOneShotChannels() {
   for (int i = SoundSystem.oneShots.GetSize() - 1; i >= 0; --i) {
     CSoundChannel& channel = *SoundSystem.oneShots[i];
     uint32_t status = 0;
-    if (RestoreIfLost(channel, &status) && (status & pal::kSoundStatusPlaying)) {
+    if (channel.RestoreIfLost(&status) && (status & pal::kSoundStatusPlaying)) {
       if (channel.buffer3D) {
         const float scale =
             IsExplosion(channel.object) ? 3.0f * SoundSystem.oneShotFactor : kOneShotDivisorOther;
@@ -214,7 +206,7 @@ void UpdateLoopChannels() {
     if (keep) {
       CopyObjectPosition(*channel, *object);
       const CListenerOffset d = OffsetOf(*channel);
-      keep = d.dx * d.dx + d.dy * d.dy < SoundSystem.loopRadiusSquared && RestoreIfLost(*channel, &status) &&
+      keep = d.dx * d.dx + d.dy * d.dy < SoundSystem.loopRadiusSquared && channel->RestoreIfLost(&status) &&
              object->TakeSoundEvents() != 0;
     }
     if (!keep) {

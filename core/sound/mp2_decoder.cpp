@@ -197,7 +197,6 @@ int CMp2Decoder::ReadHeader() {
   m_crc = 0xFFFF;
   if (header.crcPresent) {
     m_crcWord = static_cast<uint16_t>(ReadBits(16));
-    m_crc = 0xFFFF;
     FeedCrc(h & 0xFFFF, 16);
   }
   m_haveHeader = true;

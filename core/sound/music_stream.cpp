@@ -74,9 +74,9 @@ void ReleaseStream(CSoundChannel* channel) {
 }
 
 bool ZeroWholeBuffer(CSoundChannel& channel) {
-  pal::SoundBuffer& buffer = *channel.buffer;
   uint32_t status = 0;
-  if (pal::Succeeded(buffer.GetStatus(&status)) && (status & pal::kSoundStatusLost)) buffer.Restore();
+  channel.RestoreIfLost(&status);
+  pal::SoundBuffer& buffer = *channel.buffer;
   pal::SoundLockRegions regions;
   if (!pal::Succeeded(buffer.Lock(0, channel.bufferSize, &regions))) return false;
   if (regions.first) memset(regions.first, 0, regions.firstBytes);
@@ -239,9 +239,9 @@ int FillMusicBuffer() {
   CSoundChannel* channel = SoundSystem.musicChannel;
   CMp2Stream* stream = StreamOf(channel);
   if (!channel || !channel->buffer || !stream) return 0;
-  pal::SoundBuffer& buffer = *channel->buffer;
   uint32_t status = 0;
-  if (pal::Succeeded(buffer.GetStatus(&status)) && (status & pal::kSoundStatusLost)) buffer.Restore();
+  channel->RestoreIfLost(&status);
+  pal::SoundBuffer& buffer = *channel->buffer;
   uint32_t play = 0, write = 0;
   if (!pal::Succeeded(buffer.GetCurrentPosition(&play, &write))) return 0;
   channel->resumePosition = play;

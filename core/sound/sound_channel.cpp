@@ -25,6 +25,13 @@ void CSoundChannel::SetObject(CPersistentObject* newObject) {
   object = newObject;
 }
 
+bool CSoundChannel::RestoreIfLost(uint32_t* status) {
+  *status = 0;
+  if (!buffer || !pal::Succeeded(buffer->GetStatus(status))) return false;
+  if (!(*status & pal::kSoundStatusLost)) return true;
+  return pal::Succeeded(buffer->Restore()) && pal::Succeeded(buffer->GetStatus(status));
+}
+
 int CSoundChannel::CreateBuffer(uint32_t bufferRate, uint16_t channels, uint16_t bits, uint32_t seconds,
                                 int isStatic, uint32_t flags) {
   if (!SoundSystem.device) return 0;

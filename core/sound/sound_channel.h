@@ -32,6 +32,9 @@ class CSoundChannel : public CPersistentObject {
   void SetMode(pal::Sound3DMode mode);
   void SetPosition(pal::SoundVector position);
   void SetVelocity(pal::SoundVector velocity);
+  // A lost buffer is restored; `status` is the buffer's status after it. False without a buffer
+  // or when the status or the restore fails.
+  bool RestoreIfLost(uint32_t* status);
   // A counted reference to the object (or none), replacing the one held.
   void SetObject(CPersistentObject* object);
   void DropObjectAndSample();

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kCornerDx[4] = {0, 0, 1, 1};
-constexpr int kCornerDy[4] = {0, 1, 0, 1};
-
 // Texture coordinates of a terrain point: -S times its offset from the origin, scaled by the spans
 // and turned by the angle.
 struct CDecalFactors {
@@ -33,12 +30,6 @@ CDecalFactors Factors(const CTerrainOverlayEncoder& encoder, const CTerrainDecal
   float c = CosTable[d.angle & 255], s = SinTable[d.angle & 255];
   float wx = d.spanX1 - d.spanX0, wy = d.spanY1 - d.spanY0;
   return {-S * c / wx, -S * s / wx, -S * c / wy, -S * s / wy, S, d.originX, d.originY, mirrored};
-}
-
-bool CornerVisible(int x, int y) {
-  for (int j = 0; j < 4; ++j)
-    if (TerrainVertexFlag(x + kCornerDx[j], y + kCornerDy[j]) & 0x06) return true;
-  return false;
 }
 
 }  // namespace
@@ -63,9 +54,9 @@ int RenderTerrainDecal(CTerrainOverlayEncoder& encoder, const CTerrainDecal& dec
   TerrainBatchVertex c[4];
   for (int x = x0; x < x1; ++x) {
     for (int y = y0; y < y1; ++y) {
-      if (!CornerVisible(x, y)) continue;
+      if (!(CellCornerFlags(x, y) & 0x06)) continue;
       for (int j = 0; j < 4; ++j) {
-        int X = x + kCornerDx[j], Y = y + kCornerDy[j];
+        int X = x + kCellCornerDx[j], Y = y + kCellCornerDy[j];
         int k = (Y - r.y0) * w + (X - r.x0);
         const ProjectedTerrainVertex& p = TerrainScreenVertices[k];
         float fogValue = kind == eDecalWhite || fog ? TerrainVertexState.records[k].fog : 255.0f;

@@ -21,8 +21,6 @@ namespace {
 constexpr float kGroundInset = 1.0f / 64.0f;
 constexpr float kSymbolInset = 1.0f / 32.0f;
 constexpr int kDeepWaterLift = 512;
-constexpr int kCornerDx[4] = {0, 0, 1, 1};
-constexpr int kCornerDy[4] = {0, 1, 0, 1};
 
 // Per-call current batch of every key.
 struct CChains {
@@ -104,7 +102,8 @@ void VertexPass(COverlay& o) {
 // The four corners of cell (x, y) at their stored screen vertices, colour and fog unset.
 void ScreenCorners(const COverlay& o, int x, int y, TerrainBatchVertex* c) {
   for (int j = 0; j < 4; ++j) {
-    const ProjectedTerrainVertex& p = TerrainScreenVertices[o.Index(x + kCornerDx[j], y + kCornerDy[j])];
+    int k = o.Index(x + kCellCornerDx[j], y + kCellCornerDy[j]);
+    const ProjectedTerrainVertex& p = TerrainScreenVertices[k];
     c[j].x = p.x;
     c[j].y = p.y;
     c[j].z = o.depth(p.depth);
@@ -128,13 +127,14 @@ void SetRgb(TerrainBatchVertex& c, float r, float g, float b, float a) {
 }
 
 void SetFog(const COverlay& o, int x, int y, TerrainBatchVertex* c) {
-  for (int j = 0; j < 4; ++j) c[j].fog = TerrainVertexState.records[o.Index(x + kCornerDx[j], y + kCornerDy[j])].fog;
+  for (int j = 0; j < 4; ++j)
+    c[j].fog = TerrainVertexState.records[o.Index(x + kCellCornerDx[j], y + kCellCornerDy[j])].fog;
 }
 
 // Grey corners of each corner's shade.
 void SetShadeColours(const COverlay& o, int x, int y, TerrainBatchVertex* c) {
   for (int j = 0; j < 4; ++j) {
-    float shade = TerrainVertexState.records[o.Index(x + kCornerDx[j], y + kCornerDy[j])].shade;
+    float shade = TerrainVertexState.records[o.Index(x + kCellCornerDx[j], y + kCellCornerDy[j])].shade;
     SetRgb(c[j], shade, shade, shade, o.unit);
   }
 }
@@ -216,8 +216,8 @@ void Resource(COverlay& o, int x, int y, TerrainBatchVertex* c, int diagonal) {
   float r = 32.0f / (a + 16);
   float low = (0.5f - r) * o.S, high = (0.5f + r) * o.S;
   for (int j = 0; j < 4; ++j) {
-    c[j].u = kCornerDx[j] ? high : low;
-    c[j].v = kCornerDy[j] ? high : low;
+    c[j].u = kCellCornerDx[j] ? high : low;
+    c[j].v = kCellCornerDy[j] ? high : low;
     SetRgb(c[j], o.unit, o.unit, o.unit, o.unit);
   }
   Append(o.chains.resource, 1, TerrainLayerTextures.resources, 0, c, diagonal);
@@ -227,9 +227,7 @@ void CellPass(COverlay& o, int drawGround, int showArrows, int showResources) {
   TerrainBatchVertex c[4];
   for (int y = o.y0; y < o.y1; ++y) {
     for (int x = o.x0; x < o.x1; ++x) {
-      if (!((TerrainVertexFlag(x, y) | TerrainVertexFlag(x + 1, y) | TerrainVertexFlag(x, y + 1) |
-             TerrainVertexFlag(x + 1, y + 1)) & 0x02))
-        continue;
+      if (!(CellCornerFlags(x, y) & 0x02)) continue;
       uint32_t tile = o.tiles[y * kWorldGridSize + x];
       int diagonal = (tile >> 15) & 1;
       ScreenCorners(o, x, y, c);
@@ -237,7 +235,7 @@ void CellPass(COverlay& o, int drawGround, int showArrows, int showResources) {
       SetFog(o, x, y, c);
       if (drawGround && TerrainLayerTextures.ground) {
         for (int j = 0; j < 4; ++j) {
-          const TerrainRgb& l = TerrainLight[o.Index(x + kCornerDx[j], y + kCornerDy[j])];
+          const TerrainRgb& l = TerrainLight[o.Index(x + kCellCornerDx[j], y + kCellCornerDy[j])];
           SetRgb(c[j], l.r, l.g, l.b, o.unit);
         }
         SetUV(c, o.tiles8[(tile >> 9) & 7]);
@@ -319,7 +317,7 @@ void WaterCell(COverlay& o, int x, int y, const CProjection* p, int showArrows) 
     TerrainPick.kind = 0;
   }
   for (int j = 0; j < 4; ++j) {
-    int k = o.Index(x + kCornerDx[j], y + kCornerDy[j]);
+    int k = o.Index(x + kCellCornerDx[j], y + kCellCornerDy[j]);
     const TerrainRgba& light = WaterLight[k];
     c[j] = {p[j].x, p[j].y, o.depth(p[j].depth), 1.0f, {light.r, light.g, light.b, o.unit},
             TerrainVertexState.records[k].fog, 0.0f, 0.0f, static_cast<float>(WaterSpecular[k] & 0xff)};
@@ -344,15 +342,13 @@ void WaterCellPass(COverlay& o, int showArrows) {
   for (int y = o.y0; y < o.y1; ++y) {
     int previous = -2;
     for (int x = o.x0; x < o.x1; ++x) {
-      if (!((TerrainVertexFlag(x, y) | TerrainVertexFlag(x + 1, y) | TerrainVertexFlag(x, y + 1) |
-             TerrainVertexFlag(x + 1, y + 1)) & 0x04))
-        continue;
+      if (!(CellCornerFlags(x, y) & 0x04)) continue;
       for (int j = 0; j < 4; ++j) {
-        if (kCornerDx[j] == 0 && previous == x - 1) {
+        if (kCellCornerDx[j] == 0 && previous == x - 1) {
           p[j] = p[j + 2];
           continue;
         }
-        int cx = x + kCornerDx[j], cy = y + kCornerDy[j];
+        int cx = x + kCellCornerDx[j], cy = y + kCellCornerDy[j];
         p[j] = Project(static_cast<float>(cx), static_cast<float>(cy), o.Water(cx, cy) / 256.0f);
         if (!o.Dry(cx, cy)) {
           ProjectedTerrainVertex& out = TerrainScreenVertices[o.Index(cx, cy)];
@@ -372,7 +368,7 @@ void WaterCellPass(COverlay& o, int showArrows) {
 void BuildTileOrientations(float S, float inset, CTileCorners* eight) {
   for (int o = 0; o < 8; ++o) {
     for (int j = 0; j < 4; ++j) {
-      int dx = kCornerDx[j], dy = kCornerDy[j], U, V;
+      int dx = kCellCornerDx[j], dy = kCellCornerDy[j], U, V;
       switch (o) {
         case 0: U = dx, V = dy; break;
         case 1: U = dy, V = 1 - dx; break;

@@ -3,7 +3,22 @@
 // the terrain batch store through the back end's encoder.
 #pragma once
 
+#include <cstdint>
+
+#include "graphics/terrain_frame.h"
+
 struct TerrainBatchVertex;
+
+// Corner j of cell (x, y) is (x + kCellCornerDx[j], y + kCellCornerDy[j]): V0 (x, y), V1 (x, y + 1),
+// V2 (x + 1, y), V3 (x + 1, y + 1).
+inline constexpr int kCellCornerDx[4] = {0, 0, 1, 1};
+inline constexpr int kCellCornerDy[4] = {0, 1, 0, 1};
+
+// The vertex flags of the four corners of cell (x, y), or-ed together.
+inline uint8_t CellCornerFlags(int x, int y) {
+  return TerrainVertexFlag(x, y) | TerrainVertexFlag(x + 1, y) | TerrainVertexFlag(x, y + 1) |
+         TerrainVertexFlag(x + 1, y + 1);
+}
 
 // Texture corners of the eight tile orientations for V0 (x, y), V1 (x, y + 1), V2 (x + 1, y),
 // V3 (x + 1, y + 1), inset by e and scaled by S.

@@ -18,10 +18,7 @@
 
 namespace {
 
-constexpr char16_t kTab = 9;
-constexpr char16_t kFormFeed = 12;
 constexpr char16_t kSpace = 32;
-constexpr int kSpacesPerTab = 8;
 constexpr uint32_t kImageColour = 0xFFFFFFFF;
 constexpr int kLineFieldMax = 0x3FF;
 constexpr uint32_t kLineWholeFirstGlyph = 1u << 30;
@@ -90,7 +87,6 @@ class CLineLayouter {
   void Walk() {
     const std::u16string_view text = m_line.text;
     const int n = static_cast<int>(text.size());
-    const bool edit = m_line.flags & kTextEditMode;
     for (int i = 0; i < n;) {
       char16_t c = text[i];
       if (c == u'<' && TextTagsOn(m_line.flags)) {
@@ -102,10 +98,7 @@ class CLineLayouter {
         // "&" at the end of the text marks nothing.
         if (i + 1 < n && !(m_line.closingSpace && i + 2 == n)) Glyph(text[i + 1], i + 1, true);
         i += 2;
-      } else if ((c == kTab || c == kFormFeed) && !edit) {
-        int tabWidth = kSpacesPerTab * m_state.font->Advance(kSpace);
-        if (c == kTab) m_x += tabWidth;
-        else if (tabWidth > 0) m_x = (m_x / tabWidth + 1) * tabWidth;
+      } else if (StepTabPen(c, m_line.flags, *m_state.font, &m_x)) {
         ++i;
       } else {
         Glyph(c, i, false);

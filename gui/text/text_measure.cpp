@@ -77,11 +77,7 @@ class CLineMeasure {
         m_x += std::max(m_font->Advance(m_text[i + 1]), m_font->Advance(u'_'));
       return i + 2;
     }
-    bool edit = m_flags & kTextEditMode;
-    int tabWidth = kSpacesPerTab * m_font->Advance(kSpace);
-    if (c == kTab && !edit) m_x += tabWidth;
-    else if (c == kFormFeed && !edit) m_x = tabWidth > 0 ? (m_x / tabWidth + 1) * tabWidth : m_x;
-    else m_x += m_font->Advance(c);
+    if (!StepTabPen(c, m_flags, *m_font, &m_x)) m_x += m_font->Advance(c);
     return i + 1;
   }
 
@@ -207,6 +203,14 @@ class CLineBreaker {
 };
 
 }  // namespace
+
+bool StepTabPen(char16_t c, uint32_t flags, const CGuiFont& font, int* x) {
+  if ((c != kTab && c != kFormFeed) || (flags & kTextEditMode)) return false;
+  int tabWidth = kSpacesPerTab * font.Advance(kSpace);
+  if (c == kTab) *x += tabWidth;
+  else if (tabWidth > 0) *x = (*x / tabWidth + 1) * tabWidth;
+  return true;
+}
 
 uint32_t PackCaretPair(int left, int rightPlusSpace) {
   auto l = static_cast<uint32_t>(std::clamp(left, 0, 0xFFF));

@@ -23,6 +23,11 @@ using CTextLines = CGrowableArray<CTextLine>;
 // Packs a caret pair: (right + space) in bits 12-21, left in bits 0-11, each saturated.
 uint32_t PackCaretPair(int left, int rightPlusSpace);
 
+// Moves the pen over a tab (one tab width of eight spaces on) or a form feed (to the next
+// multiple of the tab width, kept when that width is 0); false, with the pen untouched, for
+// any other code unit or in edit mode.
+bool StepTabPen(char16_t c, uint32_t flags, const CGuiFont& font, int* x);
+
 // Width and height of one line in the font state's font (else the font). Optional: caret
 // (index in, packed caret pair out), ascent (in/out: the line's largest ascent) and font
 // state (in/out: the font in effect, carried to the next line).

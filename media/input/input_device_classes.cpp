@@ -29,6 +29,11 @@ int CInputDevice::GetType() {
   return device->Info().type;
 }
 
+void CInputDevice::ReleasePlatformDevice() {
+  if (device) device->Unacquire();
+  device.reset();
+}
+
 // Keyboard.
 
 CKeyboardInputDevice::CKeyboardInputDevice(const CPlayerInputManager* manager) : m_manager(manager) {}
@@ -105,7 +110,7 @@ void CMouseInputDevice::GetConfig(CInputDeviceRecord* record) {
 
 // Joystick.
 
-CJoystickInputDevice::~CJoystickInputDevice() { CloseDevice(); }
+CJoystickInputDevice::~CJoystickInputDevice() { ReleasePlatformDevice(); }
 
 int CJoystickInputDevice::GetType() { return device ? pal::kDeviceTypeJoystick : -1; }
 
@@ -127,15 +132,14 @@ pal::InputResult CJoystickInputDevice::Acquire() {
   return device ? device->Acquire() : pal::InputResult::kNotFound;
 }
 
-void CJoystickInputDevice::CloseDevice() {
+void CJoystickInputDevice::ReleasePlatformDevice() {
   FreeEffects();
-  if (device) device->Unacquire();
-  device.reset();
-  guid = {};
+  CInputDevice::ReleasePlatformDevice();
 }
 
 int CJoystickInputDevice::Release() {
-  CloseDevice();
+  ReleasePlatformDevice();
+  guid = {};
   ReleaseSharedRef(this);
   return 0;
 }
@@ -154,9 +158,7 @@ pal::InputResult CJoystickInputDevice::OpenDevice() {
   if (pal::Succeeded(result)) result = device->GetRange(yOffset, &yMin, &yMax);
   if (!pal::Succeeded(result)) {
     // The device stays this player's object; only the platform device goes.
-    pal::Guid kept = guid;
-    CloseDevice();
-    guid = kept;
+    ReleasePlatformDevice();
     return result;
   }
   if (HasForceFeedback() && ForceFeedbackEnabled()) LoadEffects();

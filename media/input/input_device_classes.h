@@ -106,6 +106,8 @@ class CJoystickInputDevice : public CInputDevice {
   pal::InputResult LoadEffects();
   void FreeEffects();
   bool HasForceFeedback() const { return (capabilities & pal::kDeviceCapsForceFeedback) != 0; }
+  // The effects go before the joystick they play on.
+  void ReleasePlatformDevice() override;
 
   pal::JoystickState state;
   std::array<std::unique_ptr<pal::Effect>, kEffectSlots> effects;
@@ -118,8 +120,6 @@ class CJoystickInputDevice : public CInputDevice {
 
  private:
   static int Pressed(const pal::JoystickState& s, int button);
-  // Drops the platform device and the identity, keeping this object.
-  void CloseDevice();
   int CaptureButton(int action);
   CPlayerInputManager* m_manager;
 };

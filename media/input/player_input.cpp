@@ -115,10 +115,7 @@ void CPlayerInputManager::SetDevice(int player, CInputDevice* device) {
 }
 
 void CPlayerInputManager::DropDevice(CInputDevice* device) {
-  // Effects go before the joystick they play on.
-  if (auto* joystick = dynamic_cast<CJoystickInputDevice*>(device)) joystick->FreeEffects();
-  if (device->device) device->device->Unacquire();
-  device->device.reset();
+  device->ReleasePlatformDevice();
   device->guid = {};
   ReleaseSharedRef(device);
 }
@@ -154,7 +151,7 @@ CInputDevice* CPlayerInputManager::CreateInputDevice(int type) {
 
 int CPlayerInputManager::CheckKeyConflict(int key) const {
   auto* own = dynamic_cast<const CKeyboardInputDevice*>(GetDevice(configuringPlayer));
-  if (!own || const_cast<CKeyboardInputDevice*>(own)->GetType() != pal::kDeviceTypeKeyboard) return 0;
+  if (!own) return 0;
   if (own->UsesKey(key)) return eCaptureOwnKey;
   auto* other = dynamic_cast<const CKeyboardInputDevice*>(GetDevice(1 - (configuringPlayer & 1)));
   if (other && other->UsesKey(key)) return eCaptureOtherPlayersKey;

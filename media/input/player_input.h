@@ -62,6 +62,8 @@ class CInputDevice : public CSharedSerializable {
   virtual void GetConfig(CInputDeviceRecord* record) = 0;
   // 0 when the codes were taken.
   virtual int SetConfig(const CInputDeviceRecord* record) = 0;
+  // Gives up the platform device, unacquired first; the identity stays.
+  virtual void ReleasePlatformDevice();
 
   pal::Guid guid;
   std::unique_ptr<pal::InputDevice> device;
@@ -113,7 +115,7 @@ class CPlayerInputManager : public CSerializable {
 
  private:
   CInputDevice* OpenPlayerDevice(int player);
-  // Unacquires and closes the device's platform device, clears its identity, drops the reference.
+  // Gives up the device's platform device and identity and drops the reference.
   static void DropDevice(CInputDevice* device);
 
   std::unique_ptr<pal::Input> m_input;

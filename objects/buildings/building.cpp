@@ -160,11 +160,7 @@ void CBuilding::SwitchOnAtPlacement() {
     effect->SetPosition(at, GetAngles(), 1);
     effects[n] = effect;  // the creation reference is the building's
   }
-  powered = 1;
-  m_flags |= kLightFlag;
-  for (CAttachedEffect* effect : effects) {
-    if (effect) effect->Restart();
-  }
+  SwitchOn();
   if (player) player->AddBuilding(this);
 }
 

@@ -448,8 +448,6 @@ uint16_t PointTargetHeight(int mapX, int mapY, int level) {
   return std::max<uint16_t>(TerrainHeights[mapY][mapX], LiquidLevelMap[mapY][mapX] & 0x1FFF);
 }
 
-bool OnTheMap(int mapX, int mapY) { return mapX >= 0 && mapX < kGridCells && mapY >= 0 && mapY < kGridCells; }
-
 CPosition PointTarget(int mapX, int mapY, int level) {
   return {static_cast<uint16_t>(mapX * 256 + 128), static_cast<uint16_t>(mapY * 256 + 128),
           static_cast<uint16_t>(level * 8192 + PointTargetHeight(mapX, mapY, level))};
@@ -460,7 +458,7 @@ CPosition PointTarget(int mapX, int mapY, int level) {
 void CWeapon::SetTargetPoint(int mapX, int mapY, int level, int shots, int selector) {
   int kind = Kind();
   if (kind == 5 || kind == 6 || (kind == 4 && selector == -2)) return;
-  if (!(weaponFlags & kWeaponHitsGroundTargets) || !OnTheMap(mapX, mapY)) return;
+  if (!(weaponFlags & kWeaponHitsGroundTargets) || !IsGridCell(mapX, mapY)) return;
   if (targetIsPoint && (aimPoint.x >> 8) == mapX && (aimPoint.y >> 8) == mapY && (aimPoint.z >> 13) == level &&
       (state == eWeaponEngaging || state == eWeaponTurning)) {
     engageCounter = 0;
@@ -498,7 +496,7 @@ int CWeapon::CanHitObject(CGameObject* object) {
 }
 
 int CWeapon::CanHitPoint(int mapX, int mapY, int level) {
-  if (!OnTheMap(mapX, mapY)) return eShotOutOfRange;
+  if (!IsGridCell(mapX, mapY)) return eShotOutOfRange;
   CPosition origin, point = PointTarget(mapX, mapY, level);
   FireOrigin(&origin);
   return ShotCode(nullptr, point, point, origin, SumParentHeadingsWithRoot(FireHeading()));

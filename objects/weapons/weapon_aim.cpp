@@ -239,8 +239,8 @@ int CWeapon::ShotCode(CGameObject* object, const CPosition& point, const CPositi
     distance = OctagonalDistance(point.x - origin.x, point.y - origin.y);
     if (object) distance = std::min(distance, OctagonalDistance(object->x - origin.x, object->y - origin.y));
   }
-  if (distance > (AmmoCell(eCellAmmoRange) + Cell(eCellWeaponRangeBonus)) * 256) return eShotOutOfRange;
-  if (distance < Cell(eCellWeaponMinRange) * 256) return eShotTooClose;
+  if (distance > GetMaxRange()) return eShotOutOfRange;
+  if (distance < GetMinRange()) return eShotTooClose;
   if (LineOfFireToObject(object, reference, origin) == 0) return eShotNoLineOfFire;
   if ((weaponFlags & kWeaponTurns) && !fullCircle) {
     int w = SignedByte(HeadingTo(point.x - origin.x, point.y - origin.y) - rootHeading - mountCenter);
