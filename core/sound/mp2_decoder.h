@@ -13,11 +13,21 @@ class CMp2SynthesisFilter {
   void Reset();
   // 32 subband samples in, 32 PCM samples (scaled to 16 bits, rounded, clamped) out.
   void Synthesize(const double* subbands, int16_t* out, int stride);
+  // The same from the slot's 32 cosine transform outputs (Mp2CosineTransformTwo) into 32
+  // samples (16-byte aligned).
+  void Window(const double* transformed, int16_t* pcm);
 
  private:
-  double m_v[1024] = {};
+  alignas(16) double m_v[1024] = {};
+  alignas(16) float m_vFloat[1024] = {};  // V rounded to float, for the fast sums
+  float m_slotMax[16] = {};               // each slot's largest |V|
   int m_offset = 0;
 };
+
+// The filter bank's cosine transform of two slots at once (two channels, or two slots of one).
+void Mp2CosineTransformTwo(const double* a, const double* b, double* outA, double* outB);
+// Two channels' 32 samples side by side, 64 values from out (all 16-byte aligned).
+void Mp2Interleave(const int16_t* left, const int16_t* right, int16_t* out);
 
 struct CMp2Header {
   int crcPresent = 0;
@@ -48,7 +58,7 @@ class CMp2Decoder {
   uint32_t SampleRate() const;
   const CMp2Header& Header() const { return m_header; }
 
-  uint8_t block[kBlockBytes] = {};
+  alignas(16) uint8_t block[kBlockBytes] = {};
   uint32_t blockBytes = 0;
 
  private:
@@ -57,23 +67,26 @@ class CMp2Decoder {
   uint32_t ReadCheckedBits(int n);
   void FeedCrc(uint32_t value, int n);
   void ReadScaleFactors();
-  void ReadTriple(const CMp2QuantClass& q, double out[3]);
+  void ReadTriple(const CMp2QuantClass& q, int32_t out[3]);
   void ReadSideInfo();
-  void ReadGranule(int part, double samples[2][3][32]);
+  void ReadGranule(int granule);
+  void Synthesize();
+
+  // The frame after its header: 384 kbit/s at 32 kHz is the longest, 1,728 bytes.
+  static constexpr int32_t kMaxBodyBytes = 1728;
 
   CStream* m_source = nullptr;
-  int m_bitsLeft = 0;
-  uint8_t m_byte = 0;
-  // The frame after its header: 384 kbit/s at 32 kHz is the longest, 1,728 bytes.
-  uint8_t m_body[1728] = {};
+  // The body and 4 bytes of 0 after it, for the bit reader's 32-bit loads.
+  uint8_t m_body[kMaxBodyBytes + 4] = {};
   int32_t m_bodyBytes = 0;
-  int32_t m_bodyAt = 0;
+  int32_t m_bitAt = 0;
   bool m_haveHeader = false;
   CMp2Header m_header;
   uint16_t m_crc = 0xFFFF;
   uint16_t m_crcWord = 0;
   uint8_t m_allocation[2][32] = {};
   uint8_t m_selection[2][32] = {};
-  double m_scale[2][32][3] = {};
+  double m_scale[2][32][3] = {};  // the scale factors divided by the levels
+  double m_samples[2][36][32] = {};  // the frame's subband samples, slot by slot
   CMp2SynthesisFilter m_filters[2];
 };
