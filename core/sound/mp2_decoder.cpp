@@ -95,7 +95,7 @@ int SubbandLimit(int bitRateIndex, int sampleRateIndex, int mode) {
 }  // namespace
 
 void CMp2SynthesisFilter::Reset() {
-  std::fill(m_v, m_v + 1024, 0.0);
+  std::fill(&m_x[0][0], &m_x[0][0] + 16 * 32, 0.0);
   std::fill(m_vFloat, m_vFloat + 1024, 0.0f);
   std::fill(m_slotMax, m_slotMax + 16, 0.0f);
   m_offset = 0;
@@ -129,24 +129,39 @@ void Mp2Interleave(const int16_t* left, const int16_t* right, int16_t* out) {
   }
 }
 
+// The double V value at ring position p, from the slot's transform outputs (see Window).
+double CMp2SynthesisFilter::DoubleV(int p) const {
+  const double* x = m_x[p / 64];
+  const int i = p & 63;
+  return i < 16 ? x[16 + i] : i == 16 ? 0.0 : i < 48 ? -x[48 - i] : -x[i - 48];
+}
+
 // The standard's filter bank with V kept as a ring: slot n's 64 values start at m_offset.
 void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
   const CSynthesisTables& t = SynthesisTables();
   m_offset = (m_offset + 1024 - 64) & 1023;
+  memcpy(m_x[m_offset / 64], x, sizeof m_x[0]);
   // The 64 values cos((16 + i)(2k + 1) pi / 64) x S[k] are the transform's outputs turned round:
   // X[16 + i] for i below 16, 0 at 16, -X[48 - i] up to 48, -X[i - 48] after. The offset is a
   // multiple of 64, so a slot never wraps round the ring.
-  double* v = m_v + m_offset;
-  for (int i = 0; i < 16; ++i) v[i] = x[16 + i];
-  v[16] = 0;
-  for (int i = 17; i < 48; ++i) v[i] = -x[48 - i];
-  for (int i = 48; i < 64; ++i) v[i] = -x[i - 48];
   const __m128 signBit = _mm_set1_ps(-0.0f);
+  alignas(16) float y[36];
   __m128 largest = _mm_setzero_ps();
-  for (int i = 0; i < 64; i += 4) {
-    const __m128 values = _mm_movelh_ps(_mm_cvtpd_ps(_mm_load_pd(v + i)), _mm_cvtpd_ps(_mm_load_pd(v + i + 2)));
-    _mm_store_ps(m_vFloat + m_offset + i, values);
+  for (int i = 0; i < 32; i += 4) {
+    const __m128 values = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(x + i)), _mm_cvtpd_ps(_mm_loadu_pd(x + i + 2)));
+    _mm_store_ps(y + i, values);
     largest = _mm_max_ps(largest, _mm_andnot_ps(signBit, values));
+  }
+  _mm_store_ps(y + 32, _mm_setzero_ps());
+  float* v = m_vFloat + m_offset;
+  for (int i = 0; i < 16; i += 4) {
+    _mm_store_ps(v + i, _mm_load_ps(y + 16 + i));
+    _mm_store_ps(v + 48 + i, _mm_xor_ps(signBit, _mm_load_ps(y + i)));
+  }
+  // V[16 + i] = -X[32 - i], X[32] being the 0 at 16.
+  for (int i = 0; i < 32; i += 4) {
+    const __m128 ahead = _mm_loadu_ps(y + 29 - i);
+    _mm_store_ps(v + 16 + i, _mm_xor_ps(signBit, _mm_shuffle_ps(ahead, ahead, _MM_SHUFFLE(0, 1, 2, 3))));
   }
   largest = _mm_max_ps(largest, _mm_movehl_ps(largest, largest));
   largest = _mm_max_ss(largest, _mm_shuffle_ps(largest, largest, 1));
@@ -182,7 +197,7 @@ void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
       const __m128 distance = _mm_andnot_ps(signBit, _mm_sub_ps(scaled, _mm_cvtepi32_ps(whole[k])));
       unsure |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(distance, nearHalf))) << (half + 4 * k);
     }
-    // Packing saturates to 16 bits, the clamp.
+    // Packing saturates to 16 bits, the clamp (|S| < 2 keeps the sums far inside 32 bits).
     _mm_store_si128(reinterpret_cast<__m128i*>(pcm + half), _mm_packs_epi32(whole[0], whole[1]));
     _mm_store_si128(reinterpret_cast<__m128i*>(pcm + half + 8), _mm_packs_epi32(whole[2], whole[3]));
   }
@@ -190,7 +205,7 @@ void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
   for (; unsure; unsure &= unsure - 1) {
     const int j = __builtin_ctz(unsure);
     double sum = 0;
-    for (int row = 0; row < 16; ++row) sum += t.window[32 * row + j] * m_v[rows[row] + j];
+    for (int row = 0; row < 16; ++row) sum += t.window[32 * row + j] * DoubleV(rows[row] + j);
     pcm[j] = ToPcm(sum);
   }
 }
@@ -225,9 +240,9 @@ uint32_t CMp2Decoder::ReadBits(int n) {
   const int32_t at = m_bitAt >> 3;
   uint32_t value = 0;
   if (at < m_bodyBytes) {
-    const uint8_t* p = m_body + at;
-    const uint32_t word = static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-    value = (word << (m_bitAt & 7)) >> (32 - n);
+    uint32_t word;
+    memcpy(&word, m_body + at, 4);
+    value = (__builtin_bswap32(word) << (m_bitAt & 7)) >> (32 - n);
   }
   m_bitAt += n;
   return value;
@@ -236,7 +251,7 @@ uint32_t CMp2Decoder::ReadBits(int n) {
 // Bits that the CRC covers.
 uint32_t CMp2Decoder::ReadCheckedBits(int n) {
   const uint32_t value = ReadBits(n);
-  FeedCrc(value, n);
+  if (m_header.crcPresent) FeedCrc(value, n);
   return value;
 }
 
@@ -320,6 +335,26 @@ void CMp2Decoder::ReadScaleFactors() {
   }
 }
 
+// The subbands that carry codes, in the order the granules hold them; the others are silent for
+// the whole frame (the subband limit may change from frame to frame).
+void CMp2Decoder::ListCodedSubbands() {
+  const CMp2AllocationRow* table = Mp2AllocationTable(m_header.subbandLimit);
+  const int channels = IsSingleChannel() ? 1 : 2;
+  m_codedCount = 0;
+  for (int sb = 0; sb < 32; ++sb) {
+    const bool shared = sb >= m_header.bound;
+    for (int ch = 0; ch < channels; ++ch) {
+      const int allocation = sb < m_header.subbandLimit ? m_allocation[shared ? 0 : ch][sb] : 0;
+      if (!allocation) {
+        for (int slot = 0; slot < 36; ++slot) m_samples[ch][slot][sb] = 0.0;
+      } else if (ch == 0 || !shared) {
+        m_coded[m_codedCount++] = {&kMp2QuantClasses[table[sb].classes[allocation]], static_cast<uint8_t>(sb),
+                                   static_cast<uint8_t>(ch), static_cast<uint8_t>(shared && channels == 2)};
+      }
+    }
+  }
+}
+
 namespace {
 
 // The three codes of every grouped word, as 2c - (L - 1), for 3, 5 and 9 levels.
@@ -359,29 +394,19 @@ void CMp2Decoder::ReadTriple(const CMp2QuantClass& q, int32_t out[3]) {
   }
 }
 
-// Granule g's three slots (3g to 3g + 2) of every subband.
+// Granule g's three slots (3g to 3g + 2) of every coded subband.
 void CMp2Decoder::ReadGranule(int granule) {
-  const CMp2AllocationRow* table = Mp2AllocationTable(m_header.subbandLimit);
-  const int channels = IsSingleChannel() ? 1 : 2;
   const int part = granule / 4;
-  double (*slots[2])[32] = {m_samples[0] + 3 * granule, m_samples[1] + 3 * granule};
-  for (int sb = 0; sb < m_header.subbandLimit; ++sb) {
-    const int shared = sb >= m_header.bound ? 1 : channels;
-    for (int ch = 0; ch < shared; ++ch) {
-      const int allocation = m_allocation[ch][sb];
-      int32_t codes[3] = {0, 0, 0};
-      if (allocation) ReadTriple(kMp2QuantClasses[table[sb].classes[allocation]], codes);
-      const double factor = allocation ? m_scale[ch][sb][part] : 0.0;
-      for (int s = 0; s < 3; ++s) slots[ch][s][sb] = codes[s] * factor;
-      if (shared == 1 && channels == 2) {
-        const double other = allocation ? m_scale[1][sb][part] : 0.0;
-        for (int s = 0; s < 3; ++s) slots[1][s][sb] = codes[s] * other;
-      }
+  for (int i = 0; i < m_codedCount; ++i) {
+    const CCodedSubband& coded = m_coded[i];
+    int32_t codes[3];
+    ReadTriple(*coded.quant, codes);
+    for (int ch = coded.channel; ch <= coded.channel + coded.bothChannels; ++ch) {
+      const double factor = m_scale[ch][coded.subband][part];
+      double* out = &m_samples[ch][3 * granule][coded.subband];
+      for (int s = 0; s < 3; ++s) out[32 * s] = codes[s] * factor;
     }
   }
-  // The limit may change from frame to frame: the subbands above it are silent.
-  for (int ch = 0; ch < channels; ++ch)
-    for (int s = 0; s < 3; ++s) std::fill(slots[ch][s] + m_header.subbandLimit, slots[ch][s] + 32, 0.0);
 }
 
 int CMp2Decoder::Open(CStream* source) {
@@ -423,6 +448,7 @@ int CMp2Decoder::DecodeFrame() {
   const bool crcFailed = m_header.crcPresent && m_crc != m_crcWord;
   if (!crcFailed) {
     ReadScaleFactors();
+    ListCodedSubbands();
     for (int granule = 0; granule < 12; ++granule) ReadGranule(granule);
     Synthesize();
     blockBytes = 1152 * 4;

@@ -18,7 +18,9 @@ class CMp2SynthesisFilter {
   void Window(const double* transformed, int16_t* pcm);
 
  private:
-  alignas(16) double m_v[1024] = {};
+  double DoubleV(int position) const;
+
+  double m_x[16][32] = {};                // the last 16 slots' transform outputs: V in double
   alignas(16) float m_vFloat[1024] = {};  // V rounded to float, for the fast sums
   float m_slotMax[16] = {};               // each slot's largest |V|
   int m_offset = 0;
@@ -69,6 +71,7 @@ class CMp2Decoder {
   void ReadScaleFactors();
   void ReadTriple(const CMp2QuantClass& q, int32_t out[3]);
   void ReadSideInfo();
+  void ListCodedSubbands();
   void ReadGranule(int granule);
   void Synthesize();
 
@@ -88,5 +91,12 @@ class CMp2Decoder {
   uint8_t m_selection[2][32] = {};
   double m_scale[2][32][3] = {};  // the scale factors divided by the levels
   double m_samples[2][36][32] = {};  // the frame's subband samples, slot by slot
+  // A subband with codes in this frame; a shared one (joint stereo's upper subbands) feeds both.
+  struct CCodedSubband {
+    const CMp2QuantClass* quant;
+    uint8_t subband, channel, bothChannels;
+  };
+  CCodedSubband m_coded[64] = {};
+  int m_codedCount = 0;
   CMp2SynthesisFilter m_filters[2];
 };
