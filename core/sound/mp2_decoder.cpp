@@ -23,7 +23,7 @@ constexpr float kUnsureMargin = 32768.0f / 16777216.0f;
 struct CSynthesisTables {
   double window[512];
   alignas(16) float windowFloat[512];
-  float rowMax[16];
+  alignas(16) float rowMax[16];
   double oddFactor[32];
   CSynthesisTables() {
     for (int i = 0; i < 512; ++i) {
@@ -97,7 +97,7 @@ int SubbandLimit(int bitRateIndex, int sampleRateIndex, int mode) {
 void CMp2SynthesisFilter::Reset() {
   std::fill(&m_x[0][0], &m_x[0][0] + 16 * 32, 0.0);
   std::fill(m_vFloat, m_vFloat + 1024, 0.0f);
-  std::fill(m_slotMax, m_slotMax + 16, 0.0f);
+  std::fill(m_slotMax, m_slotMax + 32, 0.0f);
   m_offset = 0;
 }
 
@@ -140,15 +140,18 @@ double CMp2SynthesisFilter::DoubleV(int p) const {
 void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
   const CSynthesisTables& t = SynthesisTables();
   m_offset = (m_offset + 1024 - 64) & 1023;
-  memcpy(m_x[m_offset / 64], x, sizeof m_x[0]);
   // The 64 values cos((16 + i)(2k + 1) pi / 64) x S[k] are the transform's outputs turned round:
   // X[16 + i] for i below 16, 0 at 16, -X[48 - i] up to 48, -X[i - 48] after. The offset is a
   // multiple of 64, so a slot never wraps round the ring.
+  const int slot = m_offset / 64;
   const __m128 signBit = _mm_set1_ps(-0.0f);
   alignas(16) float y[36];
   __m128 largest = _mm_setzero_ps();
   for (int i = 0; i < 32; i += 4) {
-    const __m128 values = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(x + i)), _mm_cvtpd_ps(_mm_loadu_pd(x + i + 2)));
+    const __m128d low = _mm_loadu_pd(x + i), high = _mm_loadu_pd(x + i + 2);
+    _mm_store_pd(m_x[slot] + i, low);
+    _mm_store_pd(m_x[slot] + i + 2, high);
+    const __m128 values = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
     _mm_store_ps(y + i, values);
     largest = _mm_max_ps(largest, _mm_andnot_ps(signBit, values));
   }
@@ -165,15 +168,16 @@ void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
   }
   largest = _mm_max_ps(largest, _mm_movehl_ps(largest, largest));
   largest = _mm_max_ss(largest, _mm_shuffle_ps(largest, largest, 1));
-  m_slotMax[m_offset / 64] = _mm_cvtss_f32(largest);
+  m_slotMax[slot] = m_slotMax[slot + 16] = _mm_cvtss_f32(largest);
   // Window row r (its 32 values from 32r) weighs the 32 values of V that start 64r after the
   // slot, 32 further on for an odd row.
   int rows[16];
-  float bound = 0;
-  for (int row = 0; row < 16; ++row) {
-    rows[row] = (m_offset + 64 * row + (row & 1 ? 32 : 0)) & 1023;
-    bound += t.rowMax[row] * m_slotMax[rows[row] / 64];
-  }
+  for (int row = 0; row < 16; ++row) rows[row] = (m_offset + 64 * row + (row & 1 ? 32 : 0)) & 1023;
+  __m128 terms = _mm_setzero_ps();
+  for (int i = 0; i < 16; i += 4)
+    terms = _mm_add_ps(terms, _mm_mul_ps(_mm_load_ps(t.rowMax + i), _mm_loadu_ps(m_slotMax + slot + i)));
+  terms = _mm_add_ps(terms, _mm_movehl_ps(terms, terms));
+  const float bound = _mm_cvtss_f32(_mm_add_ss(terms, _mm_shuffle_ps(terms, terms, 1)));
   // The sums in float, four at a time; one that lands too near a half step for its rounding to be
   // trusted is made again in double.
   const __m128 nearHalf = _mm_set1_ps(0.5f - bound * kUnsureMargin);

@@ -20,9 +20,9 @@ class CMp2SynthesisFilter {
  private:
   double DoubleV(int position) const;
 
-  double m_x[16][32] = {};                // the last 16 slots' transform outputs: V in double
+  alignas(16) double m_x[16][32] = {};    // the last 16 slots' transform outputs: V in double
   alignas(16) float m_vFloat[1024] = {};  // V rounded to float, for the fast sums
-  float m_slotMax[16] = {};               // each slot's largest |V|
+  float m_slotMax[32] = {};               // each slot's largest |V|, twice over: 16 in a row from any
   int m_offset = 0;
 };
 
