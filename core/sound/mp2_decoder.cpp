@@ -240,17 +240,19 @@ uint32_t CMp2Decoder::SampleRate() const { return kMp2SampleRates[m_header.sampl
 
 // Up to 16 bits from the bit position; the 4 bytes after the frame's are 0 and bits beyond the
 // frame read as 0: a damaged frame never reaches into the next one.
-uint32_t CMp2Decoder::ReadBits(int n) {
-  const int32_t at = m_bitAt >> 3;
+inline uint32_t ReadBitsAt(const uint8_t* body, int32_t bodyBytes, int32_t& bitAt, int n) {
+  const int32_t at = bitAt >> 3;
   uint32_t value = 0;
-  if (at < m_bodyBytes) {
+  if (at < bodyBytes) {
     uint32_t word;
-    memcpy(&word, m_body + at, 4);
-    value = (__builtin_bswap32(word) << (m_bitAt & 7)) >> (32 - n);
+    memcpy(&word, body + at, 4);
+    value = (__builtin_bswap32(word) << (bitAt & 7)) >> (32 - n);
   }
-  m_bitAt += n;
+  bitAt += n;
   return value;
 }
+
+uint32_t CMp2Decoder::ReadBits(int n) { return ReadBitsAt(m_body, m_bodyBytes, m_bitAt, n); }
 
 // Bits that the CRC covers.
 uint32_t CMp2Decoder::ReadCheckedBits(int n) {
@@ -307,6 +309,31 @@ void CMp2Decoder::ReadSideInfo() {
       m_selection[ch][sb] = m_allocation[ch][sb] ? static_cast<uint8_t>(ReadCheckedBits(2)) : 0;
 }
 
+namespace {
+
+// The three codes of every grouped word, as 2c - (L - 1), for 3, 5 and 9 levels.
+struct CGroupedCodes {
+  int8_t three[27][3], five[125][3], nine[729][3];
+  CGroupedCodes() {
+    Fill(three, 3);
+    Fill(five, 5);
+    Fill(nine, 9);
+  }
+  template <int kWords>
+  static void Fill(int8_t (&codes)[kWords][3], int levels) {
+    for (int word = 0; word < kWords; ++word)
+      for (int i = 0, rest = word; i < 3; ++i, rest /= levels) codes[word][i] = static_cast<int8_t>(2 * (rest % levels) - (levels - 1));
+  }
+  const int8_t* Words(int levels) const { return levels == 3 ? three[0] : levels == 5 ? five[0] : nine[0]; }
+};
+
+const CGroupedCodes& GroupedCodes() {
+  static const CGroupedCodes codes;
+  return codes;
+}
+
+}  // namespace
+
 // The three scale factors of each coded subband, kept divided by the class's levels: a code c
 // becomes (2c - (L - 1)) x factor / L.
 void CMp2Decoder::ReadScaleFactors() {
@@ -352,65 +379,44 @@ void CMp2Decoder::ListCodedSubbands() {
       if (!allocation) {
         for (int slot = 0; slot < 36; ++slot) m_samples[ch][slot][sb] = 0.0;
       } else if (ch == 0 || !shared) {
-        m_coded[m_codedCount++] = {&kMp2QuantClasses[table[sb].classes[allocation]], static_cast<uint8_t>(sb),
-                                   static_cast<uint8_t>(ch), static_cast<uint8_t>(shared && channels == 2)};
+        const CMp2QuantClass& q = kMp2QuantClasses[table[sb].classes[allocation]];
+        CCodedSubband& coded = m_coded[m_codedCount++];
+        coded.groups = q.grouped ? GroupedCodes().Words(q.levels) : nullptr;
+        coded.largest = static_cast<uint32_t>(q.grouped ? q.levels * q.levels * q.levels - 1 : q.levels - 1);
+        coded.bits = static_cast<uint8_t>(q.bits);
+        coded.subband = static_cast<uint8_t>(sb);
+        coded.channel = static_cast<uint8_t>(ch);
+        coded.bothChannels = static_cast<uint8_t>(shared && channels == 2);
       }
     }
   }
 }
 
-namespace {
 
-// The three codes of every grouped word, as 2c - (L - 1), for 3, 5 and 9 levels.
-struct CGroupedCodes {
-  int8_t three[27][3], five[125][3], nine[729][3];
-  CGroupedCodes() {
-    Fill(three, 3);
-    Fill(five, 5);
-    Fill(nine, 9);
-  }
-  template <int kWords>
-  static void Fill(int8_t (&codes)[kWords][3], int levels) {
-    for (int word = 0; word < kWords; ++word)
-      for (int i = 0, rest = word; i < 3; ++i, rest /= levels) codes[word][i] = static_cast<int8_t>(2 * (rest % levels) - (levels - 1));
-  }
-  const int8_t* Codes(int levels, uint32_t word) const {
-    return levels == 3 ? three[word] : levels == 5 ? five[word] : nine[word];
-  }
-};
-
-const CGroupedCodes& GroupedCodes() {
-  static const CGroupedCodes codes;
-  return codes;
-}
-
-}  // namespace
-
-// Three codes of one subband as 2c - (L - 1): grouped words are split (a word beyond the range is
-// clamped to the largest valid word), single codes beyond the range clamped to the largest.
-void CMp2Decoder::ReadTriple(const CMp2QuantClass& q, int32_t out[3]) {
-  if (q.grouped) {
-    const uint32_t word = std::min<uint32_t>(ReadBits(q.bits), static_cast<uint32_t>(q.levels * q.levels * q.levels - 1));
-    const int8_t* codes = GroupedCodes().Codes(q.levels, word);
-    for (int i = 0; i < 3; ++i) out[i] = codes[i];
-  } else {
-    for (int i = 0; i < 3; ++i) out[i] = 2 * std::min<int32_t>(static_cast<int32_t>(ReadBits(q.bits)), q.levels - 1) - (q.levels - 1);
-  }
-}
-
-// Granule g's three slots (3g to 3g + 2) of every coded subband.
+// Granule g's three slots (3g to 3g + 2) of every coded subband. Each code c becomes 2c - (L - 1):
+// grouped words are split (a word beyond the range is clamped to the largest valid word), single
+// codes beyond the range are clamped to the largest.
 void CMp2Decoder::ReadGranule(int granule) {
   const int part = granule / 4;
+  int32_t bitAt = m_bitAt;
   for (int i = 0; i < m_codedCount; ++i) {
     const CCodedSubband& coded = m_coded[i];
     int32_t codes[3];
-    ReadTriple(*coded.quant, codes);
+    if (coded.groups) {
+      const uint32_t word = std::min(ReadBitsAt(m_body, m_bodyBytes, bitAt, coded.bits), coded.largest);
+      for (int s = 0; s < 3; ++s) codes[s] = coded.groups[3 * word + s];
+    } else {
+      for (int s = 0; s < 3; ++s)
+        codes[s] = 2 * static_cast<int32_t>(std::min(ReadBitsAt(m_body, m_bodyBytes, bitAt, coded.bits), coded.largest)) -
+                   static_cast<int32_t>(coded.largest);
+    }
     for (int ch = coded.channel; ch <= coded.channel + coded.bothChannels; ++ch) {
       const double factor = m_scale[ch][coded.subband][part];
       double* out = &m_samples[ch][3 * granule][coded.subband];
       for (int s = 0; s < 3; ++s) out[32 * s] = codes[s] * factor;
     }
   }
+  m_bitAt = bitAt;
 }
 
 int CMp2Decoder::Open(CStream* source) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class CStream;
-struct CMp2QuantClass;
 
 // One channel's synthesis filter: the V vector of the last 16 time slots.
 class CMp2SynthesisFilter {
@@ -69,7 +68,6 @@ class CMp2Decoder {
   uint32_t ReadCheckedBits(int n);
   void FeedCrc(uint32_t value, int n);
   void ReadScaleFactors();
-  void ReadTriple(const CMp2QuantClass& q, int32_t out[3]);
   void ReadSideInfo();
   void ListCodedSubbands();
   void ReadGranule(int granule);
@@ -93,8 +91,9 @@ class CMp2Decoder {
   double m_samples[2][36][32] = {};  // the frame's subband samples, slot by slot
   // A subband with codes in this frame; a shared one (joint stereo's upper subbands) feeds both.
   struct CCodedSubband {
-    const CMp2QuantClass* quant;
-    uint8_t subband, channel, bothChannels;
+    const int8_t* groups;  // a grouped class's codes, three for each word; null for single codes
+    uint32_t largest;      // the largest valid word or code
+    uint8_t bits, subband, channel, bothChannels;
   };
   CCodedSubband m_coded[64] = {};
   int m_codedCount = 0;
