@@ -50,9 +50,10 @@ typedef double CDoublePair __attribute__((vector_size(16)));
 
 // X[m] = sum over k of x[k] cos(m (2k + 1) pi / 2N), split into halves of N / 2 until one is
 // left: the even outputs transform the sums x[k] + x[N-1-k], the odd ones are neighbouring pairs
-// of the transform of the differences scaled by the odd factors.
+// of the transform of the differences scaled by the odd factors. Inlined whole: the calls and their
+// arrays cost more than the sums.
 template <int N, typename T>
-void CosineTransform(const T* x, T* out, const double* oddFactor) {
+[[gnu::always_inline]] inline void CosineTransform(const T* x, T* out, const double* oddFactor) {
   if constexpr (N == 1) {
     out[0] = x[0];
   } else {
