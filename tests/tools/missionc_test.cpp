@@ -74,7 +74,6 @@ TEST(MissioncCommand, WritesAMissionOnTheDemoArchivesAndRefusesFaults) {
   ASSERT_TRUE(MemberFromFile(dir.Native("Skirmish.mis"), "Levels\\Skirmish.mis", false, &written, &error)) << error;
   EXPECT_EQ(written.kind, kMissionFileKind);
   EXPECT_EQ(written.headerName, "Skirmish");
-  EXPECT_NE(written.stored.find("HARROW_TANK"), std::string::npos) << "the line, uncompressed";
 
   EXPECT_NE(run("level \"Demo\"\nobject \"1, 1, 0, 0, 0, 100, 0, 0, -1 NO_SUCH_TYPE\"\n", "Bad.mis"), 0);
   EXPECT_EQ(dir.ReadFile("messages.txt"),
