@@ -1,13 +1,17 @@
 // Programs the benchmarks generate: built, read and linked against the registered native table,
-// and the scripted unit's state that several of them time.
+// the scripted unit's state that several of them time, and the timing of a step of instances.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/memory_stream.h"
 #include "script/native_table.h"
+#include "script/script_instance.h"
 #include "script/script_program.h"
 #include "tools/ecobuilder/eco_builder.h"
 
@@ -64,4 +68,19 @@ inline void EmitUnitState(CEcoBuilder& b, int32_t hpNative) {
   b.Emit(kX86Pop, Op::Reg(kX86Esi));
   b.Emit(kX86Pop, Op::Reg(kX86Ebx));
   b.Ret(4);
+}
+
+// Ticks every instance once per iteration; the counters give the time per instance tick and per
+// native call inside it.
+inline void TickInstances(benchmark::State& state, const std::vector<CScriptInstance*>& instances,
+                          int nativesPerTick) {
+  for (auto _ : state) {
+    for (CScriptInstance* instance : instances) CScriptInstance::Tick(instance);
+  }
+  benchmark::DoNotOptimize(instances[0]->Frame()[3]);
+  double count = static_cast<double>(instances.size());
+  state.counters["per_tick"] =
+      benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_native"] = benchmark::Counter(
+      count * nativesPerTick, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

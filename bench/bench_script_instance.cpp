@@ -85,18 +85,7 @@ CBenchWorld& World() {
   return world;
 }
 
-void BM_TickUnitInstances(benchmark::State& state) {
-  CBenchWorld& world = World();
-  for (auto _ : state) {
-    for (CScriptInstance* instance : world.instances) CScriptInstance::Tick(instance);
-  }
-  benchmark::DoNotOptimize(world.instances[0]->Frame()[3]);
-  // Both counters are time per item: per instance tick, and per native call inside it.
-  state.counters["per_tick"] =
-      benchmark::Counter(kInstances, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_native"] = benchmark::Counter(
-      kInstances * kNativesPerState, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+void BM_TickUnitInstances(benchmark::State& state) { TickInstances(state, World().instances, kNativesPerState); }
 BENCHMARK(BM_TickUnitInstances)->Unit(benchmark::kMicrosecond);
 
 void BM_CallFunctionNoArguments(benchmark::State& state) {

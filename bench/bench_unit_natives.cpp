@@ -82,18 +82,7 @@ CBenchUnits& Units() {
   return *units;
 }
 
-void BM_TickScriptedUnits(benchmark::State& state) {
-  CBenchUnits& world = Units();
-  for (auto _ : state) {
-    for (CScriptInstance* instance : world.instances) CScriptInstance::Tick(instance);
-  }
-  benchmark::DoNotOptimize(world.instances[0]->Frame()[3]);
-  // Both counters are time per item: per instance tick, and per native call inside it.
-  state.counters["per_tick"] =
-      benchmark::Counter(kUnits, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_native"] = benchmark::Counter(
-      kUnits * kNativesPerState, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+void BM_TickScriptedUnits(benchmark::State& state) { TickInstances(state, Units().instances, kNativesPerState); }
 BENCHMARK(BM_TickScriptedUnits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -263,19 +263,29 @@ class CBridgeLayer {
   CGameObject* m_last = nullptr;
 };
 
+using RunCheck = int (*)(const CArrayPoint&, const CArrayPoint&, int32_t, CPointArray&, int*, int*);
+
+// The tool's list with the drag's checked run of at least `minPoints` points; null, the list
+// emptied, when the category lacks a piece or no run can be built.
+CPointArray* CheckDrag(ToolList tool, RunCheck check, int x1, int y1, int x2, int y2, int32_t type, int minPoints,
+                       int* deck, int* top) {
+  CPointArray& run = ListFor(tool);
+  if (!CategoryHoldsBridgePieces(type)) return nullptr;
+  CArrayPoint start{static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), 0};
+  CArrayPoint end{static_cast<uint16_t>(x2), static_cast<uint16_t>(y2), 0};
+  if (check(start, end, type, run, deck, top) && run.GetSize() >= minPoints) return &run;
+  run.SetSize(0);
+  return nullptr;
+}
+
 }  // namespace
 
 int PlaceConstructionLine(int x1, int y1, int x2, int y2, int32_t type) {
-  CPointArray& run = ListFor(ToolList::eBridge);
-  if (!CategoryHoldsBridgePieces(type)) return 0;
   int deck = 0, top = 0;
   int dx = x2 - x1, dy = y2 - y1;
-  CArrayPoint start{static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), 0};
-  CArrayPoint end{static_cast<uint16_t>(x2), static_cast<uint16_t>(y2), 0};
-  if (!CheckJoinedConstructionRun(start, end, type, run, &deck, &top) || run.GetSize() == 0) {
-    run.SetSize(0);
-    return 0;
-  }
+  CPointArray* checked = CheckDrag(ToolList::eBridge, CheckJoinedConstructionRun, x1, y1, x2, y2, type, 1, &deck, &top);
+  if (!checked) return 0;
+  CPointArray& run = *checked;
   const int n = run.GetSize();
   if (!HoldsPiece(CellX(run[0]), CellY(run[0]))) ShapeCellBank(run[0], SingleEdge(dx, dy), top);
   for (int k = 1; k < n; ++k) {
@@ -296,16 +306,12 @@ int PlaceConstructionLine(int x1, int y1, int x2, int y2, int32_t type) {
 }
 
 int PlaceConstructionLineWide(int x1, int y1, int x2, int y2, int32_t type) {
-  CPointArray& run = ListFor(ToolList::eBridgeWide);
-  if (!CategoryHoldsBridgePieces(type)) return 0;
   int deck = 0, top = 0;
   int dx = x2 - x1, dy = y2 - y1;
-  CArrayPoint start{static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), 0};
-  CArrayPoint end{static_cast<uint16_t>(x2), static_cast<uint16_t>(y2), 0};
-  if (!CheckStraightConstructionRun(start, end, type, run, &deck, &top) || run.GetSize() < 2) {
-    run.SetSize(0);
-    return 0;
-  }
+  CPointArray* checked =
+      CheckDrag(ToolList::eBridgeWide, CheckStraightConstructionRun, x1, y1, x2, y2, type, 2, &deck, &top);
+  if (!checked) return 0;
+  CPointArray& run = *checked;
   const int n = run.GetSize();
   if (n == 2) {
     // The check gives a two-cell band no heights: take the start pair's bank, as a longer run would.

@@ -96,87 +96,23 @@ TEST_F(BridgeTools, CarvingLowersOnlyTheSideTowardTheSpan) {
   EXPECT_EQ(TerrainHeights[255][255], 980);
 }
 
-// A bridge category with all seven pieces, and one that lacks four of them.
-const char kBridgeTypes[] = R"(
-type 5
-record BRIDGE_0
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-record BRIDGE_1
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-record BRIDGE_2
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-record BRIDGE_3
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-record BRIDGE_4
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-record BRIDGE_5
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-record BRIDGE_6
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-type 6
-record SHORT_0
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-record SHORT_1
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-record SHORT_2
-  cell 0 0x201
-  cell 1 "deck"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 10
-  cell 18 1000
-  cell 20 0x1
-)";
+// Bridge records of one category, named <prefix>_0 and on.
+std::string BridgeCategory(int category, const char* prefix, int records) {
+  std::string text = "type " + std::to_string(category) + "\n";
+  for (int i = 0; i < records; ++i) {
+    text += "record " + std::string(prefix) + "_" + std::to_string(i) + "\n";
+    text += "  cell 0 0x201\n  cell 1 \"deck\"\n  cell 8 \"\" -1 \"\" -1 \"\" -1 \"\" -1\n";
+    text += "  cell 16 10\n  cell 18 1000\n  cell 20 0x1\n";
+  }
+  return text;
+}
 
 class BridgeLines : public BridgeTools {
  protected:
   void SetUp() override {
     BridgeTools::SetUp();
-    LoadTypes(std::string(vt_river::kRunTypes) + kBridgeTypes, 4);
+    // All seven pieces, and a category that lacks four of them.
+    LoadTypes(std::string(vt_river::kRunTypes) + BridgeCategory(5, "BRIDGE", 7) + BridgeCategory(6, "SHORT", 3), 4);
     ClearClassRegistry();
     RegisterWorldClasses();
     ASSERT_EQ(RegisterObjectClasses(), 1);
