@@ -65,4 +65,19 @@ inline int32_t CallNativeOn(int32_t n, const void* host, std::vector<uint32_t> w
   return CallNativeWords(n, words);
 }
 
+// Native n's bound routine called the same way, for tests that bind natives without building
+// the table (which only the script library builds).
+inline int32_t CallBound(int32_t n, const std::vector<uint32_t>& words) {
+  CMachineCaller caller(GetNativeRoutine(n), words);
+  MachineCallRecord record = caller.Call();
+  EXPECT_EQ(record.espAfter, record.espBefore) << "native " << n;
+  EXPECT_EQ(record.ebx, kCalleeSaved[0]) << "native " << n;
+  return static_cast<int32_t>(record.eax);
+}
+
+inline int32_t CallBoundOn(int32_t n, const void* host, std::vector<uint32_t> words = {}) {
+  words.insert(words.begin(), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(host)));
+  return CallBound(n, words);
+}
+
 }  // namespace vt_test
