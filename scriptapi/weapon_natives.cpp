@@ -3,35 +3,20 @@
 // modes, hit tests, damage rates, headings relative to the mount, reloading and ammunition.
 #include <cstdint>
 
-#include "objects/units/unit.h"
 #include "objects/weapons/weapon.h"
 #include "script/native_table.h"
+#include "scriptapi/native_hosts.h"
 #include "scriptapi/script_natives.h"
-#include "world/class_registry.h"
-#include "world/map_object.h"
-#include "world/unit_base.h"
 
 namespace {
 
-// Hosts and object arguments come from scripts as any persistent object; each is tested by its
-// class before it is used as more.
-using Host = CPersistentObject*;
+using Host = NativeHost;
 
 constexpr int kFine = 256;
 
 // Every host that walks equipment slots must be a unit base: a passive piece or a player
 // object handed in is not read as one.
-CUnitBase* AsCarrier(Host host) {
-  return host && IsKindOf(host->GetClassId(), kClassIdUnitBase) ? static_cast<CUnitBase*>(host) : nullptr;
-}
-
-CUnit* AsUnit(Host host) {
-  return host && IsKindOf(host->GetClassId(), kClassIdUnit) ? static_cast<CUnit*>(host) : nullptr;
-}
-
-CMapObject* AsMapObject(Host object) {
-  return object && IsKindOf(object->GetClassId(), kClassIdMapObject) ? static_cast<CMapObject*>(object) : nullptr;
-}
+CUnitBase* AsCarrier(Host host) { return AsUnitBase(host); }
 
 // Weapon n of the host's list; null for a wrong host, a negative n or n past the list.
 CWeapon* WeaponOf(Host host, int32_t n) {

@@ -27,41 +27,17 @@ enum : int32_t {
   nSetTarget = 126, nSearchRange = 127, nMinRange = 128, nMaxRange = 129, nGetKind = 130, nGetCount = 131,
 };
 
-// A kind-8 cannon and a kind-2 launcher on the same shells.
-const char kWeaponRecords[] = R"(record CANNON
-  cell 0 0x102
-  cell 1 "block"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 17 4
-  cell 20 4 3
-  cell 26 1
-  cell 27 "SHELLS" -1
-  cell 29 8
-  cell 30 1
-  cell 31 2
-  cell 33 3 2
-  cell 36 3
-  cell 39 10
-  cell 41 "" -1
-  cell 43 2
-  cell 44 1
-  cell 45 5
-record LAUNCHER
-  cell 0 0x102
-  cell 1 "block"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 17 4
-  cell 20 4 3
-  cell 26 1
-  cell 27 "SHELLS" -1
-  cell 29 2
-  cell 30 1
-  cell 31 2
-  cell 33 3 2
-  cell 36 3
-  cell 39 10
-  cell 41 "" -1
-record SHELLS
+// A weapon record of the kind, on SHELLS.
+std::string WeaponRecord(const char* name, int kind) {
+  std::string text = "record " + std::string(name) + "\n";
+  text += "  cell 0 0x102\n  cell 1 \"block\"\n  cell 8 \"\" -1 \"\" -1 \"\" -1 \"\" -1\n";
+  text += "  cell 17 4\n  cell 20 4 3\n  cell 26 1\n  cell 27 \"SHELLS\" -1\n";
+  text += "  cell 29 " + std::to_string(kind) + "\n";
+  text += "  cell 30 1\n  cell 31 2\n  cell 33 3 2\n  cell 36 3\n  cell 39 10\n  cell 41 \"\" -1\n";
+  return text;
+}
+
+const char kShells[] = R"(record SHELLS
   cell 0 0x10401
   cell 1 "block"
   cell 8 "" -1 "" -1 "" -1 "" -1
@@ -79,7 +55,9 @@ class WeaponNatives : public vt_test::UnitsTest {
   void SetUp() override {
     UnitsTest::SetUp();
     std::string types = vt_test::kUnitsTypes;
-    types.replace(types.find("type 3\n"), 7, std::string("type 3\n") + kWeaponRecords);
+    // A kind-8 cannon and a kind-2 launcher.
+    std::string weapons = WeaponRecord("CANNON", 8) + WeaponRecord("LAUNCHER", 2) + kShells;
+    types.replace(types.find("type 3\n"), 7, "type 3\n" + weapons);
     LoadTypes(types, 6);
     ResetNativeTable();
     BindWeaponNatives();
