@@ -35,11 +35,7 @@ constexpr const char* kFallbackModel = "XXDEFAULT";
 class DemoModels : public vt_test::InstallFixture {
  protected:
   void SetUp() override {
-    UseSettingsFiles();
-    SetShipped("FileSystem", "DataPath", pal::ToEnginePath(DEMO_DATA) + "/WDFiles\\*.wd");
-    SetShipped("FileSystem", "OutputDir", dir.engine() + "\\out\\");
-    OpenSettingsRoots();
-    CreateFileSystem();
+    MountDemoArchives();
     renderer.FillTable();
     InstallTextureRegistry();
     ASSERT_EQ(BindJpegLibrary("ijl10.dll"), 1);
@@ -58,8 +54,7 @@ class DemoModels : public vt_test::InstallFixture {
     RemoveMeshModelKinds();
     UnbindJpegLibrary();
     RemoveTextureRegistry();
-    DestroyFileSystem();
-    CloseSettingsRoots();
+    UnmountDemoArchives();
     vt_test::ResetGraphicsGlobals();
     InstallFixture::TearDown();
   }
