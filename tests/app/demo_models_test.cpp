@@ -198,7 +198,7 @@ TEST_F(DemoModels, EachModelTheParameterFileNamesIsPackedAndLoads) {
 }
 
 TEST_F(DemoModels, TheStartUpFindsTheFiveFixedTexturesInTheTextureArchive) {
-  ProgramGraphicsStartup()->LoadFixedTextures();
+  GetStartupServices().graphics->LoadFixedTextures();
   const char* names[5] = {"Textures\\HeadLight.tex", "Textures\\HeadLightAlpha.tex", "Textures\\Light.tex",
                           "Textures\\Light2.tex", "Textures\\Snow.tex"};
   for (int i = 0; i < 5; ++i) {
@@ -206,7 +206,7 @@ TEST_F(DemoModels, TheStartUpFindsTheFiveFixedTexturesInTheTextureArchive) {
     EXPECT_STREQ(FixedTextures[i]->name.c_str(), names[i]);
   }
   EXPECT_NE(FixedTextures[eHeadLightAlphaTexture]->images[0]->flags & 0x40, 0u);
-  ProgramGraphicsStartup()->ReleaseFixedTextures();
+  GetStartupServices().graphics->ReleaseFixedTextures();
 }
 
 TEST_F(DemoModels, TheFrameCountsAndMountsReadAsTheObjectsUseThem) {
