@@ -36,7 +36,11 @@ int CUnit::StepAlongRoute() {
     PlanGroundStep();
     return 0;
   }
-  if (kind <= 4) return InterpolateHoverStep();
+  if (kind <= 4) {
+    if (InterpolateHoverStep()) return 1;
+    PlanHoverStep();
+    return 0;
+  }
   // Kind 5 has no planner: it runs out the step in its fields.
   if (kind == 5) {
     if (InterpolateUnplannedStep()) return 1;
