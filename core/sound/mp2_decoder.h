@@ -90,12 +90,17 @@ class CMp2Decoder {
   double m_scale[2][32][3] = {};  // the scale factors divided by the levels
   double m_samples[2][36][32] = {};  // the frame's subband samples, slot by slot
   // A subband with codes in this frame; a shared one (joint stereo's upper subbands) feeds both.
+  // A subband's scale factors and samples of the right channel lie a fixed step after the left's.
+  static constexpr int kScaleChannelStep = 32 * 3, kSampleChannelStep = 36 * 32;
   struct CCodedSubband {
     const int8_t* groups;  // a grouped class's codes, three for each word; null for single codes
     uint32_t largest;      // the largest valid word or code
-    uint8_t bits, subband, channel, bothChannels;
+    uint8_t bits, bothChannels;
+    double* samples;       // slot 0 of the subband in m_samples
+    const double* scale;   // the subband's three factors in m_scale
   };
   CCodedSubband m_coded[64] = {};
+  uint8_t m_silent[2][32] = {};  // the subband's samples are all 0 already
   int m_codedCount = 0;
   CMp2SynthesisFilter m_filters[2];
 };
