@@ -93,6 +93,27 @@ int SubbandLimit(int bitRateIndex, int sampleRateIndex, int mode) {
   return 30;
 }
 
+// The filter bank's cosine transform of two slots at once (two channels, or two slots of one).
+void CosineTransformTwo(const double* a, const double* b, double* outA, double* outB) {
+  CDoublePair in[32], out[32];
+  for (int k = 0; k < 32; ++k) in[k] = CDoublePair{a[k], b[k]};
+  CosineTransform<32>(in, out, SynthesisTables().oddFactor);
+  for (int k = 0; k < 32; ++k) {
+    outA[k] = out[k][0];
+    outB[k] = out[k][1];
+  }
+}
+
+// Two channels' 32 samples side by side, 64 values from out (16-byte aligned).
+void Interleave(const int16_t* left, const int16_t* right, int16_t* out) {
+  for (int i = 0; i < 32; i += 8) {
+    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(left + i));
+    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(right + i));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi16(l, r));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i + 8), _mm_unpackhi_epi16(l, r));
+  }
+}
+
 }  // namespace
 
 void CMp2SynthesisFilter::Reset() {
@@ -108,26 +129,6 @@ void CMp2SynthesisFilter::Synthesize(const double* subbands, int16_t* out, int s
   alignas(16) int16_t pcm[32];
   Window(transformed, pcm);
   for (int j = 0; j < 32; ++j) out[j * stride] = pcm[j];
-}
-
-void Mp2CosineTransformTwo(const double* a, const double* b, double* outA, double* outB) {
-  CDoublePair in[32], out[32];
-  for (int k = 0; k < 32; ++k) in[k] = CDoublePair{a[k], b[k]};
-  CosineTransform<32>(in, out, SynthesisTables().oddFactor);
-  for (int k = 0; k < 32; ++k) {
-    outA[k] = out[k][0];
-    outB[k] = out[k][1];
-  }
-}
-
-// Two channels' 32 samples side by side, 64 values from out (16-byte aligned).
-void Mp2Interleave(const int16_t* left, const int16_t* right, int16_t* out) {
-  for (int i = 0; i < 32; i += 8) {
-    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(left + i));
-    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(right + i));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi16(l, r));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i + 8), _mm_unpackhi_epi16(l, r));
-  }
 }
 
 // The double V value at ring position p, from the slot's transform outputs (see Window).
@@ -453,19 +454,19 @@ void CMp2Decoder::Synthesize() {
   alignas(16) int16_t left[2][32], right[32];
   if (IsSingleChannel()) {
     for (int slot = 0; slot < 36; slot += 2) {
-      Mp2CosineTransformTwo(m_samples[0][slot], m_samples[0][slot + 1], first, second);
+      CosineTransformTwo(m_samples[0][slot], m_samples[0][slot + 1], first, second);
       m_filters[0].Window(first, left[0]);
       m_filters[0].Window(second, left[1]);
-      Mp2Interleave(left[0], left[0], pcm + slot * 64);
-      Mp2Interleave(left[1], left[1], pcm + slot * 64 + 64);
+      Interleave(left[0], left[0], pcm + slot * 64);
+      Interleave(left[1], left[1], pcm + slot * 64 + 64);
     }
     return;
   }
   for (int slot = 0; slot < 36; ++slot) {
-    Mp2CosineTransformTwo(m_samples[0][slot], m_samples[1][slot], first, second);
+    CosineTransformTwo(m_samples[0][slot], m_samples[1][slot], first, second);
     m_filters[0].Window(first, left[0]);
     m_filters[1].Window(second, right);
-    Mp2Interleave(left[0], right, pcm + slot * 64);
+    Interleave(left[0], right, pcm + slot * 64);
   }
 }
 
