@@ -101,11 +101,16 @@ float ReadFloat(CStream& stream) {
 
 }  // namespace
 
-int ReadInterfaceDefinition(const char* name) {
+int FindInterfaceDefinition(const char* name) {
   CFileSystem* files = GetFileSystem();
   CFileLocation location;
   if (!files || !files->Lookup(name, &location, nullptr)) return ReportRefusedFile(name, "not found");
   if (location.kind != kInterfaceFileKind) return ReportRefusedFile(name, "not an interface definition");
+  return 1;
+}
+
+int ReadInterfaceDefinition(const char* name) {
+  if (!FindInterfaceDefinition(name)) return 0;
   CVfsFile file(name, eStreamRead);
   if (!file.IsOpen()) return ReportRefusedFile(name, "cannot be opened");
   uint16_t width = 0, height = 0;
