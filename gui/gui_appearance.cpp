@@ -95,6 +95,10 @@ void CGuiElement::UpdateAppearance() {
     if (!text.IsEmpty() || (textFlags & kTextEditMode)) {
       BuildCaption(layout, captionModel);
       if (textFlags & kTextEditMode) BuildCaret(layout, captionModel);
+    } else {
+      // Recorded although no caption is laid out, so that the layout matches next time.
+      layout->textFlags = textFlags;
+      layout->selection = selection;
     }
     layouts.InsertAt(0, layout);
     if (layouts.GetSize() > kMaxElementLayouts) layouts.SetSize(kMaxElementLayouts);
