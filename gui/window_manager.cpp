@@ -225,7 +225,7 @@ void DrawWindows() {
   for (int layer = startLayer; layer <= topLayer; ++layer)
     for (int i = layer == startLayer ? startIndex : 0; i < g_stack.GetSize(); ++i)
       if (g_stack[i]->GetLayer() == layer) g_stack[i]->Draw(0);
-  RendererOps.RenderSetTextureFilter(1, 0);
+  if (RendererOps.RenderSetTextureFilter) RendererOps.RenderSetTextureFilter(1, 0);  // no device: nothing
 }
 
 int LoadInterface(const char* name) {
