@@ -32,7 +32,7 @@ std::string Vec(const float* values, int n) {
 
 template <class... A>
 void Call(const char* name, const A&... args) {
-  if (!g_recorder) return;
+  if (!g_recorder || !g_recorder->log.Recording()) return;
   std::string line = std::string(name) + "(";
   bool first = true;
   ((line += (first ? "" : ",") + Text(args), first = false), ...);
