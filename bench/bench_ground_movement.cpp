@@ -1,7 +1,8 @@
 // Ground movement: 500 and 2,000 units walking back and forth across a 256 x 256 world with a
 // scripted route step; the whole movement update per unit tick, the interpolation alone (units
-// in a long straight step) and the planning alone (a unit at a centre planning its turn); and the
-// interpolation of 2,000 hovering units in a long climbing step.
+// in a long straight step) and the planning alone (a unit at a centre planning its turn); and for
+// 2,000 hovering units the interpolation of a long climbing step and the planning of a step out of
+// the cell.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/math_tables.h"
 #include "core/random.h"
 #include "objects/units/unit.h"
+#include "world/level_grid.h"
 #include "world/param_database.h"
 #include "world/player_group.h"
 
@@ -43,6 +45,12 @@ class CWalker : public CUnit {
     if (cellX <= 26) direction = 1;
     routeQueue = static_cast<uint64_t>(direction);
     return direction;
+  }
+  // Hovering: on east at the altitude it has.
+  int32_t NextSlotStep(int cellX, int cellY, int* wantedZ, int* nextZ, int crossing) override {
+    *wantedZ = *nextZ = z & 0x1FFF;
+    routeQueue = 1;
+    return 1;
   }
   int direction = 1;
 };
@@ -149,5 +157,24 @@ void BM_HoverInterpolation(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hovering.size()));
 }
 BENCHMARK(BM_HoverInterpolation);
+
+void BM_HoverPlanning(benchmark::State& state) {
+  CWalkerWorld hovered(2000, "HOVERER");
+  std::vector<CWalker*>& hovering = hovered.walkers;
+  for (CWalker* unit : hovering) {
+    WriteLayerKind(unit->x >> 8, unit->y >> 8, 0, 0);  // in the air over its cell
+    unit->SetFlags((unit->GetFlags() & ~kUnitOnGround) | kUnitMoving);
+    unit->heightBand = 0x22;
+    unit->WriteHeightSlots(1);
+  }
+  for (auto _ : state) {
+    for (CWalker* unit : hovering) {
+      unit->heading = 0;  // at the centre facing north, leaving east on a curve
+      benchmark::DoNotOptimize(unit->PlanHoverStep());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hovering.size()));
+}
+BENCHMARK(BM_HoverPlanning);
 
 }  // namespace

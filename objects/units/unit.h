@@ -50,6 +50,8 @@ struct CGroundStep {
   uint8_t curve = 255;
 };
 
+struct CHoverStep;
+
 // The terrain class of a cell's tile kind on level 0 (255 impassable); on other levels by the
 // level's open bit.
 int TerrainClassOfKind(int kind);
@@ -116,8 +118,8 @@ class CUnit : public CMovable {
   // band's one candidate direction down to depth -5; 0 when the cell itself will do, else the
   // distance + 1 with x and y moved to the cell found, INT_MAX when none is.
   int FindFreeHeightNeighbour(int depth, uint32_t queueLo, uint32_t queueHi, int* cellX, int* cellY, int strict);
-  // One route-following step of the movement class: 1 while the unit is under way. Ground kinds
-  // advance their step; no kind plans a new one yet.
+  // One route-following step of the movement class: 1 while the unit is under way. Ground and
+  // hovering kinds advance their step and plan the next when it is out; kind 5 only runs its step out.
   virtual int StepAlongRoute();
   // One landing decision on the cell: writes the wanted altitude to `wantedZ`; 8 landed, 0 one slot
   // lower, a negative wait, or the stop code.
@@ -145,6 +147,13 @@ class CUnit : public CMovable {
   // `crossing` 1 on a cell boundary. The route following fills it; this form ends the route on
   // the target cell and stops anywhere else.
   virtual int32_t NextGroundStep(int cellX, int cellY, int level, int crossing);
+  // Hovering movement (unit_hover_planner.cpp): plans the next hover step; 1 when it lasts.
+  int PlanHoverStep();
+  // The air route step from the cell: a direction, a wait (-ticks), or the end or stop code, with
+  // the wanted altitudes (within the level) on leaving the cell and on reaching the next one;
+  // `crossing` 1 on a cell boundary. This form ends the route on the target cell and stops
+  // anywhere else, holding the unit's altitude.
+  virtual int32_t NextSlotStep(int cellX, int cellY, int* wantedZ, int* nextZ, int crossing);
   // Replaces the slot's two effects by new ones of the type (-1 none) at the two attachment points
   // (50: the unit's own position, and no second effect); drift 0 pins them.
   void SetTerrainEffect(int slot, int32_t type, int pointA, int pointB, int drift, int followHeading);
@@ -162,6 +171,8 @@ class CUnit : public CMovable {
   // on its way there; 1 when the unit still turns in place toward it.
   int GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) const;
   using CMovable::GetPosition;
+  // The centre of that cell, on the ground there while the unit moves, and its heading.
+  int GetStandPoint(CPosition* out, uint8_t* heading, int spare) const override;
   int IsEnteringSquare(int cellX, int cellY, int level) const;
   int IsAtOrEnteringSquare(const CPosition& point) const;
   // The occupancy code of a cell on the level, with its top height when asked.
@@ -239,6 +250,22 @@ class CUnit : public CMovable {
   void ChooseStep(CGroundStep* step);
   void SetFramePair(int cls, int first);
   void SetUpStep(const CGroundStep& step);
+  // The step's target: the entry anchor of the neighbour cell in the direction, facing it.
+  void AimAtEntryAnchor(int direction);
+  // The hover planner's parts (unit_hover_planner.cpp).
+  int HoverPlannerState(int anchor) const;
+  int HoverHeadingIndex(int anchor) const;
+  // The stand height the ground gives a probe at the point with the unit's heading, and its pitch.
+  int ProbeStandHeight(int pointX, int pointY, uint8_t* outPitch);
+  void PlanLiftedTurn(CHoverStep* step);
+  void CrossIntoHoverCell(CHoverStep* step, int anchor);
+  void PlanOnSingleNibble(CHoverStep* step);
+  void ChooseHoverStep(CHoverStep* step);
+  void ChooseAtHoverRouteEnd(CHoverStep* step);
+  void TakeOff(CHoverStep* step);
+  void SetUpHoverStep(CHoverStep* step);
+  void StopHovering(const CHoverStep& step);
+  int TimeHoverStep(const CHoverStep& step);
   void StopHere(const CGroundStep& step);
   void EnterMovingState(const CGroundStep& step);
   int TimeStep(const CGroundStep& step);

@@ -36,7 +36,11 @@ int CUnit::StepAlongRoute() {
     PlanGroundStep();
     return 0;
   }
-  if (kind <= 4) return InterpolateHoverStep();
+  if (kind <= 4) {
+    if (InterpolateHoverStep()) return 1;
+    PlanHoverStep();
+    return 0;
+  }
   // Kind 5 has no planner: it runs out the step in its fields.
   if (kind == 5) {
     if (InterpolateUnplannedStep()) return 1;
@@ -182,6 +186,17 @@ int CUnit::GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) 
   *cellY += kMoveDy[d];
   if (!IsHoverKind()) *outHeading = kMoveHeading[d];
   return 0;
+}
+
+int CUnit::GetStandPoint(CPosition* out, uint8_t* heading, int spare) const {
+  int cellX, cellY, level;
+  uint8_t planned;
+  GetPosition(&cellX, &cellY, &level, &planned);
+  if (heading) *heading = planned;
+  uint16_t standZ = z;
+  if (m_flags & kUnitMoving) standZ = static_cast<uint16_t>(GetGroundHeight(cellX, cellY, level) + (z & 0xE000));
+  *out = {static_cast<uint16_t>(cellX * 256 + 128), static_cast<uint16_t>(cellY * 256 + 128), standZ};
+  return 1;
 }
 
 void CUnit::StopAtPlanningSquare(int* cellX, int* cellY, int* level, uint8_t* outHeading) {

@@ -126,19 +126,13 @@ void CUnit::SetUpStep(const CGroundStep& step) {
   curveStartIndex = 0;
   curveRate = 0;
   curveCode = kCurveStraight;
-  auto toEdge = [&](int g) {
-    int entry = kOppositeMove[g];
-    stepTargetX = static_cast<int16_t>((((x & 0xFF00) + 256 * kMoveDx[g]) & 0xFF00) | kAnchorX[entry]);
-    stepTargetY = static_cast<int16_t>((((y & 0xFF00) + 256 * kMoveDy[g]) & 0xFF00) | kAnchorY[entry]);
-    targetHeading = kMoveHeading[g];
-  };
   switch (step.kind) {
     case 0:
       targetHeading = static_cast<uint8_t>(heading + (step.turn > 0 ? 32 : -32));
       SetFramePair(cls, step.turn > 0 ? 0 : 2);
       break;
     case 1:
-      toEdge(step.next);
+      AimAtEntryAnchor(step.next);
       curveStartIndex = kCurveStart;
       curveRate = kCurveStart;
       SetFramePair(cls, 4);
@@ -161,12 +155,19 @@ void CUnit::SetUpStep(const CGroundStep& step) {
         curveStartIndex = reverse ? 0 : kCurveStart;
         curveRate = reverse ? -kCurveStart : kCurveStart;
       }
-      toEdge(step.next);
+      AimAtEntryAnchor(step.next);
       SetFramePair(cls, 6);
       break;
     case 6: curveCode = kCurveEdgeToEdge; break;
     default: StopHere(step); break;
   }
+}
+
+void CUnit::AimAtEntryAnchor(int direction) {
+  int entry = kOppositeMove[direction];
+  stepTargetX = static_cast<int16_t>((((x & 0xFF00) + 256 * kMoveDx[direction]) & 0xFF00) | kAnchorX[entry]);
+  stepTargetY = static_cast<int16_t>((((y & 0xFF00) + 256 * kMoveDy[direction]) & 0xFF00) | kAnchorY[entry]);
+  targetHeading = kMoveHeading[direction];
 }
 
 void CUnit::StopHere(const CGroundStep& step) {

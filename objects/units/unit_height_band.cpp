@@ -7,13 +7,12 @@
 #include "objects/units/unit.h"
 #include "world/grid_moves.h"
 #include "world/level_grid.h"
+#include "world/map_object.h"
 
 namespace {
 
 int LowSlot(uint64_t pair) { return static_cast<int>(pair & 15) - 1; }
 int HighSlot(uint64_t pair) { return static_cast<int>((pair >> 4) & 15) - 1; }
-
-bool IsHoverKindNumber(int kind) { return kind >= 3 && kind <= 5; }
 
 constexpr uint32_t kUnitYielded = 0x8000;
 constexpr uint32_t kUnitGivingWay = 0x10000;
@@ -25,8 +24,7 @@ int SlotAltitude(int ground, int s) { return 2 * (ground + 32 * s) - 64; }
 }  // namespace
 
 int CUnit::IsInHeightBand(int slot) const {
-  int kind = MovementClass();
-  if (kind < 3 || kind > 5 || heightBand == 0) return 0;
+  if (!IsAirUnit(*this) || heightBand == 0) return 0;
   if (heightBand <= 15) return slot >= 0 && slot < static_cast<int>(heightBand) ? 1 : 0;
   int a = LowSlot(heightBand), b = HighSlot(heightBand);
   return slot >= std::min(a, b) - 1 && slot <= std::max(a, b) + 1 ? 1 : 0;
@@ -58,7 +56,7 @@ int CUnit::CountHoveringAtCentre(int cellX, int cellY) const {
   int count = 0;
   WalkSquareList(cellX >> 2, cellY >> 2, [&](CGameObject* entry) {
     auto* unit = dynamic_cast<CUnit*>(entry->GetQueryObject());
-    if (unit && IsHoverKindNumber(unit->MovementClass()) && unit->x == cx && unit->y == cy && unit->z < 8192 &&
+    if (unit && IsAirUnit(*unit) && unit->x == cx && unit->y == cy && unit->z < 8192 &&
         unit->heightBand != 0)
       ++count;
     return false;
@@ -73,7 +71,7 @@ int CUnit::FindFreeHeightNeighbour(int depth, uint32_t queueLo, uint32_t queueHi
   int crowd = IsGridCell(*cellX, *cellY) ? __builtin_popcount(CellOccupancyBits[*cellY][*cellX]) : 0;
   if ((!strict || crowd < 3) && obstacle + crowd < 13 - 3 * GetHeightClearance()) return 0;
   if (depth == 1) {
-    int k = IsHoverKindNumber(MovementClass()) ? CountHoveringAtCentre(*cellX, *cellY) - 1 : -1;
+    int k = IsAirUnit(*this) ? CountHoveringAtCentre(*cellX, *cellY) - 1 : -1;
     if ((!strict || k == 0) && k < 4 - (obstacle + 2) / 3) return 0;
   }
   int best = INT_MAX, bestX = *cellX, bestY = *cellY;
