@@ -81,18 +81,6 @@ bool ReadSavedFile(const char* name, std::string* bytes) {
   return (Good(file) || file.GetError() == eStreamEnd) && bytes->size() <= static_cast<size_t>(kMaxSavedGameBytes);
 }
 
-// Empties the game: the campaign, every world, every player and the game-mode object, and the
-// grid of what a broken read left in it.
-void ClearGame() {
-  ResetCampaign();
-  RemoveAllWorlds();
-  RemovePlayers();
-  delete PlayerTable.gameMode;
-  PlayerTable.gameMode = nullptr;
-  WorldSlots.current = nullptr;
-  ClearLevelGrid();
-}
-
 // The bytes read into the cleared game. 1 when all of it was read.
 int ReadGameBytes(const std::string& bytes) {
   auto* data = static_cast<uint8_t*>(malloc(bytes.size() ? bytes.size() : 1));
@@ -172,6 +160,16 @@ int ReadGameState(CStream& stream) {
   return LoadCampaignState(stream) && Good(stream) ? 1 : 0;
 }
 
+void ClearRunningGame() {
+  ResetCampaign();
+  RemoveAllWorlds();
+  RemovePlayers();
+  delete PlayerTable.gameMode;
+  PlayerTable.gameMode = nullptr;
+  WorldSlots.current = nullptr;
+  ClearLevelGrid();
+}
+
 int SaveGame(int number) {
   const std::string bytes = GameBytes();
   pal::Guid identity;
@@ -193,15 +191,16 @@ int LoadGame(int number) {
   }
   // The grid is one for every world: the running game makes way, kept as bytes to come back.
   const std::string kept = GameBytes();
-  ClearGame();
+  ClearRunningGame();
   if (!ReadGameBytes(bytes)) {
-    ClearGame();
+    ClearRunningGame();
     ReadGameBytes(kept);
     StartLoadedGame();
     if (GetConsole()) GetConsole()->Print("Saved game %s is damaged and was not loaded", path.c_str());
     return 0;
   }
   StartLoadedGame();
+  if (GetConsole()) GetConsole()->Print("Saved game %s loaded", path.c_str());
   return 1;
 }
 

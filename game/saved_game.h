@@ -27,6 +27,10 @@ std::string SavedGamePath(int number);
 int WriteGameState(CStream& stream);
 int ReadGameState(CStream& stream);
 
+// Empties the game: the campaign, every world, every player and the game-mode object, and the
+// grid of what a broken read left in it.
+void ClearRunningGame();
+
 // Writes saved game `number` (through a temporary name). 1 when written.
 int SaveGame(int number);
 // Loads saved game `number`: the running game is kept in memory, cleared, and the file read in

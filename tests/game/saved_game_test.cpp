@@ -14,9 +14,12 @@
 #include "core/file_system.h"
 #include "core/object_stream.h"
 #include "core/vfs_file.h"
+#include "game/game_flow.h"
+#include "game/script_game_flow.h"
 #include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "scriptapi/campaign_host.h"
+#include "scriptapi/script_neighbours.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/scriptapi/script_interface_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
@@ -166,8 +169,22 @@ TEST_F(SavedGameTest, ARunningGameSavesLoadsInPlaceAndSavesAgainTheSame) {
   size_t at = 0;
   while (at < after.size() && at < before.size() && after[at] == before[at]) ++at;
   EXPECT_TRUE(after == before) << "saved again byte for byte; sizes " << before.size() << " " << after.size() << " first difference at " << at;
-  ASSERT_EQ(SavedGamePath(999999), "Players\\default\\Saves\\Save999999.sav");
-  MakeStartAutosave();
+  // The next 300 steps from the loaded game and from the same game loaded again come out the same.
+  auto stepped = [] {
+    for (int step = 0; step < 300; ++step) GameStep(0);
+    return StoredGame();
+  };
+  const std::string once = stepped();
+  ASSERT_EQ(LoadGame(1), 1);
+  EXPECT_TRUE(stepped() == once) << "300 steps after the load";
+  EXPECT_EQ(GameTick, 0x1234u + 300);
+  // The campaign's pending autosave goes through the installed game flow.
+  InstallScriptGameFlow();
+  SetPendingCampaignEvent(3);
+  CampaignTick();
+  RunPendingMissionAction();
+  SetScriptGameFlow(nullptr);
+  EXPECT_EQ(SavedGamePath(999999), "Players\\default\\Saves\\Save999999.sav");
   EXPECT_TRUE(dir.Exists("out/Players/default/Saves/Save999999.sav"));
 }
 
