@@ -36,6 +36,7 @@
 #include "graphics/backends/terrain_batch_store.h"
 #include "graphics/d3d8/d3d_back_end.h"
 #include "graphics/device_open.h"
+#include "graphics/effect_drawing.h"
 #include "graphics/effect_object.h"
 #include "graphics/glide/glide_back_end.h"
 #include "graphics/glide/glide_device.h"
@@ -153,8 +154,10 @@ const CStartupStep kStaticSteps[] = {
        InstallModelObjectAccess();
        InstallMeshModelKinds();
        InstallEffectModelKinds();
+       SetGameStepSource(&GameTick);
      },
      [] {
+       SetGameStepSource(nullptr);
        RemoveEffectModelKinds();
        RemoveMeshModelKinds();
        RemoveModelObjectAccess();
