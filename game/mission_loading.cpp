@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kStartPointSet = 0x1;
-constexpr uint32_t kStartPointOwnsObjects = 0x2;
 constexpr int kComputerKindCode = 16;
 constexpr int kWorldSlotCount = 4;
 
@@ -44,7 +42,8 @@ void MakeMissionPlayers(const CLevelInfo& record) {
   for (int n = 0; n < kStartPoints && n < kPlayerTableSlots; ++n) {
     const uint32_t flags = record.startPoints[n].flags;
     if (!(flags & (kStartPointSet | kStartPointOwnsObjects)) || GetTablePlayer(n)) continue;
-    CreateSessionPlayer(n, n, static_cast<int32_t>((flags >> 2) & 0xF), kComputerKindCode, 0, 0, 0);
+    const auto race = static_cast<int32_t>((flags & kStartPointRaceBits) >> kStartPointRaceShift);
+    CreateSessionPlayer(n, n, race, kComputerKindCode, 0, 0, 0);
   }
 }
 
