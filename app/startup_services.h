@@ -144,6 +144,8 @@ CSoundStartup* ProgramSoundStartup();
 // The graphics layer's: the JPEG library, the fixed textures, the models, the purge and the
 // cameras.
 CGraphicsStartup* ProgramGraphicsStartup();
+// The scene's: the world renderer's start and shutdown.
+CSceneStartup* ProgramSceneStartup();
 
 // The program's services, the stand-ins until the subsystems install their own.
 CStartupServices& GetStartupServices();
