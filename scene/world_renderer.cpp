@@ -3,6 +3,7 @@
 #include "scene/world_renderer.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/console.h"
 #include "graphics/device_open.h"
@@ -72,8 +73,7 @@ void MakeBannerTexture() {
 void LoadPowerUpModels() {
   for (int player = 0; player < 2; ++player)
     for (int k = 0; k < 5; ++k) {
-      CNarrowStr name(kPowerUpTypes[k]);
-      if (player == 1) name += "2";
+      std::string name = std::string(kPowerUpTypes[k]) + (player == 1 ? "2" : "");
       CParamRecord* record = GetParamRecord(FindParamType(name.c_str()));
       const char* model = record ? record->GetText(eCellModel) : nullptr;
       Hold(WorldRendererResources.powerUps[player * 5 + k], model ? GetObjectModel(model) : nullptr);
