@@ -146,6 +146,8 @@ CSoundStartup* ProgramSoundStartup();
 CGraphicsStartup* ProgramGraphicsStartup();
 // The scene's: the world renderer's start and shutdown.
 CSceneStartup* ProgramSceneStartup();
+// The Direct3D back end's object, made for the device listing and released after it.
+CDirect3DStartup* ProgramDirect3DStartup();
 
 // The program's services, the stand-ins until the subsystems install their own.
 CStartupServices& GetStartupServices();

@@ -77,13 +77,6 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// No Direct3D back end yet: no objects to make or release.
-class CStandInDirect3DStartup : public CDirect3DStartup {
- public:
-  void CreateDirect3D() override {}
-  void ReleaseDirect3D() override {}
-};
-
 // The GUI toolkit keeps no settings keys or resources yet; the keys are opened and closed as
 // the toolkit will.
 }  // namespace
@@ -92,7 +85,6 @@ class CStandInDirect3DStartup : public CDirect3DStartup {
 // of static objects have begun to run.
 CStartupServices StandInStartupServices() {
   static CStandInGameFlowStartup* gameFlow = new CStandInGameFlowStartup;
-  static CStandInDirect3DStartup* direct3D = new CStandInDirect3DStartup;
-  return {gameFlow, ProgramGraphicsStartup(), direct3D, ProgramSceneStartup(), ProgramSoundStartup(),
-          ProgramGuiStartup()};
+  return {gameFlow, ProgramGraphicsStartup(), ProgramDirect3DStartup(), ProgramSceneStartup(),
+          ProgramSoundStartup(), ProgramGuiStartup()};
 }
