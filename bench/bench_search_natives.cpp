@@ -6,18 +6,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_crowd.h"
 #include "bench/bench_programs.h"
 #include "core/debug_screen.h"
-#include "core/random.h"
 #include "script/native_list.h"
 #include "script/native_table.h"
 #include "script/script_instance.h"
 #include "script/script_library.h"
 #include "scriptapi/script_natives.h"
-#include "world/game_flow_state.h"
-#include "world/level_grid.h"
-#include "world/map_hooks.h"
-#include "world/player_group.h"
 #include "world/unit_base.h"
 #include "world/unit_search.h"
 
@@ -26,7 +22,6 @@ namespace {
 using Op = CX86Operand;
 
 constexpr int kUnits = 5000;
-constexpr int kSides = 8;
 constexpr int kHosts = 64;
 
 // A unit whose sight the benchmark sets.
@@ -58,34 +53,11 @@ CScriptProgram* MakeSearchProgram() {
   return LinkBenchProgram(b);
 }
 
-// Units placed at random; sides 0-3 are friends, as are sides 4-7. The first units are the
-// hosts, each with its script instance.
-struct CCrowd {
-  CPlayerGroup groups[kSides];
-  std::vector<CSightedUnit*> units;
+// The crowd's first units are the hosts, each with its script instance.
+struct CCrowd : vt_bench::CCrowd<CSightedUnit> {
   std::vector<CScriptInstance*> instances;
 
-  CCrowd() {
-    ClearLevelGrid();
-    static char world;
-    WorldSlots.current = reinterpret_cast<CWorld*>(&world);
-    MapHooks().worldArea = [](const CWorld*, CGridRect* area) {
-      *area = {0, 0, kGridCells, kGridCells};
-      return 1;
-    };
-    for (int n = 0; n < kSides; ++n) {
-      groups[n].SetSideBit(static_cast<uint16_t>(1u << n));
-      groups[n].SetFriends(n < 4 ? 0x0F : 0xF0);
-      groups[n].SetWorld(WorldSlots.current);
-    }
-    CRandom random(11);
-    for (int i = 0; i < kUnits; ++i) {
-      auto* unit = new CSightedUnit;
-      unit->Init(-1);
-      unit->SetPlayer(&groups[i % kSides]);
-      unit->PlaceAtCell(random.Next() & 0xFF, random.Next() & 0xFF, 0, 0, 1);
-      units.push_back(unit);
-    }
+  CCrowd() : vt_bench::CCrowd<CSightedUnit>(kUnits) {
     BindSearchNatives();
     RegisterScriptLibrary();
     CScriptProgram* program = MakeSearchProgram();

@@ -27,30 +27,17 @@ enum : int32_t {
 
 uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
 
-class SearchNatives : public vt_test::UnitTest {
+class SearchNatives : public vt_test::UnitSearchTest {
  protected:
   void SetUp() override {
-    UnitTest::SetUp();
-    // Player 1's friends are players 1 and 2; every other player is an enemy.
-    groups[1].SetFriends(0x6);
-    groups[2].SetFriends(0x6);
-    for (CPlayerGroup& group : groups) group.SetWorld(vt_test::FakeWorld());
+    UnitSearchTest::SetUp();
     ResetNativeTable();
     BindSearchNatives();
     host = PlaceUnit("TROOPER", &groups[1], 100, 100);  // sight 6 squares
   }
   void TearDown() override {
-    FreeCandidateList();
     ResetNativeTable();
-    UnitTest::TearDown();
-  }
-  CTestMapObject* Put(const char* type, uint32_t classId, CPlayerGroup* group, int cellX, int cellY,
-                      int level = 0) {
-    CTestMapObject* object = Make(type, false, classId);
-    object->player = group;
-    object->neutral = group ? 0 : 1;
-    EXPECT_EQ(object->PlaceAtCell(cellX, cellY, level, 0, 1), 1);
-    return object;
+    UnitSearchTest::TearDown();
   }
   CTestUnit* Enemy(int cellX, int cellY, uint8_t armed = 0) {
     CTestUnit* unit = PlaceUnit("TROOPER", &groups[3], cellX, cellY);
