@@ -1,5 +1,6 @@
 // Effect drawing through the recording renderer with its log off: 500 camera-facing sprites per
-// frame (the turn, timing, cell, colour, fog and two projected triangles each).
+// frame (the turn, timing, cell, colour, fog and two projected triangles each), and 500 zigzag
+// beams of 31 vertices per frame (the seeded walk, 62 projections and 60 triangles each).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -7,9 +8,11 @@
 #include <vector>
 
 #include "core/math_tables.h"
+#include "core/object_base.h"
 #include "graphics/camera.h"
 #include "graphics/effect_object.h"
 #include "graphics/mesh_object.h"
+#include "graphics/model_object_access.h"
 #include "graphics/renderer_ops.h"
 #include "tests/support/effect_builder.h"
 #include "tests/support/recording_renderer.h"
@@ -55,11 +58,58 @@ void BM_DrawSprites(benchmark::State& state) {
       benchmark::DoNotOptimize(sprites[i]->Draw(nullptr, 0, 0));
     }
   }
-  state.counters["per_sprite_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_sprite_us"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["per_sprite_budget_us"] = 1e-6;
   vt_test::ResetGraphicsGlobals();
 }
 BENCHMARK(BM_DrawSprites)->Unit(benchmark::kMicrosecond);
+
+// A carrier far enough from its target for the longest strip.
+struct BeamCarrier : CPersistentObject {
+  int x = 0, y = 0;
+  uint16_t target[3] = {};
+};
+
+class BeamCarrierAccess : public CModelObjectAccess {
+ public:
+  static BeamCarrier* Of(CPersistentObject* o) { return static_cast<BeamCarrier*>(o); }
+  void GetPosition(CPersistentObject* o, int* x, int* y) override { *x = Of(o)->x, *y = Of(o)->y; }
+  void GetTargetPoint(CPersistentObject* o, uint16_t point[3]) override {
+    for (int i = 0; i < 3; ++i) point[i] = Of(o)->target[i];
+  }
+};
+
+void BM_DrawZigzagBeams(benchmark::State& state) {
+  BuildMathTables();
+  vt_test::ResetGraphicsGlobals();
+  vt_test::RecordingRenderer renderer;
+  renderer.log.SetRecording(false);
+  renderer.FillTable();
+  SetView();
+  BeamCarrierAccess access;
+  SetModelObjectAccess(&access);
+  std::vector<std::unique_ptr<CEffectObject>> beams;
+  std::vector<std::unique_ptr<BeamCarrier>> carriers;
+  for (int i = 0; i < kSprites; ++i) {
+    beams.push_back(vt_test::NewEffect(i & 1 ? eEffectElectricalCannon : eEffectLighting));
+    beams.back()->halfWidth = 0.2f;
+    carriers.emplace_back(new BeamCarrier);
+    carriers.back()->x = 256 * (i % 32);
+    carriers.back()->y = 256 * (i / 32);
+    carriers.back()->target[0] = static_cast<uint16_t>(carriers.back()->x + 4000);
+    carriers.back()->target[1] = static_cast<uint16_t>(carriers.back()->y + 1000);
+  }
+  for (auto _ : state)
+    for (int i = 0; i < kSprites; ++i) benchmark::DoNotOptimize(beams[i]->Draw(carriers[i].get(), 0, 0));
+  state.counters["per_beam_us"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_beam_budget_us"] = 3e-6;
+  SetModelObjectAccess(nullptr);
+  vt_test::ResetGraphicsGlobals();
+}
+BENCHMARK(BM_DrawZigzagBeams)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
