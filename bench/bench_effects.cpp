@@ -40,13 +40,21 @@ void SetView() {
   currentCamera.pitchStep = 20;
 }
 
-void BM_DrawSprites(benchmark::State& state) {
-  BuildMathTables();
-  vt_test::ResetGraphicsGlobals();
+// The recording renderer with its log off, a fixed view, and the graphics state put back after.
+struct QuietRenderer {
+  QuietRenderer() {
+    BuildMathTables();
+    vt_test::ResetGraphicsGlobals();
+    renderer.log.SetRecording(false);
+    renderer.FillTable();
+    SetView();
+  }
+  ~QuietRenderer() { vt_test::ResetGraphicsGlobals(); }
   vt_test::RecordingRenderer renderer;
-  renderer.log.SetRecording(false);
-  renderer.FillTable();
-  SetView();
+};
+
+void BM_DrawSprites(benchmark::State& state) {
+  QuietRenderer quiet;
   std::vector<std::unique_ptr<CEffectObject>> sprites;
   for (int i = 0; i < kSprites; ++i) sprites.push_back(MakeSprite(i));
   for (auto _ : state) {
@@ -62,7 +70,6 @@ void BM_DrawSprites(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["per_sprite_budget_us"] = 1e-6;
-  vt_test::ResetGraphicsGlobals();
 }
 BENCHMARK(BM_DrawSprites)->Unit(benchmark::kMicrosecond);
 
@@ -82,12 +89,7 @@ class BeamCarrierAccess : public CModelObjectAccess {
 };
 
 void BM_DrawZigzagBeams(benchmark::State& state) {
-  BuildMathTables();
-  vt_test::ResetGraphicsGlobals();
-  vt_test::RecordingRenderer renderer;
-  renderer.log.SetRecording(false);
-  renderer.FillTable();
-  SetView();
+  QuietRenderer quiet;
   BeamCarrierAccess access;
   SetModelObjectAccess(&access);
   std::vector<std::unique_ptr<CEffectObject>> beams;
@@ -108,7 +110,6 @@ void BM_DrawZigzagBeams(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["per_beam_budget_us"] = 3e-6;
   SetModelObjectAccess(nullptr);
-  vt_test::ResetGraphicsGlobals();
 }
 BENCHMARK(BM_DrawZigzagBeams)->Unit(benchmark::kMicrosecond);
 

@@ -25,10 +25,20 @@ Vec3 WorldPoint(int x, int y, int z) {
           static_cast<float>(z & 0x1FFF) / 256.0f};
 }
 
-// The target words, preset to 0: a carrier without a target aims at the map point (0, 0, 0).
-void TargetWords(CPersistentObject* carrier, uint16_t words[3]) {
-  words[0] = words[1] = words[2] = 0;
-  ModelObjectAccess().GetTargetPoint(carrier, words);
+// The carrier's and the target's words and world points. The target words are preset to 0: a
+// carrier without a target aims at the map point (0, 0, 0).
+struct BeamEnds {
+  CarrierWords from;
+  uint16_t to[3];
+  Vec3 p0, p1;
+};
+
+BeamEnds EndsOf(CPersistentObject* carrier) {
+  BeamEnds ends{CarrierPosition(carrier), {0, 0, 0}, {}, {}};
+  ModelObjectAccess().GetTargetPoint(carrier, ends.to);
+  ends.p0 = WorldPoint(ends.from.x, ends.from.y, ends.from.z);
+  ends.p1 = WorldPoint(ends.to[0], ends.to[1], ends.to[2]);
+  return ends;
 }
 
 Vec3 WidthVector(const CEffectObject& e, int heading) {
@@ -104,16 +114,13 @@ void DrawStraightBeam(CEffectObject& e, CPersistentObject* carrier, int fogOff) 
   if (!carrier) return;
   BeamStyle style;
   if (!BeginBeam(e, carrier, fogOff, &style)) return;
-  CarrierWords from = CarrierPosition(carrier);
-  uint16_t to[3];
-  TargetWords(carrier, to);
-  Vec3 p0 = WorldPoint(from.x, from.y, from.z), p1 = WorldPoint(to[0], to[1], to[2]);
+  BeamEnds ends = EndsOf(carrier);
   Vec3 w = WidthVector(e, ModelObjectAccess().GetHeading(carrier));
   float a0[3], b0[3], a1[3], b1[3];
-  Project(Plus(p0, w), a0);
-  Project(Minus(p0, w), b0);
-  Project(Plus(p1, w), a1);
-  Project(Minus(p1, w), b1);
+  Project(Plus(ends.p0, w), a0);
+  Project(Minus(ends.p0, w), b0);
+  Project(Plus(ends.p1, w), a1);
+  Project(Minus(ends.p1, w), b1);
   DrawSegment(style, a0, b0, a1, b1);
   EndBeam(e);
 }
@@ -150,13 +157,12 @@ void DrawElectricalCannon(CEffectObject& e, CPersistentObject* carrier, int fogO
   if (!carrier) return;
   BeamStyle style;
   if (!BeginBeam(e, carrier, fogOff, &style)) return;
-  CarrierWords from = CarrierPosition(carrier);
-  uint16_t to[3];
-  TargetWords(carrier, to);
-  int n = std::clamp(std::abs(from.x - to[0]) / 64 + std::abs(from.y - to[1]) / 64, 5, 15);
+  BeamEnds ends = EndsOf(carrier);
+  const CarrierWords& from = ends.from;
+  int n = std::clamp(std::abs(from.x - ends.to[0]) / 64 + std::abs(from.y - ends.to[1]) / 64, 5, 15);
   int count = 2 * n + 1;
-  Vec3 p0 = WorldPoint(from.x, from.y, from.z), p1 = WorldPoint(to[0], to[1], to[2]);
-  Vec3 span = Minus(p1, p0);
+  const Vec3& p0 = ends.p0;
+  Vec3 span = Minus(ends.p1, p0);
   float v = static_cast<float>(count);
   Vec3 step = {span.y * 0.5f / v, -span.x * 0.5f / v, 0.0f};
   // The last segment is twice as long as the others.
@@ -165,7 +171,7 @@ void DrawElectricalCannon(CEffectObject& e, CPersistentObject* carrier, int fogO
     float t = static_cast<float>(k);
     centres[k] = {p0.x + span.x * t / v, p0.y + span.y * t / v, p0.z + span.z * t / v};
   }
-  centres[count - 1] = p1;
+  centres[count - 1] = ends.p1;
   uint32_t seed = Product(static_cast<uint32_t>(from.x), static_cast<uint32_t>(from.y), GameStepCounter());
   DrawZigzag(style, centres, count, WidthVector(e, ModelObjectAccess().GetHeading(carrier)), step, seed);
   EndBeam(e);
@@ -174,22 +180,19 @@ void DrawElectricalCannon(CEffectObject& e, CPersistentObject* carrier, int fogO
 void DrawLightning(CEffectObject& e, CPersistentObject* carrier, int fogOff) {
   if (!carrier) return;
   CModelObjectAccess& access = ModelObjectAccess();
-  CarrierWords from = CarrierPosition(carrier);
+  BeamEnds ends = EndsOf(carrier);
   int heading = ViewHeading() & 255;
-  SetBoltTransform(heading, (256 - access.GetPitch(carrier)) & 255, access.GetRoll(carrier),
-                   WorldPoint(from.x, from.y, from.z));
+  SetBoltTransform(heading, (256 - access.GetPitch(carrier)) & 255, access.GetRoll(carrier), ends.p0);
   BeamStyle style;
   if (!BeginBeam(e, carrier, fogOff, &style)) return;
-  uint16_t to[3];
-  TargetWords(carrier, to);
-  Vec3 target = WorldPoint(to[0], to[1], to[2]);
+  const Vec3& target = ends.p1;
   float top = target.z + 12.0f;
   Vec3 centres[kMaxStripVertices];
   for (int k = 0; k + 1 < kMaxStripVertices; ++k)
     centres[k] = {target.x, target.y, top - static_cast<float>(12 * k) * 0.032258064f};
   centres[kMaxStripVertices - 1] = target;
   Vec3 w = WidthVector(e, heading);
-  uint32_t seed = Product(to[0], to[1], GameStepCounter());
+  uint32_t seed = Product(ends.to[0], ends.to[1], GameStepCounter());
   DrawZigzag(style, centres, kMaxStripVertices, w, w, seed);
   EndBeam(e);
 }
