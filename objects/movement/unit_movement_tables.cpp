@@ -67,3 +67,28 @@ const uint8_t kAnimationFrames[kAnimationClasses][14] = {
     {108, 120, 120, 132, 6, 30, 30, 78, 78, 102, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
+
+CStepTarget EntryAnchorTarget(uint16_t x, uint16_t y, int direction) {
+  int entry = kOppositeMove[direction];
+  return {static_cast<uint16_t>((((x & 0xFF00) + 256 * kMoveDx[direction]) & 0xFF00) | kAnchorX[entry]),
+          static_cast<uint16_t>((((y & 0xFF00) + 256 * kMoveDy[direction]) & 0xFF00) | kAnchorY[entry]),
+          kMoveHeading[direction]};
+}
+
+CFramePair GroundStepFrames(int animationClass, int kind, int turn) {
+  constexpr int kFirst[6] = {0, 4, 8, 10, 12, 6};
+  int first = kind == 0 && turn <= 0 ? 2 : kFirst[kind];
+  int row = kind == 3 || kind == 4 ? 0 : animationClass;
+  return {kAnimationFrames[row][first], kAnimationFrames[row][first + 1]};
+}
+
+int GroundStepTicks(int animationClass, int kind, uint32_t factor, uint8_t curve, int direction) {
+  int v = kBaseTimes[animationClass][kind] * static_cast<int>(factor);
+  if (kind == 0)
+    v *= kStraightTimeFactor;
+  else if (IsCurve(curve))
+    v *= kShapeTimeFactor[CurveShape(curve)];
+  else
+    v *= direction / 4 ? kDiagonalTimeFactor : kStraightTimeFactor;
+  return v / 64;
+}

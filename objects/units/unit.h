@@ -167,6 +167,8 @@ class CUnit : public CMovable {
   int IsStepPending() const { return stepCountdown != 0; }
   // Time per distance on the cell for the speed class (0 impassable), by day, level and weather.
   uint32_t GetTerrainTimeFactor(int speedClass, int cellX, int cellY, int level) const;
+  // The same for the ground steps on a terrain kind, 16 bits; 1 on terrain no unit enters.
+  uint32_t GroundTimeFactor(int terrain, int cellX, int cellY, int level) const;
   // The cell the unit plans from, its level and heading: a reserved next cell once the unit is
   // on its way there; 1 when the unit still turns in place toward it.
   int GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) const;
@@ -246,7 +248,6 @@ class CUnit : public CMovable {
   int PlanningHeadingIndex() const;
   void CrossIntoCell(const CGroundStep& step);
   void ChooseStep(CGroundStep* step);
-  void SetFramePair(int cls, int first);
   void SetUpStep(const CGroundStep& step);
   // The step's target: the entry anchor of the neighbour cell in the direction, facing it.
   void AimAtEntryAnchor(int direction);
