@@ -43,6 +43,8 @@ constexpr uint8_t kAnchorY[9] = {0x00, 0x80, 0xFF, 0x80, 0x00, 0x00, 0xFF, 0xFF,
 int AnchorIndex(uint16_t x, uint16_t y);
 // The direction whose heading the heading is, 8 when none is.
 int HeadingIndex(uint8_t heading);
+// The direction nearest the heading (rounded to a multiple of 32).
+int NearestHeadingIndex(uint8_t heading);
 
 // The curve for a unit that entered its cell at anchor a and leaves in direction g, and for a
 // unit at the centre with heading index h that leaves in direction g.

@@ -27,10 +27,7 @@ int32_t CUnit::NextGroundStep(int cellX, int cellY, int level, int crossing) {
 }
 
 // Headings off the eight directions (set by a script or a damaged save) take the nearest one.
-int CUnit::PlanningHeadingIndex() const {
-  int h = HeadingIndex(heading);
-  return h != kNoMove ? h : HeadingIndex(static_cast<uint8_t>((heading + 16) & 0xE0));
-}
+int CUnit::PlanningHeadingIndex() const { return NearestHeadingIndex(heading); }
 
 int CUnit::PlanGroundStep() {
   CGroundStep step;
