@@ -294,5 +294,10 @@ class CUnit : public CMovable {
   void ResetRouteState(int cellX, int cellY, int level, uint8_t heading);
 };
 
+// Whether a way for a blocker replaces the best so far (INT_MAX: none yet). Moving on along the
+// asker's own direction is weighed apart: into a free cell it must cost under a third of the best,
+// through an occupied one it may cost up to three times the best.
+bool IsBetterGiveWay(int64_t cost, int64_t best, bool askersDirection, bool intoFreeCell);
+
 // The hooks of the world and the map objects that units answer.
 void InstallUnitHooks();

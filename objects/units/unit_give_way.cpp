@@ -66,6 +66,12 @@ uint32_t ShiftedLo(uint32_t lo, uint32_t hi) { return lo >> 3 | hi << 29; }
 
 }  // namespace
 
+bool IsBetterGiveWay(int64_t cost, int64_t best, bool askersDirection, bool intoFreeCell) {
+  if (!askersDirection) return cost < best;
+  if (intoFreeCell) return 3 * cost < best;
+  return best == INT_MAX || cost < 3 * best;
+}
+
 int CUnit::EstimateStepTime(int count, const int* directions) const {
   int cls = MovementSubKind() < kAnimationClasses ? MovementSubKind() : 0;
   int total = stepCountdown;
@@ -231,8 +237,7 @@ int CUnit::EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, 
       if (r < 0) continue;
       cost += r;
     }
-    bool takes = option < 8 ? cost < best : code == 0 ? 3 * cost < best : best == INT_MAX || cost < 3 * best;
-    if (takes) {
+    if (IsBetterGiveWay(cost, best, option == 8, code == 0)) {
       best = cost;
       linkByte = static_cast<uint8_t>(d);
     }
