@@ -130,6 +130,21 @@ TEST_F(GiveWay, TheAskersDirectionIsOnlyOfferedLastAndFromDepthOne) {
   }
 }
 
+TEST_F(GiveWay, NoWayLeadsOutOfTheWorldsAreaOrTheGrid) {
+  CUnit* inside = Ground(80, 40, 64);
+  Fence(80, 40, {1});  // only east, beyond the area
+  CUnit* edge = Ground(kGridCells - 1, 40, 64);
+  Fence(kGridCells - 1, 40, {1, 5, 6});  // only off the grid
+  for (CUnit* blocker : {inside, edge}) {
+    world->SetAreaRect(CGridRect{0, 0, blocker == inside ? 81 : kGridCells, kGridCells});
+    NextRouteStamp();
+    EXPECT_EQ(blocker->EvaluateGiveWay(0, 0, 0, 2), -1) << blocker->x / 256;
+  }
+  world->SetAreaRect(CGridRect{0, 0, kGridCells, kGridCells});
+  NextRouteStamp();
+  EXPECT_GE(inside->EvaluateGiveWay(0, 0, 0, 2), 0) << "east inside the area";
+}
+
 TEST_F(GiveWay, TheTimerIsTheWaitUnlessItIsZeroOrTooLong) {
   struct {
     int wait, timer;
