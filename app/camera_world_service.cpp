@@ -38,7 +38,7 @@ class CWorldCameraService : public CCameraWorld {
   int GetVisibleOverride(CCameraArea*) override { return 0; }
   int GroundSample(int cellX, int cellY) override {
     int land = TerrainHeights[cellY][cellX] & 0x1FFF;
-    int water = LiquidLevelMap[cellY][cellX] & 0x1FFF;
+    int water = LiquidLevelAt(cellX, cellY);
     return land > water ? land : water;
   }
   uint32_t GetObjectFlags(CPersistentObject* object) override {

@@ -51,19 +51,18 @@ void BM_DrawGuiQuads(benchmark::State& state) {
   CTexture* texture = CreateBlankTexture(16, 16, 4, 0x80, "BenchQuads", -1);
   CGuiQuadList quads;
   for (int i = 0; i < kQuads; ++i) {
-    auto* quad = new CGuiQuad({i % 640, i / 640 * 12, i % 640 + 8, i / 640 * 12 + 12});
-    quad->Set({0, 1, 0, 1}, texture, i % 4, 0xFFFFFFFF, i % 3 ? 0 : 15, i % 2, i % 5 == 0, 0, 0, 0);
-    quads.Add(quad);
+    CGuiQuad& quad = quads.Add({i % 640, i / 640 * 12, i % 640 + 8, i / 640 * 12 + 12});
+    quad.Set({0, 1, 0, 1}, texture, i % 4, 0xFFFFFFFF, i % 3 ? 0 : 15, i % 2, i % 5 == 0, 0, 0, 0);
   }
   int allocations = 0;
   for (auto _ : state) {
     int before = g_allocations;
-    for (int i = 0; i < kQuads; ++i) quads[i]->Draw(0);
+    for (int i = 0; i < kQuads; ++i) quads[i].Draw(0);
     allocations = g_allocations - before;
   }
   state.SetItemsProcessed(state.iterations() * kQuads);
   state.counters["allocations_per_frame"] = allocations;
-  quads.SetSize(0);
+  quads.Clear();
   ReleaseTexture(texture);
 }
 BENCHMARK(BM_DrawGuiQuads);

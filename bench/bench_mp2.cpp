@@ -67,13 +67,25 @@ double BestOfThree(const std::vector<std::string>& args, const char* output) {
   return best;
 }
 
+// The folder of the made files, removed with them when the program ends.
+struct CMadeFiles {
+  std::string dir;
+  std::vector<std::string> files;
+  ~CMadeFiles() {
+    for (const std::string& f : files) unlink(f.c_str());
+    if (!dir.empty()) rmdir(dir.c_str());
+  }
+};
+
 std::vector<CTrack>& Tracks() {
+  static CMadeFiles made;
   static std::vector<CTrack> tracks = [] {
-    std::vector<CTrack> made = {{"stereo192", 2, "192", "", ""}, {"stereo384", 2, "384", "", ""},
+    std::vector<CTrack> list = {{"stereo192", 2, "192", "", ""}, {"stereo384", 2, "384", "", ""},
                                 {"mono96", 1, "96", "", ""}};
     char folder[] = "/tmp/bench_mp2_XXXXXX";
     const std::string dir = mkdtemp(folder) ? folder : "/tmp";
-    for (CTrack& t : made) {
+    if (dir != "/tmp") made.dir = dir;
+    for (CTrack& t : list) {
       CWavSignalSpec spec;
       spec.signal = EWavSignal::kSweep;
       spec.rate = 44100;
@@ -86,8 +98,10 @@ std::vector<CTrack>& Tracks() {
       t.path = dir + "/" + t.name + ".mp2";
       RunChild({"/usr/bin/twolame", "-b", t.bitRate, "-m", t.channels == 1 ? "m" : "s", wav, t.path}, "/dev/null");
       t.bytes = ReadAll(t.path);
+      made.files.push_back(wav);
+      made.files.push_back(t.path);
     }
-    return made;
+    return list;
   }();
   return tracks;
 }

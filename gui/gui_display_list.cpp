@@ -16,8 +16,8 @@ int32_t RendererTime() {
   return static_cast<int32_t>(ReadGraphicsClock() / rate);
 }
 
-void DrawQuads(const CGuiQuadList& quads, int mode) {
-  for (int i = 0; i < quads.GetSize(); ++i) quads[i]->Draw(mode);
+void DrawQuads(CGuiQuadList& quads, int mode) {
+  for (CGuiQuad& quad : quads) quad.Draw(mode);
 }
 
 // The quads of a line list that index the layout's text quads; an entry past them ends the
@@ -60,7 +60,7 @@ void CGuiElement::DrawScrolledLines(CGuiTextLayout& layout, int mode) {
     const CGuiLineQuads* list = layout.lineQuads[line];
     int usable = UsableQuads(layout, list);
     for (int n = 0; n < usable; ++n) {
-      if (layout.textQuads[(*list)[n]]->DrawScrolled(textOffset, mode)) continue;
+      if (layout.textQuads[(*list)[n]].DrawScrolled(textOffset, mode)) continue;
       // Text being revealed: keep the next quad in view and look again next frame.
       if (CGuiQuad* next = NextLineItem(line, n)) ScrollItemIntoView(next);
       textChanged = 1;
@@ -78,7 +78,7 @@ void CGuiElement::ClipScrolledLines() {
   const int s = textOffset;
   const int lines = layout->lineQuads.GetSize();
   auto quadsOf = [&](int line) { return UsableQuads(*layout, layout->lineQuads[line]); };
-  auto quad = [&](int line, int n) { return layout->textQuads[(*layout->lineQuads[line])[n]]; };
+  auto quad = [&](int line, int n) { return &layout->textQuads[(*layout->lineQuads[line])[n]]; };
   firstVisibleLine = 0;
   visibleLinesEnd = lines;
   for (int line = 0; line < lines; ++line) {
@@ -122,7 +122,7 @@ CGuiQuad* CGuiElement::NextLineItem(int line, int quadNumber) {
   if (!layout || line < 0) return nullptr;
   for (int n = quadNumber + 1; line < layout->lineQuads.GetSize(); ++line, n = 0) {
     const CGuiLineQuads* list = layout->lineQuads[line];
-    if (n < UsableQuads(*layout, list)) return layout->textQuads[(*list)[n]];
+    if (n < UsableQuads(*layout, list)) return &layout->textQuads[(*list)[n]];
   }
   return nullptr;
 }

@@ -110,8 +110,8 @@ int FindTextLineSpan(const CGuiTextLayout* layout, int32_t* firstTop, int32_t* l
     for (int q = 0; q < line->GetSize(); ++q) {
       int index = (*line)[q];
       if (index < 0 || index >= l.textQuads.GetSize()) continue;
-      top = std::min(top, l.textQuads[index]->rect.top);
-      bottom = std::max(bottom, l.textQuads[index]->rect.bottom);
+      top = std::min(top, l.textQuads[index].rect.top);
+      bottom = std::max(bottom, l.textQuads[index].rect.bottom);
     }
     if (top > bottom) continue;
     if (!found) *firstTop = top;

@@ -203,11 +203,7 @@ void CGuiElement::BuildFrame(CGuiTextLayout* layout, CGuiTextLayout* model) {
   int state = GetVisualState();
   layout->visualState = state;
   if (model) {
-    const CGuiQuadList& from = model->frameQuads;
-    CGuiQuadList& to = layout->frameQuads;
-    const int first = to.GetSize();
-    to.SetSize(first + from.GetSize());
-    for (int i = 0; i < from.GetSize(); ++i) to[first + i] = new CGuiQuad(*from[i]);
+    layout->frameQuads.AddCopies(model->frameQuads, nullptr);
     return;
   }
   BuildSkinFrame(*this, state, &layout->frameQuads);

@@ -1,6 +1,11 @@
 // The GUI quad: set-up, copies and drawing through the renderer table.
 #include "gui/gui_quad.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 #include "core/frame_state.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
@@ -171,6 +176,39 @@ int CGuiQuad::DrawScrolled(int offset, int mode) {
          static_cast<float>(offset + visibleTop), static_cast<float>(offset + visibleBottom),
          uv.vTop + topCut, uv.vBottom - bottomCut, mode);
   return 1;
+}
+
+CGuiQuadList::~CGuiQuadList() {
+  Clear();
+  free(m_data);
+}
+
+void CGuiQuadList::Reserve(int count) {
+  if (count <= m_capacity) return;
+  int64_t capacity = std::max<int64_t>({count, int64_t{m_capacity} * 2, 8});
+  auto* data = static_cast<CGuiQuad*>(AllocZeroedArray(capacity, sizeof(CGuiQuad)));
+  if (m_size) memcpy(static_cast<void*>(data), static_cast<const void*>(m_data), sizeof(CGuiQuad) * m_size);
+  free(m_data);
+  m_data = data;
+  m_capacity = static_cast<int32_t>(capacity);
+}
+
+CGuiQuad& CGuiQuadList::Add(const CGuiRect& rect) {
+  Reserve(m_size + 1);
+  return *::new (&m_data[m_size++]) CGuiQuad(rect);
+}
+
+int CGuiQuadList::AddCopies(const CGuiQuadList& from, const uint32_t* colour) {
+  const int first = m_size;
+  Reserve(m_size + from.m_size);
+  for (int i = 0; i < from.m_size; ++i)
+    ::new (&m_data[m_size++]) CGuiQuad(from.m_data[i], colour ? *colour : from.m_data[i].colour);
+  return first;
+}
+
+void CGuiQuadList::Clear() {
+  for (int i = 0; i < m_size; ++i) m_data[i].~CGuiQuad();
+  m_size = 0;
 }
 
 void CentreRectOnScreen(CGuiRect* out, int width, int height) {

@@ -43,7 +43,7 @@ class CGuiQuad : public CZeroedNew {
   CGuiQuad(const CGuiQuad& other);
   CGuiQuad(const CGuiQuad& other, uint32_t newColour);
   CGuiQuad& operator=(const CGuiQuad&) = delete;
-  virtual ~CGuiQuad();
+  ~CGuiQuad();
 
   int Set(const CGuiUVRect& uv, CTexture* texture, int frame, uint32_t colour, int blinkPeriod, int linear,
           int blend, int blinkStart, int blinkLength, uint32_t startFrame);
@@ -79,8 +79,39 @@ class CGuiQuad : public CZeroedNew {
               int mode);
 };
 
-// Owned quads, deleted when the list drops them.
-using CGuiQuadList = CArrayBase<CGuiQuad*, COwnedElements>;
+// Quads held by value in one block, so a list of n quads costs one allocation, not n. Quads are
+// moved as bytes when the block grows (nothing points into a quad); a reference to a quad of the
+// list holds until the next Add.
+class CGuiQuadList {
+ public:
+  CGuiQuadList() = default;
+  CGuiQuadList(const CGuiQuadList&) = delete;
+  CGuiQuadList& operator=(const CGuiQuadList&) = delete;
+  ~CGuiQuadList();
+
+  int GetSize() const { return m_size; }
+  CGuiQuad& operator[](int index) { return m_data[index]; }
+  const CGuiQuad& operator[](int index) const { return m_data[index]; }
+  CGuiQuad* begin() { return m_data; }
+  CGuiQuad* end() { return m_data + m_size; }
+  const CGuiQuad* begin() const { return m_data; }
+  const CGuiQuad* end() const { return m_data + m_size; }
+
+  // Appends a quad over the rectangle (no texture until Set).
+  CGuiQuad& Add(const CGuiRect& rect);
+  // Appends copies of the other list's quads, recoloured when a colour is given; returns the
+  // index of the first copy.
+  int AddCopies(const CGuiQuadList& from, const uint32_t* colour);
+  // Drops every quad and keeps the block.
+  void Clear();
+
+ private:
+  void Reserve(int count);
+
+  CGuiQuad* m_data = nullptr;
+  int32_t m_size = 0;
+  int32_t m_capacity = 0;
+};
 
 // The GUI's texture mipmapping flag, passed as the filter call's second argument.
 extern int32_t GuiMipmapping;

@@ -120,9 +120,7 @@ int AddSkinQuad(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTextu
   uv.vTop = (static_cast<float>(top) + low) / height;
   uv.uRight = (static_cast<float>(FarEdge(left, right, n)) + high) / width;
   uv.vBottom = (static_cast<float>(FarEdge(top, bottom, m)) + high) / height;
-  CGuiQuad* quad = new CGuiQuad(d);
-  list.Add(quad);
-  return quad->Set(uv, texture, frame, kWhite, 0, 1, 0, 0, 0, 0);
+  return list.Add(d).Set(uv, texture, frame, kWhite, 0, 1, 0, 0, 0, 0);
 }
 
 void AddSkinQuadsTiledY(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture* texture,
@@ -195,9 +193,7 @@ int BuildTiledPicture(CGuiElement* element, CTexture* texture, const CGuiPicture
         uv.uRight = (static_cast<float>(border + right - column * tile) + adjustHigh) / texW;
         uv.vTop = (static_cast<float>(border + top - row * tile) + adjustLow) / texH;
         uv.vBottom = (static_cast<float>(border + bottom - row * tile) + adjustHigh) / texH;
-        CGuiQuad* quad = new CGuiQuad(screen);
-        layout->frameQuads.Add(quad);
-        quad->Set(uv, texture, (grid.rows * p + row) * grid.columns + column, kWhite, 0, linear, blend, 0, 0,
+        layout->frameQuads.Add(screen).Set(uv, texture, (grid.rows * p + row) * grid.columns + column, kWhite, 0, linear, blend, 0, 0,
                   0);
       }
     }

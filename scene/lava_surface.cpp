@@ -20,8 +20,7 @@ constexpr float kLavaInset = 1.0f / 64.0f;
 
 CGrowableArray<TerrainRgb> g_lavaColours;
 
-int LiquidLevel(int x, int y) { return LiquidLevelMap[y][x] & 0x1FFF; }
-bool UnderLiquid(int x, int y) { return TerrainHeights[y][x] < LiquidLevel(x, y); }
+bool UnderLiquid(int x, int y) { return TerrainHeights[y][x] < LiquidLevelAt(x, y); }
 
 bool IsLavaLevel() {
   const CWorld* world = WorldSlots.current;
@@ -45,7 +44,7 @@ CCellCorners LavaCorners(const CCellRect& r, int x, int y) {
   CCellCorners c;
   for (int j = 0; j < 4; ++j) {
     int cx = x + kDx[j], cy = y + kDy[j], i = r.Index(cx, cy);
-    ProjectMapPoint(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(LiquidLevel(cx, cy)) / 256,
+    ProjectMapPoint(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(LiquidLevelAt(cx, cy)) / 256,
                     c.pos[j]);
     c.colour[j] = &g_lavaColours[i].r;
     c.fog[j] = TerrainVertexState.records[i].fog;

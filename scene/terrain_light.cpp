@@ -43,7 +43,7 @@ void Raise(TerrainVertexRecord& v, const float* colour, float k) {
 
 // The vertex's surface: the liquid's when it lies under liquid.
 int SurfaceHeight(int x, int y) {
-  int ground = TerrainHeights[y][x], liquid = LiquidLevelMap[y][x] & 0x1FFF;
+  int ground = TerrainHeights[y][x], liquid = LiquidLevelAt(x, y);
   return ground < liquid ? liquid : ground;
 }
 
@@ -153,7 +153,7 @@ void SampleTerrainLight(int x, int y, float* rgb) {
   x = std::clamp(x, r.x0, r.x1);
   y = std::clamp(y, r.y0, r.y1);
   int k = r.Index(x, y);
-  bool underLiquid = TerrainHeights[y][x] < (LiquidLevelMap[y][x] & 0x1FFF);
+  bool underLiquid = TerrainHeights[y][x] < LiquidLevelAt(x, y);
   const float* base = nullptr;
   if (underLiquid && WaterLight.GetSize() > k) {
     base = &WaterLight[k].r;

@@ -69,13 +69,12 @@ bool Projects(int x, int y, float z, float v, float* depth) {
   return sx >= -1 && sx <= 1 && sy >= -v && sy <= v;
 }
 
-int LiquidLevel(int x, int y) { return LiquidLevelMap[y][x] & 0x1FFF; }
-bool UnderLiquid(int x, int y) { return TerrainHeights[y][x] < LiquidLevel(x, y); }
+bool UnderLiquid(int x, int y) { return TerrainHeights[y][x] < LiquidLevelAt(x, y); }
 
 // The visited value of a vertex the fill sees, 0 when it does not.
 uint8_t TestSurfaceVertex(int x, int y) {
   if (GroundDistance(x, y) > ViewDistance + 3) return 0;
-  int ground = TerrainHeights[y][x], liquid = LiquidLevel(x, y);
+  int ground = TerrainHeights[y][x], liquid = LiquidLevelAt(x, y);
   float h = static_cast<float>(ground) / 256, depth = 0, raisedDepth = 0, liquidDepth = 0;
   float v = CameraFillConstants.v;
   bool seen = Projects(x, y, h, v, &depth);
@@ -284,7 +283,7 @@ void LightVertex(const CFrameRect& r, int x, int y, bool underground, bool lava,
     return;
   }
   // Deeper water takes more of the under-water light; lava is not tinted by depth.
-  float depth = lava ? 0 : static_cast<float>(LiquidLevel(x, y) - TerrainHeights[y][x]) / 256;
+  float depth = lava ? 0 : static_cast<float>(LiquidLevelAt(x, y) - TerrainHeights[y][x]) / 256;
   for (int n = 0; n < 3; ++n)
     colour[n] = f.ambientColour[n] + k * (f.sunColour[n] + depth * f.underwaterSunColour[n]) +
                 depth * (f.underwaterAmbient[n] - f.ambientColour[n] - f.sunColour[n]);
@@ -410,7 +409,7 @@ void ComputeTerrainFog() {
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
       TerrainVertexRecord& v = records[r.Index(x, y)];
-      float surface = static_cast<float>(UnderLiquid(x, y) ? LiquidLevel(x, y) : TerrainHeights[y][x]) / 256;
+      float surface = static_cast<float>(UnderLiquid(x, y) ? LiquidLevelAt(x, y) : TerrainHeights[y][x]) / 256;
       float d[3] = {fabsf(ex - static_cast<float>(x)), fabsf(ey - static_cast<float>(y)), fabsf(ez - surface)};
       std::sort(d, d + 3);
       v.eyeDistance = d[2] + d[1] / 2 + d[0] / 4;

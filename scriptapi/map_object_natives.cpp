@@ -82,7 +82,7 @@ void TargetCell(const CMapObject& host, const CMapObject& object, int* cellX, in
 // The level-0 ground of a cell: the higher of its altitude and its water level.
 int CellGroundForDistance(int cellX, int cellY, int level) {
   if (level != 0) return kGroundHeight;
-  return std::max<int>(TerrainHeights[cellY][cellX], LiquidLevelMap[cellY][cellX] & 0x1FFF);
+  return GroundOrLiquidAt(cellX, cellY);
 }
 
 // Static natives.

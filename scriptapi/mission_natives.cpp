@@ -49,8 +49,7 @@ bool IsLayer(int32_t layer) { return layer == 0 || layer == 1; }
 // Left and top inclusive, right and bottom exclusive.
 bool InWorld(const CMissionHost* host, int32_t x, int32_t y) {
   if (!host->world) return false;
-  const CGridRect& area = host->world->GetArea();
-  return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+  return host->world->GetArea().Contains(x, y);
 }
 
 // World, time and players.

@@ -121,7 +121,7 @@ uint16_t GetGroundHeightAt(CPosition* position) {
 
 uint16_t GetLiquidHeightAt(CPosition* position) {
   uint32_t height =
-      Interpolate(*position, [](int x, int y) { return uint32_t{LiquidLevelMap[y][x] & 0x1FFFu}; });
+      Interpolate(*position, [](int x, int y) { return static_cast<uint32_t>(LiquidLevelAt(x, y)); });
   position->z = static_cast<uint16_t>(height);
   return static_cast<uint16_t>(height);
 }
@@ -157,6 +157,6 @@ uint16_t CellGroundHeight(int cellX, int cellY, int level) {
   int kind = LevelCellKind(CellWordTable[cellY][cellX], level);
   uint16_t height = LevelHeights[level][cellY][cellX];
   bool liquid = kind == 8 || kind == 9 || kind == 10 || kind == 14;
-  if (liquid) height = std::max<uint16_t>(height, LiquidLevelMap[cellY][cellX] & 0x1FFF);
+  if (liquid) height = std::max<uint16_t>(height, LiquidLevelAt(cellX, cellY));
   return height;
 }

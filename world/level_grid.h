@@ -24,6 +24,9 @@ struct CGridRect {
   int32_t right = 0;
   int32_t bottom = 0;
 
+  constexpr bool Contains(int64_t x, int64_t y) const {
+    return x >= left && x < right && y >= top && y < bottom;
+  }
   friend bool operator==(const CGridRect&, const CGridRect&) = default;
 };
 
@@ -33,6 +36,7 @@ extern uint8_t LowerLevelMap[kGridCells][kGridCells];  // below 64 opens the low
 extern uint8_t TerrainKindMap[kGridCells][kGridCells];
 extern uint8_t ResourceMap[kGridCells][kGridCells];
 extern uint16_t LiquidLevelMap[kGridCells][kGridCells];  // the surface in bits 0-12
+constexpr uint16_t kLiquidLevelBits = 0x1FFF;
 // The walking heights of level 0 (the surface) and level 1 (the lower level).
 extern uint16_t LevelHeights[2][kGridCells][kGridCells];
 
@@ -77,6 +81,13 @@ constexpr int LevelCellKind(uint32_t word, int level) {
 
 constexpr bool IsGridCell(int x, int y) {
   return x >= 0 && x < kGridCells && y >= 0 && y < kGridCells;
+}
+
+inline int LiquidLevelAt(int x, int y) { return LiquidLevelMap[y][x] & kLiquidLevelBits; }
+// The ground or the liquid surface over it, whichever is higher.
+inline int GroundOrLiquidAt(int x, int y) {
+  int ground = TerrainHeights[y][x], liquid = LiquidLevelAt(x, y);
+  return ground > liquid ? ground : liquid;
 }
 constexpr bool IsGridSquare(int sx, int sy) {
   return sx >= 0 && sx < kGridSquares && sy >= 0 && sy < kGridSquares;

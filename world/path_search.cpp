@@ -312,8 +312,6 @@ void RemoveFront(int* size) {
   for (int i = 0; i < *size; ++i) PathOpenList[i] = PathOpenList[i + 1];
 }
 
-bool InArea(const CGridRect& a, int x, int y) { return x >= a.left && x < a.right && y >= a.top && y < a.bottom; }
-
 }  // namespace
 
 uint16_t SearchPathByClass(int goalX, int goalY, int startX, int startY) {
@@ -338,7 +336,7 @@ uint16_t SearchPathByClass(int goalX, int goalY, int startX, int startY) {
     for (int k = 0; k < 8; ++k) {
       int nx = x + kMoveDx[k], ny = y + kMoveDy[k];
       if (!IsGridCell(nx, ny)) continue;
-      if (!InArea(area, nx, ny)) {
+      if (!area.Contains(nx, ny)) {
         PathCostMap[ny][nx] = kPathWall;
         continue;
       }

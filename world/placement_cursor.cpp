@@ -278,7 +278,7 @@ void CPlacementCursor::HighlightFootprint(int set) {
   const int anchorRow = (word >> 28) & 3, anchorColumn = (word >> 30) & 3;
   const int originX = startPoint.x - anchorColumn, originY = startPoint.y - anchorRow;
   const int level = startPoint.z;
-  auto inArea = [&](int x, int y) { return x >= area.left && x < area.right && y >= area.top && y < area.bottom; };
+  auto inArea = [&](int x, int y) { return area.Contains(x, y); };
   const uint32_t code = !set ? eHighlightNone : result <= 3 ? eHighlightFootprint + result : eHighlightFootprint;
   CFootprintCells cells;
   for (int k = 0; k < 4; ++k) {

@@ -29,10 +29,6 @@ void ReportSkipped(const char* missing, const char* line) {
   DebugPrintf("Placement line skipped, no %s yet: %.80s\n", missing, line);
 }
 
-bool InArea(int64_t x, int64_t y, const CGridRect& area) {
-  return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
-}
-
 // Levels are 0 (surface) and 1 (tunnels); the lines' higher levels are read as 1, and lower ones
 // as 0, since a level is an index into the grid's two levels.
 int LimitLevel(int32_t level) { return std::clamp(level, 0, 1); }
@@ -109,7 +105,7 @@ CGameObject* MakeByType(const CPlacementLine& fields, const CGridRect& area, boo
   int32_t type = FindParamType(fields.type);
   int64_t x = fields.numbers[0], y = fields.numbers[1];
   if (fromOrigin) x += area.left, y += area.top;
-  if (type == -1 || !InArea(x, y, area)) return nullptr;
+  if (type == -1 || !area.Contains(x, y)) return nullptr;
   *cellX = static_cast<int>(x);
   *cellY = static_cast<int>(y);
   return CreateObjectOfType(type, nullptr, 1);
@@ -167,7 +163,7 @@ CGameObject* MakeMissionObject(const CPlacementLine& fields, const CGridRect& ar
   int percent = std::clamp(n[5], 0, 100);
   int32_t type = FindParamType(fields.type);
   int player = n[4];
-  if (type == -1 || player < 0 || player >= kPlayerSlots || !InArea(x, y, area)) return nullptr;
+  if (type == -1 || player < 0 || player >= kPlayerSlots || !area.Contains(x, y)) return nullptr;
   uint32_t classId = ClassOfType(type);
   if (skipUnits && IsUnitClass(classId)) return nullptr;
   bool flying = IsKindOf(classId, kClassIdFlyingUnit);
@@ -215,7 +211,7 @@ CGameObject* ParsePlacementLineFull(const char* line) {
   int player = n[3];
   CGridRect area;
   GetCurrentWorldArea(&area);
-  if (type == -1 || player < 0 || player >= kPlayerSlots || !InArea(n[0], n[1], area)) return nullptr;
+  if (type == -1 || player < 0 || player >= kPlayerSlots || !area.Contains(n[0], n[1])) return nullptr;
   uint32_t classId = ClassOfType(type);
   bool building = IsKindOf(classId, kClassIdBuilding);
   if (building && !PlacementHooks().linkNeighbours) {
@@ -239,7 +235,7 @@ int ParsePlacementLine(const char* line) {
   int32_t type = FindParamType(fields.type);
   CGridRect area;
   GetCurrentWorldArea(&area);
-  if (type == -1 || !InArea(n[0], n[1], area)) return 0;
+  if (type == -1 || !area.Contains(n[0], n[1])) return 0;
   bool building = IsKindOf(ClassOfType(type), kClassIdBuilding);
   if (building && !PlacementHooks().linkNeighbours) {
     ReportSkipped("building links", line);

@@ -47,16 +47,12 @@ CGridRect SquaresOf(const CWorld* world) {
   return squares;
 }
 
-bool Contains(const CGridRect& rect, int x, int y) {
-  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 // Sets or clears the bits in the squares of `rect` that lie outside `except`.
 void MarkSquares(uint16_t bits, bool set, const CGridRect& rect, const CGridRect& except) {
   for (auto& level : SquareExploredMasks) {
     for (int y = rect.top; y < rect.bottom; ++y) {
       for (int x = rect.left; x < rect.right; ++x) {
-        if (Contains(except, x, y)) continue;
+        if (except.Contains(x, y)) continue;
         level[y][x] = set ? level[y][x] | bits : level[y][x] & static_cast<uint16_t>(~bits);
       }
     }

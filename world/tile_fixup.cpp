@@ -60,8 +60,7 @@ bool IsInner(int x, int y) {
 }
 
 bool InArea(int x, int y) {
-  const CGridRect& a = Area();
-  return x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+  return Area().Contains(x, y);
 }
 
 bool AllKinds(const int k[4], int kind) { return k[0] == kind && k[1] == kind && k[2] == kind && k[3] == kind; }

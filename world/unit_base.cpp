@@ -392,5 +392,5 @@ int CUnitBase::IsInsideWorld(int cellX, int cellY, int level) const {
   CWorld* world = WorldOf(player);
   if (!world || !MapHooks().worldArea || !MapHooks().worldArea(world, &area)) return 0;
   if (level != 0 && level != 1) return 0;
-  return cellX >= area.left && cellX < area.right && cellY >= area.top && cellY < area.bottom ? 1 : 0;
+  return area.Contains(cellX, cellY) ? 1 : 0;
 }

@@ -20,7 +20,7 @@ constexpr int32_t kMeteorRise = 4096;
 constexpr int32_t kMeteorCeiling = 7936;
 
 bool InArea(const CGridRect& area, int32_t x, int32_t y) {
-  return IsGridCell(x, y) && x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+  return IsGridCell(x, y) && area.Contains(x, y);
 }
 
 int32_t Strength(int32_t strength) { return strength < 0 ? 0 : strength > 10 ? 10 : strength; }
@@ -34,7 +34,7 @@ int32_t DrawStrikeStrength(const CCloud& cloud) {
 
 // The higher of the cell's terrain and its water surface.
 uint16_t TargetHeight(int32_t x, int32_t y) {
-  uint16_t ground = TerrainHeights[y][x], water = LiquidLevelMap[y][x] & 0x1FFF;
+  uint16_t ground = TerrainHeights[y][x], water = LiquidLevelAt(x, y);
   return ground > water ? ground : water;
 }
 

@@ -22,8 +22,6 @@ constexpr int32_t kDaylight[8][2] = {{-45, -27}, {-5, 5},  {5, 12},   {15, 30},
 
 constexpr uint32_t kGameModeShownBit = 0x200000;
 
-bool SameIdentity(const pal::Guid& a, const pal::Guid& b) { return a.bytes == b.bytes; }
-
 void AdvancePhase(int phase) { GameFlowServices().AdvanceLoadingPhase(phase); }
 
 // The area clipped to the grid, so a damaged area cannot reach past the tables.

@@ -5,18 +5,35 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "core/sound/mp2_tables.h"
 #include "core/stream.h"
 
 namespace {
 
-// The synthesis window as doubles, and the factors 1 / (2 cos((2k + 1) pi / 2n)) of the cosine
-// transform's odd halves for n = 32, 16, 8, 4 and 2 (at n / 2 + k: 31 factors).
+// One float rounding (2^-24) of a bound on the terms' magnitudes, in 16-bit steps: a float window
+// sum nearer a half step than this is made again in double. The float sums stray further from the
+// double ones only rarely (a bound sure of every sum, 17 roundings, would redo one sum in ten).
+constexpr float kUnsureMargin = 32768.0f / 16777216.0f;
+
+// The synthesis window as doubles and floats, each window row's largest magnitude, and the factors
+// 1 / (2 cos((2k + 1) pi / 2n)) of the cosine transform's odd halves for n = 32, 16, 8, 4 and 2
+// (at n / 2 + k: 31 factors).
 struct CSynthesisTables {
   double window[512];
+  alignas(16) float windowFloat[512];
+  alignas(16) float rowMax[16];
   double oddFactor[32];
   CSynthesisTables() {
-    for (int i = 0; i < 512; ++i) window[i] = kMp2Window[i] / 65536.0;
+    for (int i = 0; i < 512; ++i) {
+      window[i] = kMp2Window[i] / 65536.0;
+      windowFloat[i] = static_cast<float>(window[i]);
+    }
+    for (int row = 0; row < 16; ++row) {
+      rowMax[row] = 0;
+      for (int j = 0; j < 32; ++j) rowMax[row] = std::max(rowMax[row], std::fabs(windowFloat[32 * row + j]));
+    }
     oddFactor[0] = 0;
     for (int n = 2; n <= 32; n *= 2)
       for (int k = 0; k < n / 2; ++k) oddFactor[n / 2 + k] = 0.5 / std::cos((2 * k + 1) * M_PI / (2 * n));
@@ -28,16 +45,20 @@ const CSynthesisTables& SynthesisTables() {
   return tables;
 }
 
+// Two doubles worked at once; the halves never mix, so each is the scalar result bit for bit.
+typedef double CDoublePair __attribute__((vector_size(16)));
+
 // X[m] = sum over k of x[k] cos(m (2k + 1) pi / 2N), split into halves of N / 2 until one is
 // left: the even outputs transform the sums x[k] + x[N-1-k], the odd ones are neighbouring pairs
-// of the transform of the differences scaled by the odd factors.
-template <int N>
-void CosineTransform(const double* x, double* out, const double* oddFactor) {
+// of the transform of the differences scaled by the odd factors. Inlined whole: the calls and their
+// arrays cost more than the sums.
+template <int N, typename T>
+[[gnu::always_inline]] inline void CosineTransform(const T* x, T* out, const double* oddFactor) {
   if constexpr (N == 1) {
     out[0] = x[0];
   } else {
     constexpr int kHalf = N / 2;
-    double sums[kHalf], differences[kHalf], even[kHalf], odd[kHalf];
+    T sums[kHalf], differences[kHalf], even[kHalf], odd[kHalf];
     for (int k = 0; k < kHalf; ++k) {
       sums[k] = x[k] + x[N - 1 - k];
       differences[k] = (x[k] - x[N - 1 - k]) * oddFactor[kHalf + k];
@@ -51,14 +72,6 @@ void CosineTransform(const double* x, double* out, const double* oddFactor) {
     out[N - 2] = even[kHalf - 1];
     out[N - 1] = odd[kHalf - 1];
   }
-}
-
-// Two doubles worked at once; the halves never mix, so each is the scalar sum bit for bit.
-typedef double CDoublePair __attribute__((vector_size(16)));
-CDoublePair LoadPair(const double* p) {
-  CDoublePair pair;
-  memcpy(&pair, p, sizeof pair);
-  return pair;
 }
 
 // Rounded half away from zero and clamped; NaN gives the lowest sample.
@@ -83,44 +96,122 @@ int SubbandLimit(int bitRateIndex, int sampleRateIndex, int mode) {
 }  // namespace
 
 void CMp2SynthesisFilter::Reset() {
-  std::fill(m_v, m_v + 1024, 0.0);
+  std::fill(&m_x[0][0], &m_x[0][0] + 16 * 32, 0.0);
+  std::fill(m_vFloat, m_vFloat + 1024, 0.0f);
+  std::fill(m_slotMax, m_slotMax + 32, 0.0f);
   m_offset = 0;
 }
 
-// The standard's filter bank with V kept as a ring: slot n's 64 values start at m_offset.
 void CMp2SynthesisFilter::Synthesize(const double* subbands, int16_t* out, int stride) {
+  double transformed[32];
+  CosineTransform<32>(subbands, transformed, SynthesisTables().oddFactor);
+  alignas(16) int16_t pcm[32];
+  Window(transformed, pcm);
+  for (int j = 0; j < 32; ++j) out[j * stride] = pcm[j];
+}
+
+void Mp2CosineTransformTwo(const double* a, const double* b, double* outA, double* outB) {
+  CDoublePair in[32], out[32];
+  for (int k = 0; k < 32; ++k) in[k] = CDoublePair{a[k], b[k]};
+  CosineTransform<32>(in, out, SynthesisTables().oddFactor);
+  for (int k = 0; k < 32; ++k) {
+    outA[k] = out[k][0];
+    outB[k] = out[k][1];
+  }
+}
+
+// Two channels' 32 samples side by side, 64 values from out (16-byte aligned).
+void Mp2Interleave(const int16_t* left, const int16_t* right, int16_t* out) {
+  for (int i = 0; i < 32; i += 8) {
+    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(left + i));
+    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(right + i));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi16(l, r));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i + 8), _mm_unpackhi_epi16(l, r));
+  }
+}
+
+// The double V value at ring position p, from the slot's transform outputs (see Window).
+double CMp2SynthesisFilter::DoubleV(int p) const {
+  const double* x = m_x[p / 64];
+  const int i = p & 63;
+  return i < 16 ? x[16 + i] : i == 16 ? 0.0 : i < 48 ? -x[48 - i] : -x[i - 48];
+}
+
+// The standard's filter bank with V kept as a ring: slot n's 64 values start at m_offset.
+void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
   const CSynthesisTables& t = SynthesisTables();
   m_offset = (m_offset + 1024 - 64) & 1023;
   // The 64 values cos((16 + i)(2k + 1) pi / 64) x S[k] are the transform's outputs turned round:
   // X[16 + i] for i below 16, 0 at 16, -X[48 - i] up to 48, -X[i - 48] after. The offset is a
   // multiple of 64, so a slot never wraps round the ring.
-  double x[32];
-  CosineTransform<32>(subbands, x, t.oddFactor);
-  double* v = m_v + m_offset;
-  for (int i = 0; i < 16; ++i) v[i] = x[16 + i];
-  v[16] = 0;
-  for (int i = 17; i < 48; ++i) v[i] = -x[48 - i];
-  for (int i = 48; i < 64; ++i) v[i] = -x[i - 48];
+  const int slot = m_offset / 64;
+  const __m128 signBit = _mm_set1_ps(-0.0f);
+  alignas(16) float y[36];
+  __m128 largest = _mm_setzero_ps();
+  for (int i = 0; i < 32; i += 4) {
+    const __m128d low = _mm_loadu_pd(x + i), high = _mm_loadu_pd(x + i + 2);
+    _mm_store_pd(m_x[slot] + i, low);
+    _mm_store_pd(m_x[slot] + i + 2, high);
+    const __m128 values = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+    _mm_store_ps(y + i, values);
+    largest = _mm_max_ps(largest, _mm_andnot_ps(signBit, values));
+  }
+  _mm_store_ps(y + 32, _mm_setzero_ps());
+  float* v = m_vFloat + m_offset;
+  for (int i = 0; i < 16; i += 4) {
+    _mm_store_ps(v + i, _mm_load_ps(y + 16 + i));
+    _mm_store_ps(v + 48 + i, _mm_xor_ps(signBit, _mm_load_ps(y + i)));
+  }
+  // V[16 + i] = -X[32 - i], X[32] being the 0 at 16.
+  for (int i = 0; i < 32; i += 4) {
+    const __m128 ahead = _mm_loadu_ps(y + 29 - i);
+    _mm_store_ps(v + 16 + i, _mm_xor_ps(signBit, _mm_shuffle_ps(ahead, ahead, _MM_SHUFFLE(0, 1, 2, 3))));
+  }
+  largest = _mm_max_ps(largest, _mm_movehl_ps(largest, largest));
+  largest = _mm_max_ss(largest, _mm_shuffle_ps(largest, largest, 1));
+  m_slotMax[slot] = m_slotMax[slot + 16] = _mm_cvtss_f32(largest);
   // Window row r (its 32 values from 32r) weighs the 32 values of V that start 64r after the
-  // slot, 32 further on for an odd row; each sum adds the rows in order, as the standard does.
-  const double* rows[16];
-  for (int row = 0; row < 16; ++row) rows[row] = m_v + ((m_offset + 64 * row + (row & 1 ? 32 : 0)) & 1023);
-  for (int block = 0; block < 32; block += 8) {
-    // Four pairs kept in registers.
-    CDoublePair s0 = {}, s1 = {}, s2 = {}, s3 = {};
+  // slot, 32 further on for an odd row.
+  int rows[16];
+  for (int row = 0; row < 16; ++row) rows[row] = (m_offset + 64 * row + (row & 1 ? 32 : 0)) & 1023;
+  __m128 terms = _mm_setzero_ps();
+  for (int i = 0; i < 16; i += 4)
+    terms = _mm_add_ps(terms, _mm_mul_ps(_mm_load_ps(t.rowMax + i), _mm_loadu_ps(m_slotMax + slot + i)));
+  terms = _mm_add_ps(terms, _mm_movehl_ps(terms, terms));
+  const float bound = _mm_cvtss_f32(_mm_add_ss(terms, _mm_shuffle_ps(terms, terms, 1)));
+  // The sums in float, four at a time; one that lands too near a half step for its rounding to be
+  // trusted is made again in double.
+  const __m128 nearHalf = _mm_set1_ps(0.5f - bound * kUnsureMargin);
+  const __m128 scale = _mm_set1_ps(32768.0f);
+  unsigned unsure = 0;
+  for (int half = 0; half < 32; half += 16) {
+    __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
     for (int row = 0; row < 16; ++row) {
-      const double* w = t.window + 32 * row + block;
-      const double* values = rows[row] + block;
-      s0 += LoadPair(w) * LoadPair(values);
-      s1 += LoadPair(w + 2) * LoadPair(values + 2);
-      s2 += LoadPair(w + 4) * LoadPair(values + 4);
-      s3 += LoadPair(w + 6) * LoadPair(values + 6);
+      const float* w = t.windowFloat + 32 * row + half;
+      const float* values = m_vFloat + rows[row] + half;
+      s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_load_ps(w), _mm_load_ps(values)));
+      s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_load_ps(w + 4), _mm_load_ps(values + 4)));
+      s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_load_ps(w + 8), _mm_load_ps(values + 8)));
+      s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_load_ps(w + 12), _mm_load_ps(values + 12)));
     }
-    const CDoublePair sums[4] = {s0, s1, s2, s3};
+    const __m128 sums[4] = {s0, s1, s2, s3};
+    __m128i whole[4];
     for (int k = 0; k < 4; ++k) {
-      out[(block + 2 * k) * stride] = ToPcm(sums[k][0]);
-      out[(block + 2 * k + 1) * stride] = ToPcm(sums[k][1]);
+      const __m128 scaled = _mm_mul_ps(sums[k], scale);
+      whole[k] = _mm_cvtps_epi32(scaled);
+      const __m128 distance = _mm_andnot_ps(signBit, _mm_sub_ps(scaled, _mm_cvtepi32_ps(whole[k])));
+      unsure |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(distance, nearHalf))) << (half + 4 * k);
     }
+    // Packing saturates to 16 bits, the clamp (|S| < 2 keeps the sums far inside 32 bits).
+    _mm_store_si128(reinterpret_cast<__m128i*>(pcm + half), _mm_packs_epi32(whole[0], whole[1]));
+    _mm_store_si128(reinterpret_cast<__m128i*>(pcm + half + 8), _mm_packs_epi32(whole[2], whole[3]));
+  }
+  // In double each sum adds the rows in order, as the standard does.
+  for (; unsure; unsure &= unsure - 1) {
+    const int j = __builtin_ctz(unsure);
+    double sum = 0;
+    for (int row = 0; row < 16; ++row) sum += t.window[32 * row + j] * DoubleV(rows[row] + j);
+    pcm[j] = ToPcm(sum);
   }
 }
 
@@ -148,26 +239,26 @@ int ParseMp2Header(uint32_t h, CMp2Header* header) {
 
 uint32_t CMp2Decoder::SampleRate() const { return kMp2SampleRates[m_header.sampleRateIndex]; }
 
-// Bits beyond the frame's bytes read as 0: a damaged frame never reaches into the next one.
-uint32_t CMp2Decoder::ReadBits(int n) {
+// Up to 16 bits from the bit position; the 4 bytes after the frame's are 0 and bits beyond the
+// frame read as 0: a damaged frame never reaches into the next one.
+inline uint32_t ReadBitsAt(const uint8_t* body, int32_t bodyBytes, int32_t& bitAt, int n) {
+  const int32_t at = bitAt >> 3;
   uint32_t value = 0;
-  while (n > 0) {
-    if (m_bitsLeft == 0) {
-      m_byte = m_bodyAt < m_bodyBytes ? m_body[m_bodyAt++] : 0;
-      m_bitsLeft = 8;
-    }
-    const int take = std::min(n, m_bitsLeft);
-    m_bitsLeft -= take;
-    value = value << take | ((m_byte >> m_bitsLeft) & ((1u << take) - 1));
-    n -= take;
+  if (at < bodyBytes) {
+    uint32_t word;
+    memcpy(&word, body + at, 4);
+    value = (__builtin_bswap32(word) << (bitAt & 7)) >> (32 - n);
   }
+  bitAt += n;
   return value;
 }
+
+uint32_t CMp2Decoder::ReadBits(int n) { return ReadBitsAt(m_body, m_bodyBytes, m_bitAt, n); }
 
 // Bits that the CRC covers.
 uint32_t CMp2Decoder::ReadCheckedBits(int n) {
   const uint32_t value = ReadBits(n);
-  FeedCrc(value, n);
+  if (m_header.crcPresent) FeedCrc(value, n);
   return value;
 }
 
@@ -181,8 +272,7 @@ void CMp2Decoder::FeedCrc(uint32_t value, int n) {
 }
 
 int CMp2Decoder::ReadHeader() {
-  m_bodyBytes = m_bodyAt = 0;
-  m_bitsLeft = 0;
+  m_bodyBytes = m_bitAt = 0;
   uint8_t bytes[4];
   m_haveHeader = false;
   m_source->Read(bytes, 4);
@@ -192,8 +282,9 @@ int CMp2Decoder::ReadHeader() {
   if (!ParseMp2Header(h, &header)) return 0;
   m_header = header;
   // The frame's bytes after the header at once; a stream that ends early leaves fewer.
-  const int32_t body = std::min<int32_t>(static_cast<int32_t>(header.frameBytes) - 4, sizeof m_body);
+  const int32_t body = std::min<int32_t>(static_cast<int32_t>(header.frameBytes) - 4, kMaxBodyBytes);
   m_source->ReadSome(m_body, body, &m_bodyBytes);
+  memset(m_body + m_bodyBytes, 0, 4);
   m_crc = 0xFFFF;
   if (header.crcPresent) {
     m_crcWord = static_cast<uint16_t>(ReadBits(16));
@@ -219,77 +310,146 @@ void CMp2Decoder::ReadSideInfo() {
       m_selection[ch][sb] = m_allocation[ch][sb] ? static_cast<uint8_t>(ReadCheckedBits(2)) : 0;
 }
 
+namespace {
+
+// The three codes of every grouped word, as 2c - (L - 1), for 3, 5 and 9 levels.
+struct CGroupedCodes {
+  int8_t three[27][3], five[125][3], nine[729][3];
+  CGroupedCodes() {
+    Fill(three, 3);
+    Fill(five, 5);
+    Fill(nine, 9);
+  }
+  template <int kWords>
+  static void Fill(int8_t (&codes)[kWords][3], int levels) {
+    for (int word = 0; word < kWords; ++word)
+      for (int i = 0, rest = word; i < 3; ++i, rest /= levels) codes[word][i] = static_cast<int8_t>(2 * (rest % levels) - (levels - 1));
+  }
+  const int8_t* Words(int levels) const { return levels == 3 ? three[0] : levels == 5 ? five[0] : nine[0]; }
+};
+
+const CGroupedCodes& GroupedCodes() {
+  static const CGroupedCodes codes;
+  return codes;
+}
+
+}  // namespace
+
+// The three scale factors of each coded subband, kept divided by the class's levels: a code c
+// becomes (2c - (L - 1)) x factor / L.
 void CMp2Decoder::ReadScaleFactors() {
+  const CMp2AllocationRow* table = Mp2AllocationTable(m_header.subbandLimit);
   const int channels = IsSingleChannel() ? 1 : 2;
   for (int sb = 0; sb < m_header.subbandLimit; ++sb) {
     for (int ch = 0; ch < channels; ++ch) {
-      double* f = m_scale[ch][sb];
       if (!m_allocation[ch][sb]) continue;
-      const int first = static_cast<int>(ReadBits(6));
+      int index[3];
+      index[0] = static_cast<int>(ReadBits(6));
       switch (m_selection[ch][sb]) {
         case 0:
-          f[0] = Mp2ScaleFactor(first);
-          f[1] = Mp2ScaleFactor(static_cast<int>(ReadBits(6)));
-          f[2] = Mp2ScaleFactor(static_cast<int>(ReadBits(6)));
+          index[1] = static_cast<int>(ReadBits(6));
+          index[2] = static_cast<int>(ReadBits(6));
           break;
         case 1:
-          f[0] = f[1] = Mp2ScaleFactor(first);
-          f[2] = Mp2ScaleFactor(static_cast<int>(ReadBits(6)));
+          index[1] = index[0];
+          index[2] = static_cast<int>(ReadBits(6));
           break;
         case 2:
-          f[0] = f[1] = f[2] = Mp2ScaleFactor(first);
+          index[1] = index[2] = index[0];
           break;
         default:
-          f[0] = Mp2ScaleFactor(first);
-          f[1] = f[2] = Mp2ScaleFactor(static_cast<int>(ReadBits(6)));
+          index[1] = index[2] = static_cast<int>(ReadBits(6));
           break;
       }
+      const double levels = kMp2QuantClasses[table[sb].classes[m_allocation[ch][sb]]].levels;
+      for (int part = 0; part < 3; ++part) m_scale[ch][sb][part] = Mp2ScaleFactor(index[part]) / levels;
     }
   }
 }
 
-// Three codes of one subband: grouped words are split (a word beyond the range is clamped to the
-// largest valid word), each code becomes (2c - (L - 1)) / L.
-void CMp2Decoder::ReadTriple(const CMp2QuantClass& q, double out[3]) {
-  int32_t codes[3];
-  if (q.grouped) {
-    uint32_t word = std::min<uint32_t>(ReadBits(q.bits), static_cast<uint32_t>(q.levels * q.levels * q.levels - 1));
-    for (int32_t& c : codes) {
-      c = static_cast<int32_t>(word % q.levels);
-      word /= q.levels;
-    }
-  } else {
-    for (int32_t& c : codes) c = std::min<int32_t>(static_cast<int32_t>(ReadBits(q.bits)), q.levels - 1);
-  }
-  for (int i = 0; i < 3; ++i) out[i] = (2.0 * codes[i] - (q.levels - 1)) / q.levels;
-}
-
-void CMp2Decoder::ReadGranule(int part, double samples[2][3][32]) {
+// The subbands that carry codes, in the order the granules hold them; the others are silent for
+// the whole frame (the subband limit may change from frame to frame).
+void CMp2Decoder::ListCodedSubbands() {
   const CMp2AllocationRow* table = Mp2AllocationTable(m_header.subbandLimit);
   const int channels = IsSingleChannel() ? 1 : 2;
-  for (int ch = 0; ch < 2; ++ch)
-    for (int s = 0; s < 3; ++s) std::fill(samples[ch][s], samples[ch][s] + 32, 0.0);
-  for (int sb = 0; sb < m_header.subbandLimit; ++sb) {
-    const int shared = sb >= m_header.bound ? 1 : channels;
-    for (int ch = 0; ch < shared; ++ch) {
-      const int allocation = m_allocation[ch][sb];
-      if (!allocation) continue;
-      double values[3];
-      ReadTriple(kMp2QuantClasses[table[sb].classes[allocation]], values);
-      for (int s = 0; s < 3; ++s) {
-        samples[ch][s][sb] = values[s] * m_scale[ch][sb][part];
-        if (shared == 1 && channels == 2) samples[1][s][sb] = values[s] * m_scale[1][sb][part];
+  m_codedCount = 0;
+  for (int sb = 0; sb < 32; ++sb) {
+    const bool shared = sb >= m_header.bound;
+    for (int ch = 0; ch < channels; ++ch) {
+      const int allocation = sb < m_header.subbandLimit ? m_allocation[shared ? 0 : ch][sb] : 0;
+      if (!allocation) {
+        for (int slot = 0; slot < 36; ++slot) m_samples[ch][slot][sb] = 0.0;
+      } else if (ch == 0 || !shared) {
+        const CMp2QuantClass& q = kMp2QuantClasses[table[sb].classes[allocation]];
+        CCodedSubband& coded = m_coded[m_codedCount++];
+        coded.groups = q.grouped ? GroupedCodes().Words(q.levels) : nullptr;
+        coded.largest = static_cast<uint32_t>(q.grouped ? q.levels * q.levels * q.levels - 1 : q.levels - 1);
+        coded.bits = static_cast<uint8_t>(q.bits);
+        coded.subband = static_cast<uint8_t>(sb);
+        coded.channel = static_cast<uint8_t>(ch);
+        coded.bothChannels = static_cast<uint8_t>(shared && channels == 2);
       }
     }
   }
+}
+
+
+// Granule g's three slots (3g to 3g + 2) of every coded subband. Each code c becomes 2c - (L - 1):
+// grouped words are split (a word beyond the range is clamped to the largest valid word), single
+// codes beyond the range are clamped to the largest.
+void CMp2Decoder::ReadGranule(int granule) {
+  const int part = granule / 4;
+  int32_t bitAt = m_bitAt;
+  for (int i = 0; i < m_codedCount; ++i) {
+    const CCodedSubband& coded = m_coded[i];
+    int32_t codes[3];
+    if (coded.groups) {
+      const uint32_t word = std::min(ReadBitsAt(m_body, m_bodyBytes, bitAt, coded.bits), coded.largest);
+      for (int s = 0; s < 3; ++s) codes[s] = coded.groups[3 * word + s];
+    } else {
+      for (int s = 0; s < 3; ++s)
+        codes[s] = 2 * static_cast<int32_t>(std::min(ReadBitsAt(m_body, m_bodyBytes, bitAt, coded.bits), coded.largest)) -
+                   static_cast<int32_t>(coded.largest);
+    }
+    for (int ch = coded.channel; ch <= coded.channel + coded.bothChannels; ++ch) {
+      const double factor = m_scale[ch][coded.subband][part];
+      double* out = &m_samples[ch][3 * granule][coded.subband];
+      for (int s = 0; s < 3; ++s) out[32 * s] = codes[s] * factor;
+    }
+  }
+  m_bitAt = bitAt;
 }
 
 int CMp2Decoder::Open(CStream* source) {
   m_source = source;
-  m_bodyBytes = m_bodyAt = 0;
+  m_bodyBytes = m_bitAt = 0;
   m_filters[0].Reset();
   m_filters[1].Reset();
   return ReadHeader();
+}
+
+// The frame's 36 slots through the filter banks, the cosine transforms two at a time: left and
+// right, or neighbouring slots of a single channel.
+void CMp2Decoder::Synthesize() {
+  int16_t* pcm = reinterpret_cast<int16_t*>(block);
+  double first[32], second[32];
+  alignas(16) int16_t left[2][32], right[32];
+  if (IsSingleChannel()) {
+    for (int slot = 0; slot < 36; slot += 2) {
+      Mp2CosineTransformTwo(m_samples[0][slot], m_samples[0][slot + 1], first, second);
+      m_filters[0].Window(first, left[0]);
+      m_filters[0].Window(second, left[1]);
+      Mp2Interleave(left[0], left[0], pcm + slot * 64);
+      Mp2Interleave(left[1], left[1], pcm + slot * 64 + 64);
+    }
+    return;
+  }
+  for (int slot = 0; slot < 36; ++slot) {
+    Mp2CosineTransformTwo(m_samples[0][slot], m_samples[1][slot], first, second);
+    m_filters[0].Window(first, left[0]);
+    m_filters[1].Window(second, right);
+    Mp2Interleave(left[0], right, pcm + slot * 64);
+  }
 }
 
 int CMp2Decoder::DecodeFrame() {
@@ -299,21 +459,9 @@ int CMp2Decoder::DecodeFrame() {
   const bool crcFailed = m_header.crcPresent && m_crc != m_crcWord;
   if (!crcFailed) {
     ReadScaleFactors();
-    const bool single = IsSingleChannel();
-    int16_t* pcm = reinterpret_cast<int16_t*>(block);
-    double samples[2][3][32];
-    for (int granule = 0; granule < 12; ++granule) {
-      ReadGranule(granule / 4, samples);
-      for (int s = 0; s < 3; ++s) {
-        int16_t* slot = pcm + (granule * 3 + s) * 64;
-        m_filters[0].Synthesize(samples[0][s], slot, 2);
-        if (single) {
-          for (int j = 0; j < 32; ++j) slot[2 * j + 1] = slot[2 * j];
-        } else {
-          m_filters[1].Synthesize(samples[1][s], slot + 1, 2);
-        }
-      }
-    }
+    ListCodedSubbands();
+    for (int granule = 0; granule < 12; ++granule) ReadGranule(granule);
+    Synthesize();
     blockBytes = 1152 * 4;
   }
   ReadHeader();

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class CStream;
-struct CMp2QuantClass;
 
 // One channel's synthesis filter: the V vector of the last 16 time slots.
 class CMp2SynthesisFilter {
@@ -13,11 +12,23 @@ class CMp2SynthesisFilter {
   void Reset();
   // 32 subband samples in, 32 PCM samples (scaled to 16 bits, rounded, clamped) out.
   void Synthesize(const double* subbands, int16_t* out, int stride);
+  // The same from the slot's 32 cosine transform outputs (Mp2CosineTransformTwo) into 32
+  // samples (16-byte aligned).
+  void Window(const double* transformed, int16_t* pcm);
 
  private:
-  double m_v[1024] = {};
+  double DoubleV(int position) const;
+
+  alignas(16) double m_x[16][32] = {};    // the last 16 slots' transform outputs: V in double
+  alignas(16) float m_vFloat[1024] = {};  // V rounded to float, for the fast sums
+  float m_slotMax[32] = {};               // each slot's largest |V|, twice over: 16 in a row from any
   int m_offset = 0;
 };
+
+// The filter bank's cosine transform of two slots at once (two channels, or two slots of one).
+void Mp2CosineTransformTwo(const double* a, const double* b, double* outA, double* outB);
+// Two channels' 32 samples side by side, 64 values from out (all 16-byte aligned).
+void Mp2Interleave(const int16_t* left, const int16_t* right, int16_t* out);
 
 struct CMp2Header {
   int crcPresent = 0;
@@ -48,7 +59,7 @@ class CMp2Decoder {
   uint32_t SampleRate() const;
   const CMp2Header& Header() const { return m_header; }
 
-  uint8_t block[kBlockBytes] = {};
+  alignas(16) uint8_t block[kBlockBytes] = {};
   uint32_t blockBytes = 0;
 
  private:
@@ -57,23 +68,34 @@ class CMp2Decoder {
   uint32_t ReadCheckedBits(int n);
   void FeedCrc(uint32_t value, int n);
   void ReadScaleFactors();
-  void ReadTriple(const CMp2QuantClass& q, double out[3]);
   void ReadSideInfo();
-  void ReadGranule(int part, double samples[2][3][32]);
+  void ListCodedSubbands();
+  void ReadGranule(int granule);
+  void Synthesize();
+
+  // The frame after its header: 384 kbit/s at 32 kHz is the longest, 1,728 bytes.
+  static constexpr int32_t kMaxBodyBytes = 1728;
 
   CStream* m_source = nullptr;
-  int m_bitsLeft = 0;
-  uint8_t m_byte = 0;
-  // The frame after its header: 384 kbit/s at 32 kHz is the longest, 1,728 bytes.
-  uint8_t m_body[1728] = {};
+  // The body and 4 bytes of 0 after it, for the bit reader's 32-bit loads.
+  uint8_t m_body[kMaxBodyBytes + 4] = {};
   int32_t m_bodyBytes = 0;
-  int32_t m_bodyAt = 0;
+  int32_t m_bitAt = 0;
   bool m_haveHeader = false;
   CMp2Header m_header;
   uint16_t m_crc = 0xFFFF;
   uint16_t m_crcWord = 0;
   uint8_t m_allocation[2][32] = {};
   uint8_t m_selection[2][32] = {};
-  double m_scale[2][32][3] = {};
+  double m_scale[2][32][3] = {};  // the scale factors divided by the levels
+  double m_samples[2][36][32] = {};  // the frame's subband samples, slot by slot
+  // A subband with codes in this frame; a shared one (joint stereo's upper subbands) feeds both.
+  struct CCodedSubband {
+    const int8_t* groups;  // a grouped class's codes, three for each word; null for single codes
+    uint32_t largest;      // the largest valid word or code
+    uint8_t bits, subband, channel, bothChannels;
+  };
+  CCodedSubband m_coded[64] = {};
+  int m_codedCount = 0;
   CMp2SynthesisFilter m_filters[2];
 };

@@ -31,13 +31,9 @@ CTemplateShift ShiftFrom(const CGuiElement& element, const CGuiTextLayout& model
 }
 
 void CopyQuads(const CGuiQuadList& from, CGuiQuadList* to, const CTemplateShift& shift, const uint32_t* colour) {
-  const int first = to->GetSize();
-  to->SetSize(first + from.GetSize());
-  for (int i = 0; i < from.GetSize(); ++i) {
-    auto* quad = colour ? new CGuiQuad(*from[i], *colour) : new CGuiQuad(*from[i]);
-    MoveGuiQuad(quad, shift.dx, shift.dy);
-    (*to)[first + i] = quad;
-  }
+  const int first = to->AddCopies(from, colour);
+  if (shift.dx == 0 && shift.dy == 0) return;
+  for (int i = first; i < to->GetSize(); ++i) MoveGuiQuad(&(*to)[i], shift.dx, shift.dy);
 }
 
 void CopyCaption(const CGuiTextLayout& model, CGuiTextLayout* layout, const CTemplateShift& shift, uint32_t colour) {
@@ -148,7 +144,7 @@ void CGuiElement::BuildCaret(CGuiTextLayout* layout, CGuiTextLayout* model) {
     return;
   }
   layout->selection = selection;
-  layout->selectionQuads.SetSize(0);
+  layout->selectionQuads.Clear();
   delete layout->caretQuad;
   layout->caretQuad = nullptr;
   const CGuiSkinPart* part = FindSkinPart(skin, state);
@@ -173,7 +169,7 @@ void CGuiElement::BuildCaret(CGuiTextLayout* layout, CGuiTextLayout* model) {
     // The quad of a character of this line, or null past the line's quads.
     auto quadOf = [&](uint32_t index) -> const CGuiQuad* {
       int q = start + static_cast<int>(index - first);
-      return index >= first && q < end ? quads[q] : nullptr;
+      return index >= first && q < end ? &quads[q] : nullptr;
     };
     const bool onLine = (first < caret && caret <= last) || (caret == first && (word & (1u << 30)));
     if (caret != kNoIndex && onLine && !layout->caretQuad) {

@@ -35,6 +35,6 @@ int CharIndexAtPoint(CGuiElement* element, int x, int y) {
   int first = line > 0 ? std::min(LineQuadEnd(layout->lineWords[line - 1]), quads) : 0;
   int end = std::min(LineQuadEnd(word), quads);
   for (int q = first; q < end; ++q)
-    if (x < layout->textQuads[q]->rect.right) return LineFirstCharacter(word) + (q - first);
+    if (x < layout->textQuads[q].rect.right) return LineFirstCharacter(word) + (q - first);
   return LineLastCharacter(word);
 }

@@ -187,8 +187,8 @@ void CGuiFont::RenderGlyphs(int first, int last) {
   }
 }
 
-CGuiQuad* CGuiFont::MakeGlyphQuad(uint16_t unit, int x, int y, const CGuiRect& clip, uint32_t colour,
-                                  int blinkPeriod, uint32_t blinkPhase, int caretMode, int noClip) {
+int CGuiFont::GlyphQuadRects(uint16_t unit, int x, int y, const CGuiRect& clip, int caretMode, int noClip,
+                             CGuiRect* screenOut, CGuiRect* texels) {
   uint16_t glyph = caretMode ? kCaretGlyph : unit;
   if (!IsRasterised(glyph)) PlaceGlyph(glyph);
   int extra = caretMode ? -source->CharacterExtra() : ShadowWidth();
@@ -204,12 +204,18 @@ CGuiQuad* CGuiFont::MakeGlyphQuad(uint16_t unit, int x, int y, const CGuiRect& c
         cutBottom = std::max(screen.bottom - clip.bottom, 0);
     screen = {screen.left + cutLeft, screen.top + cutTop, screen.right - cutRight, screen.bottom - cutBottom};
     src = {src.left + cutLeft, src.top + cutTop, src.right - cutRight, src.bottom - cutBottom};
-    if (screen.left >= screen.right || screen.top >= screen.bottom) return nullptr;
+    if (screen.left >= screen.right || screen.top >= screen.bottom) return 0;
   }
-  auto* quad = new CGuiQuad(screen);
-  if (unit == kSpace && !caretMode) return quad;
-  int page = GlyphPage(glyph);
-  if (page >= pages.GetSize()) return quad;
+  *screenOut = screen;
+  *texels = src;
+  return 1;
+}
+
+void CGuiFont::SetGlyphQuad(CGuiQuad* quad, uint16_t unit, const CGuiRect& src, uint32_t colour, int blinkPeriod,
+                            uint32_t blinkPhase, int caretMode) {
+  if (unit == kSpace && !caretMode) return;
+  int page = GlyphPage(caretMode ? kCaretGlyph : unit);
+  if (page >= pages.GetSize()) return;
   CTexture* texture = pages[page];
   float width = static_cast<float>(texture->images[0]->width);
   float height = static_cast<float>(texture->images[0]->height);
@@ -220,5 +226,22 @@ CGuiQuad* CGuiFont::MakeGlyphQuad(uint16_t unit, int x, int y, const CGuiRect& c
                 (static_cast<float>(src.bottom) + high) / height};
   quad->Set(uv, texture, 0, colour, blinkPeriod, 1, 0, static_cast<int>(blinkPhase >> 16),
             static_cast<int>(blinkPhase & 0xFFFF), 0);
+}
+
+CGuiQuad* CGuiFont::MakeGlyphQuad(uint16_t unit, int x, int y, const CGuiRect& clip, uint32_t colour,
+                                  int blinkPeriod, uint32_t blinkPhase, int caretMode, int noClip) {
+  CGuiRect screen, texels;
+  if (!GlyphQuadRects(unit, x, y, clip, caretMode, noClip, &screen, &texels)) return nullptr;
+  auto* quad = new CGuiQuad(screen);
+  SetGlyphQuad(quad, unit, texels, colour, blinkPeriod, blinkPhase, caretMode);
   return quad;
+}
+
+CGuiQuad* CGuiFont::AddGlyphQuad(CGuiQuadList& list, uint16_t unit, int x, int y, const CGuiRect& clip,
+                                 uint32_t colour, int blinkPeriod, uint32_t blinkPhase, int caretMode, int noClip) {
+  CGuiRect screen, texels;
+  if (!GlyphQuadRects(unit, x, y, clip, caretMode, noClip, &screen, &texels)) return nullptr;
+  CGuiQuad& quad = list.Add(screen);
+  SetGlyphQuad(&quad, unit, texels, colour, blinkPeriod, blinkPhase, caretMode);
+  return &quad;
 }

@@ -41,6 +41,16 @@ class CGuiFont : public CZeroedNew {
   // when nothing of it is left. The blink phase holds the start (high half) and length.
   CGuiQuad* MakeGlyphQuad(uint16_t unit, int x, int y, const CGuiRect& clip, uint32_t colour, int blinkPeriod,
                           uint32_t blinkPhase, int caretMode, int noClip);
+  // The same quad appended to the list; null (and nothing appended) when nothing is left.
+  CGuiQuad* AddGlyphQuad(CGuiQuadList& list, uint16_t unit, int x, int y, const CGuiRect& clip, uint32_t colour,
+                         int blinkPeriod, uint32_t blinkPhase, int caretMode, int noClip);
+
+  // The glyph's screen and texel rectangles, clipped; 0 when nothing is left.
+  int GlyphQuadRects(uint16_t unit, int x, int y, const CGuiRect& clip, int caretMode, int noClip,
+                     CGuiRect* screen, CGuiRect* texels);
+  // Binds the glyph's page, texels, colour and blink to a quad over its screen rectangle.
+  void SetGlyphQuad(CGuiQuad* quad, uint16_t unit, const CGuiRect& texels, uint32_t colour, int blinkPeriod,
+                    uint32_t blinkPhase, int caretMode);
 
   int GlyphX(uint16_t unit) const { return glyphs[unit * kGlyphRecordSize]; }
   int GlyphY(uint16_t unit) const { return glyphs[unit * kGlyphRecordSize + 1]; }

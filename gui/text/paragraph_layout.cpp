@@ -84,7 +84,7 @@ void CParagraphLayout::BreakLine() {
 
 void CParagraphLayout::MoveWord(const CParagraphWord& word, int dx, int dy) {
   if (dx == 0 && dy == 0) return;
-  for (int32_t index : word.quads) MoveGuiQuad((*quads)[index], dx, dy);
+  for (int32_t index : word.quads) MoveGuiQuad(&(*quads)[index], dx, dy);
 }
 
 void CParagraphLayout::AlignLines() {

@@ -66,7 +66,7 @@ class CParagraphLayout {
   void MoveWord(const CParagraphWord& word, int dx, int dy);
   void AlignLine(int index, int x0);
   void Justify(int index, int x0);
-  const CGuiRect& QuadRect(int32_t index) const { return (*quads)[index]->rect; }
+  const CGuiRect& QuadRect(int32_t index) const { return (*quads)[index].rect; }
 };
 
 // Moves a quad and its visible span.

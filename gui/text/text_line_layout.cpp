@@ -176,11 +176,11 @@ class CLineLayouter {
   }
 
   CGuiQuad* MakeGlyph(char16_t c, int x, int y) {
-    return m_state.font->MakeGlyphQuad(c, x, y, m_line.clip, m_state.colour, m_state.blinkPeriod, m_state.blinkPhase,
-                                       0, m_scrolling);
+    return m_state.font->AddGlyphQuad(m_layout->textQuads, c, x, y, m_line.clip, m_state.colour, m_state.blinkPeriod, m_state.blinkPhase,
+                                      0, m_scrolling);
   }
 
-  // Appends a made quad to the text quads and to the lists it belongs to.
+  // Enters the text quad just appended in the lists it belongs to.
   void Place(CGuiQuad* quad, int i, bool space, int x) {
     if (!quad) return;
     if (m_state.revealMode != eTagDropped && !space) {
@@ -188,7 +188,6 @@ class CLineLayouter {
       if (!m_state.revealSampleName.IsEmpty())
         quad->SetSample(GetGuiServices().GetSoundSample(m_state.revealSampleName.c_str()));
     }
-    m_layout->textQuads.Add(quad);
     int index = m_layout->textQuads.GetSize() - 1;
     if (m_paragraph.active) m_paragraph.AddQuad(index);
     else if (m_lineList) m_lineList->Add(index);
@@ -217,7 +216,7 @@ class CLineLayouter {
       ReleaseTexture(image.texture);
       return;
     }
-    auto* quad = new CGuiQuad(rect);
+    CGuiQuad* quad = &m_layout->textQuads.Add(rect);
     quad->Set(uv, image.texture, 0, kImageColour, 0, 1, 0, 0, 0, 0);
     if (tag.image.animation == u'b' || tag.image.animation == u'l')
       quad->SetAnimation(static_cast<uint32_t>(tag.image.framesPerStep),
@@ -310,9 +309,9 @@ class CLineLayouter {
     for (int k = 0; k < static_cast<int>(stops.size()); ++k) {
       CTabStop& stop = stops[k];
       if (stop.alignment == u'l' || stop.column.empty()) continue;
-      int shift = ColumnLimit(k) - m_layout->textQuads[stop.column.back()]->rect.right;
+      int shift = ColumnLimit(k) - m_layout->textQuads[stop.column.back()].rect.right;
       if (stop.alignment == u'c') shift /= 2;
-      for (int32_t q : stop.column) MoveGuiQuad(m_layout->textQuads[q], shift, 0);
+      for (int32_t q : stop.column) MoveGuiQuad(&m_layout->textQuads[q], shift, 0);
     }
   }
 

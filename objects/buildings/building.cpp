@@ -37,7 +37,7 @@ constexpr int kCellRemainsType = 15;
 constexpr uint16_t kAbsentPoint = 0x8000;
 
 bool InArea(const CGridRect& area, int x, int y) {
-  return x >= area.left && x < area.right && y >= area.top && y < area.bottom && IsGridCell(x, y);
+  return area.Contains(x, y) && IsGridCell(x, y);
 }
 
 CGridRect CurrentArea() {

@@ -26,7 +26,7 @@ bool IsFreeCell(int x, int y) { return IsGridCell(x, y) && LayerKindOf(CellWordT
 
 int PointHeight(int x, int y) { return TerrainHeights[ClampToGrid(y)][ClampToGrid(x)]; }
 
-int PointWaterLevel(int x, int y) { return LiquidLevelMap[ClampToGrid(y)][ClampToGrid(x)] & 0x1FFF; }
+int PointWaterLevel(int x, int y) { return LiquidLevelAt(ClampToGrid(x), ClampToGrid(y)); }
 
 CPieceRef::CPieceRef(CRefPtr<CMapObject> held)
     : m_held(std::move(held)), m_piece(dynamic_cast<CPassiveObject*>(m_held.GetHeldObject())) {}

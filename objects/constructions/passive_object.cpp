@@ -44,8 +44,6 @@ int HashByte(int index) { return RandomByteTable[index & 0xFF]; }
 
 int CellHash(int cellX, int cellY) { return (cellY + 1) * cellX + cellY; }
 
-int WaterLevel(int cellX, int cellY) { return LiquidLevelMap[cellY][cellX] & 0x1FFF; }
-
 bool MapShowsCurrentWorld() {
   return WorldSlots.current && GameFlowServices().GetMapPanelWorld() == WorldSlots.current;
 }
@@ -285,7 +283,7 @@ void CPassiveObject::MarkFootprint(int code, int cellX, int cellY, int level, in
   int quadrant = (angle >> 6) & 3;
   auto mark = [&](int qx, int qy, int height) {
     if (!(construction & eDecoration)) SetCellLayerKind(code, qx, qy, level, height);
-    if ((construction & ePaving) && TerrainHeights[qy][qx] > WaterLevel(qx, qy)) {
+    if ((construction & ePaving) && TerrainHeights[qy][qx] > LiquidLevelAt(qx, qy)) {
       uint32_t& word = CellWordTable[qy][qx];
       if (level > 0) {
         word = code ? word & ~LevelOpenBit(level) : word | LevelOpenBit(level);
@@ -312,7 +310,7 @@ void CPassiveObject::MarkBridgeSquares(int code, int cellX, int cellY, int angle
   uint8_t symbol = GetMapSymbolCode();
   int quadrant = (angle >> 6) & 3;
   ForFootprintCells(GetFootprint(static_cast<uint8_t>(angle)), cellX, cellY, [&](int qx, int qy, int row, int column) {
-    int ground = TerrainHeights[qy][qx], water = WaterLevel(qx, qy);
+    int ground = TerrainHeights[qy][qx], water = LiquidLevelAt(qx, qy);
     if (code) {
       SetKindNibble(qx, qy, kCellKindPassive);
       int deck = z + ((construction & eFloatingBridge) ? FootprintHeight(row, column, quadrant) : 0);
@@ -333,7 +331,7 @@ void CPassiveObject::MarkPlatformSquares(int code, int cellX, int cellY, int ang
   uint32_t construction = Flags();
   uint8_t symbol = GetMapSymbolCode();
   ForFootprintCells(GetFootprint(static_cast<uint8_t>(angle)), cellX, cellY, [&](int qx, int qy, int, int) {
-    int ground = TerrainHeights[qy][qx], water = WaterLevel(qx, qy);
+    int ground = TerrainHeights[qy][qx], water = LiquidLevelAt(qx, qy);
     WriteLayerKind(qx, qy, 0, code);
     LevelHeights[0][qy][qx] = static_cast<uint16_t>(code ? z : ground);
     SetCellLightLevel(code ? 1 : 0, qx, qy, z - std::max(ground, water));

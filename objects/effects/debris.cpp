@@ -22,7 +22,7 @@ int Spread(int r, int value) { return (r % value) / 2 + (3 * value) / 4; }
 bool InCurrentArea(int cellX, int cellY) {
   CGridRect area;
   if (!GetCurrentWorldArea(&area)) return false;
-  return cellX >= area.left && cellX < area.right && cellY >= area.top && cellY < area.bottom;
+  return area.Contains(cellX, cellY);
 }
 
 }  // namespace

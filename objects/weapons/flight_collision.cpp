@@ -20,10 +20,6 @@ constexpr int32_t kYieldingPieceBits = 7;
 
 int LowZ(uint16_t z) { return z & 0x1FFF; }
 
-bool InArea(const CGridRect& area, int cellX, int cellY) {
-  return cellX >= area.left && cellX < area.right && cellY >= area.top && cellY < area.bottom;
-}
-
 int LevelObjectKind(uint32_t word, int level) { return level == 0 || level == 1 ? LayerKindOf(word, level) : 0; }
 
 bool InBox(const CPosition& p, const CPosition& point) {
@@ -63,7 +59,7 @@ bool NearOccupied(const CGridRect& area, int cellX, int cellY, int level) {
   static const int kNeighbours[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (const auto& d : kNeighbours) {
     int cx = cellX + d[0], cy = cellY + d[1];
-    if (!InArea(area, cx, cy) || !IsGridCell(cx, cy)) continue;
+    if (!area.Contains(cx, cy) || !IsGridCell(cx, cy)) continue;
     uint32_t word = CellWordTable[cy][cx];
     if (LevelObjectKind(word, level) != 0 || CellKindNibble(word) == kCellKindPassive || CellOccupancyBits[cy][cx])
       return true;
@@ -99,7 +95,7 @@ int TestPoint(const CPosition& point, CGameObject** hit, CGameObject* guided, co
   int cellX = point.x >> 8, cellY = point.y >> 8, level = point.z >> 13;
   CGridRect area;
   GetCurrentWorldArea(&area);
-  if (!InArea(area, cellX, cellY) || !IsGridCell(cellX, cellY)) return eFlightOutside;
+  if (!area.Contains(cellX, cellY) || !IsGridCell(cellX, cellY)) return eFlightOutside;
   CCellBlock cell = TestCellBlock(cellX, cellY, level, point.z, checkGround);
   if (!cell.blocked) {
     if (MeetAircraft(point, hit, guided, ignore, guided != nullptr)) return eFlightHit;

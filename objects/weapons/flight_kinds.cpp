@@ -204,7 +204,7 @@ void CProjectile::AimFlare() {
   int cellX = x >> 8, cellY = y >> 8;
   int ground = kGroundHeight;
   if ((z >> 13) == 0 && IsGridCell(cellX, cellY))
-    ground = std::max<int>(TerrainHeights[cellY][cellX], LiquidLevelMap[cellY][cellX] & 0x1FFF);
+    ground = GroundOrLiquidAt(cellX, cellY);
   aimPoint = {static_cast<uint16_t>(x + Nearest(SinTable[heading] * distance)),
               static_cast<uint16_t>(y - Nearest(CosTable[heading] * distance)), static_cast<uint16_t>(ground)};
   AimLobRates();
@@ -561,7 +561,7 @@ void CProjectile::FlyBullet() {
   if (IsGridCell(cellX, cellY)) {
     ground = LevelHeights[0][cellY][cellX];
     if (Liquid(CellKindNibble(CellWordTable[cellY][cellX])))
-      ground = std::max<uint32_t>(ground, LiquidLevelMap[cellY][cellX] & 0x1FFF);
+      ground = std::max<uint32_t>(ground, LiquidLevelAt(cellX, cellY));
   }
   // The whole z, level bits included, is measured against the surface height.
   MoveFlight(*this, next, GetAngles());

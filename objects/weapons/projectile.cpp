@@ -46,7 +46,7 @@ int LowZ(uint16_t z) { return z & 0x1FFF; }
 int ImpactGround(const CPosition& point) {
   int cellX = point.x >> 8, cellY = point.y >> 8;
   if ((point.z >> 13) != 0 || !IsGridCell(cellX, cellY)) return kGroundHeight;
-  return std::max<int>(TerrainHeights[cellY][cellX], LiquidLevelMap[cellY][cellX] & 0x1FFF);
+  return GroundOrLiquidAt(cellX, cellY);
 }
 
 CPosition MovedAlong(CPosition point, uint8_t heading, int distance) {

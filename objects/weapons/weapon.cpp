@@ -445,7 +445,7 @@ namespace {
 // The height a point target on the cell takes: the ground or the liquid above it on the surface.
 uint16_t PointTargetHeight(int mapX, int mapY, int level) {
   if (level != 0) return kPointHeight;
-  return std::max<uint16_t>(TerrainHeights[mapY][mapX], LiquidLevelMap[mapY][mapX] & 0x1FFF);
+  return GroundOrLiquidAt(mapX, mapY);
 }
 
 CPosition PointTarget(int mapX, int mapY, int level) {

@@ -65,10 +65,10 @@ class CaptionLayoutTest : public GuiTextBench {
     element.BuildCaption(layout, model);
     return layout;
   }
-  const CGuiRect& Quad(const CGuiTextLayout* layout, int i) { return layout->textQuads[i]->rect; }
+  const CGuiRect& Quad(const CGuiTextLayout* layout, int i) { return layout->textQuads[i].rect; }
   std::vector<int> Lefts(const CGuiTextLayout* layout) {
     std::vector<int> out;
-    for (int i = 0; i < layout->textQuads.GetSize(); ++i) out.push_back(layout->textQuads[i]->rect.left);
+    for (int i = 0; i < layout->textQuads.GetSize(); ++i) out.push_back(layout->textQuads[i].rect.left);
     return out;
   }
 
@@ -95,7 +95,7 @@ TEST_F(CaptionLayoutTest, BlockAndLinePlacement) {
     EXPECT_EQ(Quad(layout, 0).left, c.left) << c.flags;
     EXPECT_EQ(Quad(layout, 0).top, c.top) << c.flags;
     EXPECT_EQ(Quad(layout, 1).left, c.secondLeft) << c.flags;
-    EXPECT_EQ(layout->textQuads[0]->colour, kPartColour);
+    EXPECT_EQ(layout->textQuads[0].colour, kPartColour);
   }
   EXPECT_EQ(element.textChanged, 1);
   element.textScrolling = 0;
@@ -127,14 +127,14 @@ TEST_F(CaptionLayoutTest, RevealByWordAndByCharacter) {
   services.samples = {"Tick"};
   CGuiTextLayout* words = Build(u"<aw5,'Tick'>ab cd", kTopLeft | kTextTags);
   std::vector<uint32_t> starts;
-  for (int i = 0; i < 5; ++i) starts.push_back(words->textQuads[i]->startFrame);
+  for (int i = 0; i < 5; ++i) starts.push_back(words->textQuads[i].startFrame);
   EXPECT_EQ(starts, (std::vector<uint32_t>{1005, 1005, 0, 1010, 1010}));  // the space is not revealed
-  EXPECT_EQ(services.SampleName(words->textQuads[0]->sample), "Tick");
-  EXPECT_EQ(words->textQuads[2]->sample, nullptr);
+  EXPECT_EQ(services.SampleName(words->textQuads[0].sample), "Tick");
+  EXPECT_EQ(words->textQuads[2].sample, nullptr);
   EXPECT_EQ(services.OpenSamples(), 4);  // one reference per revealed quad
   CGuiTextLayout* characters = Build(u"<ac5>ab cd", kTopLeft | kTextTags);
   starts.clear();
-  for (int i : {0, 1, 3, 4}) starts.push_back(characters->textQuads[i]->startFrame);
+  for (int i : {0, 1, 3, 4}) starts.push_back(characters->textQuads[i].startFrame);
   EXPECT_EQ(starts, (std::vector<uint32_t>{1005, 1010, 1020, 1025}));  // the space takes 15
   element.layouts.SetSize(0);
   EXPECT_EQ(services.OpenSamples(), 0);
@@ -245,12 +245,12 @@ TEST_F(CaptionLayoutTest, CaretAndSelectionOverTwoLines) {
   EXPECT_EQ(layout->caretQuad->rect.top, 33);
   EXPECT_EQ(layout->caretQuad->blinkPeriod, 20);
   ASSERT_EQ(layout->selectionQuads.GetSize(), 2);
-  EXPECT_EQ(layout->selectionQuads[0]->rect.left, Quad(layout, 1).left);
-  EXPECT_EQ(layout->selectionQuads[0]->rect.right, Quad(layout, 2).right);
-  EXPECT_EQ(layout->selectionQuads[1]->rect.left, Quad(layout, 3).left);
-  EXPECT_EQ(layout->selectionQuads[1]->rect.right, Quad(layout, 4).left);
-  EXPECT_EQ(layout->selectionQuads[1]->rect.top, 33);
-  EXPECT_EQ(layout->selectionQuads[0]->texture, picture);
+  EXPECT_EQ(layout->selectionQuads[0].rect.left, Quad(layout, 1).left);
+  EXPECT_EQ(layout->selectionQuads[0].rect.right, Quad(layout, 2).right);
+  EXPECT_EQ(layout->selectionQuads[1].rect.left, Quad(layout, 3).left);
+  EXPECT_EQ(layout->selectionQuads[1].rect.right, Quad(layout, 4).left);
+  EXPECT_EQ(layout->selectionQuads[1].rect.top, 33);
+  EXPECT_EQ(layout->selectionQuads[0].texture, picture);
   EXPECT_EQ(layout->selection, element.selection);
 
   element.selection = 0x3FF | 0x3FF << 10 | 0x3FF << 20;  // none
@@ -266,8 +266,8 @@ TEST_F(CaptionLayoutTest, TemplateCopyIsTheFreshLayoutMovedAndRecoloured) {
   CGuiTextLayout* copy = Build(u"ab\ncd", kTopLeft | kTextEditMode, fresh);
   ASSERT_EQ(copy->textQuads.GetSize(), fresh->textQuads.GetSize());
   for (int i = 0; i < fresh->textQuads.GetSize(); ++i) {
-    const CGuiQuad& a = *fresh->textQuads[i];
-    const CGuiQuad& b = *copy->textQuads[i];
+    const CGuiQuad& a = fresh->textQuads[i];
+    const CGuiQuad& b = copy->textQuads[i];
     EXPECT_EQ(b.rect.left, a.rect.left + 3);
     EXPECT_EQ(b.rect.top, a.rect.top + 4);
     EXPECT_EQ(b.texture, a.texture);

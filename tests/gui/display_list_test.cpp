@@ -34,15 +34,18 @@ class DisplayListTest : public GuiBench {
     element.layouts.SetSize(0);  // the quads' texture references go before the renderer
     GuiBench::TearDown();
   }
-  CGuiQuad* Quad(int top, uint32_t colour, uint32_t startFrame = 0) {
+  void Quad(CGuiQuadList& list, int top, uint32_t colour, uint32_t startFrame = 0) {
+    list.Add({0, top, 8, top + 10}).Set({0.0f, 1.0f, 0.0f, 1.0f}, texture, 0, colour, 0, 1, 0, 0, 0, startFrame);
+  }
+  CGuiQuad* Caret(int top, uint32_t colour) {
     auto* quad = new CGuiQuad({0, top, 8, top + 10});
-    quad->Set({0.0f, 1.0f, 0.0f, 1.0f}, texture, 0, colour, 0, 1, 0, 0, 0, startFrame);
+    quad->Set({0.0f, 1.0f, 0.0f, 1.0f}, texture, 0, colour, 0, 1, 0, 0, 0, 0);
     return quad;
   }
   // One text quad per line at the tops, each line's list holding it.
   void Lines(std::vector<int> tops, std::vector<uint32_t> starts = {}) {
     for (size_t i = 0; i < tops.size(); ++i) {
-      layout->textQuads.Add(Quad(tops[i], 0xFF000003, i < starts.size() ? starts[i] : 0));
+      Quad(layout->textQuads, tops[i], 0xFF000003, i < starts.size() ? starts[i] : 0);
       auto* list = new CGuiLineQuads;
       list->Add(static_cast<int32_t>(i));
       layout->lineQuads.Add(list);
@@ -69,11 +72,11 @@ class DisplayListTest : public GuiBench {
 };
 
 TEST_F(DisplayListTest, FrameAndSelectionMipmappedThenTextAndCaret) {
-  layout->frameQuads.Add(Quad(10, 0xFF000001));
-  layout->selectionQuads.Add(Quad(10, 0xFF000002));
-  layout->textQuads.Add(Quad(10, 0xFF000003));
-  layout->textQuads.Add(Quad(20, 0xFF000003));
-  layout->caretQuad = Quad(10, 0xFF000004);
+  Quad(layout->frameQuads, 10, 0xFF000001);
+  Quad(layout->selectionQuads, 10, 0xFF000002);
+  Quad(layout->textQuads, 10, 0xFF000003);
+  Quad(layout->textQuads, 20, 0xFF000003);
+  layout->caretQuad = Caret(10, 0xFF000004);
   GuiMipmapping = 0;
   element.DrawDisplayList(0);
   std::vector<std::string> order;
@@ -114,8 +117,8 @@ TEST_F(DisplayListTest, RevealedTextBelowTheBoxScrollsIntoView) {
   EXPECT_EQ(element.scrollNotices, 1);
   EXPECT_EQ(element.textChanged, 1);
   EXPECT_EQ(element.NextLineItem(4, 0), nullptr);
-  EXPECT_EQ(element.NextLineItem(2, 0), layout->textQuads[3]);
-  EXPECT_EQ(element.ScrollItemIntoView(layout->textQuads[0]), 0);  // already inside
+  EXPECT_EQ(element.NextLineItem(2, 0), &layout->textQuads[3]);
+  EXPECT_EQ(element.ScrollItemIntoView(&layout->textQuads[0]), 0);  // already inside
 }
 
 TEST_F(DisplayListTest, InconsistentLineListsDrawWhatIsConsistent) {
@@ -125,7 +128,7 @@ TEST_F(DisplayListTest, InconsistentLineListsDrawWhatIsConsistent) {
   auto* bad = new CGuiLineQuads;
   bad->Add(-1);
   layout->lineQuads.Add(bad);
-  layout->caretQuad = Quad(10, 0xFF000004);
+  layout->caretQuad = Caret(10, 0xFF000004);
   GuiMipmapping = 0;
   element.DrawDisplayList(0);
   EXPECT_EQ(CountCalls("RenderQuadLit"), 3);  // both lines and the caret

@@ -65,8 +65,8 @@ class FrameTest : public GuiBench {
   std::vector<uint32_t> Picture(CGuiTextLayout* layout) {
     raster.Clear(0);
     for (int i = 0; i < layout->frameQuads.GetSize(); ++i) {
-      layout->frameQuads[i]->state |= kQuadPointFilter;
-      layout->frameQuads[i]->Draw(0);
+      layout->frameQuads[i].state |= kQuadPointFilter;
+      layout->frameQuads[i].Draw(0);
     }
     return raster.pixels;
   }
@@ -77,8 +77,8 @@ class FrameTest : public GuiBench {
     element.BuildFrame(layout, model);
     return layout;
   }
-  static Rect Screen(const CGuiQuad* q) { return {q->rect.left, q->rect.top, q->rect.right, q->rect.bottom}; }
-  static std::vector<float> UV(const CGuiQuad* q) { return {q->uv.uLeft, q->uv.uRight, q->uv.vTop, q->uv.vBottom}; }
+  static Rect Screen(const CGuiQuad& q) { return {q.rect.left, q.rect.top, q.rect.right, q.rect.bottom}; }
+  static std::vector<float> UV(const CGuiQuad& q) { return {q.uv.uLeft, q.uv.uRight, q.uv.vTop, q.uv.vBottom}; }
 
   std::unique_ptr<CGuiSkin> skin = std::make_unique<CGuiSkin>();
   CGuiElement element;
@@ -137,10 +137,10 @@ TEST_F(FrameTest, NarrowElementCutsTheCentreKeepingTheMiddle) {
   CGuiTextLayout* layout = Build({0, 0, 14, 18});
   // The top and bottom edges merge (no stretch or cut along y); the side edges stay apart.
   ASSERT_EQ(layout->frameQuads.GetSize(), 7);
-  const CGuiQuad* centre = layout->frameQuads[0];
+  const CGuiQuad& centre = layout->frameQuads[0];
   EXPECT_EQ(Screen(centre), (Rect{4, 0, 10, 18}));
-  EXPECT_EQ(centre->uv.uLeft, 6 / 64.0f);  // texels 6 to 12 of 4 to 14
-  EXPECT_EQ(centre->uv.uRight, 12 / 64.0f);
+  EXPECT_EQ(centre.uv.uLeft, 6 / 64.0f);  // texels 6 to 12 of 4 to 14
+  EXPECT_EQ(centre.uv.uRight, 12 / 64.0f);
 }
 
 TEST_F(FrameTest, WideElementRepeatsAPartialCentreAndWrapsAWholeOne) {
@@ -151,7 +151,7 @@ TEST_F(FrameTest, WideElementRepeatsAPartialCentreAndWrapsAWholeOne) {
   EXPECT_EQ(Screen(layout->frameQuads[0]), (Rect{4, 4, 14, 14}));
   EXPECT_EQ(Screen(layout->frameQuads[1]), (Rect{14, 4, 24, 14}));
   EXPECT_EQ(Screen(layout->frameQuads[2]), (Rect{24, 4, 29, 14}));
-  EXPECT_EQ(layout->frameQuads[2]->uv.uLeft, 20 / 64.0f);
+  EXPECT_EQ(layout->frameQuads[2].uv.uLeft, 20 / 64.0f);
 
   skin = std::make_unique<CGuiSkin>();
   Pieces({{0, 0, 16, 8}, {}, {}, {}, {}, {}, {}, {}, {}}, 1);  // the whole strip texture

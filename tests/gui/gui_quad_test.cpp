@@ -191,6 +191,49 @@ TEST_F(GuiQuadTest, CopiesTakeTheirOwnReferenceAndStartFresh) {
   EXPECT_EQ(held[0]->refCount, 1);
 }
 
+// Quads live in one block that moves as it grows: each keeps its state, texture and sample
+// references through the moves, copies are recoloured, and Clear releases every reference once.
+TEST_F(GuiQuadTest, ListGrowsAndCopiesKeepingEachQuadsReferences) {
+  CTexture* texture = MakeTexture("Listed", 4, 4, {0xFF0000FF});
+  services.samples = {"Tick"};
+  constexpr int kQuads = 40;  // past several growths of the block
+  {
+    CGuiQuadList list;
+    for (int i = 0; i < kQuads; ++i) {
+      CGuiQuad& q = list.Add({i, 0, i + 1, 10});
+      q.Set(kUV, texture, 0, 0xFF000000u | static_cast<uint32_t>(i), 0, 1, 0, 0, 0, static_cast<uint32_t>(i));
+      q.SetSample(services.GetSoundSample("Tick"));
+    }
+    EXPECT_EQ(texture->refCount, 1 + kQuads);
+    EXPECT_EQ(services.OpenSamples(), kQuads);
+    for (int i = 0; i < kQuads; ++i) {
+      EXPECT_EQ(list[i].rect.left, i);
+      EXPECT_EQ(list[i].startFrame, static_cast<uint32_t>(i));
+      EXPECT_EQ(services.SampleName(list[i].sample), "Tick");
+    }
+
+    CGuiQuadList copies;
+    copies.Add({0, 0, 1, 1});
+    const uint32_t tint = 0x80FFFFFF;
+    EXPECT_EQ(copies.AddCopies(list, &tint), 1);
+    EXPECT_EQ(copies.AddCopies(list, nullptr), 1 + kQuads);
+    ASSERT_EQ(copies.GetSize(), 1 + 2 * kQuads);
+    EXPECT_EQ(copies[1].colour, tint);
+    EXPECT_EQ(copies[kQuads + 1 + 7].colour, 0xFF000007u);
+    EXPECT_EQ(copies[kQuads].rect.left, kQuads - 1);
+    EXPECT_EQ(texture->refCount, 1 + 3 * kQuads);
+    EXPECT_EQ(services.OpenSamples(), kQuads);  // copies take no sample
+
+    list.Clear();
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_EQ(texture->refCount, 1 + 2 * kQuads);
+    EXPECT_EQ(services.OpenSamples(), 0);
+    list.Add({0, 0, 1, 1});  // the cleared list takes quads again
+    EXPECT_EQ(list.GetSize(), 1);
+  }
+  EXPECT_EQ(texture->refCount, 1);
+}
+
 TEST_F(GuiQuadTest, DrawScrolledShowsTheVisibleRowsWithCuts) {
   NewQuad(0, 0, 0, 50);
   quad->visibleTop = 25;

@@ -31,7 +31,7 @@ class SkinQuadsTest : public GuiBench {
     texture = MakeTexture("Skin", 64, 64, {0xFFFFFFFF, 0xFF00FF00});
   }
   void TearDown() override {
-    list.SetSize(0);
+    list.Clear();
     InterfaceTextures.SetSize(0);
     GuiBench::TearDown();
   }
@@ -39,15 +39,15 @@ class SkinQuadsTest : public GuiBench {
   std::vector<std::pair<int, int>> Spans(bool alongX) {
     std::vector<std::pair<int, int>> spans;
     for (int i = 0; i < list.GetSize(); ++i)
-      spans.emplace_back(alongX ? list[i]->rect.left : list[i]->rect.top,
-                         alongX ? list[i]->rect.right : list[i]->rect.bottom);
+      spans.emplace_back(alongX ? list[i].rect.left : list[i].rect.top,
+                         alongX ? list[i].rect.right : list[i].rect.bottom);
     return spans;
   }
   // The texel rows (or columns) each quad of the list shows.
   std::vector<std::pair<float, float>> Texels(bool alongX) {
     std::vector<std::pair<float, float>> texels;
     for (int i = 0; i < list.GetSize(); ++i) {
-      const CGuiUVRect& uv = list[i]->uv;
+      const CGuiUVRect& uv = list[i].uv;
       texels.emplace_back((alongX ? uv.uLeft : uv.vTop) * kTexSize,
                           (alongX ? uv.uRight : uv.vBottom) * kTexSize);
     }
@@ -73,10 +73,10 @@ TEST_F(SkinQuadsTest, PlacementPicksTheSourceWindow) {
       {kPlaceStretchX, {8, 0, 18, 10}, {0, 0, 1, 10}, 8, 18, 0, 10},
   };
   for (const PlacementCase& c : cases) {
-    list.SetSize(0);
+    list.Clear();
     ASSERT_EQ(AddSkinQuad(list, c.destination, c.source, texture, 0, c.placement), 1);
     ASSERT_EQ(list.GetSize(), 1);
-    const CGuiQuad& q = *list[0];
+    const CGuiQuad& q = list[0];
     EXPECT_FLOAT_EQ(q.uv.uLeft * kTexSize, c.uLeft) << "placement " << c.placement;
     EXPECT_FLOAT_EQ(q.uv.uRight * kTexSize, c.uRight) << "placement " << c.placement;
     EXPECT_FLOAT_EQ(q.uv.vTop * kTexSize, c.vTop) << "placement " << c.placement;
@@ -91,9 +91,9 @@ TEST_F(SkinQuadsTest, UVAdjustmentIsScaledBy32) {
   RendererOps.adjustBluredUVLeft = 0.0625f;  // two texels
   RendererOps.adjustBluredUVRight = -0.03125f;
   AddSkinQuad(list, {0, 0, 10, 10}, {0, 0, 10, 10}, texture, 1, 0);
-  EXPECT_FLOAT_EQ(list[0]->uv.uLeft * kTexSize, 2.0f);
-  EXPECT_FLOAT_EQ(list[0]->uv.uRight * kTexSize, 9.0f);
-  EXPECT_EQ(list[0]->state & kQuadFrameMask, 1);
+  EXPECT_FLOAT_EQ(list[0].uv.uLeft * kTexSize, 2.0f);
+  EXPECT_FLOAT_EQ(list[0].uv.uRight * kTexSize, 9.0f);
+  EXPECT_EQ(list[0].state & kQuadFrameMask, 1);
 }
 
 TEST_F(SkinQuadsTest, RandomPlacementDrawsFromTheRuntimeGenerator) {
@@ -101,7 +101,7 @@ TEST_F(SkinQuadsTest, RandomPlacementDrawsFromTheRuntimeGenerator) {
   CRandom expected(1);
   int draw = expected.Next();
   AddSkinQuad(list, {0, 0, 25, 10}, {0, 0, 10, 10}, texture, 0, kPlaceRandomX);
-  EXPECT_FLOAT_EQ(list[0]->uv.uLeft * kTexSize, static_cast<float>(draw * 5 / 32767));
+  EXPECT_FLOAT_EQ(list[0].uv.uLeft * kTexSize, static_cast<float>(draw * 5 / 32767));
   EXPECT_EQ(RuntimeRand(), expected.Next());  // exactly one draw was taken
 }
 
@@ -124,12 +124,12 @@ TEST_F(SkinQuadsTest, TiledStripHasCapsAndRepeatedMiddle) {
   EXPECT_EQ(Spans(false), (std::vector<std::pair<int, int>>{{0, 8}, {8, 13}, {13, 18}, {18, 23}, {23, 30}}));
   EXPECT_EQ(Texels(false), (std::vector<std::pair<float, float>>{{0, 8}, {3, 8}, {3, 8}, {3, 8}, {3, 10}}));
 
-  list.SetSize(0);  // along x, no caps: whole copies, then the rest from the start
+  list.Clear();  // along x, no caps: whole copies, then the rest from the start
   AddSkinQuadsTiledX(list, {4, 0, 29, 10}, {0, 0, 10, 10}, texture, 0, 0, 0, 0);
   EXPECT_EQ(Spans(true), (std::vector<std::pair<int, int>>{{4, 14}, {14, 24}, {24, 29}}));
   EXPECT_EQ(Texels(true), (std::vector<std::pair<float, float>>{{0, 10}, {0, 10}, {0, 5}}));
 
-  list.SetSize(0);  // caps filling the whole source: no middle, the last cap ends at the bottom
+  list.Clear();  // caps filling the whole source: no middle, the last cap ends at the bottom
   AddSkinQuadsTiledY(list, {0, 0, 10, 9}, {0, 0, 10, 10}, texture, 0, 6, 4, 0);
   EXPECT_EQ(Spans(false), (std::vector<std::pair<int, int>>{{0, 6}, {6, 9}}));
   EXPECT_EQ(Texels(false), (std::vector<std::pair<float, float>>{{0, 6}, {7, 10}}));
@@ -149,9 +149,9 @@ TEST_F(SkinQuadsTest, SkinPartPieceUsesTheInterfaceTexture) {
   EXPECT_EQ(AddSkinPartQuad(list, {0, 0, 10, 10}, &skin, 5, ePieceTop), 0);
   EXPECT_EQ(AddSkinPartQuad(list, {0, 0, 10, 10}, &skin, 6, ePieceCentre), 0);  // no part
   ASSERT_EQ(list.GetSize(), 1);
-  EXPECT_EQ(list[0]->texture, texture);
-  EXPECT_EQ(list[0]->state & kQuadFrameMask, 1);
-  EXPECT_FLOAT_EQ(list[0]->uv.uLeft * kTexSize, 4.0f);
+  EXPECT_EQ(list[0].texture, texture);
+  EXPECT_EQ(list[0].state & kQuadFrameMask, 1);
+  EXPECT_FLOAT_EQ(list[0].uv.uLeft * kTexSize, 4.0f);
 }
 
 TEST_F(SkinQuadsTest, SkinPartWithTheSameKeyReplacesTheFirst) {
@@ -190,7 +190,7 @@ TEST_F(TiledPictureTest, WholePictureInFourTiles) {
   EXPECT_EQ(layout->visualState, -1);
   EXPECT_EQ(layout->textFlags, -1);
   ASSERT_EQ(layout->frameQuads.GetSize(), 8);
-  const CGuiQuad& q = *layout->frameQuads[7];  // picture 1, row 1, column 1
+  const CGuiQuad& q = layout->frameQuads[7];  // picture 1, row 1, column 1
   EXPECT_EQ(q.state, 7 | kQuadBlend);
   EXPECT_EQ(q.rect.left, 164);
   EXPECT_EQ(q.rect.top, 114);
@@ -206,8 +206,8 @@ TEST_F(TiledPictureTest, VisiblePartCutsTheTiles) {
   ASSERT_EQ(BuildTiledPicture(&element, tiles, {0.25f, 0.75f, 0.0f, 0.5f}, {2, 2, 1}, 0, 0), 1);
   CGuiTextLayout* layout = element.layouts[0];
   ASSERT_EQ(layout->frameQuads.GetSize(), 2);
-  const CGuiQuad& left = *layout->frameQuads[0];
-  const CGuiQuad& right = *layout->frameQuads[1];
+  const CGuiQuad& left = layout->frameQuads[0];
+  const CGuiQuad& right = layout->frameQuads[1];
   EXPECT_EQ(left.state & kQuadFrameMask, 0);
   EXPECT_EQ(right.state & kQuadFrameMask, 1);
   EXPECT_EQ(left.state & kQuadPointFilter, kQuadPointFilter);
@@ -248,7 +248,7 @@ class ScrollTextTest : public ::testing::Test {
     auto* line = new CGuiLineQuads;
     for (auto [top, bottom] : rows) {
       line->Add(layout->textQuads.GetSize());
-      layout->textQuads.Add(new CGuiQuad({0, top, 10, bottom}));
+      layout->textQuads.Add({0, top, 10, bottom});
     }
     layout->lineQuads.Add(line);
   }

@@ -223,7 +223,7 @@ class CharIndexTest : public GuiTextBench {
     layout->lineWords.Add(5 | 5 << 10 | 6 << 20 | 1 << 30);
     element.layouts.Add(layout);
   }
-  void AddQuad(int x, int y) { layout->textQuads.Add(new CGuiQuad({x, y, x + 6, y + 10})); }
+  void AddQuad(int x, int y) { layout->textQuads.Add({x, y, x + 6, y + 10}); }
 
   CGuiSkin skin;
   CGuiElement element;
