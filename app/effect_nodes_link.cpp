@@ -22,6 +22,8 @@ class CTrailWalk : public CAttachedEffectNodes {
     out->z = static_cast<int16_t>(node->z);
     out->heading = node->heading;
     out->model = node->mesh;
+    out->timeLeft = node->life;
+    out->lifetime = node->initialLife;
     return 1;
   }
 };

@@ -39,7 +39,10 @@ class CGraphicsModelServices : public CModelServices {
     out->z = static_cast<uint16_t>(turned[2]);
     return 1;
   }
-  int GetLoopFrameCount(const CObjectModel* model) override { return model ? model->frameCounts[0] : 0; }
+  int GetLoopFrameCount(const CObjectModel* model) override { return GetChannelFrameCount(model, 0); }
+  int GetChannelFrameCount(const CObjectModel* model, int channel) override {
+    return model && channel >= 0 && channel < 4 ? model->frameCounts[channel] : 0;
+  }
   uint32_t GetFootprint(const CObjectModel* model, int sector) override {
     return model && sector >= 0 && sector < 4 ? static_cast<uint32_t>(model->footprintWords[sector]) : 0;
   }

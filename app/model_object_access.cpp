@@ -57,6 +57,22 @@ class CWorldObjectAccess : public CModelObjectAccess {
   int GetColourIndex(CPersistentObject* object) override {
     return ReadOf<int>(object, 0, [](CGameObject* o) { return o->GetSideColour(); });
   }
+  uint16_t GetHeightWord(CPersistentObject* object) override {
+    return ReadOf<uint16_t>(object, 0, [](CGameObject* o) { return o->z; });
+  }
+  int GetLifetime(CPersistentObject* object) override {
+    return ReadOf<int>(object, 1, [](CGameObject* o) { return o->GetLifetime(); });
+  }
+  int GetTimeLeft(CPersistentObject* object) override {
+    return ReadOf<int>(object, 0, [](CGameObject* o) { return o->GetTimeLeft(); });
+  }
+  int IsLifeStarted(CPersistentObject* object) override {
+    return ReadOf<int>(object, 1, [](CGameObject* o) { return o->IsLifetimeValid(); });
+  }
+  void GetTargetPoint(CPersistentObject* object, uint16_t point[3]) override {
+    CGameObject* o = GameObjectOf(object);
+    if (o) o->GetTargetPoint(&point[0], &point[1], &point[2]);
+  }
 };
 
 CWorldObjectAccess g_access;

@@ -35,6 +35,7 @@
 #include "game/script_game_flow.h"
 #include "graphics/backends/terrain_batch_store.h"
 #include "graphics/device_open.h"
+#include "graphics/effect_drawing.h"
 #include "graphics/effect_object.h"
 #include "graphics/glide/glide_back_end.h"
 #include "graphics/glide/glide_device.h"
@@ -152,8 +153,10 @@ const CStartupStep kStaticSteps[] = {
        InstallModelObjectAccess();
        InstallMeshModelKinds();
        InstallEffectModelKinds();
+       SetGameStepSource(&GameTick);
      },
      [] {
+       SetGameStepSource(nullptr);
        RemoveEffectModelKinds();
        RemoveMeshModelKinds();
        RemoveModelObjectAccess();

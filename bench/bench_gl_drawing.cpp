@@ -129,6 +129,10 @@ void TextureUploadsPeer(benchmark::State& state) {
 void DemoFrame(benchmark::State& state) {
   if (!OpenDevice()) return state.SkipWithError("no OpenGL");
   vt_test::TestTerrain terrain;
+  // What the graphics device open sizes.
+  ClipRecords.SetSize(64);
+  DeferredTriangles.SetSize(64);
+  RendererOps.RenderReserveVertices(64, 192);
   vt_test::DemoScene scene(terrain);
   const float black[4] = {0, 0, 0, 1};
   for (auto _ : state) {

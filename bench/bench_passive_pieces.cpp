@@ -25,6 +25,7 @@ class CBlockModels : public CModelServices {
     return 0;
   }
   int GetLoopFrameCount(const CObjectModel* model) override { return 1; }
+  int GetChannelFrameCount(const CObjectModel* model, int channel) override { return 0; }
   uint32_t GetFootprint(const CObjectModel* model, int sector) override { return 0x0000CC00; }
   uint64_t GetLinkMask(const CObjectModel* model, int sector) override { return 0; }
   void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {}

@@ -41,41 +41,10 @@ int32_t VT_NATIVE IsEnemy(uint32_t host, uint32_t other) noexcept {
 }
 int32_t VT_NATIVE GetHP(uint32_t host) noexcept { return Unit(host)->hp; }
 
-// State 0: GetSquareX(host), GetDistance(x, 3, 7, 9), Random(100), IsEnemy(host, frame word 2),
-// GetHP(host), summed into frame word 3; waits 0, so it runs on every tick.
+// The unit state of bench_programs.h, with the stand-in hit points at 900.
 CScriptProgram* MakeUnitProgram() {
   CEcoBuilder b(GetNativeWords);
-  b.SetFrameSize(16);
-  b.BeginState(0);
-  b.Emit(kX86Push, Op::Reg(kX86Ebx));
-  b.Emit(kX86Push, Op::Reg(kX86Esi));
-  b.Emit(kX86Mov, Op::Reg(kX86Ebx), Op::Mem(kX86Esp, 12));
-  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ebx, -12));  // the host
-  b.Emit(kX86Push, Op::Reg(kX86Eax));
-  b.CallNative(49, 1);
-  b.Emit(kX86Mov, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
-  for (int32_t value : {9, 7, 3}) b.Emit(kX86Push, Op::Imm(value));
-  b.Emit(kX86Push, Op::Reg(kX86Eax));
-  b.CallNative(0, 4);
-  b.Emit(kX86Add, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
-  b.Emit(kX86Push, Op::Imm(100));
-  b.CallNative(2, 1);
-  b.Emit(kX86Add, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
-  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ebx, 8));
-  b.Emit(kX86Push, Op::Reg(kX86Eax));
-  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ebx, -12));
-  b.Emit(kX86Push, Op::Reg(kX86Eax));
-  b.CallNative(87, 2);
-  b.Emit(kX86Add, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
-  b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ebx, -12));
-  b.Emit(kX86Push, Op::Reg(kX86Eax));
-  b.CallNative(900, 1);
-  b.Emit(kX86Add, Op::Reg(kX86Esi), Op::Reg(kX86Eax));
-  b.Emit(kX86Mov, Op::Mem(kX86Ebx, 12), Op::Reg(kX86Esi));
-  b.Emit(kX86Xor, Op::Reg(kX86Eax), Op::Reg(kX86Eax));
-  b.Emit(kX86Pop, Op::Reg(kX86Esi));
-  b.Emit(kX86Pop, Op::Reg(kX86Ebx));
-  b.Ret(4);
+  EmitUnitState(b, 900);
   // Functions 3 and 7 of 0 and 6 arguments return their frame's word 1.
   for (int32_t n : {3, 7}) {
     b.BeginFunction(n);
@@ -116,18 +85,7 @@ CBenchWorld& World() {
   return world;
 }
 
-void BM_TickUnitInstances(benchmark::State& state) {
-  CBenchWorld& world = World();
-  for (auto _ : state) {
-    for (CScriptInstance* instance : world.instances) CScriptInstance::Tick(instance);
-  }
-  benchmark::DoNotOptimize(world.instances[0]->Frame()[3]);
-  // Both counters are time per item: per instance tick, and per native call inside it.
-  state.counters["per_tick"] =
-      benchmark::Counter(kInstances, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_native"] = benchmark::Counter(
-      kInstances * kNativesPerState, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+void BM_TickUnitInstances(benchmark::State& state) { TickInstances(state, World().instances, kNativesPerState); }
 BENCHMARK(BM_TickUnitInstances)->Unit(benchmark::kMicrosecond);
 
 void BM_CallFunctionNoArguments(benchmark::State& state) {

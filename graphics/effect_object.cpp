@@ -324,10 +324,6 @@ int CEffectObject::WriteModel(CStream& stream) {
   return tail.WriteTo(stream) ? 1 : 0;
 }
 
-// Effects are drawn by their type's drawing, which is not built yet: nothing is drawn or lit.
-int CEffectObject::Draw(CPersistentObject*, int, int) { return 0; }
-void CEffectObject::LightTerrainB(CPersistentObject*) {}
-
 void CEffectObject::BuildBoxMasks() { BuildModelFootprints(this); }
 
 void CEffectObject::ResolveTextures() {

@@ -44,8 +44,12 @@ class CEffectObject : public CObjectModel {
   // The model header, then the effect body with its parts and layer.
   int ReadModel(CStream& stream) override;
   int WriteModel(CStream& stream) override;
-  int Draw(CPersistentObject* object, int kind, int extra) override;
-  void LightTerrainB(CPersistentObject* object) override;
+  // Draws for the carrier (may be null) in the model transform the caller set: the type's
+  // routine, then the parts placed along their offsets. The pass-through word goes to the
+  // parts; a nonzero fogOff draws the types that honour it without fog. Always 0.
+  int Draw(CPersistentObject* carrier, int passThrough, int fogOff) override;
+  // The effect's light on the terrain around or along the carrier, then its parts'.
+  void LightTerrainB(CPersistentObject* carrier) override;
   void DrawLightsB(CPersistentObject*) override {}
   void LightTerrainA(CPersistentObject*) override {}
   void DrawLightsA(CPersistentObject*) override {}

@@ -29,6 +29,17 @@ class CModelObjectAccess {
   virtual int GetColourIndex(CPersistentObject* object) { return 0; }
   // The object attached to an equipment object by index 0..3, null when none.
   virtual CPersistentObject* GetAttachedObject(CPersistentObject* object, int index) { return nullptr; }
+
+  // What the effect drawing reads of its carrier.
+  // The height word: the low 13 bits are the height in 1/256 units.
+  virtual uint16_t GetHeightWord(CPersistentObject* object) { return 0; }
+  // Total lifetime and steps left, in game steps.
+  virtual int GetLifetime(CPersistentObject* object) { return 1; }
+  virtual int GetTimeLeft(CPersistentObject* object) { return 0; }
+  // Nonzero when the object may be drawn and may light the terrain.
+  virtual int IsLifeStarted(CPersistentObject* object) { return 1; }
+  // The point the object aims at (raw words); objects without one leave the words unchanged.
+  virtual void GetTargetPoint(CPersistentObject* object, uint16_t point[3]) {}
 };
 
 CModelObjectAccess& ModelObjectAccess();

@@ -67,6 +67,7 @@ struct CAttachedEffectNode {
   int16_t x = 0, y = 0, z = 0;  // 8 fraction bits
   uint8_t heading = 0;
   CObjectModel* model = nullptr;
+  uint16_t timeLeft = 0, lifetime = 0;  // game steps
 };
 
 // The node chains of attached effects (class 0x80401).

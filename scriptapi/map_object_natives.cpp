@@ -10,6 +10,7 @@
 #include "objects/movable.h"
 #include "objects/units/unit.h"
 #include "script/native_table.h"
+#include "scriptapi/native_hosts.h"
 #include "scriptapi/script_natives.h"
 #include "world/class_registry.h"
 #include "world/game_flow_players.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-// Hosts and object arguments come from scripts as any persistent object; each is tested by its
-// class before it is used as more.
-using Host = CPersistentObject*;
+using Host = NativeHost;
 
 constexpr uint32_t kMoving = 0x1000;
 constexpr uint32_t kHoldingPosition = 0x800000;
@@ -36,19 +35,6 @@ constexpr uint32_t kOnGroundB = 0x80000;
 constexpr int kFine = 256;
 constexpr int kLevelShift = 13;
 
-CUnitBase* AsUnitBase(Host object) {
-  return object && IsKindOf(object->GetClassId(), kClassIdUnitBase) ? static_cast<CUnitBase*>(object) : nullptr;
-}
-
-CMapObject* AsMapObject(Host object) {
-  return object && IsKindOf(object->GetClassId(), kClassIdMapObject) ? static_cast<CMapObject*>(object) : nullptr;
-}
-
-CUnit* AsUnit(Host object) {
-  return object && IsKindOf(object->GetClassId(), kClassIdUnit) ? static_cast<CUnit*>(object) : nullptr;
-}
-
-bool Is(Host object, uint32_t classId) { return object && IsKindOf(object->GetClassId(), classId); }
 
 int MovementKindOf(const CGameObject& object) {
   return object.record ? (object.record->GetCell(eCellMovement) >> 3) & 7 : 0;
@@ -121,7 +107,7 @@ int OnGroundOf(const CMapObject& o) {
 }
 
 int32_t VT_NATIVE IsMoving(Host host) noexcept {
-  return Is(host, kClassIdUnit) ? static_cast<int32_t>(host->GetFlags() & kMoving) : 0;
+  return IsOfClass(host, kClassIdUnit) ? static_cast<int32_t>(host->GetFlags() & kMoving) : 0;
 }
 
 int32_t VT_NATIVE GetPlayerNumber(Host host) noexcept {
@@ -136,9 +122,9 @@ int32_t VT_NATIVE GetPlayerSideMask(Host host) noexcept {
 
 // Class tests.
 
-int32_t VT_NATIVE IsTrain(Host host) noexcept { return Is(host, kClassIdTrain) ? 1 : 0; }
-int32_t VT_NATIVE IsPassive(Host host) noexcept { return Is(host, kClassIdPassiveObject) ? 1 : 0; }
-int32_t VT_NATIVE IsBuilding(Host host) noexcept { return Is(host, kClassIdBuilding) ? 1 : 0; }
+int32_t VT_NATIVE IsTrain(Host host) noexcept { return IsOfClass(host, kClassIdTrain) ? 1 : 0; }
+int32_t VT_NATIVE IsPassive(Host host) noexcept { return IsOfClass(host, kClassIdPassiveObject) ? 1 : 0; }
+int32_t VT_NATIVE IsBuilding(Host host) noexcept { return IsOfClass(host, kClassIdBuilding) ? 1 : 0; }
 int32_t VT_NATIVE IsFlyingUnit(Host host) noexcept {
   CUnit* unit = AsUnit(host);
   return unit && IsFlyingKind(unit->MovementClass()) ? 1 : 0;
@@ -225,7 +211,7 @@ int32_t VT_NATIVE GetPlayAreaEdge(Host host) noexcept {
 }
 
 CMovable* AsMovable(Host object) {
-  return Is(object, kClassIdMovable) ? static_cast<CMovable*>(object) : nullptr;
+  return IsOfClass(object, kClassIdMovable) ? static_cast<CMovable*>(object) : nullptr;
 }
 
 CPlayer* OwnerPlayer(Host host) {

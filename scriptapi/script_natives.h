@@ -18,3 +18,5 @@ void BindUnitNatives();
 void BindPlayerNatives();
 // The map-object-class natives of position, distance, heading, world edges and class tests.
 void BindMapObjectNatives();
+// Natives 112 to 131, the weapon-carrier class's weapon slots.
+void BindWeaponNatives();

@@ -23,6 +23,7 @@ void BindScriptInterfaceNatives() {
   BindUnitNatives();
   BindPlayerNatives();
   BindMapObjectNatives();
+  BindWeaponNatives();
 }
 
 void RemoveScriptInterfaceHooks() {

@@ -164,7 +164,7 @@ void CMapObject::SettleOnGround() {
   pitch = angles.pitch, roll = angles.roll;
 }
 
-int CMapObject::GetGroundHeight(int cellX, int cellY, int flat) {
+int CMapObject::GetGroundHeight(int cellX, int cellY, int flat) const {
   if (!IsGridCell(cellX, cellY)) return kGroundHeight;
   int mode = HeightMode();
   bool liquid = false;

@@ -162,7 +162,7 @@ int CMapObject::GetTopHeight() const {
   return z + 2 * height;
 }
 
-int CMapObject::GetPosition(CPosition* out, int spare1, int spare2) const {
+int CMapObject::GetStandPoint(CPosition* out, uint8_t* heading, int spare) const {
   *out = GetPosition();
   return 1;
 }

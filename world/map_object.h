@@ -111,7 +111,8 @@ class CMapObject : public CGameObject {
   // Callers zero the point first; only what aims at a point fills it.
   virtual void GetBeamEnd(CPosition* out) const {}
   virtual int ClosesLinks(int value) const { return 0; }
-  virtual int GetPosition(CPosition* out, int spare1, int spare2) const;
+  // Where the object stands, for those that look for it there; the heading is for the units.
+  virtual int GetStandPoint(CPosition* out, uint8_t* heading, int spare) const;
   virtual int GetLastHitTick() const { return 0; }
   // The layer kind of the level in the object's cells; -1 for the cell, level or heading takes
   // the object's own.
@@ -161,7 +162,7 @@ class CMapObject : public CGameObject {
   // flag only; angles kept with the height-only flag); the height written into z and returned.
   int AdjustToGround(CPosition* position, CAngles* angles, int adjust, int heightOnly);
   // The height the object would stand at in the cell's centre.
-  int GetGroundHeight(int cellX, int cellY, int flat);
+  int GetGroundHeight(int cellX, int cellY, int flat) const;
 
   uint16_t hp = 0;
   uint16_t maxHp = 0;

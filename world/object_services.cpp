@@ -17,6 +17,7 @@ class CNoModels : public CModelServices {
     return 0;
   }
   int GetLoopFrameCount(const CObjectModel* model) override { return 0; }
+  int GetChannelFrameCount(const CObjectModel* model, int channel) override { return 0; }
   uint32_t GetFootprint(const CObjectModel* model, int sector) override { return 0; }
   uint64_t GetLinkMask(const CObjectModel* model, int sector) override { return 0; }
   void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {

@@ -73,9 +73,9 @@ class CModelServices {
   }
   // The elevation limit of a weapon's model (its pitch range); 0 until the models answer it.
   virtual int GetElevationLimit(const CObjectModel* model) { return 0; }
-  // The frame count of an animation channel (a building's connector parts are channels 0 and
-  // 1); 0 until the models answer it.
-  virtual int GetChannelFrameCount(const CObjectModel* model, int channel) { return 0; }
+  // The frame count of an animation channel 0 to 3 (a building's connector parts are channels
+  // 0 and 1); 0 for another channel or a model without that animation.
+  virtual int GetChannelFrameCount(const CObjectModel* model, int channel) = 0;
 };
 
 // The scene's terrain drawing after the grid of a rectangle changed.

@@ -31,8 +31,8 @@ struct CPlacementHooks {
   void (*setFlyingFlags)(CGameObject* unit, uint32_t bits, int set) = nullptr;
   // The number and flag bits a flying unit's line is written with; 0 and 0 when null.
   void (*getFlyingState)(const CGameObject* unit, int32_t* number, uint32_t* flags) = nullptr;
-  // A building placed by the editor's lines links with its neighbours. Null: such lines of
-  // buildings are reported on the debug screen and skipped.
+  // A building placed by the editor's lines links with its neighbours (the buildings set it).
+  // Null: the building is placed unlinked.
   void (*linkNeighbours)(CGameObject* building, int atOnce) = nullptr;
   // Whether the current view's camera shows the tunnel level; -1 when there is no active view.
   // Null: no active view.

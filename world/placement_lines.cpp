@@ -214,16 +214,12 @@ CGameObject* ParsePlacementLineFull(const char* line) {
   if (type == -1 || player < 0 || player >= kPlayerSlots || !area.Contains(n[0], n[1])) return nullptr;
   uint32_t classId = ClassOfType(type);
   bool building = IsKindOf(classId, kClassIdBuilding);
-  if (building && !PlacementHooks().linkNeighbours) {
-    ReportSkipped("building links", line);
-    return nullptr;
-  }
   CPlacementRecord record;
   BuildPlacementRecord(type, fields, &record);
   CPlayerGroup* owner = IsUnitClass(classId) ? EditorOwner(player) : nullptr;
   CGameObject* object = PlaceFromRecord(record, owner, n[0], n[1], EditorLevel(), n[2]);
   if (!object) return nullptr;
-  if (building) PlacementHooks().linkNeighbours(object, 1);
+  if (building && PlacementHooks().linkNeighbours) PlacementHooks().linkNeighbours(object, 1);
   ScaleHitPoints(object, percent);
   return HandToWorld(object);
 }
@@ -237,10 +233,6 @@ int ParsePlacementLine(const char* line) {
   GetCurrentWorldArea(&area);
   if (type == -1 || !area.Contains(n[0], n[1])) return 0;
   bool building = IsKindOf(ClassOfType(type), kClassIdBuilding);
-  if (building && !PlacementHooks().linkNeighbours) {
-    ReportSkipped("building links", line);
-    return 0;
-  }
   CPlacementRecord record;
   BuildPlacementRecord(type, fields, &record);
   const CParamType* kind = GetParamType(type >> 16);
@@ -250,7 +242,7 @@ int ParsePlacementLine(const char* line) {
   CGameObject* object = CreateObjectFromPlacement(record, owner);
   if (!object) return 0;
   object->PlaceAtCell(n[0], n[1], EditorLevel(), static_cast<uint8_t>(n[2]), 1);
-  if (building) PlacementHooks().linkNeighbours(object, 1);
+  if (building && PlacementHooks().linkNeighbours) PlacementHooks().linkNeighbours(object, 1);
   ReleasePersistentRef(object);
   return 1;
 }

@@ -1,5 +1,5 @@
-// The level editor's tools that dig tunnels along a dragged line and the steps its bridge tools
-// take, with the point lists they share.
+// The level editor's tools that dig tunnels and lay bridges along a dragged line, with the steps
+// the bridge tools take and the point lists they share.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,14 @@ int CheckTunnelLineWide(const CArrayPoint& start, const CArrayPoint& end, CPoint
 // 0 when the line cannot be checked.
 int DigTunnelLine(int x1, int y1, int x2, int y2, int tile);
 int DigTunnelLineWide(int x1, int y1, int x2, int y2, int tile);
+
+// The bridge tools: lay a bridge of the construction type along the drag from (x1, y1) to
+// (x2, y2), one cell wide or a band two wide: the banks at both ends shaped to the top height,
+// the ground under the deck carved and the pieces (records 0..6 of the type's category) placed
+// and joined; cells that hold a piece already are left as they are. 0 with nothing changed when
+// the run cannot be built or the category lacks one of the pieces.
+int PlaceConstructionLine(int x1, int y1, int x2, int y2, int32_t type);
+int PlaceConstructionLineWide(int x1, int y1, int x2, int y2, int32_t type);
 
 // The record index (0..6 of the type's category) and heading of the piece for point k of a
 // checked bridge run: the run's own points near k, the end code (-1 a span) and the matching

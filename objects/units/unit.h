@@ -179,6 +179,8 @@ class CUnit : public CMovable {
   // on its way there; 1 when the unit still turns in place toward it.
   int GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) const;
   using CMovable::GetPosition;
+  // The centre of that cell, on the ground there while the unit moves, and its heading.
+  int GetStandPoint(CPosition* out, uint8_t* heading, int spare) const override;
   int IsEnteringSquare(int cellX, int cellY, int level) const;
   int IsAtOrEnteringSquare(const CPosition& point) const;
   // The occupancy code of a cell on the level, with its top height when asked.

@@ -188,6 +188,17 @@ int CUnit::GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) 
   return 0;
 }
 
+int CUnit::GetStandPoint(CPosition* out, uint8_t* heading, int spare) const {
+  int cellX, cellY, level;
+  uint8_t planned;
+  GetPosition(&cellX, &cellY, &level, &planned);
+  if (heading) *heading = planned;
+  uint16_t standZ = z;
+  if (m_flags & kUnitMoving) standZ = static_cast<uint16_t>(GetGroundHeight(cellX, cellY, level) + (z & 0xE000));
+  *out = {static_cast<uint16_t>(cellX * 256 + 128), static_cast<uint16_t>(cellY * 256 + 128), standZ};
+  return 1;
+}
+
 void CUnit::StopAtPlanningSquare(int* cellX, int* cellY, int* level, uint8_t* outHeading) {
   if (GetPosition(cellX, cellY, level, outHeading) == 1) {
     int d = static_cast<int>(routeQueue & 7);

@@ -130,7 +130,7 @@ void CProjectile::Launch(int damageA, int damageB, int rangeC, CGameObject* laun
     range += range / 2;
   uint32_t speed = static_cast<uint32_t>(Cell(eCellSpeed));
   if (flightKind == eFlightBeam) {
-    int ticks = Cell(eCellBeamTicks);
+    int ticks = Cell(eCellLifetime);
     SetLifetime(ticks);
     beamStep1 = ticks > 4 ? damage1 / (ticks / 4) : damage1;
     beamStep2 = ticks > 4 ? damage2 / (ticks / 4) : damage2;

@@ -17,9 +17,10 @@ enum : int {
   eCellProjectileTrail = 11,
   eCellFlightKind = 20,
   eCellSubKind = 21,
+  eCellProjectileMesh = 24,
   eCellOfferMask = 25,
   eCellSpeed = 26,
-  eCellBeamTicks = 27,
+  eCellLifetime = 27,  // ticks a beam lasts; a weapon adds it to its reload
   eCellRange = 28,
   eCellBlast = 29,
   eCellBlastRadius = 30,

@@ -5,6 +5,7 @@
 
 #include "objects/weapons/weapon.h"
 #include "objects/effects/explosion.h"
+#include "objects/weapons/projectile.h"
 #include "objects/angles.h"
 #include "world/class_registry.h"
 #include "world/level_grid.h"
@@ -41,6 +42,8 @@ bool CWeapon::OnBuilding() const { return carrier && IsKindOf(carrier->GetClassI
 bool CWeapon::OnArcadePlayer() const { return carrier && IsKindOf(carrier->GetClassId(), kClassIdArcadePlayer); }
 
 int CWeapon::SearchInterval() const { return OnBuilding() ? 30 : 40; }
+
+int CWeapon::GetMaxRange() const { return (AmmoCell(eCellRange) + Cell(eCellWeaponRangeBonus)) * 256; }
 
 bool CWeapon::HasSalvoOrRegenerates() const { return rounds >= salvoSize || !(weaponFlags & kWeaponSupplied); }
 
@@ -90,8 +93,8 @@ int CWeapon::Init(int32_t type) {
   if (targets & 1) flags |= kWeaponHitsGroundTargets;
   if (kind == 5) flags |= kWeaponKind5;
   if (kind == 6) flags |= kWeaponKind6;
-  if (ammo && ammo->GetCell(eCellAmmoDamageA) > 0) flags |= kWeaponAmmoDamageA;
-  if (ammo && ammo->GetCell(eCellAmmoDamageB) > 0) flags |= kWeaponAmmoDamageB;
+  if (ammo && ammo->GetCell(eCellDamage1) > 0) flags |= kWeaponAmmoDamageA;
+  if (ammo && ammo->GetCell(eCellDamage2) > 0) flags |= kWeaponAmmoDamageB;
   weaponFlags = flags;
   inRange = aimed = reloadTimer = regenTimer = hitConfirmed = targetIsPoint = 0;
   muzzleHeight = 0;
@@ -129,7 +132,7 @@ int CWeapon::Init2(int32_t slot) {
   CUnitBase* unit = AsUnit(carrier);
   slotIndex = static_cast<uint8_t>(slot != -1 ? slot : unit ? unit->FindEquipmentSlot(this) : -1);
   const CParamRecord* ammo = GetParamRecord(ammoType);
-  ammoMeshType = ammo ? ammo->GetHandleCell(eCellAmmoMesh) : -1;
+  ammoMeshType = ammo ? ammo->GetHandleCell(eCellProjectileMesh) : -1;
   if (ammoMeshType != -1 && rounds > 0) {
     rounds = std::min(rounds, 4);
     for (int n = 0; n < rounds; ++n) AddMesh();
@@ -529,7 +532,7 @@ int CWeapon::GetKind() const {
   switch (int kind = Kind()) {
     case 1: return 0;
     case 2: return 1;
-    case 3: return ammoType == -1 || AmmoCell(eCellAmmoSubKind) == 1 ? 2 : 3;
+    case 3: return ammoType == -1 || AmmoCell(eCellSubKind) == 1 ? 2 : 3;
     default: return kind >= 4 && kind <= 8 ? kind : 0;
   }
 }

@@ -31,16 +31,6 @@ enum : int {
   eCellWeaponMuzzleFlash = 42,
 };
 
-// Ammunition record cells.
-enum : int {
-  eCellAmmoSubKind = 21,
-  eCellAmmoMesh = 24,
-  eCellAmmoReload = 27,
-  eCellAmmoRange = 28,
-  eCellAmmoDamageA = 32,
-  eCellAmmoDamageB = 33,
-};
-
 // `weaponFlags` bits.
 enum : uint16_t {
   kWeaponSupplied = 0x1,  // no regeneration
@@ -129,7 +119,7 @@ class CWeapon : public CEquipment {
   // The direction from the carrier, relative to the mount, in steps of 32.
   int GetSectorOfObject(const CGameObject* object) const;
   int GetSectorOfPoint(uint32_t packed) const;  // y << 16 | x
-  int GetMaxRange() const { return (AmmoCell(eCellAmmoRange) + Cell(eCellWeaponRangeBonus)) * 256; }
+  int GetMaxRange() const;
   int GetMinRange() const { return Cell(eCellWeaponMinRange) * 256; }
   int GetSearchRange() const { return Cell(eCellWeaponSearchRange); }
   int GetDamageRateA() const;

@@ -250,7 +250,7 @@ void CWeapon::LoadAmmunition(int32_t type, int count) {
   ammoType = type;
   rounds = std::min(rounds + count, Cell(eCellWeaponMaxRounds));
   const CParamRecord* ammo = GetParamRecord(type);
-  int32_t mesh = ammo ? ammo->GetHandleCell(eCellAmmoMesh) : -1;
+  int32_t mesh = ammo ? ammo->GetHandleCell(eCellProjectileMesh) : -1;
   if (mesh != -1) {
     ammoMeshType = mesh;
     DetachSubPart(-1);
@@ -291,12 +291,12 @@ int CWeapon::DamageRate(int weaponCell, int ammoCell) const {
   if (ammoType == -1 || kind == 5 || kind == 6) return -1;
   int rate = (Cell(weaponCell) + AmmoCell(ammoCell)) * salvoSize;
   if ((weaponFlags & kWeaponSupplied) && Cell(eCellWeaponMaxRounds) == 1) return rate;
-  int ticks = Cell(eCellWeaponReload) + AmmoCell(eCellAmmoReload);
+  int ticks = Cell(eCellWeaponReload) + AmmoCell(eCellLifetime);
   return ticks > 0 ? rate * 20 / ticks : rate;
 }
 
-int CWeapon::GetDamageRateA() const { return DamageRate(eCellWeaponDamageA, eCellAmmoDamageA); }
-int CWeapon::GetDamageRateB() const { return DamageRate(eCellWeaponDamageB, eCellAmmoDamageB); }
+int CWeapon::GetDamageRateA() const { return DamageRate(eCellWeaponDamageA, eCellDamage1); }
+int CWeapon::GetDamageRateB() const { return DamageRate(eCellWeaponDamageB, eCellDamage2); }
 
 uint8_t CWeapon::OnIncomingProjectile(CGameObject* projectile, int bits) {
   uint8_t result = CEquipment::OnIncomingProjectile(projectile, bits);

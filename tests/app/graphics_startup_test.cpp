@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/math_tables.h"
 #include "graphics/object_model.h"
 #include "tests/graphics/plain_model.h"
@@ -62,6 +64,9 @@ TEST_F(GraphicsModelServicesTest, TheWorldGetsReleasesAndReadsModels) {
   EXPECT_EQ(extents[3], 77);
   EXPECT_EQ(models.GetModelHeight(model), 5);
   EXPECT_EQ(models.GetLoopFrameCount(model), 12);
+  for (auto [channel, frames] : {std::pair{0, 12}, {1, 3}, {2, 0}, {4, 0}, {-1, 0}})
+    EXPECT_EQ(models.GetChannelFrameCount(model, channel), frames) << "channel " << channel;
+  EXPECT_EQ(models.GetChannelFrameCount(nullptr, 1), 0);
   uint8_t centre = 0, halfArc = 0;
   EXPECT_EQ(models.GetMountAngles(model, 4, &centre, &halfArc), 1);
   EXPECT_EQ(centre, 64);

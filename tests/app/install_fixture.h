@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/file_system.h"
 #include "core/settings.h"
+#include "platform/path.h"
 #include "platform/registry.h"
 #include "tests/support/temp_folder.h"
 #include "tools/wdpack/wd_pack.h"
@@ -73,6 +75,20 @@ class InstallFixture : public ::testing::Test {
     }
     SetShipped("FileSystem", "DataPath", dir.engine() + "/WDFiles\\*.wd");
     SetShipped("Network", "SerwerName", "");
+  }
+
+  // The built demo archives mounted in this process as the shipped settings name them, the
+  // output in out/; and unmounted again.
+  void MountDemoArchives() {
+    UseSettingsFiles();
+    SetShipped("FileSystem", "DataPath", pal::ToEnginePath(DEMO_DATA) + "/WDFiles\\*.wd");
+    SetShipped("FileSystem", "OutputDir", dir.engine() + "\\out\\");
+    OpenSettingsRoots();
+    CreateFileSystem();
+  }
+  static void UnmountDemoArchives() {
+    DestroyFileSystem();
+    CloseSettingsRoots();
   }
 
   // The shipped configuration of a device in "Graphics\Default".

@@ -57,4 +57,40 @@ TEST(ModelObjectAccess, ReadsGameObjectsAndNothingElse) {
   RemoveModelObjectAccess();
 }
 
+class CShortLived : public CGameObject {
+ public:
+  int GetTimeLeft() const override { return 40; }
+  int GetLifetime() const override { return 90; }
+  int IsLifetimeValid() const override { return 0; }
+  void GetTargetPoint(uint16_t* x, uint16_t* y, uint16_t* z) const override { *x = 7, *y = 8, *z = 9; }
+};
+
+TEST(ModelObjectAccess, ReadsTheEffectCarrier) {
+  InstallModelObjectAccess();
+  CModelObjectAccess& access = ModelObjectAccess();
+  auto* shot = new CShortLived;
+  shot->z = 0xE123;
+  auto* plain = new CGameObject;
+  auto* other = new CPersistentObject;
+  EXPECT_EQ(access.GetHeightWord(shot), 0xE123);
+  EXPECT_EQ(access.GetTimeLeft(shot), 40);
+  EXPECT_EQ(access.GetLifetime(shot), 90);
+  EXPECT_EQ(access.IsLifeStarted(shot), 0);
+  uint16_t point[3] = {1, 2, 3};
+  access.GetTargetPoint(shot, point);
+  EXPECT_EQ(point[0] + point[1] + point[2], 7 + 8 + 9);
+  // A plain object keeps the words; its base lifetime is 1 with nothing left.
+  access.GetTargetPoint(plain, point);
+  EXPECT_EQ(point[2], 9);
+  EXPECT_EQ(access.GetLifetime(plain), 1);
+  EXPECT_EQ(access.GetTimeLeft(plain), 0);
+  EXPECT_EQ(access.IsLifeStarted(plain), 1);
+  EXPECT_EQ(access.GetLifetime(other), 1);
+  EXPECT_EQ(access.IsLifeStarted(other), 1);
+  ReleasePersistentRef(other);
+  ReleasePersistentRef(plain);
+  ReleasePersistentRef(shot);
+  RemoveModelObjectAccess();
+}
+
 }  // namespace

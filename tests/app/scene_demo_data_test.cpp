@@ -22,11 +22,7 @@ namespace {
 class SceneDemoData : public vt_test::InstallFixture {
  protected:
   void SetUp() override {
-    UseSettingsFiles();
-    SetShipped("FileSystem", "DataPath", pal::ToEnginePath(DEMO_DATA) + "/WDFiles\\*.wd");
-    SetShipped("FileSystem", "OutputDir", dir.engine() + "\\out\\");
-    OpenSettingsRoots();
-    CreateFileSystem();
+    MountDemoArchives();
     renderer.FillTable();
     InstallTextureRegistry();
     InstallSceneServices();
@@ -38,8 +34,7 @@ class SceneDemoData : public vt_test::InstallFixture {
     TerrainTileLibrary.Clear();
     LoadedTerrainIdentity = pal::Guid();
     RemoveTextureRegistry();
-    DestroyFileSystem();
-    CloseSettingsRoots();
+    UnmountDemoArchives();
     vt_test::ResetGraphicsGlobals();
     InstallFixture::TearDown();
   }

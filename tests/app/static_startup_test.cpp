@@ -25,6 +25,7 @@
 #include "game/game_flow.h"
 #include "graphics/back_end.h"
 #include "graphics/camera_world.h"
+#include "graphics/effect_drawing.h"
 #include "graphics/glide/glide_texture_memory.h"
 #include "graphics/graphics_options.h"
 #include "graphics/screen_capture.h"
@@ -43,6 +44,7 @@
 #include "script/native_table.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/game_flow_state.h"
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
@@ -132,6 +134,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   if (probe) GetScreenGraphics().ReleaseTexture(probe);
   EXPECT_EQ(&ModelServices(), &GraphicsModelServices());
   EXPECT_FLOAT_EQ(SinTable[64], 1.0f);
+  GameTick = 1234;
+  EXPECT_EQ(GameStepCounter(), 1234u) << "the effects read the game step";
+  GameTick = 0;
   EXPECT_NE(FindClass(kClassIdGameObject), nullptr);
   EXPECT_NE(FindClass(kClassIdOrder), nullptr);
   EXPECT_NE(FindClass(kClassIdScriptProgram), nullptr);
@@ -181,7 +186,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
-  for (int32_t native : {0, 1, 35, 69, 102, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
+  for (int32_t native : {0, 1, 35, 69, 102, 112, 131, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   EXPECT_EQ(&SavedUnitServices(), &PlacementSearchServices()) << "saved units are placed by the search";
   // Every world of the running game owns a track network and frees it with itself.

@@ -124,11 +124,7 @@ class MeshFixture : public GraphicsFixture {
   }
   // The calls whose text starts with one of the names.
   std::vector<std::string> CallsNamed(std::initializer_list<const char*> names) const {
-    std::vector<std::string> out;
-    for (const std::string& call : renderer.Calls())
-      for (const char* name : names)
-        if (call.rfind(name, 0) == 0) out.push_back(call);
-    return out;
+    return renderer.CallsNamed(names);
   }
 
   RecordingRenderer renderer;

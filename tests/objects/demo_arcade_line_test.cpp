@@ -1,9 +1,10 @@
-// The demo data's flying unit made by an "arcade" placement line with the real unit classes.
+// The demo data's flying unit and buildings made by placement lines with the real classes.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "objects/buildings/building.h"
 #include "objects/objects_setup.h"
 #include "objects/units/flying_unit.h"
 #include "script/script_program.h"
@@ -12,7 +13,9 @@
 #include "tools/ecobuilder/eco_builder.h"
 #include "tests/world/placement_fixture.h"
 #include "tools/parc/par_source.h"
+#include "world/map_object.h"
 #include "world/param_database.h"
+#include "world/placement_hooks.h"
 #include "world/object_services.h"
 #include "world/player.h"
 
@@ -88,6 +91,26 @@ TEST_F(DemoArcadeLine, MakesAFlyingUnitWithItsModeAndFlags) {
   ASSERT_EQ(ExportObjectLine(kestrel, 32, 32, &line), 1);
   EXPECT_EQ(std::string(line.c_str()).rfind("arcade 8, 18, 0, 64, 3, 100", 0), 0u) << line.c_str();
   EXPECT_NE(std::string(line.c_str()).find(", 4, 6 KESTREL_GUNSHIP"), std::string::npos) << line.c_str();
+}
+
+TEST_F(DemoArcadeLine, TwoDemoBuildingLinesSideBySideOpenTheirConnectorsAtOnce) {
+  vt_test::CFakeModels::Model& depot = fakes->models.Add("signal_depot");
+  for (uint32_t& footprint : depot.footprints) footprint = vt_test::FootprintWord({"##..", "##..", "....", "...."}, 0, 0);
+  depot.channelFrames[0] = depot.channelFrames[1] = 5;
+  PlacementHooks().cameraTunnelFlag = [] { return 0; };  // the editor shows the surface
+  ASSERT_EQ(ParsePlacementLine("40, 50 SIGNAL_DEPOT"), 1);
+  ASSERT_EQ(ParsePlacementLine("42, 50 SIGNAL_DEPOT"), 1);
+  CRefPtr<CMapObject> found;
+  ASSERT_EQ(FindObjectExcept(40, 50, 0, nullptr, &found), 1);
+  auto* west = dynamic_cast<CBuilding*>(found.GetHeldObject());
+  ASSERT_EQ(FindObjectExcept(42, 50, 0, nullptr, &found), 1);
+  auto* east = dynamic_cast<CBuilding*>(found.GetHeldObject());
+  ASSERT_NE(west, nullptr);
+  ASSERT_NE(east, nullptr);
+  EXPECT_EQ(west->animFrames[1], 4) << "the side toward its neighbour open, last frame";
+  EXPECT_EQ(east->animFrames[0], 4);
+  EXPECT_EQ(west->animFrames[0] + east->animFrames[1], 0) << "the outer sides stay closed";
+  EXPECT_EQ(west->connectorFlags | east->connectorFlags, 0);
 }
 
 TEST_F(DemoArcadeLine, TheDemoHoveringTypeHoversWithARotorAndAnAirTime) {

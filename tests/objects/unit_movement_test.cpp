@@ -197,6 +197,36 @@ TEST_F(UnitMovement, AReservedCellIsReportedUnlessTheUnitStillTurnsInPlace) {
   unit->RemoveFromWorld(0);
 }
 
+TEST_F(UnitMovement, TheStandPointIsThePlanningCellsCentreOnTheGroundWhileMoving) {
+  for (int y = 50; y <= 51; ++y) {
+    for (int x = 41; x <= 42; ++x) TerrainHeights[y][x] = 300;
+  }
+  struct Case {
+    int level;
+    bool moving;
+    CPosition expected;
+  };
+  const Case cases[] = {
+      {0, true, vt_test::At(41 * 256 + 128, 50 * 256 + 128, 300)},
+      {0, false, vt_test::At(41 * 256 + 128, 50 * 256 + 128, 0)},  // standing: its own z
+      {1, true, vt_test::At(41 * 256 + 128, 50 * 256 + 128, 0x2000 + 2048)},
+  };
+  for (const Case& c : cases) {
+    auto* unit = New<CUnit>("CRAWLER", &groups[1]);
+    ASSERT_EQ(unit->PlaceAtCellForced(40, 50, c.level, 0, 1, 1), 1);
+    unit->SetPositionRaw(vt_test::At(40 * 256 + 200, 50 * 256 + 128, c.level << 13), unit->GetAngles());
+    uint32_t flags = unit->GetFlags() | kUnitNextReserved;
+    unit->SetFlags(c.moving ? flags | kUnitMoving : flags & ~kUnitMoving);
+    unit->routeQueue = 1;  // east
+    CPosition point;
+    uint8_t heading = 0;
+    EXPECT_EQ(unit->GetStandPoint(&point, &heading, 0), 1);
+    EXPECT_EQ(point, c.expected) << "level " << c.level << " moving " << c.moving;
+    EXPECT_EQ(heading, 64) << "the heading toward the reserved cell";
+    unit->RemoveFromWorld(0);
+  }
+}
+
 TEST_F(UnitMovement, HoldingSwitchesTheStandingCodeOfTheCell) {
   auto* unit = New<CUnit>("CRAWLER", &groups[1]);
   ASSERT_EQ(unit->PlaceAtCell(40, 50, 0, 0, 1), 1);

@@ -19,22 +19,9 @@
 
 namespace {
 
+using vt_test::CallBound;
+using vt_test::CallBoundOn;
 using vt_test::Word;
-
-// Native n's bound routine called from generated code with the words; the stack and ebx must
-// come back whole. The table itself is only built with the script library.
-int32_t CallBound(int32_t n, const std::vector<uint32_t>& words) {
-  vt_test::CMachineCaller caller(GetNativeRoutine(n), words);
-  vt_test::MachineCallRecord record = caller.Call();
-  EXPECT_EQ(record.espAfter, record.espBefore) << "native " << n;
-  EXPECT_EQ(record.ebx, vt_test::kCalleeSaved[0]) << "native " << n;
-  return static_cast<int32_t>(record.eax);
-}
-
-int32_t CallBoundOn(int32_t n, const void* host, std::vector<uint32_t> words = {}) {
-  words.insert(words.begin(), Word(host));
-  return CallBound(n, words);
-}
 
 uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
 

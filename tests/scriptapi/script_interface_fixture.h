@@ -51,18 +51,33 @@ class ScriptInterfaceTest : public ScriptArchiveTest {
 
 // Native n called from generated code with the words (the host first where it has one); the
 // stack and ebx must come back whole. The answer in eax.
-inline int32_t CallNativeWords(int32_t n, const std::vector<uint32_t>& words) {
-  CMachineCaller caller(GetNativeTable()[n], words);
+inline int32_t CallRoutineWords(int32_t n, NativeCallback routine, const std::vector<uint32_t>& words) {
+  CMachineCaller caller(routine, words);
   MachineCallRecord record = caller.Call();
   EXPECT_EQ(record.espAfter, record.espBefore) << "native " << n;
   EXPECT_EQ(record.ebx, kCalleeSaved[0]) << "native " << n;
   return static_cast<int32_t>(record.eax);
 }
 
+inline int32_t CallNativeWords(int32_t n, const std::vector<uint32_t>& words) {
+  return CallRoutineWords(n, GetNativeTable()[n], words);
+}
+
 // The same with the host put in front of the words.
 inline int32_t CallNativeOn(int32_t n, const void* host, std::vector<uint32_t> words = {}) {
   words.insert(words.begin(), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(host)));
   return CallNativeWords(n, words);
+}
+
+// Native n's bound routine called the same way, for tests that bind natives without building
+// the table (which only the script library builds).
+inline int32_t CallBound(int32_t n, const std::vector<uint32_t>& words) {
+  return CallRoutineWords(n, GetNativeRoutine(n), words);
+}
+
+inline int32_t CallBoundOn(int32_t n, const void* host, std::vector<uint32_t> words = {}) {
+  words.insert(words.begin(), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(host)));
+  return CallBound(n, words);
 }
 
 }  // namespace vt_test

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "core/math_tables.h"
+#include "graphics/backends/terrain_batch_store.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 
@@ -80,10 +82,11 @@ std::unique_ptr<CMeshPart> MakeSquarePart(float size) {
   return part;
 }
 
-DemoScene::DemoScene(TestTerrain& t) : terrain(t) {}
+DemoScene::DemoScene(TestTerrain& t) : terrain(t) { BuildMathTables(); }
 
 DemoScene::~DemoScene() {
   for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
+  TerrainBatches().ReleaseAll();  // the batches hold references to the shadow and the terrain's textures
 }
 
 void DemoScene::PlaceModel(float x, float y, float z) {
@@ -94,17 +97,56 @@ void DemoScene::PlaceModel(float x, float y, float z) {
   modelMatrix[3][2] = z;
 }
 
-void DemoScene::DrawScreenQuads() {
+void DemoScene::DrawSky() {
   CRendererOps& r = RendererOps;
   r.RenderSetTexture(0);
   r.RenderBlendOff();
+  r.RenderSetDepthTest(0);
+  r.RenderQuad(0, r.screenWidthF, 0, r.screenHeightF / 2, 0, 1, 0, 1, 0xFF804020u, r.depthFar - 0.001f);
+}
+
+void DemoScene::DrawTerrain() {
+  CRendererOps& r = RendererOps;
+  TerrainBatches().ResetBatchCount();
+  r.RenderSetDepthTest(1);
+  r.RenderSetDepthWrite(1);
+  r.RenderTerrainOverlay(1, 1, 0, 1);
+  for (int set : {-1, -2, -6, -3, -5, -4}) r.RenderDrawBuffers(set);
+}
+
+void DemoScene::DrawBackground() {
+  DrawSky();
+  DrawTerrain();
+}
+
+// A shadow: the alpha picture darkened and blended over the ground, one picture across the
+// decal from its far corner; then a white decal drawn at once, without a texture.
+void DemoScene::DrawDecals() {
+  CRendererOps& r = RendererOps;
+  const float k = kShadowDarkness * r.colourScale, dark[4] = {k, k, k, r.colourScale};
+  r.RenderBlendAlpha();
+  r.RenderSetDepthWrite(0);
+  int chain = r.RenderTerrainDecalColored(shadow.get(), 0, kShadowX0, kShadowY0, kShadowX1, kShadowY1, kShadowX1,
+                                          kShadowY1, 0, -2.0f, -2.0f, 2.0f, 2.0f, dark, 0);
+  if (chain >= 0) r.RenderDrawBuffers(chain);
+  r.RenderBlendOff();
+  r.RenderSetTexture(0);
+  r.RenderTerrainDecal(nullptr, 0, kWhiteX0, kWhiteY0, kWhiteX1, kWhiteY1, (kWhiteX0 + kWhiteX1) / 2.0f,
+                       (kWhiteY0 + kWhiteY1) / 2.0f, 0, -2.0f, -2.0f, 2.0f, 2.0f);
+  r.RenderSetDepthWrite(1);
+}
+
+// The interface in front of everything: a lit panel and a half-transparent one.
+void DemoScene::DrawPanels() {
+  CRendererOps& r = RendererOps;
+  r.RenderSetTexture(0);
+  r.RenderSetDepthTest(0);
   float w = r.screenWidthF, h = r.screenHeightF;
-  r.RenderQuad(0, w, 0, h / 2, 0, 1, 0, 1, 0xFF804020u, r.depthFar - 0.001f);  // sky behind everything
   r.interfaceAmbient[0] = r.interfaceAmbient[1] = r.interfaceAmbient[2] = 0.5f;
   r.interfaceLight1 = {0.1f, 0.9f, 0.1f, {1.0f, 1.0f, 0.5f}};
-  r.RenderQuadLit(0, w / 4, h - h / 8, h, 0, 1, 0, 1, 0xFFC0C0C0u, 0.001f);  // a lit panel in front
+  r.RenderQuadLit(0, w / 4, h - h / 8, h, 0, 1, 0, 1, 0xFFC0C0C0u, 0.001f);
   r.RenderBlendAlpha();
-  r.RenderQuad(w - w / 4, w, h - h / 8, h, 0, 1, 0, 1, 0x8000FF00u, 0.001f);  // a half-transparent one
+  r.RenderQuad(w - w / 4, w, h - h / 8, h, 0, 1, 0, 1, 0x8000FF00u, 0.001f);
   r.RenderBlendOff();
 }
 
@@ -114,6 +156,8 @@ void DemoScene::DrawFoggedTriangles() {
   const float fog[3] = {r.colourScale * 0.6f, r.colourScale * 0.6f, r.colourScale * 0.7f};
   r.RenderSetFogColor(fog);
   r.RenderEnableFog(1);
+  r.RenderSetTexture(0);
+  r.RenderSetDepthTest(0);
   float y0 = r.screenYDown ? r.screenHeightF - 40 : 40, y1 = r.screenYDown ? y0 - 80 : y0 + 80;
   for (int k = 0; k < 4; ++k) {
     float x = 20.0f + 120.0f * static_cast<float>(k), f = 255.0f - 85.0f * static_cast<float>(k);
@@ -162,9 +206,11 @@ void DemoScene::DrawParts() {
 
 void DemoScene::Draw() {
   int before = RendererOps.trianglesSubmitted;
-  DrawScreenQuads();
+  DrawBackground();
+  DrawDecals();
   DrawFoggedTriangles();
   DrawParts();
+  DrawPanels();
   m_submitted = RendererOps.trianglesSubmitted - before;
 }
 

@@ -1,7 +1,8 @@
 // The demo scene of the back-end tests: one frame drawn in code only through the renderer
-// table, on the test terrain's view and textures: sky and panel quads, fogged single triangles,
-// a textured lit cube, a translucent part deferred and flushed, an additive effect part and an
-// alpha-blended quad. Later passes (terrain, decals) add to it; every back end draws the same.
+// table, on the test terrain's view and textures: a sky quad, the terrain overlay (which covers
+// the screen), a textured shadow decal and a white decal, fogged single triangles, a textured lit
+// cube, a translucent part deferred and flushed, an additive effect part, and panel quads (one
+// alpha-blended) in front. Every back end draws the same.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,8 @@ class DemoScene {
   ~DemoScene();
   // Draws the frame between RenderBeginFrame and RenderEndFrame(0); the caller reads it back.
   void Draw();
+  // The sky and the terrain alone, as the frame draws them first: what the other items change.
+  void DrawBackground();
 
   int SubmittedTriangles() const { return m_submitted; }
 
@@ -32,9 +35,20 @@ class DemoScene {
   std::unique_ptr<CMeshPart> cube = MakeCubePart(1.5f);
   std::unique_ptr<CMeshPart> glass = MakeSquarePart(2.0f);
   std::unique_ptr<CMeshPart> spark = MakeSquarePart(1.0f);
+  // The shadow's picture: clear at its left edge, opaque at its right.
+  TestTexture shadow{1, 32, TexturePattern::kAlphaRamp, kTextureHasAlpha};
+  static constexpr float kShadowDarkness = 0.2f;  // the picture's colour times this
+
+  // The decals' cells: x0..x1 - 1, y0..y1 - 1, on flat ground; the shadow's picture spans its
+  // four columns, clear on the left.
+  static constexpr int kShadowX0 = 44, kShadowY0 = 39, kShadowX1 = 48, kShadowY1 = 43;
+  static constexpr int kWhiteX0 = 58, kWhiteY0 = 38, kWhiteX1 = 61, kWhiteY1 = 41;
 
  private:
-  void DrawScreenQuads();
+  void DrawSky();
+  void DrawTerrain();
+  void DrawDecals();
+  void DrawPanels();
   void DrawFoggedTriangles();
   void DrawParts();
   void PlaceModel(float x, float y, float z);

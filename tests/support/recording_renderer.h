@@ -52,6 +52,8 @@ class RecordingRenderer : public CGraphicsBackEnd {
   void FillTable();
 
   std::vector<std::string> Calls() const { return log.Calls(); }
+  // The calls whose text starts with one of the names.
+  std::vector<std::string> CallsNamed(std::initializer_list<const char*> names) const;
   void ClearCalls() { log.ClearCalls(); }
 
   int deviceType;

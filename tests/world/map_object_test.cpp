@@ -408,7 +408,9 @@ TEST_F(MapObject, PointsAreTheModelsAttachmentPointsFromThePosition) {
   object->GetCenterPoint(&point);
   EXPECT_EQ(point, At(1000, 2000, 3040));
   EXPECT_EQ(object->GetTopHeight(), 3080);
-  EXPECT_EQ(object->GetPosition(&point, 0, 0), 1);
+  uint8_t heading = 7;
+  EXPECT_EQ(object->GetStandPoint(&point, &heading, 0), 1);
+  EXPECT_EQ(heading, 7) << "a map object gives no heading";
   EXPECT_EQ(point, At(1000, 2000, 3000));
 }
 

@@ -275,16 +275,15 @@ TEST_F(PlacementLines, TheEditorsFullLineStandsAtAbsoluteCells) {
 }
 
 TEST_F(PlacementLines, EditorBuildingsLinkWithTheirNeighbours) {
-  EXPECT_EQ(ParsePlacementLineFull("40, 50, 0, 0, 100, 0, 0, 0 BARN"), nullptr);
-  EXPECT_EQ(ParsePlacementLine("40, 50 BARN"), 0);
-  EXPECT_TRUE(DebugScreenShows("Placement line skipped, no building links yet: 40, 50 BARN"));
-  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(ParsePlacementLine("40, 50 BARN"), 1) << "without the link hook the building stands unlinked";
+  EXPECT_FALSE(DebugScreenShows("Placement line skipped"));
+  EXPECT_EQ(Listed().size(), 1u);
 
   InstallLaterClasses();
-  CGameObject* barn = ParsePlacementLineFull("40, 50, 0, 2, 50, 0, 0, 0 BARN");
+  CGameObject* barn = ParsePlacementLineFull("40, 52, 0, 2, 50, 0, 0, 0 BARN");
   ASSERT_NE(barn, nullptr);
   EXPECT_EQ(dynamic_cast<CMapObject*>(barn)->hp, 150);
-  EXPECT_EQ(ParsePlacementLine("42, 50 BARN"), 1);
+  EXPECT_EQ(ParsePlacementLine("42, 52 BARN"), 1);
   EXPECT_EQ(hookLog, (Strings{"link BARN 1", "link BARN 1"}));
 }
 

@@ -280,33 +280,6 @@ TEST_F(MesaMeshes, AnEffectPartTakesItsOneColour) {
 
 namespace {
 
-TEST_F(MesaMeshes, TheDemoSceneDrawsEachOfItsParts) {
-  vt_test::TestTerrain terrain;
-  vt_test::DemoScene scene(terrain);
-  scene.Draw();
-  EXPECT_EQ(RendererOps.deferredTriangleCount, 0);
-  EXPECT_GE(scene.SubmittedTriangles(), 2 * 3 + 4 + 12 + 2 + 2);
-  TestImage s = Screen();
-  // Sky at the top right, the lit panel at the bottom left, the green glass bottom right.
-  EXPECT_EQ(s.At(600, 10) & 0xFFFFFF, 0x804020u);
-  EXPECT_GT(Red(s.At(10, 470)), 0x60);
-  EXPECT_GT(Green(s.At(600, 470)), 100);
-  // The fogged triangles run from clear (red) to fully fogged (the fog colour), bottom left up.
-  uint32_t clear = s.At(30, kHeight - 45), fogged = s.At(390, kHeight - 45);
-  EXPECT_GT(Red(clear), 190);
-  EXPECT_LT(Green(clear), 70);
-  EXPECT_NEAR(Green(fogged), 153, 3);
-  // The cube over the hill: its screen box holds drawn pixels that are neither sky nor black.
-  int drawn = 0;
-  for (int y = kHeight - 180; y < kHeight - 100; ++y)
-    for (int x = 80; x < 160; ++x) drawn += (s.At(x, y) & 0xFFFFFF) != 0x804020u && (s.At(x, y) & 0xFFFFFF) != 0;
-  EXPECT_GT(drawn, 400);
-}
-
-}  // namespace
-
-namespace {
-
 // The test terrain's overlay and decals on Mesa under white light, drawn in the frame's order.
 class MesaTerrain : public MesaDrawing {
  protected:
@@ -420,6 +393,63 @@ TEST_F(MesaTerrain, WhiteAndColouredDecalsCoverTheirCells) {
     EXPECT_EQ(inside, 16) << c.name;
     EXPECT_EQ(wrong, 0) << c.name;
   }
+}
+
+// The demo scene over its own background (the sky and the terrain, drawn first): the terrain
+// covers the sky, each later item changes its own pixels.
+TEST_F(MesaTerrain, TheDemoSceneDrawsEachOfItsParts) {
+  using Scene = vt_test::DemoScene;
+  // What the graphics device open sizes.
+  ClipRecords.SetSize(64);
+  DeferredTriangles.SetSize(64);
+  RendererOps.RenderReserveVertices(64, 192);
+  Scene scene(*terrain);
+  scene.DrawBackground();
+  TestImage background = Screen();
+  Clear();
+  scene.Draw();
+  EXPECT_EQ(RendererOps.deferredTriangleCount, 0);
+  EXPECT_GE(scene.SubmittedTriangles(), 2 * 3 + 4 + 12 + 2 + 2 + 2 * 16 + 2 * 9);
+  TestImage s = Screen();
+  int sky = 0;
+  for (uint32_t p : background.pixels) sky += (p & 0xFFFFFF) == 0x804020u;
+  EXPECT_EQ(sky, 0);
+  // The lit panel at the bottom left is grey; the green glass at the bottom right lets half of the
+  // terrain through.
+  uint32_t panel = s.At(10, 470), glass = s.At(600, 470), behind = background.At(600, 470);
+  EXPECT_GT(Red(panel), 0x60);
+  EXPECT_NEAR(Red(panel), Green(panel), 2);
+  EXPECT_NEAR(Green(glass), (255 + Green(behind)) / 2, 3);
+  EXPECT_NEAR(Red(glass), Red(behind) / 2, 3);
+  // The fogged triangles run from clear (red) to fully fogged (the fog colour), bottom left up.
+  uint32_t clear = s.At(30, kHeight - 70), fogged = s.At(390, kHeight - 70);
+  EXPECT_GT(Red(clear), 190);
+  EXPECT_LT(Green(clear), 70);
+  EXPECT_NEAR(Green(fogged), 153, 3);
+  // The cube over the hill changes most of its screen box.
+  int changed = 0;
+  for (int y = kHeight - 180; y < kHeight - 100; ++y)
+    for (int x = 80; x < 160; ++x) changed += !Near(s.At(x, y), background.At(x, y), 3);
+  EXPECT_GT(changed, 3000);
+  // The shadow's alpha rises across its columns from clear on the left to the dark picture on the
+  // right; the white decal's cells are white.
+  int shadowWrong = 0, white = 0;
+  for (int y = Scene::kShadowY0; y < Scene::kShadowY1; ++y)
+    for (int x = Scene::kShadowX0; x < Scene::kShadowX1; ++x) {
+      int px, py;
+      CellCentre(x, y, &px, &py);
+      float a = (static_cast<float>(x - Scene::kShadowX0) + 0.5f) / static_cast<float>(Scene::kShadowX1 - Scene::kShadowX0);
+      float want = static_cast<float>(Green(background.At(px, py))) * (1 - a) + Scene::kShadowDarkness * 255.0f * a;
+      shadowWrong += std::abs(static_cast<float>(Green(s.At(px, py))) - want) > 12;
+    }
+  for (int y = Scene::kWhiteY0; y < Scene::kWhiteY1; ++y)
+    for (int x = Scene::kWhiteX0; x < Scene::kWhiteX1; ++x) {
+      int px, py;
+      CellCentre(x, y, &px, &py);
+      white += Near(s.At(px, py), 0xFFFFFFFFu, 3);
+    }
+  EXPECT_EQ(shadowWrong, 0);
+  EXPECT_EQ(white, 9);
 }
 
 }  // namespace

@@ -1,0 +1,270 @@
+// The built demo archives mounted as the shipped settings mount them: every texture, model and
+// effect they pack loads through the engine's loaders as itself, each model the parameter file
+// names is there, the fixed textures load, and the models' frame and mount readings hold.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/graphics_startup.h"
+#include "app/startup_services.h"
+#include "core/file_system.h"
+#include "core/settings.h"
+#include "graphics/effect_object.h"
+#include "graphics/jpeg_binding.h"
+#include "graphics/mesh_object.h"
+#include "graphics/object_model.h"
+#include "graphics/texture.h"
+#include "graphics/texture_image.h"
+#include "objects/effects/attached_effect.h"
+#include "platform/path.h"
+#include "tests/app/install_fixture.h"
+#include "tests/support/recording_renderer.h"
+#include "world/class_ids.h"
+#include "world/game_object.h"
+#include "world/object_services.h"
+#include "world/param_database.h"
+#include "world/param_records.h"
+
+namespace {
+
+constexpr const char* kDefaultTexture = "Textures\\Default.tex";
+constexpr const char* kFallbackModel = "XXDEFAULT";
+
+class DemoModels : public vt_test::InstallFixture {
+ protected:
+  void SetUp() override {
+    MountDemoArchives();
+    renderer.FillTable();
+    InstallTextureRegistry();
+    ASSERT_EQ(BindJpegLibrary("ijl10.dll"), 1);
+    InstallMeshModelKinds();
+    InstallEffectModelKinds();
+    CreateModelCacheTable(503);
+    // As the start-up leaves them with no level loaded.
+    SetMeshTexturesDir("");
+    SetMainMeshTexturesDir("Textures");
+  }
+  void TearDown() override {
+    FreeParameterDatabase();
+    ReleaseAllObjectModels();
+    ReleaseFixedTextures();
+    RemoveEffectModelKinds();
+    RemoveMeshModelKinds();
+    UnbindJpegLibrary();
+    RemoveTextureRegistry();
+    UnmountDemoArchives();
+    vt_test::ResetGraphicsGlobals();
+    InstallFixture::TearDown();
+  }
+
+  // The logical names the mounted archives hold that match the pattern, sorted.
+  static std::set<std::string> Names(const char* pattern) {
+    std::set<std::string> names;
+    CNarrowStr name;
+    int handle = GetFileSystem()->FindFirst(pattern, &name);
+    for (int found = handle; found >= 0; found = GetFileSystem()->FindNext(handle, &name))
+      names.insert(name.c_str());
+    if (handle >= 0) GetFileSystem()->FindClose(handle);
+    return names;
+  }
+  // "Meshes\harrow_tank.msh" -> "harrow_tank".
+  static std::string ModelName(const std::string& file) {
+    size_t slash = file.rfind('\\'), dot = file.rfind('.');
+    return file.substr(slash + 1, dot - slash - 1);
+  }
+  static bool IsPacked(const std::string& model) {
+    return GetFileSystem()->FindName(("Meshes\\" + model + ".msh").c_str()) ||
+           GetFileSystem()->FindName(("Meshes\\" + model + ".aod").c_str());
+  }
+  // The names of the textures a model holds, its parts' included; "none" for a part without.
+  static void CollectTextures(const CObjectModel* model, std::vector<std::string>* names) {
+    auto add = [names](const CTexture* texture) { names->push_back(texture ? texture->name.c_str() : "none"); };
+    if (auto* effect = dynamic_cast<const CEffectObject*>(model)) {
+      if (effect->type != 3) add(effect->texture);  // a scaled mesh draws its mesh's textures
+      for (int i = 0; i < effect->parts.GetSize(); ++i) CollectTextures(effect->parts[i], names);
+      return;
+    }
+    for (const CMeshPart* part = static_cast<const CMeshObject*>(model)->Parts(); part; part = part->next)
+      if (part->triangles.GetSize() > 0) add(part->texture);
+  }
+  // The models the parameter file names: each object record's model, and a trail's meshes.
+  static std::set<std::string> ParameterModelNames() {
+    std::set<std::string> names;
+    for (int t = 0; t < GetParamTypeCount(); ++t) {
+      const CParamType& type = *GetParamType(t);
+      if (IsDataKind(type.GetKind())) continue;
+      for (int r = 0; r < type.GetRecordCount(); ++r) {
+        const CParamRecord& record = *type.GetRecord(r);
+        std::vector<int> cells = {eCellModel};
+        if (record.GetClassId() == kClassIdAttachedEffect)
+          cells.insert(cells.end(), {eCellTrailMesh0, eCellTrailMesh0 + 1, eCellTrailMesh0 + 2});
+        for (int cell : cells) {
+          const char* name = cell < record.GetFieldCount() ? record.GetText(cell) : nullptr;
+          if (name && *name) names.insert(name);
+        }
+      }
+    }
+    return names;
+  }
+
+  vt_test::RecordingRenderer renderer{eDeviceOpenGL};
+};
+
+TEST_F(DemoModels, EveryPackedTextureLoadsItsOwnImages) {
+  std::set<std::string> names = Names("Textures\\*.tex");
+  names.insert("Terrains\\Water.tex");
+  for (const char* expected : {"Textures\\Default.tex", "Textures\\Explosion.tex", "Textures\\Symbolic.tex",
+                               "Textures\\Arrows.tex", "Textures\\resource.tex", "Textures\\Depot.tex"})
+    EXPECT_EQ(names.count(expected), 1u) << expected;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    CTexture* texture = LoadTexture(name.c_str(), 0);
+    ASSERT_NE(texture, nullptr) << "read without the fallback";
+    ASSERT_GT(texture->images.GetSize(), 0);
+    for (int i = 0; i < texture->images.GetSize(); ++i) EXPECT_GT(texture->images[i]->width, 0u);
+    ReleaseTexture(texture);
+  }
+  // The frames the scene steps through, and the JPEG image.
+  const std::vector<std::pair<const char*, int>> frames = {
+      {"Textures\\Symbolic.tex", 64}, {"Textures\\Arrows.tex", 16}, {"Terrains\\Water.tex", 24}};
+  for (const auto& [name, count] : frames) {
+    CTexture* texture = LoadTexture(name, 0);
+    ASSERT_NE(texture, nullptr) << name;
+    EXPECT_EQ(texture->images.GetSize(), count) << name;
+    ReleaseTexture(texture);
+  }
+  CTexture* jpeg = LoadTexture("Textures\\Depot.tex", 0);
+  ASSERT_NE(jpeg, nullptr);
+  EXPECT_EQ(jpeg->images[0]->format, static_cast<uint32_t>(eTexelJpeg));
+  ReleaseTexture(jpeg);
+}
+
+TEST_F(DemoModels, EveryPackedModelAndEffectLoadsWithItsOwnTextures) {
+  std::set<std::string> files = Names("Meshes\\*.msh");
+  std::set<std::string> texts = Names("Meshes\\*.aod");
+  files.insert(texts.begin(), texts.end());
+  int binaryMeshes = 0, binaryEffects = 0, textEffects = 0;
+  for (const std::string& file : files) {
+    std::string name = ModelName(file);
+    SCOPED_TRACE(file);
+    CObjectModel* model = GetObjectModel(name.c_str());
+    ASSERT_NE(model, nullptr);
+    bool effect = dynamic_cast<CEffectObject*>(model) != nullptr;
+    bool binary = file.ends_with(".msh");
+    EXPECT_EQ(effect, binary ? GetFileKind(file.c_str()) == kEffectModelKind : model->headerWord == 1);
+    binaryMeshes += binary && !effect;
+    binaryEffects += binary && effect;
+    textEffects += !binary && effect;
+    std::vector<std::string> textures;
+    CollectTextures(model, &textures);
+    if (!effect) {
+      EXPECT_FALSE(textures.empty()) << "a mesh without faces";
+    }
+    for (const std::string& texture : textures) {
+      if (name == kFallbackModel) {
+        EXPECT_EQ(texture, kDefaultTexture);
+      } else {
+        EXPECT_NE(texture, kDefaultTexture);
+      }
+      if (!effect) {
+        EXPECT_NE(texture, "none");
+      }
+    }
+    if (auto* scaled = dynamic_cast<CEffectObject*>(model); scaled && scaled->type == 3) {
+      EXPECT_TRUE(IsPacked(scaled->meshName.c_str())) << "the scaled mesh " << scaled->meshName.c_str();
+    }
+    ReleaseObjectModel(model);
+  }
+  EXPECT_GE(binaryMeshes, 1);
+  EXPECT_GE(binaryEffects, 1);
+  EXPECT_GE(textEffects, 1);
+  EXPECT_TRUE(IsPacked(kFallbackModel));
+}
+
+TEST_F(DemoModels, EachModelTheParameterFileNamesIsPackedAndLoads) {
+  ASSERT_EQ(LoadParameterDatabase(), 1);
+  std::set<std::string> names = ParameterModelNames();
+  for (const char* expected : {"harrow_tank", "kestrel", "signal_depot", "autocannon", "shell", "burst_ground",
+                               "burst_fixed", "hull_scrap", "repair_crate", "dust_a"})
+    EXPECT_EQ(names.count(expected), 1u) << expected;
+  for (const std::string& name : names) {
+    EXPECT_TRUE(IsPacked(name)) << name << " would be the fallback box";
+    CObjectModel* model = GetObjectModel(name.c_str());
+    EXPECT_NE(model, nullptr) << name;
+    if (model) ReleaseObjectModel(model);
+  }
+}
+
+TEST_F(DemoModels, TheStartUpFindsTheFiveFixedTexturesInTheTextureArchive) {
+  GetStartupServices().graphics->LoadFixedTextures();
+  const char* names[5] = {"Textures\\HeadLight.tex", "Textures\\HeadLightAlpha.tex", "Textures\\Light.tex",
+                          "Textures\\Light2.tex", "Textures\\Snow.tex"};
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_NE(FixedTextures[i], nullptr) << names[i];
+    EXPECT_STREQ(FixedTextures[i]->name.c_str(), names[i]);
+  }
+  EXPECT_NE(FixedTextures[eHeadLightAlphaTexture]->images[0]->flags & 0x40, 0u);
+  GetStartupServices().graphics->ReleaseFixedTextures();
+}
+
+TEST_F(DemoModels, TheFrameCountsAndMountsReadAsTheObjectsUseThem) {
+  CModelServices& models = GraphicsModelServices();
+  struct Case {
+    const char* model;
+    int loopFrames, oneShotFrames;
+    int mount;  // the attachment point of equipment slot 0, -1 for none
+    uint8_t centre, halfArc;
+  };
+  const Case cases[] = {
+      {"autocannon", 6, 8, -1, 0, 0},      // the barrel's recoil loops; the shield tilts once
+      {"signal_depot", 16, 8, 0, 0, 64},   // the dish turns; the door opens once; a gun over a quarter
+      {"harrow_tank", 0, 0, 0, 0, 128},    // the gun turns all round
+      {"kestrel", 0, 0, 0, 0, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    CObjectModel* model = models.GetObjectModel(c.model);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(models.GetLoopFrameCount(model), c.loopFrames);
+    EXPECT_EQ(model->frameCounts[1], c.oneShotFrames);
+    uint8_t centre = 99, halfArc = 99;
+    EXPECT_EQ(models.GetMountAngles(model, 0, &centre, &halfArc), c.mount == 0 ? 1 : 0);
+    if (c.mount == 0) {
+      EXPECT_EQ(centre, c.centre);
+      EXPECT_EQ(halfArc, c.halfArc);
+    }
+    models.ReleaseObjectModel(model);
+  }
+  // The depot stands on 2 x 2 cells, its tower cell higher than the rest.
+  CObjectModel* depot = models.GetObjectModel("signal_depot");
+  ASSERT_NE(depot, nullptr);
+  EXPECT_EQ(depot->collisionMask, 0xCC00u);
+  EXPECT_EQ(depot->collisionHeights[5], static_cast<int16_t>(0.9 * 256));
+  models.ReleaseObjectModel(depot);
+}
+
+TEST_F(DemoModels, TheUnitsHaveThePartsAndSlotsTheirObjectsLookFor) {
+  auto partsFlagged = [](const char* name, uint32_t flag) {
+    CObjectModel* model = GetObjectModel(name);
+    int count = 0;
+    for (const CMeshPart* part = static_cast<CMeshObject*>(model)->Parts(); part; part = part->next)
+      count += (part->flags & flag) != 0;
+    ReleaseObjectModel(model);
+    return count;
+  };
+  EXPECT_EQ(partsFlagged("kestrel", 0x400), 2) << "two rotors";
+  EXPECT_EQ(partsFlagged("autocannon", 0x200), 1) << "a barrel";
+  CObjectModel* tank = GetObjectModel("harrow_tank");
+  ASSERT_NE(tank, nullptr);
+  EXPECT_NE(tank->attachPoints[4].x, kUnusedPoint) << "MI1";
+  ReleaseObjectModel(tank);
+  CObjectModel* depot = GetObjectModel("signal_depot");
+  ASSERT_NE(depot, nullptr);
+  EXPECT_GT(depot->spotLights[0].strength, 0.0f);
+  EXPECT_GT(depot->omniLights[0].strength, 0.0f);
+  ReleaseObjectModel(depot);
+}
+
+}  // namespace
