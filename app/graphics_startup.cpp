@@ -3,7 +3,9 @@
 #include "app/graphics_startup.h"
 
 #include "app/startup_services.h"
+#include "graphics/backends/display_mode.h"
 #include "graphics/camera.h"
+#include "graphics/d3d8/d3d_device.h"
 #include "graphics/jpeg_binding.h"
 #include "graphics/object_model.h"
 #include "graphics/texture.h"
@@ -63,7 +65,20 @@ class CGraphicsModelServices : public CModelServices {
 
 CGraphicsModelServices g_modelServices;
 
+class CProgramDirect3DStartup : public CDirect3DStartup {
+ public:
+  void CreateDirect3D() override {
+    if (!Direct3DObject) ::CreateDirect3D();
+  }
+  void ReleaseDirect3D() override { ::ReleaseDirect3D(); }
+};
+
 }  // namespace
+
+CDirect3DStartup* ProgramDirect3DStartup() {
+  static CProgramDirect3DStartup* direct3D = new CProgramDirect3DStartup;
+  return direct3D;
+}
 
 CGraphicsStartup* ProgramGraphicsStartup() {
   static CProgramGraphicsStartup* graphics = new CProgramGraphicsStartup;

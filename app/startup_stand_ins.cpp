@@ -79,13 +79,6 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// No Direct3D back end yet: no objects to make or release.
-class CStandInDirect3DStartup : public CDirect3DStartup {
- public:
-  void CreateDirect3D() override {}
-  void ReleaseDirect3D() override {}
-};
-
 // The scene opens and closes the graphics device and gives the interface its start lights; it
 // has no meshes of its own yet.
 class CStandInSceneStartup : public CSceneStartup {
@@ -106,7 +99,6 @@ class CStandInSceneStartup : public CSceneStartup {
 // of static objects have begun to run.
 CStartupServices StandInStartupServices() {
   static CStandInGameFlowStartup* gameFlow = new CStandInGameFlowStartup;
-  static CStandInDirect3DStartup* direct3D = new CStandInDirect3DStartup;
   static CStandInSceneStartup* scene = new CStandInSceneStartup;
-  return {gameFlow, ProgramGraphicsStartup(), direct3D, scene, ProgramSoundStartup(), ProgramGuiStartup()};
+  return {gameFlow, ProgramGraphicsStartup(), ProgramDirect3DStartup(), scene, ProgramSoundStartup(), ProgramGuiStartup()};
 }

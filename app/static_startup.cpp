@@ -34,6 +34,7 @@
 #include "game/game_flow.h"
 #include "game/script_game_flow.h"
 #include "graphics/backends/terrain_batch_store.h"
+#include "graphics/d3d8/d3d_back_end.h"
 #include "graphics/device_open.h"
 #include "graphics/effect_drawing.h"
 #include "graphics/effect_object.h"
@@ -174,6 +175,8 @@ const CStartupStep kStaticSteps[] = {
     // The OpenGL back end and its console entry.
     {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
     {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
+    // The Direct3D back end.
+    {"InstallDirect3DBackEnd", InstallDirect3DBackEnd, nullptr},
     // The Glide back end, its console entries, and its texture memory emptied at program end.
     {"InstallGlideBackEnd", InstallGlideBackEnd, ClearGlideTextureMemory},
     {"RegisterGlideConsoleEntries", [] { RegisterGlideConsoleEntries(); }, nullptr},

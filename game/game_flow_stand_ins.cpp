@@ -1,10 +1,12 @@
-// The game flow's stand-ins: no interface, screens, profile or editor yet.
+// The game flow's stand-ins: no screens, profile or editor yet; the interface is the GUI's window
+// stack, which gets the input, the ticks and the drawing.
 #include "game/game_flow_stand_ins.h"
 
 #include <algorithm>
 
 #include "core/sound/sound_neighbours.h"
 #include "gui/gui_game_flow.h"
+#include "gui/window_manager.h"
 #include "media/keyboard_mouse.h"
 #include "media/media_neighbours.h"
 #include "scene/scene_neighbours.h"
@@ -19,7 +21,7 @@ class CStandInSceneGameFlow : public CSceneGameFlow {
  public:
   // No front end to enter: the request is kept, the game state stays as it is.
   void SetSessionState(int state) override { m_requestedState = state; }
-  void DrawInterfaceOverlay() override {}
+  void DrawInterfaceOverlay() override { DrawWindows(); }
   uint32_t InterfaceFlags() override { return 0; }
   uint32_t GetCursorShape() override { return 0; }
   uint32_t GetCursorForMapPoint(CMapObject*, int, int) override { return 0; }
@@ -46,10 +48,32 @@ class CStandInSoundGameFlow : public CSoundGameFlow {
   CMusicController* GetGameModeMusicController() override { return nullptr; }
 };
 
-// No window takes the messages; no profile holds device records.
+// A key or mouse message of the input layer to the window stack's dispatcher for it.
+void DispatchToWindows(uint32_t code, const int32_t record[3], uint8_t flags) {
+  using Mouse = int (*)(int, int, uint32_t);
+  struct CRoute {
+    uint32_t code;
+    Mouse dispatch;
+  };
+  static const CRoute kMouse[] = {
+      {0x201, DispatchLButtonDown},   {0x202, DispatchLButtonUp},    {0x204, DispatchRButtonDown},
+      {0x205, DispatchRButtonUp},     {0x207, DispatchMButtonDown},  {0x208, DispatchMButtonUp},
+      {0x210, DispatchLButtonClick},  {0x203, DispatchLButtonDblClk}, {0x211, DispatchRButtonClick},
+      {0x206, DispatchRButtonDblClk}, {0x212, DispatchMButtonClick}, {0x209, DispatchMButtonDblClk},
+  };
+  if (code == kMsgKeyDown) DispatchKeyDown(static_cast<uint32_t>(record[1]), flags);
+  if (code == kMsgKeyUp) DispatchKeyUp(static_cast<uint32_t>(record[1]), flags);
+  if (code == kMsgWheel) DispatchMouseWheel(record[0], record[1], record[2], flags);
+  for (const CRoute& route : kMouse)
+    if (route.code == code) route.dispatch(record[0], record[1], static_cast<uint32_t>(record[2]));
+}
+
+// The windows take the messages; no profile holds device records.
 class CStandInMediaGameFlow : public CMediaGameFlow {
  public:
-  void MouseMessageToInterface(uint32_t, const int32_t*, uint8_t) override {}
+  void MouseMessageToInterface(uint32_t code, const int32_t* record, uint8_t flags) override {
+    DispatchToWindows(code, record, flags);
+  }
   float GetCursorScale() override { return cursorScale; }
   int GetProfileDeviceRecord(int, CInputDeviceRecord*) override { return 0; }
   int ForceFeedbackEnabled() override { return 0; }
@@ -109,4 +133,6 @@ void StandInInterfaceStep() {
   PollInput();
   InputCursor.x = std::clamp(InputCursor.x, 0, std::max(0, g_screen.width * 8 - 1));
   InputCursor.y = std::clamp(InputCursor.y, 0, std::max(0, g_screen.height * 8 - 1));
+  DispatchMouseMove(InputCursor.x / 8, InputCursor.y / 8, InputButtonFlags);
+  TickWindows();
 }

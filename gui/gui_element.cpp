@@ -36,10 +36,6 @@ int CGuiElement::Create(const CGuiRect& r, CGuiSkin* s) {
 
 int CGuiElement::SetClosed() { return 1; }
 int CGuiElement::IsOpen() { return 1; }
-// Layout building belongs to the caption layout code.
-void CGuiElement::UpdateAppearance() {}
-// Drawing belongs to the element layout drawing.
-void CGuiElement::Draw(int) {}
 CGuiElement* CGuiElement::GetParent() { return nullptr; }
 CGuiElement* CGuiElement::GetChild(int) { return nullptr; }
 int CGuiElement::GetLayer() { return 0; }

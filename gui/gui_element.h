@@ -94,6 +94,12 @@ class CGuiElement : public CRefCounted {
   // Scrolls the text up until the quad's bottom is inside the frame; 1 when it was below it.
   int ScrollItemIntoView(CGuiQuad* quad);
 
+  // Moves the element, its quads in place and then its children; returns 1.
+  int OffsetBy(int dx, int dy);
+  // The client (GetInnerSize) or frame-inner rectangle (GetInnerSizeRect) moved to the origin.
+  void GetInnerSize(CGuiRect* out);
+  void GetInnerSizeRect(CGuiRect* out);
+
   // The newest layout, or null.
   CGuiTextLayout* CurrentLayout();
 
@@ -114,6 +120,17 @@ class CGuiElement : public CRefCounted {
  private:
   void DrawScrolledLines(CGuiTextLayout& layout, int mode);
 };
+
+// Gives the rectangle the skin's fixed width and height where it has them, placed inside the
+// old one by the alignment bits (0xC: 0 centred, 4 left kept, else right kept; 0x3: 0 centred,
+// 1 top kept, else bottom kept). 1 when the rectangle did not change.
+int FitRectToSkin(CGuiRect* rect, const CGuiSkin* skin, uint32_t align);
+
+// The shared buffer of the toolkit's narrow-to-wide conversions: kept while it holds n
+// characters, else made anew zero-filled; n = 0 gives the present buffer (null before any).
+char16_t* GetTempWideBuffer(int n);
+// Frees the shared buffer (a new interface definition is loaded).
+void FreeTempWideBuffer();
 
 // The element's rectangle less the edge pieces of its skin's part for the key.
 CGuiRect SkinPartInnerRect(const CGuiElement& element, int key);

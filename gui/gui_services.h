@@ -11,6 +11,8 @@ class CSoundSample;
 // The values the model preview reads each frame, set by the window manager before drawing.
 struct CGuiPreviewFrameValues {
   uint16_t frameSelectors[4] = {};
+  uint8_t spinPhase = 0;    // the model spin phase (a turn in 256 steps)
+  uint32_t variantKey = 0;  // the model texture variant key, cleared before the windows draw
 };
 
 class CGuiServices {

@@ -50,7 +50,7 @@ int ReadTextures(CStream& stream, const char* fileName) {
   while (ReadListName(stream, name)) {
     CNarrowStr path = FormatResourcePath(kTexturePattern, nullptr, name);
     CTexture* texture = LoadTexture(path.c_str(), 1);
-    if (!texture) return ReportRefusedFilef(fileName, "texture %s does not load", path.c_str());
+    if (!texture) return RefuseFile(fileName, "texture %s does not load", path.c_str());
     KeepTexture(texture);
     InterfaceTextures.Add(texture);
   }
@@ -72,7 +72,7 @@ int ReadFonts(CStream& stream, const char* fileName) {
     auto* font = new CGuiFont;
     if (!font->Load(stream, faceLength)) {
       delete font;
-      return ReportRefusedFile(fileName, "a font does not load");
+      return RefuseFile(fileName, "a font does not load");
     }
     InterfaceFonts.Add(font);
   }
@@ -101,28 +101,33 @@ float ReadFloat(CStream& stream) {
 
 }  // namespace
 
-int ReadInterfaceDefinition(const char* name) {
+int FindInterfaceDefinition(const char* name) {
   CFileSystem* files = GetFileSystem();
   CFileLocation location;
-  if (!files || !files->Lookup(name, &location, nullptr)) return ReportRefusedFile(name, "not found");
-  if (location.kind != kInterfaceFileKind) return ReportRefusedFile(name, "not an interface definition");
+  if (!files || !files->Lookup(name, &location, nullptr)) return RefuseFile(name, "not found");
+  if (location.kind != kInterfaceFileKind) return RefuseFile(name, "not an interface definition");
+  return 1;
+}
+
+int ReadInterfaceDefinition(const char* name) {
+  if (!FindInterfaceDefinition(name)) return 0;
   CVfsFile file(name, eStreamRead);
-  if (!file.IsOpen()) return ReportRefusedFile(name, "cannot be opened");
+  if (!file.IsOpen()) return RefuseFile(name, "cannot be opened");
   uint16_t width = 0, height = 0;
   ReadWord(file, width);
   ReadWord(file, height);
   float scaleX = ReadFloat(file), scaleY = ReadFloat(file);
-  if (!Readable(file)) return ReportRefusedFile(name, "cut short in its design size");
+  if (!Readable(file)) return RefuseFile(name, "cut short in its design size");
   int designWidth = static_cast<int16_t>(width), designHeight = static_cast<int16_t>(height);
-  if (designWidth <= 0 || designHeight <= 0) return ReportRefusedFile(name, "design size not positive");
+  if (designWidth <= 0 || designHeight <= 0) return RefuseFile(name, "design size not positive");
   if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX <= 0.0f || scaleY <= 0.0f)
-    return ReportRefusedFile(name, "scales not finite and positive");
+    return RefuseFile(name, "scales not finite and positive");
   InterfaceScaleX = static_cast<float>(static_cast<int>(RendererOps.screenWidthF)) /
                     static_cast<float>(designWidth) * scaleX;
   InterfaceScaleY = static_cast<float>(static_cast<int>(RendererOps.screenHeightF)) /
                     static_cast<float>(designHeight) * scaleY;
   if (!ReadTextures(file, name) || !ReadSounds(file) || !ReadFonts(file, name)) return 0;
-  if (!ReadSkins(file)) return ReportRefusedFile(name, "cut short in its skins");
+  if (!ReadSkins(file)) return RefuseFile(name, "cut short in its skins");
   return 1;
 }
 

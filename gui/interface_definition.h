@@ -21,6 +21,9 @@ enum : int {
   eChunkAnimatedButton = 4,
 };
 
+// 1 when the file system knows the name as an interface definition (its kind); else says why
+// and gives 0.
+int FindInterfaceDefinition(const char* name);
 // Reads the file into the tables; 1 when all of it was read without a stream error.
 int ReadInterfaceDefinition(const char* name);
 

@@ -8,6 +8,7 @@
 #include "gui/gui_services.h"
 #include "gui/gui_skin.h"
 #include "gui/text/gui_font.h"
+#include "gui/window_manager.h"
 
 float InterfaceScaleX = 1.0f;
 float InterfaceScaleY = 1.0f;
@@ -29,7 +30,8 @@ void FreeInterfaceResources() {
     if (InterfaceSounds[i]) GetGuiServices().ReleaseSoundSample(InterfaceSounds[i]);
   InterfaceSounds.SetSize(0);
   InterfaceTextures.SetSize(0);
-  for (int i = InterfaceFonts.GetSize() - 1; i >= 0; --i) InterfaceFonts.RemoveAt(i);
+  DeleteObjectArray(InterfaceFonts.GetData(), InterfaceFonts.GetSize());  // last to first
+  InterfaceFonts.SetSize(0);
 }
 
 void CloseInterfaceRegistry() {

@@ -49,7 +49,7 @@ int LoadMissionFile(const char* name, CWorld* world, uint32_t flags) {
   return world->ReadMission(file, flags) ? 1 : RefuseFile(name, "its world block cannot be read");
 }
 
-int WriteMissionFile(const char* name, CWorld* world) {
+int WriteMissionFile(const char* name, CWorld* world, const CNarrowStr* moreLines, int moreCount) {
   if (!world || !IsSafeFileStem(name)) return 0;
   CNarrowStr path = FormatResourcePath(kMissionPatternText, nullptr, name);
   CVfsFile file;
@@ -60,7 +60,7 @@ int WriteMissionFile(const char* name, CWorld* world) {
     return 0;
   }
   file.WriteFileHeader(&identity, name, kMissionFileKind, 1);
-  if (!world->WriteMission(file, kMissionFileKind)) {
+  if (!world->WriteMission(file, kMissionFileKind, moreLines, moreCount)) {
     file.SetError(eStreamFailed);
     return 0;
   }

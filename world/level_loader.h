@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/file_header.h"
+#include "core/str.h"
 #include "platform/guid.h"
 
 class CLevelInfoEx;
@@ -28,7 +29,8 @@ constexpr uint32_t kMissionPatternText = 4866;
 int LoadMissionFile(const char* name, CWorld* world, uint32_t flags);
 // Writes the world's mission as "Levels\<name>.mis" under a new identity; the file takes its name
 // only when complete. 0 for a name with a separator, drive or "..", or a world block that fails.
-int WriteMissionFile(const char* name, CWorld* world);
+// `moreLines`: placement lines of objects not made in the world (CWorld::WriteMission).
+int WriteMissionFile(const char* name, CWorld* world, const CNarrowStr* moreLines = nullptr, int moreCount = 0);
 // The older mission files have no common header and start with this dword.
 constexpr uint32_t kOldMissionFileKind = 0x0600444D;
 // The editor's summary of the mission of the identity: its record (read with the file's version

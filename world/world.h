@@ -102,8 +102,10 @@ class CWorld : public CFlagObject {
   // the players' races and the owners of units and buildings and sums the resources; the terrain
   // changes need the level file of the record's identity. Reading (into the world its level was
   // just read into, the current world) takes flags bits 0-3 as the resource scale (15 unscaled)
-  // and bit 4 for the placement reader.
-  int WriteMission(CStream& stream, uint32_t version);
+  // and bit 4 for the placement reader. `moreLines` are placement lines of objects not made in
+  // the world (the mission compiler's), written after the world's own; a unit or building among
+  // them marks its owner's start point as the world's do.
+  int WriteMission(CStream& stream, uint32_t version, const CNarrowStr* moreLines = nullptr, int moreCount = 0);
   int ReadMission(CStream& stream, uint32_t flags);
 
   // Start point n gets (x, y); it counts as set unless either is -1. n.
@@ -213,7 +215,8 @@ class CWorld : public CFlagObject {
   int ReadLevelBase(const char* stem);
   int LoadTerrainChanges(CStream& stream);
   void LoadMembers(CStream& stream);
-  void MarkStartPoints();
+  void MarkStartPoints(const CNarrowStr* moreLines, int moreCount);
+  void MarkOwner(int player);
   int WriteMissionTerrain(CStream& stream);
   int ReadMissionTerrain(CStream& stream);
 };

@@ -10,6 +10,8 @@
 #include "world/game_flow_players.h"
 #include "world/level_layers.h"
 #include "world/object_services.h"
+#include "world/param_database.h"
+#include "world/param_records.h"
 #include "world/placement_lines.h"
 #include "world/player.h"
 #include "world/player_group.h"
@@ -31,9 +33,22 @@ int32_t ResourceSum(const CGridRect& a) {
   return sum;
 }
 
+// Units and buildings, not static units.
+bool OwnsStartPoint(uint32_t classId) {
+  return IsKindOf(classId, kClassIdUnitBase) && !IsKindOf(classId, kClassIdStaticUnit);
+}
+
+// The owner a placement line gives a unit or building of a known type; -1 for other lines.
+int LineOwner(const char* line) {
+  CPlacementLine fields;
+  if (ReadMissionLine(line, &fields) == eLineNone) return -1;
+  const CParamRecord* record = GetParamRecord(FindParamType(fields.type));
+  return record && OwnsStartPoint(record->GetClassId()) ? fields.numbers[4] : -1;
+}
+
 }  // namespace
 
-void CWorld::MarkStartPoints() {
+void CWorld::MarkStartPoints(const CNarrowStr* moreLines, int moreCount) {
   for (int i = 0; i < kStartPoints; ++i) {
     uint32_t& flags = levelInfo.startPoints[i].flags;
     const CPlayer* player = i < kPlayerTableSlots ? PlayerTable.players[i] : nullptr;
@@ -41,16 +56,19 @@ void CWorld::MarkStartPoints() {
             ((static_cast<uint32_t>(player ? player->GetRace() : 0) << 2) & kStartPointRaceBits);
   }
   ForEachWorldObject(area, [this](CGameObject* object) {
-    const uint32_t id = object->GetClassId();
-    if (!IsKindOf(id, kClassIdUnitBase) || IsKindOf(id, kClassIdStaticUnit)) return;
+    if (!OwnsStartPoint(object->GetClassId())) return;
     const CPlayerGroup* group = object->GetPlayer();
-    const int n = group ? group->GetPlayerNumber() : -1;
-    if (n >= 0 && n < kStartPoints) levelInfo.startPoints[n].flags |= kStartPointOwnsObjects;
+    MarkOwner(group ? group->GetPlayerNumber() : -1);
   });
+  for (int n = 0; n < moreCount; ++n) MarkOwner(LineOwner(moreLines[n].c_str()));
 }
 
-int CWorld::WriteMission(CStream& stream, uint32_t version) {
-  MarkStartPoints();
+void CWorld::MarkOwner(int player) {
+  if (player >= 0 && player < kStartPoints) levelInfo.startPoints[player].flags |= kStartPointOwnsObjects;
+}
+
+int CWorld::WriteMission(CStream& stream, uint32_t version, const CNarrowStr* moreLines, int moreCount) {
+  MarkStartPoints(moreLines, moreCount);
   levelInfo.resourceTotal = ResourceSum(area);
   if (!levelInfo.Save(stream)) return 0;
   WriteWord(stream, terrainModified ? 1 : 0);
@@ -67,6 +85,9 @@ int CWorld::WriteMission(CStream& stream, uint32_t version) {
     CNarrowStr line;
     if (ExportObjectLine(object, area.left, area.top, &line)) CNarrowStr::WriteTo(stream, line);
   });
+  for (int n = 0; n < moreCount; ++n) {
+    if (!moreLines[n].IsEmpty()) CNarrowStr::WriteTo(stream, moreLines[n]);
+  }
   CNarrowStr::WriteTo(stream, CNarrowStr());
   return IsStreamGood(stream);
 }

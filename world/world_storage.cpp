@@ -120,7 +120,10 @@ void CWorld::SaveMembers(CStream& stream) {
   Member(stream, trains.Save(stream));
   Dwords(stream, {moreSettings[0], moreSettings[1]});
   CTrackNetwork noTrack(this);
-  Member(stream, (trackNetwork ? trackNetwork : &noTrack)->Save(stream));
+  CTrackNetwork& track = trackNetwork ? *trackNetwork : noTrack;
+  Member(stream, track.Save(stream));
+  // The track's object list: the units each segment holds bound, in segment order.
+  for (int n = 0; n < track.segments.GetSize(); ++n) Member(stream, SaveObjectRefs(stream, track.segments[n]->boundUnits));
 }
 
 int CWorld::Load(CStream& stream) {
@@ -203,5 +206,8 @@ void CWorld::LoadMembers(CStream& stream) {
   Member(stream, trains.Load(stream));
   ReadDwords(stream, {&moreSettings[0], &moreSettings[1]});
   CTrackNetwork noTrack(this);
-  Member(stream, (trackNetwork ? trackNetwork : &noTrack)->Load(stream));
+  CTrackNetwork& track = trackNetwork ? *trackNetwork : noTrack;
+  Member(stream, track.Load(stream));
+  for (int n = 0; n < track.segments.GetSize() && IsStreamGood(stream); ++n)
+    Member(stream, LoadObjectRefsNotNull(stream, track.segments[n]->boundUnits));
 }

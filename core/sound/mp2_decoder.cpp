@@ -22,17 +22,17 @@ constexpr float kUnsureMargin = 32768.0f / 16777216.0f;
 // (at n / 2 + k: 31 factors).
 struct CSynthesisTables {
   double window[512];
-  alignas(16) float windowFloat[512];
+  alignas(16) float windowSteps[512];  // in float, times 32,768: sums come out in 16-bit steps
   alignas(16) float rowMax[16];
   double oddFactor[32];
   CSynthesisTables() {
     for (int i = 0; i < 512; ++i) {
       window[i] = kMp2Window[i] / 65536.0;
-      windowFloat[i] = static_cast<float>(window[i]);
+      windowSteps[i] = static_cast<float>(window[i] * 32768.0);
     }
     for (int row = 0; row < 16; ++row) {
       rowMax[row] = 0;
-      for (int j = 0; j < 32; ++j) rowMax[row] = std::max(rowMax[row], std::fabs(windowFloat[32 * row + j]));
+      for (int j = 0; j < 32; ++j) rowMax[row] = std::max(rowMax[row], static_cast<float>(std::fabs(window[32 * row + j])));
     }
     oddFactor[0] = 0;
     for (int n = 2; n <= 32; n *= 2)
@@ -93,6 +93,27 @@ int SubbandLimit(int bitRateIndex, int sampleRateIndex, int mode) {
   return 30;
 }
 
+// The filter bank's cosine transform of two slots at once (two channels, or two slots of one).
+void CosineTransformTwo(const double* a, const double* b, double* outA, double* outB) {
+  CDoublePair in[32], out[32];
+  for (int k = 0; k < 32; ++k) in[k] = CDoublePair{a[k], b[k]};
+  CosineTransform<32>(in, out, SynthesisTables().oddFactor);
+  for (int k = 0; k < 32; ++k) {
+    outA[k] = out[k][0];
+    outB[k] = out[k][1];
+  }
+}
+
+// Two channels' 32 samples side by side, 64 values from out (16-byte aligned).
+void Interleave(const int16_t* left, const int16_t* right, int16_t* out) {
+  for (int i = 0; i < 32; i += 8) {
+    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(left + i));
+    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(right + i));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi16(l, r));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i + 8), _mm_unpackhi_epi16(l, r));
+  }
+}
+
 }  // namespace
 
 void CMp2SynthesisFilter::Reset() {
@@ -108,26 +129,6 @@ void CMp2SynthesisFilter::Synthesize(const double* subbands, int16_t* out, int s
   alignas(16) int16_t pcm[32];
   Window(transformed, pcm);
   for (int j = 0; j < 32; ++j) out[j * stride] = pcm[j];
-}
-
-void Mp2CosineTransformTwo(const double* a, const double* b, double* outA, double* outB) {
-  CDoublePair in[32], out[32];
-  for (int k = 0; k < 32; ++k) in[k] = CDoublePair{a[k], b[k]};
-  CosineTransform<32>(in, out, SynthesisTables().oddFactor);
-  for (int k = 0; k < 32; ++k) {
-    outA[k] = out[k][0];
-    outB[k] = out[k][1];
-  }
-}
-
-// Two channels' 32 samples side by side, 64 values from out (16-byte aligned).
-void Mp2Interleave(const int16_t* left, const int16_t* right, int16_t* out) {
-  for (int i = 0; i < 32; i += 8) {
-    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(left + i));
-    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(right + i));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi16(l, r));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out + 2 * i + 8), _mm_unpackhi_epi16(l, r));
-  }
 }
 
 // The double V value at ring position p, from the slot's transform outputs (see Window).
@@ -148,20 +149,18 @@ void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
   const __m128 signBit = _mm_set1_ps(-0.0f);
   alignas(16) float y[36];
   __m128 largest = _mm_setzero_ps();
+  float* v = m_vFloat + m_offset;
   for (int i = 0; i < 32; i += 4) {
     const __m128d low = _mm_loadu_pd(x + i), high = _mm_loadu_pd(x + i + 2);
     _mm_store_pd(m_x[slot] + i, low);
     _mm_store_pd(m_x[slot] + i + 2, high);
     const __m128 values = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
     _mm_store_ps(y + i, values);
+    if (i < 16) _mm_store_ps(v + 48 + i, _mm_xor_ps(signBit, values));
+    else _mm_store_ps(v + i - 16, values);
     largest = _mm_max_ps(largest, _mm_andnot_ps(signBit, values));
   }
   _mm_store_ps(y + 32, _mm_setzero_ps());
-  float* v = m_vFloat + m_offset;
-  for (int i = 0; i < 16; i += 4) {
-    _mm_store_ps(v + i, _mm_load_ps(y + 16 + i));
-    _mm_store_ps(v + 48 + i, _mm_xor_ps(signBit, _mm_load_ps(y + i)));
-  }
   // V[16 + i] = -X[32 - i], X[32] being the 0 at 16.
   for (int i = 0; i < 32; i += 4) {
     const __m128 ahead = _mm_loadu_ps(y + 29 - i);
@@ -170,24 +169,22 @@ void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
   largest = _mm_max_ps(largest, _mm_movehl_ps(largest, largest));
   largest = _mm_max_ss(largest, _mm_shuffle_ps(largest, largest, 1));
   m_slotMax[slot] = m_slotMax[slot + 16] = _mm_cvtss_f32(largest);
-  // Window row r (its 32 values from 32r) weighs the 32 values of V that start 64r after the
-  // slot, 32 further on for an odd row.
-  int rows[16];
-  for (int row = 0; row < 16; ++row) rows[row] = (m_offset + 64 * row + (row & 1 ? 32 : 0)) & 1023;
   __m128 terms = _mm_setzero_ps();
   for (int i = 0; i < 16; i += 4)
     terms = _mm_add_ps(terms, _mm_mul_ps(_mm_load_ps(t.rowMax + i), _mm_loadu_ps(m_slotMax + slot + i)));
   terms = _mm_add_ps(terms, _mm_movehl_ps(terms, terms));
   const float bound = _mm_cvtss_f32(_mm_add_ss(terms, _mm_shuffle_ps(terms, terms, 1)));
-  // The sums in float, four at a time; one that lands too near a half step for its rounding to be
-  // trusted is made again in double.
+  // Window row r (its 32 values from 32r) weighs the 32 values of V that start 64r after the
+  // slot, 32 further on for an odd row. The sums in float, four at a time, in 16-bit steps; one
+  // that lands too near a half step for its rounding to be trusted is made again in double.
   const __m128 nearHalf = _mm_set1_ps(0.5f - bound * kUnsureMargin);
-  const __m128 scale = _mm_set1_ps(32768.0f);
+  int rows[16];
+  for (int row = 0; row < 16; ++row) rows[row] = (m_offset + 64 * row + (row & 1 ? 32 : 0)) & 1023;
   unsigned unsure = 0;
   for (int half = 0; half < 32; half += 16) {
     __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
     for (int row = 0; row < 16; ++row) {
-      const float* w = t.windowFloat + 32 * row + half;
+      const float* w = t.windowSteps + 32 * row + half;
       const float* values = m_vFloat + rows[row] + half;
       s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_load_ps(w), _mm_load_ps(values)));
       s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_load_ps(w + 4), _mm_load_ps(values + 4)));
@@ -197,9 +194,8 @@ void CMp2SynthesisFilter::Window(const double* x, int16_t* pcm) {
     const __m128 sums[4] = {s0, s1, s2, s3};
     __m128i whole[4];
     for (int k = 0; k < 4; ++k) {
-      const __m128 scaled = _mm_mul_ps(sums[k], scale);
-      whole[k] = _mm_cvtps_epi32(scaled);
-      const __m128 distance = _mm_andnot_ps(signBit, _mm_sub_ps(scaled, _mm_cvtepi32_ps(whole[k])));
+      whole[k] = _mm_cvtps_epi32(sums[k]);
+      const __m128 distance = _mm_andnot_ps(signBit, _mm_sub_ps(sums[k], _mm_cvtepi32_ps(whole[k])));
       unsure |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(distance, nearHalf))) << (half + 4 * k);
     }
     // Packing saturates to 16 bits, the clamp (|S| < 2 keeps the sums far inside 32 bits).
@@ -333,6 +329,20 @@ const CGroupedCodes& GroupedCodes() {
   return codes;
 }
 
+// The scale factors divided by each class's levels.
+struct CScaleFactorsByLevels {
+  double byClass[17][64];
+  CScaleFactorsByLevels() {
+    for (int c = 0; c < 17; ++c)
+      for (int i = 0; i < 64; ++i) byClass[c][i] = Mp2ScaleFactor(i) / kMp2QuantClasses[c].levels;
+  }
+};
+
+const CScaleFactorsByLevels& ScaleFactorsByLevels() {
+  static const CScaleFactorsByLevels factors;
+  return factors;
+}
+
 }  // namespace
 
 // The three scale factors of each coded subband, kept divided by the class's levels: a code c
@@ -361,8 +371,8 @@ void CMp2Decoder::ReadScaleFactors() {
           index[1] = index[2] = static_cast<int>(ReadBits(6));
           break;
       }
-      const double levels = kMp2QuantClasses[table[sb].classes[m_allocation[ch][sb]]].levels;
-      for (int part = 0; part < 3; ++part) m_scale[ch][sb][part] = Mp2ScaleFactor(index[part]) / levels;
+      const double* factors = ScaleFactorsByLevels().byClass[table[sb].classes[m_allocation[ch][sb]]];
+      for (int part = 0; part < 3; ++part) m_scale[ch][sb][part] = factors[index[part]];
     }
   }
 }
@@ -378,16 +388,21 @@ void CMp2Decoder::ListCodedSubbands() {
     for (int ch = 0; ch < channels; ++ch) {
       const int allocation = sb < m_header.subbandLimit ? m_allocation[shared ? 0 : ch][sb] : 0;
       if (!allocation) {
-        for (int slot = 0; slot < 36; ++slot) m_samples[ch][slot][sb] = 0.0;
-      } else if (ch == 0 || !shared) {
+        if (!m_silent[ch][sb])
+          for (int slot = 0; slot < 36; ++slot) m_samples[ch][slot][sb] = 0.0;
+        m_silent[ch][sb] = 1;
+        continue;
+      }
+      m_silent[ch][sb] = 0;
+      if (ch == 0 || !shared) {
         const CMp2QuantClass& q = kMp2QuantClasses[table[sb].classes[allocation]];
         CCodedSubband& coded = m_coded[m_codedCount++];
         coded.groups = q.grouped ? GroupedCodes().Words(q.levels) : nullptr;
         coded.largest = static_cast<uint32_t>(q.grouped ? q.levels * q.levels * q.levels - 1 : q.levels - 1);
         coded.bits = static_cast<uint8_t>(q.bits);
-        coded.subband = static_cast<uint8_t>(sb);
-        coded.channel = static_cast<uint8_t>(ch);
         coded.bothChannels = static_cast<uint8_t>(shared && channels == 2);
+        coded.samples = &m_samples[ch][0][sb];
+        coded.scale = m_scale[ch][sb];
       }
     }
   }
@@ -411,10 +426,13 @@ void CMp2Decoder::ReadGranule(int granule) {
         codes[s] = 2 * static_cast<int32_t>(std::min(ReadBitsAt(m_body, m_bodyBytes, bitAt, coded.bits), coded.largest)) -
                    static_cast<int32_t>(coded.largest);
     }
-    for (int ch = coded.channel; ch <= coded.channel + coded.bothChannels; ++ch) {
-      const double factor = m_scale[ch][coded.subband][part];
-      double* out = &m_samples[ch][3 * granule][coded.subband];
-      for (int s = 0; s < 3; ++s) out[32 * s] = codes[s] * factor;
+    // Three slots of 32 samples from the granule's first.
+    double* out = coded.samples + 96 * granule;
+    const double factor = coded.scale[part];
+    for (int s = 0; s < 3; ++s) out[32 * s] = codes[s] * factor;
+    if (coded.bothChannels) {
+      const double other = coded.scale[kScaleChannelStep + part];
+      for (int s = 0; s < 3; ++s) out[kSampleChannelStep + 32 * s] = codes[s] * other;
     }
   }
   m_bitAt = bitAt;
@@ -436,19 +454,19 @@ void CMp2Decoder::Synthesize() {
   alignas(16) int16_t left[2][32], right[32];
   if (IsSingleChannel()) {
     for (int slot = 0; slot < 36; slot += 2) {
-      Mp2CosineTransformTwo(m_samples[0][slot], m_samples[0][slot + 1], first, second);
+      CosineTransformTwo(m_samples[0][slot], m_samples[0][slot + 1], first, second);
       m_filters[0].Window(first, left[0]);
       m_filters[0].Window(second, left[1]);
-      Mp2Interleave(left[0], left[0], pcm + slot * 64);
-      Mp2Interleave(left[1], left[1], pcm + slot * 64 + 64);
+      Interleave(left[0], left[0], pcm + slot * 64);
+      Interleave(left[1], left[1], pcm + slot * 64 + 64);
     }
     return;
   }
   for (int slot = 0; slot < 36; ++slot) {
-    Mp2CosineTransformTwo(m_samples[0][slot], m_samples[1][slot], first, second);
+    CosineTransformTwo(m_samples[0][slot], m_samples[1][slot], first, second);
     m_filters[0].Window(first, left[0]);
     m_filters[1].Window(second, right);
-    Mp2Interleave(left[0], right, pcm + slot * 64);
+    Interleave(left[0], right, pcm + slot * 64);
   }
 }
 

@@ -12,8 +12,8 @@ class CMp2SynthesisFilter {
   void Reset();
   // 32 subband samples in, 32 PCM samples (scaled to 16 bits, rounded, clamped) out.
   void Synthesize(const double* subbands, int16_t* out, int stride);
-  // The same from the slot's 32 cosine transform outputs (Mp2CosineTransformTwo) into 32
-  // samples (16-byte aligned).
+  // The same from the slot's 32 cosine transform outputs (the decoder makes them two slots at a
+  // time) into 32 samples (16-byte aligned).
   void Window(const double* transformed, int16_t* pcm);
 
  private:
@@ -24,11 +24,6 @@ class CMp2SynthesisFilter {
   float m_slotMax[32] = {};               // each slot's largest |V|, twice over: 16 in a row from any
   int m_offset = 0;
 };
-
-// The filter bank's cosine transform of two slots at once (two channels, or two slots of one).
-void Mp2CosineTransformTwo(const double* a, const double* b, double* outA, double* outB);
-// Two channels' 32 samples side by side, 64 values from out (all 16-byte aligned).
-void Mp2Interleave(const int16_t* left, const int16_t* right, int16_t* out);
 
 struct CMp2Header {
   int crcPresent = 0;
@@ -89,13 +84,18 @@ class CMp2Decoder {
   uint8_t m_selection[2][32] = {};
   double m_scale[2][32][3] = {};  // the scale factors divided by the levels
   double m_samples[2][36][32] = {};  // the frame's subband samples, slot by slot
+  // The right channel's scale factors and samples of a subband lie a fixed step after the left's.
+  static constexpr int kScaleChannelStep = 32 * 3, kSampleChannelStep = 36 * 32;
   // A subband with codes in this frame; a shared one (joint stereo's upper subbands) feeds both.
   struct CCodedSubband {
     const int8_t* groups;  // a grouped class's codes, three for each word; null for single codes
     uint32_t largest;      // the largest valid word or code
-    uint8_t bits, subband, channel, bothChannels;
+    uint8_t bits, bothChannels;
+    double* samples;       // slot 0 of the subband in m_samples
+    const double* scale;   // the subband's three factors in m_scale
   };
   CCodedSubband m_coded[64] = {};
+  uint8_t m_silent[2][32] = {};  // the subband's samples are all 0 already
   int m_codedCount = 0;
   CMp2SynthesisFilter m_filters[2];
 };

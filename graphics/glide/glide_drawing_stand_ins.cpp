@@ -1,29 +1,9 @@
 // Stand-ins of the Glide drawing, transform, blend, state, read-back and terrain operations,
 // until they are built: each draws nothing and answers so that a frame stays valid. Every
 // operation the open stores that is not yet built is here and nowhere else.
-#include <cstring>
-
+#include "graphics/backends/stand_in_slots.h"
 #include "graphics/glide/glide_drawing.h"
 #include "graphics/renderer_ops.h"
-
-namespace {
-
-// Black pixels, so a screenshot writes what it was given.
-void GlideReadPixels(int x0, int y0, int x1, int y1, uint32_t* out) {
-  if (!out || x1 < x0 || y1 < y0) return;
-  memset(out, 0, sizeof(uint32_t) * static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1));
-}
-
-int NoDecal(CTexture*, int, int, int, int, int, float, float, int, float, float, float, float) { return -1; }
-int NoDecalColored(CTexture*, int, int, int, int, int, float, float, int, float, float, float, float,
-                   const float*, int) {
-  return -1;
-}
-int NoDecalEx(CTexture*, int, int, int, int, int, float, float, int, float, float, float, float, float, int) {
-  return -1;
-}
-
-}  // namespace
 
 // Both sets are the same stand-in until the drawing is built.
 void StoreGlideDrawingSlots(int) {
@@ -62,10 +42,10 @@ void StoreGlideDrawingSlots(int) {
   FillEmpty(s.RenderSetFogColor);
   FillEmpty(s.RenderSetGamma);
   FillEmpty(s.RenderSetDepthRange);
-  s.RenderReadPixels = GlideReadPixels;
+  s.RenderReadPixels = StandInReadPixels;
   FillEmpty(s.RenderTerrainOverlay);
-  s.RenderTerrainDecal = NoDecal;
-  s.RenderTerrainDecalColored = NoDecalColored;
-  s.RenderTerrainDecalEx = NoDecalEx;
+  s.RenderTerrainDecal = StandInDecal;
+  s.RenderTerrainDecalColored = StandInDecalColored;
+  s.RenderTerrainDecalEx = StandInDecalEx;
 }
 

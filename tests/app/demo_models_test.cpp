@@ -89,6 +89,15 @@ class DemoModels : public vt_test::InstallFixture {
     for (const CMeshPart* part = static_cast<const CMeshObject*>(model)->Parts(); part; part = part->next)
       if (part->triangles.GetSize() > 0) add(part->texture);
   }
+  // The effect parts that draw a frame cell (sprites and beams) but have none to draw: they would
+  // never show.
+  static int CountPartsWithoutCells(const CEffectObject& effect) {
+    static const std::set<int> kCellTypes = {1, 5, 6, 7, 10, 11, 12};
+    int count = kCellTypes.count(effect.type) && (effect.framesAcross < 1 || effect.framesDown < 1 ||
+                                                  effect.frameCount < 1);
+    for (int i = 0; i < effect.parts.GetSize(); ++i) count += CountPartsWithoutCells(*effect.parts[i]);
+    return count;
+  }
   // The models the parameter file names: each object record's model, and a trail's meshes.
   static std::set<std::string> ParameterModelNames() {
     std::set<std::string> names;
@@ -172,8 +181,11 @@ TEST_F(DemoModels, EveryPackedModelAndEffectLoadsWithItsOwnTextures) {
         EXPECT_NE(texture, "none");
       }
     }
-    if (auto* scaled = dynamic_cast<CEffectObject*>(model); scaled && scaled->type == 3) {
-      EXPECT_TRUE(IsPacked(scaled->meshName.c_str())) << "the scaled mesh " << scaled->meshName.c_str();
+    if (auto* drawn = dynamic_cast<CEffectObject*>(model)) {
+      EXPECT_EQ(CountPartsWithoutCells(*drawn), 0);
+      if (drawn->type == 3) {
+        EXPECT_TRUE(IsPacked(drawn->meshName.c_str())) << "the scaled mesh " << drawn->meshName.c_str();
+      }
     }
     ReleaseObjectModel(model);
   }

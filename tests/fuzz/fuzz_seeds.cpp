@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/file_system.h"
 #include "core/math_tables.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
@@ -29,6 +30,7 @@
 #include "tools/meshc/mesh_compile.h"
 #include "world/game_object.h"
 #include "world/level_grid.h"
+#include "world/level_info.h"
 #include "world/order.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -222,6 +224,24 @@ std::string MissionBlockSeed() {
   return std::string(1, '\x0F') + block.substr(record);
 }
 
+// A mission file's level record naming the demo level, headed (the first byte's bit 0).
+std::string MissionInfoSeed() {
+  CLevelInfo record;
+  record.name = "Demo mission";
+  record.levelIdentity = CFileSystem::TextToIdentity("6a7e2c10-3b41-4f0e-9d2a-b7a0c5e30001");
+  record.width = record.height = 64;
+  record.flags = 1;
+  uint8_t* data = nullptr;
+  int32_t count = 0;
+  CMemoryStream stream;
+  stream.Open(&data, &count, eStreamWrite);
+  record.Save(stream);
+  stream.Close();
+  std::string bytes(reinterpret_cast<char*>(data), count);
+  free(data);
+  return std::string(1, '\x01') + bytes;
+}
+
 std::string OrderGraph() {
   auto* order = new COrder(7);
   order->params[0] = 12;
@@ -354,6 +374,7 @@ int main(int argc, char** argv) {
   Write("object_stream", "building.sav", BuildingGraph());
   Write("weather", "storm.sav", WeatherSeed());
   Write("mission_block", "points.blk", MissionBlockSeed());
+  Write("mission_info", "demo.mis", MissionInfoSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/sound/sound_neighbours.h"
 #include "gui/gui_game_flow.h"
+#include "gui/gui_skin.h"
+#include "gui/gui_window.h"
+#include "gui/text/gui_text_layout.h"
+#include "gui/window_manager.h"
 #include "media/keyboard_mouse.h"
 #include "media/media_neighbours.h"
 #include "scene/scene_neighbours.h"
@@ -128,6 +135,38 @@ TEST(GameFlowInterface, TheStartCentresTheCursorAndEachStepKeepsItOnTheScreen) {
   StandInInterfaceStep();  // no input devices: the poll does nothing
   EXPECT_EQ(InputCursor.x, 0);
   EXPECT_EQ(InputCursor.y, 480 * 8 - 1);
+}
+
+std::vector<std::string> g_windowMessages;
+int32_t LogMessage(CGuiWindow*, uint32_t message, int32_t wParam, int32_t lParam) {
+  g_windowMessages.push_back(std::to_string(message) + "," + std::to_string(wParam) + "," + std::to_string(lParam));
+  return 1;
+}
+
+// The interface step moves the mouse over the windows and ticks them; the input layer's
+// messages reach the window stack's dispatchers.
+TEST(GameFlowInterface, TheWindowStackGetsTheInputAndTheTicks) {
+  InstallGameFlowStandIns();
+  StandInInitInterface(640, 480);
+  CGuiSkin skin;
+  skin.AddPart(new CGuiSkinPart);
+  auto* window = new CGuiWindow(0x400001 | kStyleVisible, {300, 200, 400, 300}, &skin);
+  ASSERT_EQ(window->Open(&LogMessage, 0, 0, 0), 1);
+  g_windowMessages.clear();
+  StandInInterfaceStep();
+  const int32_t down[3] = {310, 220, 0x80};
+  GetMediaNeighbours().gameFlow->MouseMessageToInterface(0x201, down, 1);
+  const int32_t key[3] = {0x1E, 'a' << 8 | 0x41, 0};
+  GetMediaNeighbours().gameFlow->MouseMessageToInterface(0x100, key, 0);
+  const int32_t outside[3] = {10, 10, 0x80};
+  GetMediaNeighbours().gameFlow->MouseMessageToInterface(0x201, outside, 1);
+  EXPECT_EQ(g_windowMessages,
+            (std::vector<std::string>{"512,0," + std::to_string(320 | 240 << 16), "275,0,0",
+                                      "513,0," + std::to_string(310 | 220 << 16), "256,0," + std::to_string('a' << 8 | 0x41)}));
+  GetSceneNeighbours().gameFlow->DrawInterfaceOverlay();  // no device: draws nothing
+  window->Close(0);
+  window->Release();
+  EXPECT_EQ(GuiWindowStack().GetSize(), 0);
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/refused_file.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
+#include "gui/gui_window.h"
 #include "gui/interface_tables.h"
+#include "gui/text/gui_text_layout.h"
+#include "gui/window_manager.h"
 #include "gui/text/gui_font.h"
 #include "tests/core/file_system_fixture.h"
 #include "tests/support/gui_recorders.h"
@@ -261,6 +265,46 @@ TEST(GuiDefinitionWriter, RefusesMalformedDescriptionsWithTheirLine) {
     EXPECT_FALSE(ParseGuiDefinition(c.source, &definition, &error)) << c.source;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+int g_closedMessages = 0;
+int32_t CountClosed(CGuiWindow*, uint32_t message, int32_t, int32_t) {
+  if (message == 2) ++g_closedMessages;
+  return 1;
+}
+
+TEST_F(InterfaceDefinitionTest, LoadInterfaceDropsTheWindowsAndReadsTheNewDefinition) {
+  ResetRefusedFiles();  // a refusal reported for the first time must still fail the load
+  ASSERT_EQ(Read(Parse(kSource)), 1);
+  auto* window = new CGuiWindow;
+  ASSERT_EQ(window->CreateEmpty(0x400001, {0, 0, 40, 40}, InterfaceSkins[0]), 1);
+  ASSERT_EQ(window->Open(&CountClosed, 0, 1, 0), 1);  // modal: the focus window
+  GetTempWideBuffer(8);
+
+  EXPECT_EQ(LoadInterface("Interface\\Nowhere.dat"), 0);  // unknown: everything kept
+  EXPECT_EQ(GuiWindowStack().GetSize(), 1);
+  EXPECT_EQ(InterfaceTextures.GetSize(), 2);
+  EXPECT_NE(GetTempWideBuffer(0), nullptr);
+
+  ASSERT_TRUE(MountFile(BuildGuiDefinitionFile(Parse("design 640 480\ntexture Cursor\n"))));
+  EXPECT_EQ(LoadInterface(kName), 1);
+  EXPECT_EQ(GuiWindowStack().GetSize(), 0);
+  EXPECT_EQ(GetFocusWindow(), nullptr);
+  EXPECT_EQ(g_closedMessages, 0);  // the windows leave without message 2
+  EXPECT_EQ(window->IsOpen(), 0);
+  EXPECT_EQ(GetTempWideBuffer(0), nullptr);
+  ASSERT_EQ(InterfaceTextures.GetSize(), 1);
+  EXPECT_EQ(InterfaceTextures[0], cursor);
+  EXPECT_EQ(InterfaceSkins.GetSize(), 0);
+  window->Release();
+
+  ASSERT_TRUE(MountFile("not an interface definition"));  // a file of another kind
+  EXPECT_EQ(LoadInterface(kName), 0);
+  EXPECT_EQ(InterfaceTextures.GetSize(), 1);
 }
 
 }  // namespace

@@ -7,14 +7,20 @@
 #include "core/memory_stream.h"
 #include "tests/world/saved_world_fixture.h"
 #include "world/level_info.h"
+#include "world/map_hooks.h"
 #include "world/level_loader.h"
+#include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
+#include "world/player.h"
+#include "world/world_slots.h"
+#include "tools/missionc/mission_source.h"
 
 namespace {
 
 class WorldMission : public vt_test::SavedWorldTest {
  protected:
   void TearDown() override {
+    MapHooks() = CMapHooks();
     WorldSlots = CWorldSlots();
     SavedWorldTest::TearDown();
   }
@@ -143,6 +149,82 @@ TEST_F(WorldMission, EveryCutOfABlockIsRefused) {
     vt_test::ReadBytes(bytes.substr(recordSize, n - recordSize), [&](CStream& in) { answer = fresh.ReadMission(in, 15); });
     EXPECT_EQ(answer, 0) << n;
   }
+}
+
+// A mission the mission compiler makes from its description: read into a world in a slot, it
+// gives the static unit, the unit and the plain object at their cells, the owners' start points,
+// the map point and the track.
+TEST_F(WorldMission, ACompiledMissionGivesTheDescribedObjects) {
+  Mount("mission.wd", 8, {Member("Parameters\\mission.par", Par(8, R"(type 1 race 1
+record POST
+  cell 0 0x80101
+  cell 1 "post"
+  cell 16 50
+record CART
+  cell 0 0x101
+  cell 1 "cart"
+  cell 16 80
+type 4
+record ROCK
+  cell 0 0x1
+  cell 1 "rock"
+  cell 16 100
+)"))});
+  ASSERT_EQ(LoadNames({"Parameters\\things.par", "Parameters\\mission.par"}), 1);
+  SaveAndMountLevel();
+  const char* text = R"(level "Isle"
+player 1 3
+player 2 1   # takes part, owns nothing
+start 1 3 4
+point 7 99
+segment 1024 1024 2048 2048 1024 2048 3072 1024 2048 4096 1024 2048 5 4
+object "2, 3, 0, 0, 1, 100, 0, 0, -1 POST"
+object "5, 6, 0, 64, 1, 50, 0, 0, -1 CART"
+object "8, 9, 0, 0, 0, 100, 0, 0, -1 ROCK"
+)";
+  CMissionSource source;
+  std::string error;
+  ASSERT_TRUE(ParseMissionText(text, &source, &error)) << error;
+  ClearLevelGrid();
+  {
+    CWorld maker;
+    ASSERT_TRUE(MakeMissionFile(source, &maker, "Isle", &error)) << error;
+  }
+  EXPECT_EQ(GetTablePlayer(1), nullptr) << "the compiler's players are gone again";
+  source.lines.push_back("1, 1, 0, 0, 0, 100, 0, 0, -1 NOTHING");
+  EXPECT_FALSE(MakeMissionFile(source, world, "Bad", &error));
+  EXPECT_EQ(error, "the type of \"1, 1, 0, 0, 0, 100, 0, 0, -1 NOTHING\" is not in the parameter files");
+  CWdMember member;
+  ASSERT_TRUE(MemberFromFile(dir.Native("out/Levels/Isle.mis"), "Levels\\Isle.mis", false, &member, &error))
+      << error;
+  Mount("missions.wd", 7, {member});
+
+  ClearLevelGrid();
+  MapHooks().worldArea = GetWorldArea;
+  ASSERT_NE(CreateSessionPlayer(1, 1, 3, 0, 0, 0, 0), nullptr);
+  auto* fresh = new CWorld;
+  ASSERT_EQ(AddWorldToSlot(fresh), 0);
+  WorldSlots.current = fresh;
+  ASSERT_EQ(LoadMissionFile("Levels\\Isle.mis", fresh, 15), 1);
+  const CLevelInfo::StartPoint& start = fresh->levelInfo.startPoints[1];
+  EXPECT_EQ(start.flags, 0x1u | 0x2u | (3u << 2)) << "set, owns units, race 3";
+  EXPECT_EQ(start.x, 3);
+  EXPECT_EQ(fresh->levelInfo.startPoints[2].flags, 1u << 2) << "race only";
+  uint32_t value = 0;
+  EXPECT_EQ(fresh->mapPoints.Find(7, &value), 1);
+  EXPECT_EQ(value, 99u);
+  ASSERT_NE(fresh->trackNetwork, nullptr);
+  ASSERT_EQ(fresh->trackNetwork->segments.GetSize(), 1);
+  EXPECT_EQ(fresh->trackNetwork->segments[0]->value, 5);
+  std::vector<std::string> found;
+  ForEachWorldObject(fresh->area, [&](CGameObject* object) {
+    char place[64];
+    std::snprintf(place, sizeof place, "%x at %d %d", object->GetClassId(), object->x >> 8, object->y >> 8);
+    found.push_back(place);
+  });
+  EXPECT_EQ(found, (std::vector<std::string>{"80101 at 2 3", "101 at 5 6", "1 at 8 9"}));
+  RemoveAllWorlds();
+  RemovePlayers();
 }
 
 }  // namespace
