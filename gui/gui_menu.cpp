@@ -250,6 +250,7 @@ int CGuiMenu::InsertItem(int index, uint32_t menuFlags, CGuiMenu* popup, int32_t
 
 void CGuiMenu::Clear() {
   CRefPtr<CGuiMenu> caller(this);  // released at the end
+  SetActive(nullptr);              // the root may hold itself while tracking
   DestroyItems();
   if (itemFlags & kMenuItemOpen) RemoveWindow(this);
 }

@@ -134,6 +134,7 @@ TEST_F(GuiMenuTest, AClickOutsideClosesTheMenuWithTwoFocusLosses) {
   EXPECT_EQ(g_notes, (std::vector<std::string>{"16,0,0", "16,0,0"}));
   EXPECT_EQ(menu->items[0]->AsMenu()->items[0]->GetVisualState(), -1);
   EXPECT_EQ(GetFocusWindow(), nullptr);
+  DispatchLButtonDown(50, 8, 1);  // tracking again when the test clears the menu
 }
 
 TEST_F(GuiMenuTest, BarsFromTheRightAndTheBottom) {
@@ -188,6 +189,35 @@ TEST_F(GuiMenuTest, CheckItemsAndInsertItem) {
   DispatchLButtonUp(15, 20, 0);
   EXPECT_EQ(check->itemFlags & kMenuItemChecked, kMenuItemChecked);
   EXPECT_EQ(g_notes, (std::vector<std::string>{"16,0,0", "273,7,0"}));
+}
+
+TEST_F(GuiMenuTest, PopupsInPopupsOpenBesideTheirItem) {
+  CGuiMenu* menu = LongMenu(1);
+  auto* sub = new CGuiMenu;
+  sub->Init(nullptr, 0, 0, nullptr);
+  ASSERT_EQ(sub->InsertItem(-1, 0, nullptr, 5, u"Deep"), 1);
+  ASSERT_EQ(menu->InsertItem(-1, kMenuFlagPopup, sub, 0, u"More"), 1);
+  CGuiRect anchor{0, 0, 10, 16};
+  ASSERT_EQ(menu->Open(&anchor, &Note, kMenuOpenAsPopup, 0), 1);
+  const int width = MeasureGuiTextW(u"More", 5, InterfaceFonts[0], 0, nullptr).width;
+  EXPECT_EQ(Rect(sub), (std::vector<int>{10, 16, 10 + width, 32}));
+  CGuiMenuItem* deep = sub->items[0];
+  EXPECT_EQ(Rect(deep), (std::vector<int>{10 + width, 16, 10 + width + MeasureGuiTextW(u"Deep", 5, InterfaceFonts[0], 0, nullptr).width, 32}));
+  EXPECT_EQ(deep->GetVisualState(), -1);
+  g_notes.clear();
+  DispatchLButtonDown(12, 5, 1);
+  DispatchMouseMove(12, 20, 1);  // over "More": its popup shows
+  EXPECT_NE(deep->GetVisualState(), -1);
+  DispatchMouseMove(10 + width + 2, 20, 1);
+  EXPECT_EQ(deep->itemFlags & kMenuItemHighlighted, kMenuItemHighlighted);
+  EXPECT_EQ(sub->itemFlags & kMenuItemHighlighted, kMenuItemHighlighted);  // the chain
+  DispatchMouseMove(12, 5, 1);  // back on the first item: the chain goes dark
+  EXPECT_EQ(deep->itemFlags & kMenuItemHighlighted, 0u);
+  EXPECT_EQ(sub->itemFlags & kMenuItemHighlighted, 0u);
+  DispatchMouseMove(10 + width + 2, 20, 1);
+  EXPECT_EQ(DispatchLButtonUp(10 + width + 2, 20, 0), 1);
+  EXPECT_EQ(g_notes, (std::vector<std::string>{"16,0,0", "273,5,0"}));
+  EXPECT_EQ(deep->GetVisualState(), -1);
 }
 
 }  // namespace
