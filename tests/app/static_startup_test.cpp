@@ -187,7 +187,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
-  for (int32_t native : {0, 1, 35, 69, 102, 112, 131, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
+  for (int32_t native : {0, 1, 15, 34, 35, 69, 102, 112, 131, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   EXPECT_EQ(&SavedUnitServices(), &PlacementSearchServices()) << "saved units are placed by the search";
   // Every world of the running game owns a track network and frees it with itself.
