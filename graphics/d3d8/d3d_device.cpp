@@ -41,7 +41,8 @@ constexpr uint32_t kDepthOther[] = {71, 77, 79, 75, 80, 73, 70};
 
 // The device's textures live in the images only while this back end's slots are in the table.
 void ReleaseTextureImagesOfDevice() {
-  if (RendererOps.RenderDestroyTexture == Direct3DDestroyTexture) GetTextureService().ReleaseAllTextureImages();
+  if (RendererOps.RenderDestroyTexture == Direct3DDestroyTexture)
+    GetTextureService().ReleaseAllTextureImages();
 }
 
 // Every default-pool buffer: the shared ones and the holders' (the holders stay in their lists).
@@ -113,7 +114,8 @@ bool FullScreenParams(uint32_t adapter, uint32_t kind, const CDisplayMode& mode,
   auto accepts = [&](uint32_t format) {
     return D3DOk(Direct3DObject->CheckDeviceType(adapter, kind, format, format, false));
   };
-  uint32_t backBuffer = mode16 ? FirstAccepted(kBackBuffer16, accepts) : FirstAccepted(kBackBufferOther, accepts);
+  uint32_t backBuffer =
+      mode16 ? FirstAccepted(kBackBuffer16, accepts) : FirstAccepted(kBackBufferOther, accepts);
   if (!backBuffer) return false;
   uint32_t depth = ChooseDepthFormat(adapter, kind, backBuffer, mode16);
   if (!depth) return false;
@@ -227,12 +229,15 @@ int OpenDirect3DDevice(CD3DDeviceEntry* entry, pal::Window* focus) {
   if (pal::Window* main = window.GetWindow()) main->Show(pal::ShowCommand::kNormal);
   window.DispatchPendingMessages();
   CDisplayMode* mode = entry ? entry->chosenMode.GetHeldObject() : nullptr;
-  int result = mode ? CreateDirect3DDevice(entry->adapterIndex, entry->deviceKind, *mode, focus, entry->fullScreen) : 0;
+  int result =
+      mode ? CreateDirect3DDevice(entry->adapterIndex, entry->deviceKind, *mode, focus, entry->fullScreen)
+           : 0;
   if (!result) TearDown();
   return result;
 }
 
-int CreateDirect3DDevice(int adapter, int deviceKind, const CDisplayMode& mode, pal::Window* focus, int fullScreen) {
+int CreateDirect3DDevice(int adapter, int deviceKind, const CDisplayMode& mode, pal::Window* focus,
+                         int fullScreen) {
   d3dAdapter = static_cast<uint32_t>(adapter);
   d3dDeviceKind = static_cast<uint32_t>(deviceKind);
   if (!Direct3DObject && !CreateDirect3D()) return 0;
@@ -272,9 +277,11 @@ int CreateDirect3DBuffers() {
   for (int32_t& counter : d3dFillCounters) counter = 0;
   Device& d = *d3dDevice;
   d3dSharedVertices.reset();
-  D3DCall(d.CreateVertexBuffer(kSharedVertexBytes, kUsageDynamic, kFvfTransformed, Pool::kDefault, &d3dSharedVertices));
+  D3DCall(d.CreateVertexBuffer(kSharedVertexBytes, kUsageDynamic, kFvfTransformed, Pool::kDefault,
+                               &d3dSharedVertices));
   d3dSharedIndices.reset();
-  D3DCall(d.CreateIndexBuffer(kSharedIndexBytes, kUsageDynamic, kFormatIndex16, Pool::kDefault, &d3dSharedIndices));
+  D3DCall(d.CreateIndexBuffer(kSharedIndexBytes, kUsageDynamic, kFormatIndex16, Pool::kDefault,
+                              &d3dSharedIndices));
   RecreateHolderBuffers(d3dVertexBuffers, 32, [&](uint32_t bytes, std::unique_ptr<VertexBuffer>* made) {
     return d.CreateVertexBuffer(bytes, kUsageWriteOnly, kFvfTransformed, Pool::kDefault, made);
   });
