@@ -46,6 +46,17 @@ void ReserveDeferredTriangle(int n, Corners& corners) {
   if (corners.GetSize() < 3 * triangles) corners.SetSize(3 * triangles);
 }
 
+// Appends the triangle's three corners (in their order) to the back end's deferred corners and a
+// counted reference to the texture with the current texture frame to the deferred list.
+template <class Vertices>
+void DeferTriangle(CTexture* texture, const MeshTriangle& t, const Vertices& vertices, Vertices& deferred) {
+  int n = RendererOps.deferredTriangleCount;
+  ReserveDeferredTriangle(n, deferred);
+  for (int c = 0; c < 3; ++c) deferred[3 * n + c] = vertices[t.index[c]];
+  SetDeferredTriangle(DeferredTriangles[n], texture, RendererOps.textureFrame);
+  RendererOps.deferredTriangleCount = n + 1;
+}
+
 // 1 at the first triangle (the part mask not read, off-screen ones skipped) whose area and three
 // edge functions against the pick point all have the winding's sign, strictly: a point on an
 // edge or a triangle of zero area never counts.

@@ -6,6 +6,7 @@
 
 #include "core/array.h"
 #include "graphics/backends/vertex_writers.h"
+#include "graphics/renderer_ops.h"
 #include "platform/d3d_types.h"
 
 class CTextureImage;
@@ -58,6 +59,12 @@ void Direct3DQuadLit(float x1, float x2, float y1, float y2, float uA, float uB,
 void SetDeviceState(pal::d3d::RenderState state, uint32_t value);
 void SetStageState(uint32_t stage, pal::d3d::StageState state, uint32_t value);
 void SetBlend(uint32_t source, uint32_t destination);
+
+// Mesh triangles through the shared dynamic buffers, translucent ones deferred and flushed in
+// runs, and the pick.
+void Direct3DMeshTriangles(CTexture* texture, MeshTriangleList* triangles, int partMask);
+void Direct3DFlushTriangles();
+int Direct3DPickTriangles(MeshTriangleList* triangles);
 
 // States and texture binding.
 void Direct3DBlendOff();

@@ -1,4 +1,4 @@
-// Stand-ins of the Direct3D mesh, terrain-batch and terrain operations, until they are built:
+// Stand-ins of the Direct3D terrain-batch and terrain operations, until they are built:
 // each draws nothing and answers so that a frame stays valid. Every operation the open stores
 // that is not yet built is here and nowhere else.
 #include "graphics/backends/stand_in_slots.h"
@@ -7,9 +7,6 @@
 
 void StoreDirect3DDrawingStandIns() {
   CRendererSlots& s = RendererOps;
-  FillEmpty(s.RenderMeshTriangles);
-  FillEmpty(s.RenderFlushTriangles);
-  FillEmpty(s.RenderPickTriangles);
   FillEmpty(s.RenderDrawBuffers);
   FillEmpty(s.RenderTerrainOverlay);
   s.RenderTerrainDecal = StandInDecal;

@@ -55,6 +55,9 @@ void StoreDirect3DSlots() {
   s.RenderBindTextureStates = Direct3DBindTextureStates;
   s.RenderReadPixels = Direct3DReadPixels;
   s.RenderReadBackBuffer = Direct3DReadBackBuffer;
+  s.RenderMeshTriangles = Direct3DMeshTriangles;
+  s.RenderFlushTriangles = Direct3DFlushTriangles;
+  s.RenderPickTriangles = Direct3DPickTriangles;
   StoreDirect3DDrawingStandIns();
 }
 

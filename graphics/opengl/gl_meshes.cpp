@@ -33,15 +33,7 @@ void DrawPass(const MeshTriangleList& list, int partMask) {
   ForEachFacingTriangle(list, partMask, 0, GLPosition, DrawTriangle);
 }
 
-void Defer(CTexture* texture, const MeshTriangle& t) {
-  int n = RendererOps.deferredTriangleCount;
-  ReserveDeferredTriangle(n, glDeferredVertices);
-  glDeferredVertices[3 * n] = glVertices[t.index[0]];
-  glDeferredVertices[3 * n + 1] = glVertices[t.index[1]];
-  glDeferredVertices[3 * n + 2] = glVertices[t.index[2]];
-  SetDeferredTriangle(DeferredTriangles[n], texture, RendererOps.textureFrame);
-  RendererOps.deferredTriangleCount = n + 1;
-}
+void Defer(CTexture* texture, const MeshTriangle& t) { DeferTriangle(texture, t, glVertices, glDeferredVertices); }
 
 void DrawBumpPasses(CTexture* texture, const MeshTriangleList& list, int partMask) {
   int frame = RendererOps.textureFrame;
