@@ -62,6 +62,11 @@ void ReleaseDefaultPoolBuffers() {
 // Steps 1 to 3 of the tear-down; the Direct3D object goes with the window's style in step 4.
 void ReleaseDevice() {
   ReleaseTextureImagesOfDevice();
+  // The terrain groups live in this device's buffers.
+  if (TerrainBatches().GetStorage() == &Direct3DTerrainBatchStorage()) {
+    TerrainBatches().ReleaseAll();
+    TerrainBatches().SetStorage(nullptr);
+  }
   d3dVertexBuffers.SetSize(0);
   d3dIndexBuffers.SetSize(0);
   d3dSharedVertices.reset();
@@ -264,8 +269,7 @@ int CreateDirect3DDevice(int adapter, int deviceKind, const CDisplayMode& mode, 
   RendererOps.screenWidth = mode.width;
   RendererOps.screenHeight = mode.height;
   RendererOps.fullScreen = fullScreen;
-  // The terrain batches have no Direct3D storage yet: their quads are dropped.
-  TerrainBatches().SetStorage(nullptr);
+  TerrainBatches().SetStorage(&Direct3DTerrainBatchStorage());
   // A device without its buffers and states cannot draw: the open fails (already torn down).
   if (!CreateDirect3DBuffers()) return 0;
   RendererOps.bumpLightLength = RendererOps.bumpHalfLength = 0.8f;

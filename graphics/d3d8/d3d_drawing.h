@@ -16,10 +16,10 @@ extern CGrowableArray<D3DVertex> d3dDeferredVertices;
 extern CGrowableArray<uint16_t> d3dIndices;
 constexpr int kD3DIndexCount = 50000;
 
+class CTerrainBatchStorage;
+
 // Every operation of the table that the Direct3D back end provides.
 void StoreDirect3DSlots();
-// The drawing operations not built yet (graphics/d3d8/d3d_drawing_stand_ins.cpp).
-void StoreDirect3DDrawingStandIns();
 
 // Single triangles (counted, culled where the form says, dropped outside the screen box, at
 // whole pixels) and screen quads, drawn at once.
@@ -65,6 +65,19 @@ void SetBlend(uint32_t source, uint32_t destination);
 void Direct3DMeshTriangles(CTexture* texture, MeshTriangleList* triangles, int partMask);
 void Direct3DFlushTriangles();
 int Direct3DPickTriangles(MeshTriangleList* triangles);
+
+// The terrain: the batch store's Direct3D storage, RenderDrawBuffers, the overlay and the decals.
+CTerrainBatchStorage& Direct3DTerrainBatchStorage();
+void Direct3DDrawBuffers(int set);
+void Direct3DTerrainOverlay(int drawGround, int showArrows, int showTerrainKinds, int showResources);
+int Direct3DTerrainDecal(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
+                         float originY, int angle, float spanX0, float spanY0, float spanX1, float spanY1);
+int Direct3DTerrainDecalColored(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
+                                float originY, int angle, float spanX0, float spanY0, float spanX1,
+                                float spanY1, const float* colour, int fog);
+int Direct3DTerrainDecalEx(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
+                           float originY, int angle, float spanX0, float spanY0, float spanX1, float spanY1,
+                           float alpha, int fog);
 
 // States and texture binding.
 void Direct3DBlendOff();

@@ -58,7 +58,11 @@ void StoreDirect3DSlots() {
   s.RenderMeshTriangles = Direct3DMeshTriangles;
   s.RenderFlushTriangles = Direct3DFlushTriangles;
   s.RenderPickTriangles = Direct3DPickTriangles;
-  StoreDirect3DDrawingStandIns();
+  s.RenderDrawBuffers = Direct3DDrawBuffers;
+  s.RenderTerrainOverlay = Direct3DTerrainOverlay;
+  s.RenderTerrainDecal = Direct3DTerrainDecal;
+  s.RenderTerrainDecalColored = Direct3DTerrainDecalColored;
+  s.RenderTerrainDecalEx = Direct3DTerrainDecalEx;
 }
 
 void Direct3DReserveVertices(int vertexCount, int deferredVertexCount) {

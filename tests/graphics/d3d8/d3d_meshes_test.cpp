@@ -28,10 +28,14 @@ class Direct3DMeshes : public vt_test::D3DFixture {
     ASSERT_EQ(RendererOps.RenderBeginFrame(black, 1), 1);
   }
   void TearDown() override {
-    for (int n = 0; n < DeferredTriangles.GetSize(); ++n)
-      SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
-    DeferredTriangles.SetSize(0);
+    ReleaseDeferred();
     D3DFixture::TearDown();
+  }
+  // The deferred entries hold references: dropped before a test's textures go.
+  static void ReleaseDeferred() {
+    for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
+    DeferredTriangles.SetSize(0);
+    RendererOps.deferredTriangleCount = 0;
   }
   // A transformed part: vertex 3j at (10, 10), 3j + 1 at (10, 30), 3j + 2 at (30, 10), so that
   // triangle (3j, 3j + 1, 3j + 2) faces the viewer on a screen with y down.
@@ -106,6 +110,7 @@ TEST_F(Direct3DMeshes, TranslucentTrianglesWaitForTheFlushOneDrawPerRun) {
   RendererOps.RenderFlushTriangles();
   EXPECT_EQ(Draws(), 3);
   EXPECT_EQ(RendererOps.trianglesDrawn, 12);
+  ReleaseDeferred();
 }
 
 TEST_F(Direct3DMeshes, BumpLightingTakesFivePassesAndOnlyWithItsFlag) {
@@ -164,6 +169,7 @@ TEST_F(Direct3DMeshes, APartOrARunBeyondTheSharedBuffersIsDrawnWithoutOverrunnin
   RendererOps.RenderFlushTriangles();
   EXPECT_EQ(Locks(32), (std::vector<std::string>{"0 639936 NoOverwrite", "0 32064 Discard"}));
   EXPECT_EQ(Draws(), 2);
+  ReleaseDeferred();
 }
 
 }  // namespace
