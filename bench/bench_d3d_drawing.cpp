@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/d3d_bench_device.h"
 #include "graphics/backends/vertex_transform.h"
 #include "graphics/d3d8/d3d_device.h"
 #include "graphics/d3d8/d3d_drawing.h"
@@ -16,32 +17,6 @@
 #include "tests/support/test_textures.h"
 
 namespace {
-
-std::shared_ptr<pal::d3d::Hooks> g_hooks;
-
-bool OpenDevice() {
-  static std::unique_ptr<pal::Window> window;
-  static bool open = false;
-  if (open) return true;
-  g_hooks = std::make_shared<pal::d3d::Hooks>();
-  g_hooks->knobs.systemAdapters = false;
-  pal::d3d::AdapterSetup adapter;
-  adapter.description = "bench";
-  adapter.desktop = {640, 480, 60, pal::d3d::kFormatX8R8G8B8};
-  g_hooks->knobs.adapters = {adapter};
-  pal::d3d::SetHooks(g_hooks);
-  window = pal::Window::Create("bench", 0, 0, 640, 480, false);
-  if (!window) return false;
-  CDisplayMode mode;
-  mode.width = 640;
-  mode.height = 480;
-  mode.bitDepth = 32;
-  mode.refreshRate = 0;
-  open = CreateDirect3DDevice(0, pal::d3d::kDeviceHal, mode, window.get(), 0) == 1;
-  RendererOps.screenWidthF = 640.0f;
-  RendererOps.screenHeightF = 480.0f;
-  return open;
-}
 
 constexpr int kPartTriangles = 1000;
 
@@ -62,7 +37,7 @@ void TransformPart(float size) {
 }
 
 void MeshTrianglesAndFlush(benchmark::State& state) {
-  if (!OpenDevice()) return state.SkipWithError("no Direct3D device");
+  if (!OpenBenchDevice()) return state.SkipWithError("no Direct3D device");
   vt_test::CountingTextureService service;
   vt_test::TestTexture opaque(1, 32, vt_test::TexturePattern::kFlat);
   vt_test::TestTexture glass(1, 32, vt_test::TexturePattern::kAlphaRamp, kTextureHasAlpha);
@@ -70,7 +45,9 @@ void MeshTrianglesAndFlush(benchmark::State& state) {
   MeshTriangleList list;
   list.SetSize(kPartTriangles);
   for (int k = 0; k < kPartTriangles; ++k)
-    list[k] = {{static_cast<uint16_t>(3 * k), static_cast<uint16_t>(3 * k + 1), static_cast<uint16_t>(3 * k + 2)}, 1};
+    list[k] = {
+        {static_cast<uint16_t>(3 * k), static_cast<uint16_t>(3 * k + 1), static_cast<uint16_t>(3 * k + 2)},
+        1};
   const float black[4] = {0, 0, 0, 255};
   int64_t triangles = 0;
   for (auto _ : state) {
@@ -82,21 +59,21 @@ void MeshTrianglesAndFlush(benchmark::State& state) {
     RendererOps.RenderEndFrame(0);
     triangles += 30 * kPartTriangles;
   }
-  g_hooks->SetRecording(true);
-  g_hooks->ClearCalls();
+  BenchDeviceHooks()->SetRecording(true);
+  BenchDeviceHooks()->ClearCalls();
   RendererOps.RenderBeginFrame(black, 1);
   for (int p = 0; p < 10; ++p) RendererOps.RenderMeshTriangles(glass.get(), &list, 1);
   RendererOps.RenderFlushTriangles();
   RendererOps.deferredTriangleCount = 0;
   RendererOps.RenderEndFrame(0);
   int locks = 0, binds = 0;
-  for (const std::string& line : g_hooks->Calls()) {
+  for (const std::string& line : BenchDeviceHooks()->Calls()) {
     locks += line.starts_with("vb") && line.find(" Lock ") != std::string::npos;
     binds += line.starts_with("device SetTexture 0 tex");
   }
-  g_hooks->SetRecording(false);
-  state.counters["per_triangle"] =
-      benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  BenchDeviceHooks()->SetRecording(false);
+  state.counters["per_triangle"] = benchmark::Counter(
+      static_cast<double>(triangles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["flush_vertex_locks"] = locks;
   state.counters["flush_binds"] = binds;
   for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);

@@ -126,38 +126,20 @@ void DrawDeferredRun(int first, int n) {
 }  // namespace
 
 void Direct3DMeshTriangles(CTexture* texture, MeshTriangleList* triangles, int partMask) {
-  RendererOps.trianglesSubmitted += triangles->GetSize();
-  if (texture && (texture->drawFlags & kTextureHasAlpha)) {
-    ForEachFacingTriangle(*triangles, partMask, 1, D3DPosition, [&](const MeshTriangle& t) {
-      DeferTriangle(texture, t, d3dVertices, d3dDeferredVertices);
-    });
-    return;
-  }
-  if (texture && texture->layerMask && (RendererOps.renderFlags & 2)) {
-    DrawBumpPasses(texture, *triangles, partMask);
-    return;
-  }
-  if (texture) BindTexture(texture, RendererOps.textureFrame, 4096);
-  DrawPass(*triangles, partMask);
+  DrawMeshTriangles(
+      texture, *triangles, partMask, 1, D3DPosition,
+      [&](const MeshTriangle& t) { DeferTriangle(texture, t, d3dVertices, d3dDeferredVertices); },
+      [&] { DrawBumpPasses(texture, *triangles, partMask); }, [&] { DrawPass(*triangles, partMask); });
 }
 
 // One bind and one draw per run of entries with the same texture and key; a run longer than the
 // shared vertex buffer holds goes in pieces.
 void Direct3DFlushTriangles() {
   if (!d3dDevice) return;
-  int count = RendererOps.deferredTriangleCount;
-  if (count > DeferredTriangles.GetSize()) count = DeferredTriangles.GetSize();
-  if (3 * count > d3dDeferredVertices.GetSize()) count = d3dDeferredVertices.GetSize() / 3;
-  for (int s = 0; s < count;) {
-    const DeferredTriangle& head = DeferredTriangles[s];
-    int e = s + 1;
-    while (e < count && DeferredTriangles[e].texture == head.texture &&
-           DeferredTriangles[e].textureFrame == head.textureFrame)
-      ++e;
-    if (head.texture) BindTexture(head.texture, head.textureFrame, 4096);
-    for (int p = s; p < e; p += kLongestRun) DrawDeferredRun(p, e - p < kLongestRun ? e - p : kLongestRun);
-    s = e;
-  }
+  ForEachDeferredRun(d3dDeferredVertices, [](int first, int end) {
+    for (int p = first; p < end; p += kLongestRun)
+      DrawDeferredRun(p, end - p < kLongestRun ? end - p : kLongestRun);
+  });
 }
 
 int Direct3DPickTriangles(MeshTriangleList* triangles) { return PickTriangle(*triangles, 1, D3DPosition); }

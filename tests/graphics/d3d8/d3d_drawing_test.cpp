@@ -20,9 +20,7 @@ class Direct3DDrawing : public D3DFixture {
  protected:
   void SetUp() override {
     D3DFixture::SetUp();
-    ASSERT_EQ(Open(Mode(640, 480, 32), 0), 1);
-    RendererOps.screenWidthF = 640.0f;
-    RendererOps.screenHeightF = 480.0f;
+    OpenForDrawing();
     Begin();
   }
   void Begin(float r = 0, float g = 0, float b = 0) {

@@ -74,6 +74,12 @@ class D3DFixture : public GraphicsFixture {
     mode.refreshRate = spec.refresh;
     return CreateDirect3DDevice(0, kind, mode, mainWindow.GetWindow(), fullScreen);
   }
+  // A windowed 640 x 480 device with the screen size the graphics device open sets.
+  void OpenForDrawing() {
+    ASSERT_EQ(Open(Mode(640, 480, 32), 0), 1);
+    RendererOps.screenWidthF = 640.0f;
+    RendererOps.screenHeightF = 480.0f;
+  }
   void Record() {
     hooks->ClearCalls();
     hooks->SetRecording(true);

@@ -33,7 +33,8 @@ class Direct3DMeshes : public vt_test::D3DFixture {
   }
   // The deferred entries hold references: dropped before a test's textures go.
   static void ReleaseDeferred() {
-    for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
+    for (int n = 0; n < DeferredTriangles.GetSize(); ++n)
+      SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
     DeferredTriangles.SetSize(0);
     RendererOps.deferredTriangleCount = 0;
   }

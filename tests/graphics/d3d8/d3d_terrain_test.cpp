@@ -23,9 +23,7 @@ class Direct3DTerrain : public vt_test::D3DFixture {
  protected:
   void SetUp() override {
     D3DFixture::SetUp();
-    ASSERT_EQ(Open(Mode(640, 480, 32), 0), 1);
-    RendererOps.screenWidthF = 640.0f;
-    RendererOps.screenHeightF = 480.0f;
+    OpenForDrawing();
     BuildMathTables();
     terrain = std::make_unique<vt_test::TestTerrain>();
     const float black[4] = {0, 0, 0, 255};
