@@ -22,6 +22,7 @@
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "tests/core/stream_fixture.h"
+#include "tests/support/idle_scripts.h"
 #include "world/player_group.h"
 #include "world/param_database.h"
 #include "world/object_services.h"
@@ -232,29 +233,7 @@ TEST_F(SavedGameTest, ADamagedOrMissingSaveIsRefusedAndTheGameKept) {
   }
 }
 
-// One program for every identity: a state that waits no step.
-class CIdleScripts : public CScriptServices {
- public:
-  CIdleScripts() {
-    CEcoBuilder b;
-    b.SetFrameSize(16);
-    b.BeginState(0);
-    b.Emit(kX86Xor, CX86Operand::Reg(kX86Eax), CX86Operand::Reg(kX86Eax));
-    b.Ret(4);
-    std::string image;
-    EXPECT_TRUE(b.Build(&image)) << b.error();
-    std::string record = vt_test::Dword(0) + vt_test::Dword(1) + std::string(16, '\x5a') + image;
-    vt_test::ReadBytes(record, [&](CStream& in) { EXPECT_EQ(program->Load(in), 1); });
-  }
-  ~CIdleScripts() override { program->Release(); }
-  CScriptProgram* LoadByIdentity(const pal::Guid&) override {
-    program->AddRef();
-    return program;
-  }
-  void Release(CScriptProgram* released) override { released->Release(); }
-
-  CScriptProgram* program = new CScriptProgram;
-};
+using vt_test::CIdleScripts;
 
 // The demo data's mission with the real unit classes: both sides' units and depots and the crates.
 TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
