@@ -45,6 +45,9 @@ class GroundRoute : public vt_test::UnitsTest {
     world->SetAreaRect(CGridRect{0, 0, 64, 32});
     savedArea = MapHooks().worldArea;
     MapHooks().worldArea = GetWorldArea;
+    BuildLand();
+  }
+  void BuildLand() {
     vt_test::FillCells({0, 0, 64, 32}, 0, true);
     RebuildWorldRegions(CGridRect{0, 0, 64, 32}, CGridRect{0, 0, 64, 32}, 0);
     ResetRouteSearchBudget();
@@ -249,6 +252,110 @@ TEST_F(GroundRoute, AHoveringUnitHoldingTheLowestSlotIsReleasedToo) {
   EXPECT_EQ(hover->stepCountdown, 1);
   EXPECT_EQ(Code(62, 21), 1) << "reserved for the hovering unit";
   EXPECT_NE(hover->GetFlags() & kGivingWay, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+struct CMarch {
+  int fromX, fromY, toX, toY;
+};
+
+// Units ordered across walls of objects, all ticked through the movement update one after
+// another, the budget advanced between steps.
+class GroundTraffic : public GroundRoute {
+ protected:
+  // Positions after every tick; checks the claims and the counts as it goes, and that every unit
+  // arrives within the bound.
+  std::vector<std::string> Run(const std::vector<CMarch>& marches, const std::vector<CGridRect>& walls) {
+    for (const CGridRect& r : walls) {
+      for (int cy = r.top; cy < r.bottom; ++cy) {
+        for (int cx = r.left; cx < r.right; ++cx) WriteLayerKind(cx, cy, 0, 4);
+      }
+    }
+    std::vector<CUnit*> units;
+    for (const CMarch& m : marches) {
+      CUnit* unit = Walker(m.fromX, m.fromY);
+      unit->SetMoveTarget(m.toX, m.toY, 0, 255, 0, -1);
+      unit->SetMoveState(eMoveRouting);
+      units.push_back(unit);
+    }
+    std::vector<std::string> trace;
+    for (int tick = 0; tick < kTicks; ++tick) {
+      bool moving = false;
+      for (CUnit* unit : units) {
+        unit->MoveStep();
+        moving = moving || unit->GetMoveState() != eMoveIdle;
+      }
+      AdvanceRouteSearchBudget();
+      std::string line;
+      for (CUnit* unit : units) line += pal::StrPrintf("%d,%d ", unit->x, unit->y);
+      trace.push_back(line);
+      ExpectClaimsAgree(units);
+      if (!moving) break;
+    }
+    for (size_t i = 0; i < units.size(); ++i) {
+      bool arrived = (units[i]->x >> 8) == marches[i].toX && (units[i]->y >> 8) == marches[i].toY;
+      EXPECT_TRUE(arrived) << "unit " << i;
+    }
+    return trace;
+  }
+  // Every cell of code 1 is a moving unit's own or the cell it reserved, claimed once; the
+  // square counts are those of the units there.
+  void ExpectClaimsAgree(const std::vector<CUnit*>& units) {
+    std::vector<int> claims(kGridCells * kGridCells, 0);
+    uint8_t counts[kGridSquares][kGridSquares] = {};
+    int player = groups[1].GetPlayerNumber();
+    for (CUnit* unit : units) {
+      int cx = unit->x >> 8, cy = unit->y >> 8;
+      ++counts[cy >> 2][cx >> 2];
+      if (unit->GetFlags() & kUnitMoving) ++claims[cy * kGridCells + cx];
+      if (unit->GetFlags() & kUnitNextReserved) {
+        int d = static_cast<int>(unit->routeQueue & 7);
+        ++claims[(cy + kMoveDy[d]) * kGridCells + cx + kMoveDx[d]];
+      }
+    }
+    for (int cy = 0; cy < 32; ++cy) {
+      for (int cx = 0; cx < 64; ++cx) {
+        int claim = claims[cy * kGridCells + cx];
+        ASSERT_LE(claim, 1) << cx << "," << cy << " claimed twice";
+        if (claim) ASSERT_EQ(Code(cx, cy), 1) << cx << "," << cy;
+      }
+    }
+    for (int sy = 0; sy < 8; ++sy) {
+      for (int sx = 0; sx < 16; ++sx) ASSERT_EQ(SquarePlayerCounts[sy][sx][player], counts[sy][sx]) << sx << "," << sy;
+    }
+  }
+  static constexpr int kTicks = 4000;
+};
+
+TEST_F(GroundTraffic, UnitsPassACorridorAGapAndACrossroadsClaimingEachCellOnce) {
+  struct {
+    const char* what;
+    std::vector<CMarch> marches;
+    std::vector<CGridRect> walls;
+  } scenes[] = {
+      {"corridor", {{4, 10, 40, 11}, {5, 11, 41, 10}, {3, 11, 42, 11}}, {{8, 0, 36, 10}, {8, 12, 36, 32}}},
+      {"gap", {{10, 5, 30, 5}, {10, 7, 30, 7}, {12, 6, 30, 6}}, {{20, 0, 21, 6}, {20, 7, 21, 32}}},
+      {"crossroads", {{20, 16, 30, 16}, {30, 15, 20, 15}, {25, 10, 25, 21}, {26, 21, 26, 10}}, {}},
+  };
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    std::vector<std::string> first = Run(scene.marches, scene.walls);
+    for (CUnit* unit : placed) unit->RemoveFromWorld(0);
+    placed.clear();
+    ReleaseRegionLists();
+    ClearLevelGrid();
+    BuildLand();
+    std::vector<std::string> second = Run(scene.marches, scene.walls);
+    EXPECT_EQ(first, second) << "two runs tick for tick";
+    for (CUnit* unit : placed) unit->RemoveFromWorld(0);
+    placed.clear();
+    ReleaseRegionLists();
+    ClearLevelGrid();
+    BuildLand();
+  }
 }
 
 }  // namespace
