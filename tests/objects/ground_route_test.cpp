@@ -211,6 +211,24 @@ TEST_F(GroundRoute, ABlockedStepEndsOnAnObjectCellOrAsksTheUnitAhead) {
   EXPECT_EQ(asker->NextGroundStep(50, 24, 0, 1), -20) << "no asking right after a step";
 }
 
+TEST_F(GroundRoute, AUnitSteppingAsideListsItsRegionAndTheOneAsideWithReferencesOfTheirOwn) {
+  CUnit* asker = Walker<CUnit>(15, 20, 64);
+  CUnit* blocker = Walker<CUnit>(16, 20);
+  CGridRegion* own = RegionOfCell(16, 20, 0, 0);
+  CGridRegion* aside = RegionOfCell(16, 19, 0, 0);
+  int32_t ownRefs = own->GetRefCount();
+  Wall(16, 20);
+  WriteLayerKind(16, 19, 0, 0);  // only north stays free
+  for (int cy : {19, 20, 21}) WriteLayerKind(17, cy, 0, 4);
+  for (int cy : {19, 21}) WriteLayerKind(15, cy, 0, 4);
+  ASSERT_LT(asker->AskToGiveWay(16, 20, 0, 1, 0, 0, 0), 0);
+  ASSERT_EQ(blocker->waypoints.GetSize(), aside == own ? 1 : 2);
+  EXPECT_EQ(blocker->waypoints[0], own);
+  EXPECT_EQ(own->GetRefCount(), ownRefs + 1);
+  blocker->waypoints.SetSize(0, -1, 1);
+  EXPECT_EQ(own->GetRefCount(), ownRefs) << "given back when the list empties";
+}
+
 TEST_F(GroundRoute, AUnitThatGaveWayReleasesTheOneWaitingForItsCell) {
   // The unit stepped aside from (60, 10) to (60, 9); the waiting unit stands west of (60, 10).
   CUnit* aside = Walker(60, 9);
