@@ -149,6 +149,31 @@ TEST_F(GroundRoute, ADiagonalAcrossAnotherUnitsDiagonalIsReplannedAroundIt) {
   }
 }
 
+TEST_F(GroundRoute, AMovedTargetKeepsALongPathThatStillLeadsThereElseItIsReplanned) {
+  CUnit* unit = Walker<CUnit>(4, 8);
+  unit->SetMoveTarget(60, 8, 0, 255, 0, -1);
+  auto ask = [&] {
+    int32_t step = unit->NextGroundStep(4, 8, 0, 0);
+    if (unit->GetFlags() & kUnitNextReserved) {  // the step given back: the unit has not left
+      WriteLayerKind(4 + kMoveDx[step], 8 + kMoveDy[step], 0, 0);
+      unit->SetFlags(unit->GetFlags() & ~kUnitNextReserved);
+    }
+    unit->routeQueue &= ~CRouteWord::kPathChanged;
+    return step;
+  };
+  ASSERT_GE(ask(), 0);
+  ASSERT_GE(unit->waypoints.GetSize(), 4) << "a block region each";
+  std::vector<CGridRegion*> path(&unit->waypoints[0], &unit->waypoints[0] + unit->waypoints.GetSize());
+  unit->targetSquareX = 40;  // the region before the old target's, on the path
+  ASSERT_GE(ask(), 0);
+  EXPECT_EQ(std::vector<CGridRegion*>(&unit->waypoints[0], &unit->waypoints[0] + unit->waypoints.GetSize()), path);
+  EXPECT_EQ(unit->stopSquareX, 60) << "not replanned";
+  unit->targetSquareX = 24, unit->targetSquareY = 24;  // off the path
+  ASSERT_GE(ask(), 0);
+  EXPECT_EQ(unit->stopSquareX, 24) << "replanned for the new target";
+  EXPECT_EQ(unit->stopSquareY, 24);
+}
+
 TEST_F(GroundRoute, AUnitOutOfRetriesMakesItsOwnCellItsTarget) {
   CUnit* unit = Walker(30, 10);
   unit->SetMoveTarget(44, 10, 0, 255, 0, 3);
