@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/bench_walkers.h"
 #include "bench/bench_world.h"
 #include "core/math_tables.h"
 #include "core/random.h"
@@ -17,17 +18,6 @@
 #include "world/player_group.h"
 
 namespace {
-
-const char kTypes[] = R"(identity 6a7e2c10-3b41-4f0e-9d2a-b7a0c5e1ff01
-type 1
-record WALKER
-  cell 0 0x1100101
-  cell 1 "walker"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 100
-  cell 27 64 64 64 64 64 64 64
-  cell 34 0x1000
-)";
 
 // Times its route step decisions.
 class CTimedWalker : public CUnit {
@@ -50,7 +40,7 @@ void BM_GroundRouteWorldStep(benchmark::State& state) {
   CWorld world;
   CPlayerGroup group;
   const CGridRect area{0, 0, kGridCells, kGridCells};
-  vt_bench::EnterWorld(&world, area, kTypes);
+  vt_bench::EnterWorld(&world, area, vt_bench::kWalkerTypes);
   group.SetWorld(&world);
   CRandom random(7);
   for (auto& row : CellWordTable) {
