@@ -146,7 +146,8 @@ bool MovementAdmits(const CMapObject& object, int classFlags, SearchRule rule) {
 // and 3, each its own category.
 bool KindAdmits(const CMapObject& object, int kindFilter, SearchRule rule) {
   uint8_t armed = object.GetArmedFlags();
-  if (rule == SearchRule::eWeapons) return (armed & kUnitArmed) ? (kindFilter & 2) != 0 : (kindFilter & 1) != 0;
+  if (rule == SearchRule::eWeapons)
+    return (armed & kUnitArmed) ? (kindFilter & 2) != 0 : (kindFilter & 1) != 0;
   int category = (armed & 1) ? 2 : (armed & 2) ? 4 : (armed & 8) ? 8 : 1;
   return (kindFilter & category) != 0;
 }
@@ -323,7 +324,8 @@ void CUnitBase::CollectObjectsAt(int classFlags, int sideSelection, int kindFilt
   list.cursor = 2147483647;  // NextCandidate answers null until FirstCandidate runs
 }
 
-void CUnitBase::CollectTargets(int classFlags, int sideSelection, int kindFilter, int range, SearchRule rule) {
+void CUnitBase::CollectTargets(int classFlags, int sideSelection, int kindFilter, int range,
+                               SearchRule rule) {
   CollectObjectsAt(classFlags, sideSelection, kindFilter, GetPosition(), range, rule);
 }
 

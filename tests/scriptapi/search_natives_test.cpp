@@ -19,10 +19,24 @@ using vt_test::CTestUnit;
 using vt_test::Word;
 
 enum : int32_t {
-  nNextNearBuilding = 15, nNearestOwnBuilding = 16, nArtefactLevel = 19, nArtefactY = 20, nArtefactX = 21,
-  nFindArtefact = 22, nFindArtefactInSight = 23, nPreferUnits = 24, nNearestOfKinds = 25, nNearestEnemy = 26,
-  nClearFound = 27, nNextFound = 28, nRewindFound = 29, nFoundCount = 30, nSortFound = 31, nCollectAtPoint = 32,
-  nCollectInSight = 33, nFindBest = 34,
+  nNextNearBuilding = 15,
+  nNearestOwnBuilding = 16,
+  nArtefactLevel = 19,
+  nArtefactY = 20,
+  nArtefactX = 21,
+  nFindArtefact = 22,
+  nFindArtefactInSight = 23,
+  nPreferUnits = 24,
+  nNearestOfKinds = 25,
+  nNearestEnemy = 26,
+  nClearFound = 27,
+  nNextFound = 28,
+  nRewindFound = 29,
+  nFoundCount = 30,
+  nSortFound = 31,
+  nCollectAtPoint = 32,
+  nCollectInSight = 33,
+  nFindBest = 34,
 };
 
 uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
@@ -77,7 +91,8 @@ TEST_F(SearchNatives, CategoriesAndBuildingsFollowTheScriptsRuleButNotTheWeapons
     bool found;
   };
   const Case cases[] = {
-      {0, 1, true}, {0, 2, false}, {1, 2, true}, {1, 1, false}, {2, 4, true}, {3, 4, false}, {8, 8, true}, {8, 1, false},
+      {0, 1, true}, {0, 2, false}, {1, 2, true}, {1, 1, false},
+      {2, 4, true}, {3, 4, false}, {8, 8, true}, {8, 1, false},
   };
   CTestUnit* enemy = Enemy(100, 102);
   for (const Case& c : cases) {
@@ -107,7 +122,8 @@ TEST_F(SearchNatives, TheCollectionAroundACellTurnsItsRadiusIntoSquaresAndReadsO
     EXPECT_EQ(CallBoundOn(nFoundCount, host), c.count) << "radius " << c.radius;
   }
   CallBoundOn(nCollectAtPoint, host, {15, 1, 15, U(100 - 256), 100, 0, 5});
-  EXPECT_EQ(CallBoundOn(nFoundCount, host), 2) << "a negative x stays on the map; a second collection starts over";
+  EXPECT_EQ(CallBoundOn(nFoundCount, host), 2)
+      << "a negative x stays on the map; a second collection starts over";
 
   CallBoundOn(nCollectInSight, host, {15, 1, 15});
   CallBoundOn(nSortFound, host);
@@ -147,11 +163,20 @@ TEST_F(SearchNatives, WrongAndNullHostsAnswerZero) {
     bool answers = true;  // void natives leave eax as it was
   };
   const Call calls[] = {
-      {nNextNearBuilding, {0}},     {nNearestOwnBuilding, {0}}, {nFindArtefact, {1, 8}},
-      {nFindArtefactInSight, {1}},  {nPreferUnits, {15}},       {nNearestOfKinds, {15}},
-      {nNearestEnemy, {}},          {nClearFound, {}, false},   {nNextFound, {}},
-      {nRewindFound, {}},           {nFoundCount, {}},          {nSortFound, {}, false},
-      {nCollectAtPoint, {15, 1, 15, 100, 100, 0, 8}, false},    {nCollectInSight, {15, 1, 15}, false},
+      {nNextNearBuilding, {0}},
+      {nNearestOwnBuilding, {0}},
+      {nFindArtefact, {1, 8}},
+      {nFindArtefactInSight, {1}},
+      {nPreferUnits, {15}},
+      {nNearestOfKinds, {15}},
+      {nNearestEnemy, {}},
+      {nClearFound, {}, false},
+      {nNextFound, {}},
+      {nRewindFound, {}},
+      {nFoundCount, {}},
+      {nSortFound, {}, false},
+      {nCollectAtPoint, {15, 1, 15, 100, 100, 0, 8}, false},
+      {nCollectInSight, {15, 1, 15}, false},
       {nFindBest, {15, 1, 1, 15}},
   };
   for (const void* on : {static_cast<const void*>(nullptr), static_cast<const void*>(piece),
