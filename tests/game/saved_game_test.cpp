@@ -1,9 +1,10 @@
 // The game flow's mission loads, world removal and saved games: a compiled mission read into a
 // slot with its host and players, a missing one refused, worlds removed with the free players,
 // and a running game saved, loaded in place and saved again the same; damaged saves refused with
-// the game kept.
+// the game kept; the state checksum across a load.
 #include "game/mission_loading.h"
 #include "game/saved_game.h"
+#include "game/state_checksum.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,7 @@ TEST_F(SavedGameTest, ARunningGameSavesLoadsInPlaceAndSavesAgainTheSame) {
   EffectsGenerator.SetSeed(77);
   WorldSlots.slots[0]->tickCount = 40;
   const std::string before = StoredGame();
+  const uint64_t checksum = ComputeStateChecksum();
   ASSERT_EQ(SaveGame(1), 1);
   EXPECT_TRUE(dir.Exists("out/Players/default/Saves/Save001.sav"));
   GameTick = 1;
@@ -168,6 +170,7 @@ TEST_F(SavedGameTest, ARunningGameSavesLoadsInPlaceAndSavesAgainTheSame) {
   const std::string after = StoredGame();
   size_t at = 0;
   while (at < after.size() && at < before.size() && after[at] == before[at]) ++at;
+  EXPECT_EQ(ComputeStateChecksum(), checksum) << "the state checksum of the loaded game";
   EXPECT_TRUE(after == before) << "saved again byte for byte; sizes " << before.size() << " " << after.size() << " first difference at " << at;
   // The next 300 steps from the loaded game and from the same game loaded again come out the same.
   auto stepped = [] {
@@ -175,8 +178,16 @@ TEST_F(SavedGameTest, ARunningGameSavesLoadsInPlaceAndSavesAgainTheSame) {
     return StoredGame();
   };
   const std::string once = stepped();
+  const uint64_t onceChecksum = ComputeStateChecksum();
   ASSERT_EQ(LoadGame(1), 1);
   EXPECT_TRUE(stepped() == once) << "300 steps after the load";
+  EXPECT_EQ(ComputeStateChecksum(), onceChecksum);
+  TerrainHeights[5][5] += 1;
+  EXPECT_NE(ComputeStateChecksum(), onceChecksum) << "a height in the world's area counts";
+  TerrainHeights[5][5] -= 1;
+  ++DayClock;
+  EXPECT_NE(ComputeStateChecksum(), onceChecksum) << "the day clock counts";
+  --DayClock;
   EXPECT_EQ(GameTick, 0x1234u + 300);
   // The campaign's pending autosave goes through the installed game flow.
   InstallScriptGameFlow();
