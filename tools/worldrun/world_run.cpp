@@ -16,6 +16,7 @@
 #include "script/script_program.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
+#include "tests/support/idle_scripts.h"
 #include "tests/support/plain_models.h"
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/sourcetext/tool_file_system.h"
@@ -43,43 +44,6 @@ class CRunSounds : public CSoundServices {
   std::map<int32_t, char> m_banks;
 };
 
-// One unit script for every identity: a state that waits no step (the unit scripts are stood in
-// for; the run gives no orders of its own yet).
-class CRunScripts : public CScriptServices {
- public:
-  CRunScripts() {
-    CEcoBuilder b;
-    b.SetFrameSize(16);
-    b.BeginState(0);
-    b.Emit(kX86Xor, CX86Operand::Reg(kX86Eax), CX86Operand::Reg(kX86Eax));
-    b.Ret(4);
-    std::string image;
-    if (!b.Build(&image)) return;
-    std::string record(24, '\0');
-    record[4] = 1;
-    for (int n = 8; n < 24; ++n) record[n] = '\x5a';
-    record += image;
-    auto* data = static_cast<uint8_t*>(malloc(record.size()));
-    std::copy(record.begin(), record.end(), data);
-    int32_t count = static_cast<int32_t>(record.size());
-    CMemoryStream in;
-    in.Open(&data, &count, eStreamRead);
-    m_ready = m_program->Load(in) == 1;
-    in.Close();
-    free(data);
-  }
-  ~CRunScripts() override { m_program->Release(); }
-  CScriptProgram* LoadByIdentity(const pal::Guid&) override {
-    if (!m_ready) return nullptr;
-    m_program->AddRef();
-    return m_program;
-  }
-  void Release(CScriptProgram* released) override { released->Release(); }
-
- private:
-  CScriptProgram* m_program = new CScriptProgram;
-  bool m_ready = false;
-};
 
 // Both parts start from the same game: cleared, the counters and generators at fixed values, and
 // the resource cache to run again with the mission's first object, as the game's mission loads
@@ -123,7 +87,7 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   CreateCampaignState();
   vt_test::CPlainModels models;  // the run needs no drawing
   CRunSounds sounds;
-  CRunScripts scripts;
+  vt_test::CIdleScripts scripts;  // the unit scripts are stood in for
   SetModelServices(&models);
   SetSoundServices(&sounds);
   SetScriptServices(&scripts);
