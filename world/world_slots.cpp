@@ -17,6 +17,13 @@ int FindWorldSlot(const CWorld* world) {
   return -1;
 }
 
+CWorld* FindWorldAt(int cellX, int cellY) {
+  for (CWorld* world : WorldSlots.slots) {
+    if (world && world->area.Contains(cellX, cellY)) return world;
+  }
+  return nullptr;
+}
+
 int AddWorldToSlot(CWorld* world) {
   if (!world || FindWorldSlot(world) >= 0) return -1;
   int slot = 0;
