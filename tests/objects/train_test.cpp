@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objects/objects_setup.h"
+#include "tests/objects/grid_snapshot.h"
 #include "tests/world/world_fixture.h"
 #include "world/class_registry.h"
 #include "world/object_hooks.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using vt_test::GridSnapshot;
 using vt_test::WorldTest;
 
 const char kTrainTypes[] = R"(
@@ -44,6 +46,15 @@ record WAGON
   cell 21 "" -1 0 "" -1
   cell 26 10
   cell 27 "" -1
+record LONG
+  cell 0 0x100201
+  cell 1 "long"
+  cell 8 "" -1 "" -1 "" -1 "" -1
+  cell 16 500
+  cell 20 0x480
+  cell 21 "" -1 0 "" -1
+  cell 26 10
+  cell 27 "" -1
 record WALKER
   cell 0 0x1100101
   cell 1 "car"
@@ -53,16 +64,6 @@ record WALKER
 
 constexpr int kRow = 40;  // the rail row, east-west across the world (16..79)
 constexpr uint8_t kEast = 64, kWest = 192;
-
-// Every table a car writes into, to compare before and after.
-std::string GridSnapshot() {
-  std::string bytes;
-  auto add = [&](const void* table, size_t size) { bytes.append(static_cast<const char*>(table), size); };
-  add(CellWordTable, sizeof CellWordTable);
-  add(LevelHeights, sizeof LevelHeights);
-  add(HalfCellLight, sizeof HalfCellLight);
-  return bytes;
-}
 
 class Trains : public WorldTest {
  protected:
@@ -197,6 +198,32 @@ TEST_F(Trains, ADestinationWithinBrakingDistanceStopsExactlyOnACentre) {
   EXPECT_EQ(wagon->state, CTrain::eStopped);
   EXPECT_EQ(loco->x - wagon->x, 256);  // the chain moved as one
   EXPECT_EQ(loco->startMode, CTrain::eModeNone);
+  RemoveAllCars();
+  EXPECT_TRUE(GridSnapshot() == clean) << "marks left behind";
+}
+
+TEST_F(Trains, LongCarsCoupleAcrossTheirFootprintEdges) {
+  // Two cells along the axis of travel, the car's own cell the rear one at heading 0; a model
+  // looked up again later is the same one, so the footprints set here are the car's.
+  auto& model = fakes->models.Add("long");
+  uint32_t alongY = vt_test::FootprintWord({"#...", "#...", "....", "...."}, 1, 0);
+  uint32_t alongX = vt_test::FootprintWord({"##..", "....", "....", "...."}, 0, 0);
+  model.footprints[0] = model.footprints[2] = alongY;
+  model.footprints[1] = model.footprints[3] = alongX;
+  Rails(16, 79);
+  std::string clean = GridSnapshot();
+  CTrain* front = Car("LONG", 30);  // covers 30 and 31
+  CTrain* wagon = Car("WAGON", 29);
+  CTrain* apart = Car("WAGON", 33);  // one cell beyond the front's footprint
+  EXPECT_EQ(front->length, 1);
+  EXPECT_EQ(front->carLow, wagon);
+  EXPECT_EQ(front->carHigh, nullptr);
+  EXPECT_EQ(apart->carLow, nullptr);
+  Remove(apart);
+  ASSERT_EQ(front->Start(50, kRow, CTrain::eModeToDestination, 0), 1);
+  ASSERT_GT(TickUntil([&] { return front->state == CTrain::eStopped; }), 0);
+  EXPECT_EQ((front->x >> 8) + front->length, 50);  // its front edge on the destination
+  EXPECT_EQ(front->x - wagon->x, 256);
   RemoveAllCars();
   EXPECT_TRUE(GridSnapshot() == clean) << "marks left behind";
 }
