@@ -58,6 +58,7 @@
 #include "scene/scene_services.h"
 #include "scene/terrain_grids.h"
 #include "scene/terrain_textures.h"
+#include "scene/world_renderer.h"
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
@@ -221,6 +222,7 @@ const CStartupStep kStaticSteps[] = {
     // stacks go.
     {"InstallScene", [] {
        RegisterSceneConsoleEntries();
+       RegisterWorldRendererConsole();
        GetOptionSinks().scene = &SceneOptionSink();
        InstallSceneServices();
        InstallTerrainBatchCaches();

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/array.h"
-#include "core/ref_ptr.h"
 #include "core/str.h"
 #include "gui/gui_element.h"
 
@@ -185,9 +184,3 @@ class CGuiWindow : public CGuiElement {
   void FinishSlide();
 };
 
-// A reference of one's own for the length of a call that may release the caller's.
-template <class T>
-CRefPtr<T> HoldRef(T* object) {
-  if (object) object->AddRef();
-  return CRefPtr<T>(object);
-}

@@ -124,16 +124,22 @@ class CUnit : public CMovable {
   // One landing decision on the cell: writes the wanted altitude to `wantedZ`; 8 landed, 0 one slot
   // lower, a negative wait, or the stop code.
   int DescendToLand(int cellX, int cellY, int* wantedZ);
-  // Giving way (M6 fills them): asks the unit at the cell, on the level or in the height slot, to
-  // give way; the answer is a wait for the asker. These forms ask nobody and wait 20 ticks.
+  // Giving way (unit_give_way.cpp). Asks the unit at the cell, on the level (or in the height slot
+  // `level` for a hovering asker in the air and links 9 to 11), to give way; the answer is a wait
+  // for the asker (negative ticks). `link` is the asker's direction toward it, 8 the same cell.
   virtual int AskToGiveWay(int cellX, int cellY, int level, int link, int depth, uint32_t queueLo,
-                           uint32_t queueHi) {
-    return -20;
-  }
+                           uint32_t queueHi);
+  // The same, passing the blocker a direction apart from the link.
   virtual int AskToGiveWayFrom(int cellX, int cellY, int level, int link, int askDirection, int depth,
-                               uint32_t queueLo, uint32_t queueHi) {
-    return -20;
-  }
+                               uint32_t queueLo, uint32_t queueHi);
+  // The ticks this unit needs to clear its cell (the way chosen kept in the link byte), or a
+  // negative value when it cannot or is busy; each unit is weighed once per request.
+  int EvaluateGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
+  // Carries out the way the evaluation chose: the ticks the asker should wait.
+  int GiveWay(int wait, int askDirection);
+  // The ticks to finish the step under way and then the steps in the directions, plus 1; a replay
+  // of the ground planner that changes nothing.
+  int EstimateStepTime(int count, const int* directions) const;
   // Whether the unit holds the occupancy bit of its cell: a slot of its height band.
   virtual int HoldsOccupancyBit(int bit) const { return IsInHeightBand(bit); }
   // The bank the unit shows while it moves, else 0.
@@ -143,10 +149,9 @@ class CUnit : public CMovable {
   int InterpolateGroundStep();
   // Plans the next ground step; 1 when it lasts, 0 when the unit stopped.
   int PlanGroundStep();
-  // The next direction of the route from the cell, a wait (-ticks), or the end or stop code;
-  // `crossing` 1 on a cell boundary. The route following fills it; this form ends the route on
-  // the target cell and stops anywhere else.
-  virtual int32_t NextGroundStep(int cellX, int cellY, int level, int crossing);
+  // The ground route step at a cell centre (unit_ground_route.cpp): the next direction with its
+  // cell reserved, a wait (-ticks), or the end or stop code; `advance` 1 after a completed step.
+  virtual int32_t NextGroundStep(int cellX, int cellY, int level, int advance);
   // Hovering movement (unit_hover_planner.cpp): plans the next hover step; 1 when it lasts.
   int PlanHoverStep();
   // The air route step from the cell: a direction, a wait (-ticks), or the end or stop code, with
@@ -167,6 +172,8 @@ class CUnit : public CMovable {
   int IsStepPending() const { return stepCountdown != 0; }
   // Time per distance on the cell for the speed class (0 impassable), by day, level and weather.
   uint32_t GetTerrainTimeFactor(int speedClass, int cellX, int cellY, int level) const;
+  // The same for the ground steps on a terrain kind, 16 bits; 1 on terrain no unit enters.
+  uint32_t GroundTimeFactor(int terrain, int cellX, int cellY, int level) const;
   // The cell the unit plans from, its level and heading: a reserved next cell once the unit is
   // on its way there; 1 when the unit still turns in place toward it.
   int GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) const;
@@ -248,10 +255,30 @@ class CUnit : public CMovable {
   int PlanningHeadingIndex() const;
   void CrossIntoCell(const CGroundStep& step);
   void ChooseStep(CGroundStep* step);
-  void SetFramePair(int cls, int first);
   void SetUpStep(const CGroundStep& step);
   // The step's target: the entry anchor of the neighbour cell in the direction, facing it.
   void AimAtEntryAnchor(int direction);
+  // The ground route step's parts (unit_ground_route.cpp).
+  bool IsWaypointPathValid() const;
+  bool KeepsPathForTarget() const;
+  void CountDownRetries(int cellX, int cellY, int level);
+  int ReleaseWaitingUnit(int cellX, int cellY, int level, int advance);
+  int32_t StepTowardTarget(int cellX, int cellY, int level, int advance, bool pathValid);
+  bool IsCrossedDiagonal(int cellX, int cellY, int direction, int level) const;
+  int SearchGroundRoute(int cellX, int cellY, int level, int markedX, int markedY, CGridRegion* closedFrom,
+                        CGridRegion* closedTo);
+  bool StopsShortBehindStandingUnits(int cellX, int cellY, int level, int code);
+  int32_t EndBlocked(int cellX, int cellY, int level, int advance);
+  // Giving way's parts (unit_give_way.cpp).
+  bool IsAtRestForGiveWay() const;
+  int RemainingStepTime() const;
+  int EvaluateHoverGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
+  int EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
+  int GiveWayOnGround(int wait, int way);
+  int GiveWayHovering(int wait, int way);
+  void SetAsideRoute(int way, int level, bool pathChanged);
+  void ListAsideRegions(int cellX, int cellY, int level);
+  void StartWaitingInChain();
   // The hover planner's parts (unit_hover_planner.cpp).
   int HoverPlannerState(int anchor) const;
   int HoverHeadingIndex(int anchor) const;
@@ -278,6 +305,11 @@ class CUnit : public CMovable {
   void RelaxBank();
   void ResetRouteState(int cellX, int cellY, int level, uint8_t heading);
 };
+
+// Whether a way for a blocker replaces the best so far (INT_MAX: none yet). Moving on along the
+// asker's own direction is weighed apart: into a free cell it must cost under a third of the best,
+// through an occupied one it may cost up to three times the best.
+bool IsBetterGiveWay(int64_t cost, int64_t best, bool askersDirection, bool intoFreeCell);
 
 // The hooks of the world and the map objects that units answer.
 void InstallUnitHooks();

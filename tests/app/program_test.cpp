@@ -1,6 +1,7 @@
 // The built game program run headless: on the demo data until SIGTERM ends it through the whole
-// shutdown, also on the Glide and Direct3D devices; a second copy; a copy without a configured
-// device, which starts the set-up program beside it; and an incomplete installation.
+// shutdown, also on the Glide and Direct3D devices; a saved game written and loaded from the
+// player's start-up script; a second copy; a copy without a configured device, which starts the
+// set-up program beside it; and an incomplete installation.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -119,6 +120,20 @@ TEST_F(Program, APlayerStartupScriptThatBeginsAMissingCampaignIsAnsweredAndTheGa
   ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
   ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
   EXPECT_NE(game.Stderr().find("Game.BeginCampaign: no campaign Missing"), std::string::npos) << game.Stderr();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+}
+
+// The player's start-up script saves game 1 and loads it back: the file lands in the default
+// profile's folder of the output folder and the game runs on.
+TEST_F(Program, APlayerStartupScriptSavesAGameAndLoadsItBack) {
+  dir.WriteFile("home/data/Players/player_init.con", "Game.SaveGame 1\nGame.LoadGame 1\n");
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
+  ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+  EXPECT_TRUE(dir.Exists("home/data/Players/default/Saves/Save001.sav"));
+  EXPECT_NE(game.Stderr().find("Saved game Players\\default\\Saves\\Save001.sav loaded"), std::string::npos)
+      << game.Stderr();
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
 }
