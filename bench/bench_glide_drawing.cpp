@@ -32,9 +32,9 @@ bool OpenDevice() {
   RendererOps.screenHeight = kHeight;
   RendererOps.screenWidthF = kWidth;
   RendererOps.screenHeightF = kHeight;
-  ClipRecords.SetSize(50000);
+  ClipRecords.SetSize(3 * kOpaque);
   DeferredTriangles.SetSize(50000);
-  RendererOps.RenderReserveVertices(50000, 150000);
+  RendererOps.RenderReserveVertices(3 * kOpaque, 150000);
   const float black[4] = {0, 0, 0, 255};
   RendererOps.RenderBeginFrame(black, 1);
   return true;
