@@ -10,6 +10,7 @@
 #include "graphics/mesh_object.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/screen_test.h"
+#include "graphics/texture.h"
 
 // Room the deferred list and a back end's corner store gain when one is full.
 constexpr int kDeferredGrowth = 10000;
@@ -44,6 +45,28 @@ void ReserveDeferredTriangle(int n, Corners& corners) {
   triangles += kDeferredGrowth;
   DeferredTriangles.SetSize(triangles);
   if (corners.GetSize() < 3 * triangles) corners.SetSize(3 * triangles);
+}
+
+// The flush of the deferred list over a back end's corners (three per entry): the entries the
+// list and the corners both hold, a bind per run of entries with the same texture and key, each
+// counted as drawn before `draw(n)` draws entry n.
+template <class Draw>
+void FlushDeferredTriangles(int cornerCount, Draw draw) {
+  CTexture* boundTexture = nullptr;
+  int32_t boundFrame = 0;
+  int count = RendererOps.deferredTriangleCount;
+  if (count > DeferredTriangles.GetSize()) count = DeferredTriangles.GetSize();
+  if (3 * count > cornerCount) count = cornerCount / 3;
+  for (int n = 0; n < count; ++n) {
+    const DeferredTriangle& entry = DeferredTriangles[n];
+    if (entry.texture != boundTexture || entry.textureFrame != boundFrame) {
+      if (entry.texture) BindTexture(entry.texture, entry.textureFrame, 4096);
+      boundTexture = entry.texture;
+      boundFrame = entry.textureFrame;
+    }
+    ++RendererOps.trianglesDrawn;
+    draw(n);
+  }
 }
 
 // 1 at the first triangle (the part mask not read, off-screen ones skipped) whose area and three

@@ -69,21 +69,9 @@ void MeshTriangles(CTexture* texture, MeshTriangleList* triangles, int partMask)
 template <class V>
 void FlushTriangles() {
   const CGrowableArray<V>& corners = CGlideStores<V>::deferred;
-  CTexture* boundTexture = nullptr;
-  int32_t boundFrame = 0;
-  int count = RendererOps.deferredTriangleCount;
-  if (count > DeferredTriangles.GetSize()) count = DeferredTriangles.GetSize();
-  if (3 * count > corners.GetSize()) count = corners.GetSize() / 3;
-  for (int n = 0; n < count; ++n) {
-    const DeferredTriangle& entry = DeferredTriangles[n];
-    if (entry.texture != boundTexture || entry.textureFrame != boundFrame) {
-      if (entry.texture) BindTexture(entry.texture, entry.textureFrame, 4096);
-      boundTexture = entry.texture;
-      boundFrame = entry.textureFrame;
-    }
-    ++RendererOps.trianglesDrawn;
+  FlushDeferredTriangles(corners.GetSize(), [&](int n) {
     ::grDrawTriangle(&corners[3 * n], &corners[3 * n + 1], &corners[3 * n + 2]);
-  }
+  });
 }
 
 template <class V>

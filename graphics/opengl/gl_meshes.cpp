@@ -84,25 +84,13 @@ void OpenGLMeshTriangles(CTexture* texture, MeshTriangleList* triangles, int par
 
 // One bind per run of entries with the same texture and frame.
 void OpenGLFlushTriangles() {
-  CTexture* boundTexture = nullptr;
-  int32_t boundFrame = 0;
-  int count = RendererOps.deferredTriangleCount;
-  if (count > DeferredTriangles.GetSize()) count = DeferredTriangles.GetSize();
-  if (3 * count > glDeferredVertices.GetSize()) count = glDeferredVertices.GetSize() / 3;
-  for (int n = 0; n < count; ++n) {
-    const DeferredTriangle& entry = DeferredTriangles[n];
-    if (entry.texture != boundTexture || entry.textureFrame != boundFrame) {
-      if (entry.texture) BindTexture(entry.texture, entry.textureFrame, 4096);
-      boundTexture = entry.texture;
-      boundFrame = entry.textureFrame;
-    }
-    ++RendererOps.trianglesDrawn;
+  FlushDeferredTriangles(glDeferredVertices.GetSize(), [](int n) {
     glBegin(GL_TRIANGLES);
     DrawFlushedCorner(glDeferredVertices[3 * n]);
     DrawFlushedCorner(glDeferredVertices[3 * n + 2]);
     DrawFlushedCorner(glDeferredVertices[3 * n + 1]);
     glEnd();
-  }
+  });
 }
 
 int OpenGLPickTriangles(MeshTriangleList* triangles) { return PickTriangle(*triangles, 0, GLPosition); }
