@@ -2,8 +2,12 @@
 // the graphics layer's model cache.
 #include "app/graphics_startup.h"
 
+#include <algorithm>
+
 #include "app/startup_services.h"
+#include "graphics/backends/display_mode.h"
 #include "graphics/camera.h"
+#include "graphics/d3d8/d3d_device.h"
 #include "graphics/jpeg_binding.h"
 #include "graphics/object_model.h"
 #include "graphics/texture.h"
@@ -53,6 +57,11 @@ class CGraphicsModelServices : public CModelServices {
     for (int i = 0; i < 4; ++i) extents[i] = model ? static_cast<uint16_t>(model->extents[i]) : 0;
   }
   int GetModelHeight(const CObjectModel* model) override { return model ? model->collisionHeights[0] / 256 : 0; }
+  // The cell table in the model height's unit; a box below the ground counts as 0.
+  void GetFootprintHeights(const CObjectModel* model, uint16_t heights[16]) override {
+    for (int i = 0; i < 16; ++i)
+      heights[i] = model ? static_cast<uint16_t>(std::max(0, model->collisionHeights[i] / 256)) : 0;
+  }
   int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) override {
     if (!model || index < 0 || index >= kAttachPointCount || model->attachPoints[index].x == kUnusedPoint) return 0;
     *centre = model->attachPoints[index].heading;
@@ -63,7 +72,20 @@ class CGraphicsModelServices : public CModelServices {
 
 CGraphicsModelServices g_modelServices;
 
+class CProgramDirect3DStartup : public CDirect3DStartup {
+ public:
+  void CreateDirect3D() override {
+    if (!Direct3DObject) ::CreateDirect3D();
+  }
+  void ReleaseDirect3D() override { ::ReleaseDirect3D(); }
+};
+
 }  // namespace
+
+CDirect3DStartup* ProgramDirect3DStartup() {
+  static CProgramDirect3DStartup* direct3D = new CProgramDirect3DStartup;
+  return direct3D;
+}
 
 CGraphicsStartup* ProgramGraphicsStartup() {
   static CProgramGraphicsStartup* graphics = new CProgramGraphicsStartup;

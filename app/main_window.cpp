@@ -34,6 +34,7 @@ class CMainWindowForBackEnds : public CMainWindowService {
   int ResizeClientArea(int width, int height) override { return ::ResizeClientArea(width, height); }
   int SetFullScreenMode() override { return ::SetFullScreenMode(); }
   int SetWindowedMode() override { return ::SetWindowedMode(); }
+  void DispatchPendingMessages() override { ::DispatchPendingMessages(); }
 };
 
 CMainWindowForBackEnds g_forBackEnds;

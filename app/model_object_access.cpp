@@ -73,6 +73,12 @@ class CWorldObjectAccess : public CModelObjectAccess {
     CGameObject* o = GameObjectOf(object);
     if (o) o->GetTargetPoint(&point[0], &point[1], &point[2]);
   }
+  uint8_t GetPitch(CPersistentObject* object) override {
+    return ReadOf<uint8_t>(object, 0, [](CGameObject* o) { return o->pitch; });
+  }
+  uint8_t GetRoll(CPersistentObject* object) override {
+    return ReadOf<uint8_t>(object, 0, [](CGameObject* o) { return o->roll; });
+  }
 };
 
 CWorldObjectAccess g_access;

@@ -144,6 +144,10 @@ CSoundStartup* ProgramSoundStartup();
 // The graphics layer's: the JPEG library, the fixed textures, the models, the purge and the
 // cameras.
 CGraphicsStartup* ProgramGraphicsStartup();
+// The scene's: the world renderer's start and shutdown.
+CSceneStartup* ProgramSceneStartup();
+// The Direct3D back end's object, made for the device listing and released after it.
+CDirect3DStartup* ProgramDirect3DStartup();
 
 // The program's services, the stand-ins until the subsystems install their own.
 CStartupServices& GetStartupServices();

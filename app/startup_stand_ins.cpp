@@ -9,11 +9,9 @@
 #include "core/text_map.h"
 #include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
-#include "graphics/device_open.h"
 #include "graphics/object_model.h"
 #include "objects/order_kinds.h"
 #include "platform/code_page.h"
-#include "scene/environment_file.h"
 #include "scene/terrain_textures.h"
 #include "script/script_library.h"
 #include "sound/sound_bank.h"
@@ -79,25 +77,6 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void ReleasePopupWindowRef() override {}
 };
 
-// No Direct3D back end yet: no objects to make or release.
-class CStandInDirect3DStartup : public CDirect3DStartup {
- public:
-  void CreateDirect3D() override {}
-  void ReleaseDirect3D() override {}
-};
-
-// The scene opens and closes the graphics device and gives the interface its start lights; it
-// has no meshes of its own yet.
-class CStandInSceneStartup : public CSceneStartup {
- public:
-  int InitWorldRenderer(int deviceIndex, pal::Window* window) override {
-    if (!OpenGraphicsDevice(deviceIndex, window)) return 0;
-    ReadLightsBlock(nullptr);
-    return 1;
-  }
-  void ShutdownWorldRenderer(int windowed) override { CloseGraphicsDevice(windowed); }
-};
-
 // The GUI toolkit keeps no settings keys or resources yet; the keys are opened and closed as
 // the toolkit will.
 }  // namespace
@@ -106,7 +85,6 @@ class CStandInSceneStartup : public CSceneStartup {
 // of static objects have begun to run.
 CStartupServices StandInStartupServices() {
   static CStandInGameFlowStartup* gameFlow = new CStandInGameFlowStartup;
-  static CStandInDirect3DStartup* direct3D = new CStandInDirect3DStartup;
-  static CStandInSceneStartup* scene = new CStandInSceneStartup;
-  return {gameFlow, ProgramGraphicsStartup(), direct3D, scene, ProgramSoundStartup(), ProgramGuiStartup()};
+  return {gameFlow, ProgramGraphicsStartup(), ProgramDirect3DStartup(), ProgramSceneStartup(),
+          ProgramSoundStartup(), ProgramGuiStartup()};
 }

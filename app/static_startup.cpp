@@ -34,6 +34,7 @@
 #include "game/game_flow.h"
 #include "game/script_game_flow.h"
 #include "graphics/backends/terrain_batch_store.h"
+#include "graphics/d3d8/d3d_back_end.h"
 #include "graphics/device_open.h"
 #include "graphics/effect_drawing.h"
 #include "graphics/effect_object.h"
@@ -57,6 +58,7 @@
 #include "scene/scene_services.h"
 #include "scene/terrain_grids.h"
 #include "scene/terrain_textures.h"
+#include "scene/world_renderer.h"
 #include "script/script_library.h"
 #include "script/script_program.h"
 #include "script/script_services.h"
@@ -174,6 +176,8 @@ const CStartupStep kStaticSteps[] = {
     // The OpenGL back end and its console entry.
     {"InstallOpenGLBackEnd", InstallOpenGLBackEnd, nullptr},
     {"RegisterOpenGLConsoleEntries", [] { RegisterOpenGLConsoleEntries(); }, nullptr},
+    // The Direct3D back end.
+    {"InstallDirect3DBackEnd", InstallDirect3DBackEnd, nullptr},
     // The Glide back end, its console entries, and its texture memory emptied at program end.
     {"InstallGlideBackEnd", InstallGlideBackEnd, ClearGlideTextureMemory},
     {"RegisterGlideConsoleEntries", [] { RegisterGlideConsoleEntries(); }, nullptr},
@@ -218,6 +222,7 @@ const CStartupStep kStaticSteps[] = {
     // stacks go.
     {"InstallScene", [] {
        RegisterSceneConsoleEntries();
+       RegisterWorldRendererConsole();
        GetOptionSinks().scene = &SceneOptionSink();
        InstallSceneServices();
        InstallTerrainBatchCaches();

@@ -58,8 +58,8 @@ struct CBenchUnits {
     program = LinkBenchProgram(b);
     for (int i = 0; i < kUnits; ++i) {
       auto* unit = new CUnitBase;
-      unit->SetPositionRaw({static_cast<uint16_t>((i % 200) * 256 + 128), static_cast<uint16_t>((i / 200) * 2560), 0},
-                           {});
+      unit->SetPositionRaw(
+          {static_cast<uint16_t>((i % 200) * 256 + 128), static_cast<uint16_t>((i / 200) * 2560), 0}, {});
       unit->hp = static_cast<uint16_t>(100 + i % 50);
       unit->player = &sides.groups[i % kSides];
       units.push_back(unit);
@@ -67,8 +67,8 @@ struct CBenchUnits {
     for (int i = 0; i < kUnits; ++i) {
       CScriptInstance* instance = CScriptInstance::Create(program, static_cast<CPersistentObject*>(units[i]));
       // The object each one asks about: another unit, of any side.
-      instance->Frame()[2] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(
-          static_cast<CPersistentObject*>(units[(i * 7 + 1) % kUnits])));
+      instance->Frame()[2] = static_cast<uint32_t>(
+          reinterpret_cast<uintptr_t>(static_cast<CPersistentObject*>(units[(i * 7 + 1) % kUnits])));
       instances.push_back(instance);
     }
     // A native left to its placeholder would print an error line and time the debug screen.
@@ -82,7 +82,9 @@ CBenchUnits& Units() {
   return *units;
 }
 
-void BM_TickScriptedUnits(benchmark::State& state) { TickInstances(state, Units().instances, kNativesPerState); }
+void BM_TickScriptedUnits(benchmark::State& state) {
+  TickInstances(state, Units().instances, kNativesPerState);
+}
 BENCHMARK(BM_TickScriptedUnits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "game/saved_game.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "world/game_flow_players.h"
@@ -86,4 +87,5 @@ void ShutdownCampaignGameData() {
 void RegisterGameFlowConsoleEntries() {
   CConsoleEntry entry;
   RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
+  RegisterSavedGameConsoleEntries();
 }

@@ -34,5 +34,5 @@ int BeginCampaign(const char* name, int32_t param, int arcadePlayers = 1);
 void InitCampaignGameData();
 void ShutdownCampaignGameData();
 
-// "Game.BeginCampaign <name> [start parameter]".
+// "Game.BeginCampaign <name> [start parameter]", "Game.SaveGame <number>" and "Game.LoadGame <number>".
 void RegisterGameFlowConsoleEntries();

@@ -3,6 +3,8 @@
 
 #include "game/game_flow.h"
 #include "game/game_flow_stand_ins.h"
+#include "game/mission_loading.h"
+#include "game/saved_game.h"
 #include "graphics/renderer_ops.h"
 #include "scriptapi/script_neighbour_stand_ins.h"
 #include "world/game_flow_state.h"
@@ -25,6 +27,13 @@ class CLeastScriptGameFlow : public CNoScriptGameFlow {
     if (GameFlowHooks().pauseSimulation) GameFlowHooks().pauseSimulation(pause);
   }
   void RequestQuitOnMenu(int) override { GameFlags |= kGameFlagQuitOnMenu; }
+  int LoadMissionIntoWorld(const CFileLocation& location, CScriptInstance* instance, int loadFlags, int slot,
+                           int mode) override {
+    return ::LoadMissionIntoWorld(location, instance, loadFlags, slot, mode);
+  }
+  void RemoveWorlds(CWorld* world, int value) override { ::RemoveWorlds(world, value); }
+  void MakeStartAutosave() override { ::MakeStartAutosave(); }
+  void SaveAtMissionEnd(int mission) override { ::SaveAtMissionEnd(mission); }
   // Phase t of the current day, or of the next one when the clock is already there or past it.
   void SetDayClockPhase(int32_t t) override {
     uint32_t target = (DayClock & ~(kDayLength - 1)) + kPhaseLength * static_cast<uint32_t>(t);

@@ -19,6 +19,8 @@ class CMainWindowService {
   virtual int SetFullScreenMode() = 0;
   // Captioned at 5, 5, 640 wide and 480 plus the caption high, shown normally. 1.
   virtual int SetWindowedMode() = 0;
+  // Hands on every waiting message without drawing.
+  virtual void DispatchPendingMessages() {}
 };
 
 // The installed service, never null; null puts the stand-in back.

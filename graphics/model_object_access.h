@@ -40,6 +40,9 @@ class CModelObjectAccess {
   virtual int IsLifeStarted(CPersistentObject* object) { return 1; }
   // The point the object aims at (raw words); objects without one leave the words unchanged.
   virtual void GetTargetPoint(CPersistentObject* object, uint16_t point[3]) {}
+  // Pitch and roll in 256 steps per turn.
+  virtual uint8_t GetPitch(CPersistentObject* object) { return 0; }
+  virtual uint8_t GetRoll(CPersistentObject* object) { return 0; }
 };
 
 CModelObjectAccess& ModelObjectAccess();

@@ -6,6 +6,7 @@
 
 #include "core/array.h"
 #include "core/object_base.h"
+#include "core/ref_ptr.h"
 #include "core/str.h"
 #include "gui/gui_quad.h"
 
@@ -120,6 +121,13 @@ class CGuiElement : public CRefCounted {
  private:
   void DrawScrolledLines(CGuiTextLayout& layout, int mode);
 };
+
+// A reference of one's own for the length of a call that may release the caller's.
+template <class T>
+CRefPtr<T> HoldRef(T* object) {
+  if (object) object->AddRef();
+  return CRefPtr<T>(object);
+}
 
 // Gives the rectangle the skin's fixed width and height where it has them, placed inside the
 // old one by the alignment bits (0xC: 0 centred, 4 left kept, else right kept; 0x3: 0 centred,

@@ -143,7 +143,7 @@ int CGuiWindow::Show(int show) {
     style |= kStyleVisible;
   else
     style &= ~kStyleVisible;
-  if (!IsAnchored()) {
+  if (!IsAnchored() || !StartSlide(show)) {
     if (show)
       windowFlags &= ~kWindowHidden;
     else if (!IsSliding())
@@ -154,14 +154,11 @@ int CGuiWindow::Show(int show) {
   return wasShown;
 }
 
-int CGuiWindow::Animate(CGuiElement*, int, int, int) { return 0; }
-
-void CGuiWindow::MoveTo(int x, int y, int) { OffsetBy(x - rect.left, y - rect.top); }
-
 int CGuiWindow::AddChild(CGuiElement* child) {
   if (!child) return 0;
   for (int i = 0; i < children.GetSize(); ++i)
     if (children[i] == child) return 0;
+  OffsetChildAlongAxis(child, ChildSlideOffset());
   child->AddRef();
   children.Add(child);
   return 1;
@@ -172,6 +169,7 @@ int CGuiWindow::RemoveChild(CGuiElement* child) {
   for (int i = 0; i < children.GetSize() && index < 0; ++i)
     if (children[i] == child) index = i;
   if (index < 0) return 0;
+  OffsetChildAlongAxis(child, -ChildSlideOffset());
   if (focusChild == child) ReplaceFocusChild(nullptr);
   children.RemoveAt(index);
   return 1;

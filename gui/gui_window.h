@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/array.h"
-#include "core/ref_ptr.h"
 #include "core/str.h"
 #include "gui/gui_element.h"
 
@@ -119,8 +118,20 @@ class CGuiWindow : public CGuiElement {
   int Open(GuiOwnerHandler handler, int32_t lParam, int modal, int hidesWorld);
   // 1 when closed now; 0 when not open or when the window starts sliding out.
   int Close(int32_t code);
-  // Moves the top-left corner to (x, y).
+  // Moves the top-left corner to (x, y); an anchored window also chooses its slide edge (-1 any,
+  // 0 top, 1 bottom, 2 left, 3 right) and its shown and hidden positions.
   void MoveTo(int x, int y, int edge);
+  // Anchors the window to slide between the positions; equal positions remove the anchor.
+  void SetAnchor(int vertical, int shownPos, int hiddenPos);
+  // The rectangle of the fully shown window.
+  void GetAnchoredRect(CGuiRect* out);
+  // The hidden position for the rectangle by the nearest edge that qualifies; edge in: the one
+  // asked for (-1 any), out: 1 for a vertical slide, 0 for a horizontal one.
+  int ComputeHiddenPosition(const CGuiRect& r, int* edge);
+  // Moves to the position of step `index` of the slide table (dx or dy offsets the hidden end).
+  void StepPosition(int index, int dx, int dy);
+  // Moves a tenth of the way plus one pixel towards the target; 0 when it is there.
+  int EaseStep(int dx, int dy);
 
   // Child list: 0 when already a child; RemoveChild of a stranger changes nothing and answers 0.
   int AddChild(CGuiElement* child);
@@ -157,11 +168,19 @@ class CGuiWindow : public CGuiElement {
   int Button(ButtonSlot slot, uint32_t message, eButtonCall call, int x, int y, uint32_t keys);
   void ReplaceFocusChild(CGuiElement* child);
   void UpdateWorldViews();
+
+  // The skin's slide table (N, then p0 .. pN) and N, or null.
+  const int32_t* SlideTable(int* steps) const;
+  int SlideStep() const;
+  void SetSlideStep(int step);
+  int SlidesVertically() const;
+  int AxisPosition() const;
+  void MoveAlongAxis(int position);
+  // How far a child must move to stand where it belongs in the shown window.
+  int ChildSlideOffset() const;
+  void OffsetChildAlongAxis(CGuiElement* child, int d);
+  int StartSlide(int show);
+  void ArriveHidden();
+  void FinishSlide();
 };
 
-// A reference of one's own for the length of a call that may release the caller's.
-template <class T>
-CRefPtr<T> HoldRef(T* object) {
-  if (object) object->AddRef();
-  return CRefPtr<T>(object);
-}

@@ -6,9 +6,9 @@
 
 #include "core/frame_state.h"
 #include "graphics/renderer_ops.h"
+#include "gui/gui_element.h"
 #include "gui/gui_game_flow.h"
 #include "gui/gui_services.h"
-#include "gui/gui_window.h"
 #include "gui/interface_definition.h"
 #include "gui/interface_tables.h"
 #include "gui/text/gui_text_layout.h"
@@ -19,13 +19,13 @@ namespace {
 
 constexpr uint8_t kSpinStep = 22;
 
-CRefArray<CGuiWindow> g_stack;
-CGuiWindow* g_focus = nullptr;  // counted
+CRefArray<CGuiElement> g_stack;
+CGuiElement* g_focus = nullptr;  // counted
 int g_capture = 0;
 // The tick's copy of the stack, kept between frames so that a tick allocates nothing.
-CRefArray<CGuiWindow> g_tickSnapshot;
+CRefArray<CGuiElement> g_tickSnapshot;
 
-int IndexOf(CGuiWindow* window) {
+int IndexOf(CGuiElement* window) {
   for (int i = g_stack.GetSize() - 1; i >= 0; --i)
     if (g_stack[i] == window) return i;
   return -1;
@@ -33,17 +33,17 @@ int IndexOf(CGuiWindow* window) {
 
 // Takes the window out of the stack's slots without releasing the stack's reference.
 void Unlink(int index) {
-  CGuiWindow** data = g_stack.GetData();
+  CGuiElement** data = g_stack.GetData();
   for (int i = index; i + 1 < g_stack.GetSize(); ++i) data[i] = data[i + 1];
   data[g_stack.GetSize() - 1] = nullptr;
   g_stack.SetSize(g_stack.GetSize() - 1);
 }
 
 // Puts a window whose reference the stack already holds back in at the index.
-void Relink(CGuiWindow* window, int index) { g_stack.InsertAt(index, window); }
+void Relink(CGuiElement* window, int index) { g_stack.InsertAt(index, window); }
 
 // The window that gets a mouse event at the point: the capturing focus window, else the topmost hit.
-CGuiWindow* MouseWindow(int x, int y) {
+CGuiElement* MouseWindow(int x, int y) {
   if (g_focus && g_capture) return g_focus;
   return WindowAtPoint(x, y);
 }
@@ -51,7 +51,7 @@ CGuiWindow* MouseWindow(int x, int y) {
 using ButtonSlot = int (CGuiElement::*)(int, int, uint32_t);
 
 int DispatchButton(ButtonSlot slot, int x, int y, uint32_t keys) {
-  CRefPtr<CGuiWindow> window = HoldRef(MouseWindow(x, y));
+  CRefPtr<CGuiElement> window = HoldRef(MouseWindow(x, y));
   if (!window) return 0;
   return (window.GetHeldObject()->*slot)(x, y, keys);
 }
@@ -60,12 +60,12 @@ using KeySlot = int (CGuiElement::*)(uint32_t, uint32_t);
 
 int DispatchKey(KeySlot slot, uint32_t key, uint32_t flags) {
   if (g_focus) {
-    CRefPtr<CGuiWindow> window = HoldRef(g_focus);
+    CRefPtr<CGuiElement> window = HoldRef(g_focus);
     return (window.GetHeldObject()->*slot)(key, flags);
   }
   for (int i = g_stack.GetSize() - 1; i >= 0; --i) {
     if (i >= g_stack.GetSize()) continue;  // a handler closed windows above
-    CRefPtr<CGuiWindow> window = HoldRef(g_stack[i]);
+    CRefPtr<CGuiElement> window = HoldRef(g_stack[i]);
     if (window->GetVisualState() < 0) continue;
     if ((window.GetHeldObject()->*slot)(key, flags)) return 1;
   }
@@ -88,25 +88,25 @@ void FindDrawStart(int* startLayer, int* startIndex, int* topLayer) {
 
 }  // namespace
 
-CRefArray<CGuiWindow>& GuiWindowStack() { return g_stack; }
-CGuiWindow* GetFocusWindow() { return g_focus; }
+CRefArray<CGuiElement>& GuiWindowStack() { return g_stack; }
+CGuiElement* GetFocusWindow() { return g_focus; }
 int GetFocusCapture() { return g_capture; }
 
-CGuiWindow* WindowAtPoint(int x, int y) {
+CGuiElement* WindowAtPoint(int x, int y) {
   for (int i = g_stack.GetSize() - 1; i >= 0; --i)
     if (g_stack[i]->HitTest(x, y)) return g_stack[i];
   return nullptr;
 }
 
 CGuiElement* ElementAtPoint(int x, int y) {
-  CGuiWindow* window = WindowAtPoint(x, y);
+  CGuiElement* window = WindowAtPoint(x, y);
   if (!window) return nullptr;
   CGuiElement* element = window->ElementAt(x, y);
   return element ? element : window;
 }
 
 int DispatchMouseMove(int x, int y, uint32_t keys) {
-  CRefPtr<CGuiWindow> window = HoldRef(MouseWindow(x, y));
+  CRefPtr<CGuiElement> window = HoldRef(MouseWindow(x, y));
   if (!window) return kCursorNoWindow;
   int answer = window->OnMouseMove(x, y, keys);
   if (answer == kCursorAskGameMode) return GetGuiGameFlow().HasGameModeObject() ? kCursorGameMode : kCursorUnchanged;
@@ -114,7 +114,7 @@ int DispatchMouseMove(int x, int y, uint32_t keys) {
 }
 
 int DispatchMouseWheel(int x, int y, int32_t a, int32_t b) {
-  CRefPtr<CGuiWindow> window = HoldRef(MouseWindow(x, y));
+  CRefPtr<CGuiElement> window = HoldRef(MouseWindow(x, y));
   return window ? window->OnMouseWheel(x, y, a, b) : 0;
 }
 
@@ -140,12 +140,12 @@ int DispatchMButtonDblClk(int x, int y, uint32_t k) {
 int DispatchKeyDown(uint32_t key, uint32_t flags) { return DispatchKey(&CGuiElement::OnKeyDown, key, flags); }
 int DispatchKeyUp(uint32_t key, uint32_t flags) { return DispatchKey(&CGuiElement::OnKeyUp, key, flags); }
 
-void SetFocusWindow(CGuiWindow* window, int capture) {
+void SetFocusWindow(CGuiElement* window, int capture) {
   if (window == g_focus) {
     g_capture = capture;
     return;
   }
-  CRefPtr<CGuiWindow> old(g_focus);  // the focus window's reference, released at the end
+  CRefPtr<CGuiElement> old(g_focus);  // the focus window's reference, released at the end
   if (window) window->AddRef();
   g_focus = window;
   g_capture = capture;
@@ -153,7 +153,7 @@ void SetFocusWindow(CGuiWindow* window, int capture) {
   if (window) window->OnFocus(1);
 }
 
-void PushWindow(CGuiWindow* window) {
+void PushWindow(CGuiElement* window) {
   int index = IndexOf(window);
   if (index >= 0) {
     Unlink(index);
@@ -164,10 +164,10 @@ void PushWindow(CGuiWindow* window) {
   g_stack.Add(window);
 }
 
-void RemoveWindow(CGuiWindow* window) {
+void RemoveWindow(CGuiElement* window) {
   int index = IndexOf(window);
   if (index < 0) return;
-  CRefPtr<CGuiWindow> stackReference(window);
+  CRefPtr<CGuiElement> stackReference(window);
   window->SetClosed();
   Unlink(index);
   if (g_focus == window) {
@@ -177,7 +177,7 @@ void RemoveWindow(CGuiWindow* window) {
   }
 }
 
-void InsertWindowAbove(CGuiWindow* window, CGuiWindow* reference) {
+void InsertWindowAbove(CGuiElement* window, CGuiElement* reference) {
   if (!reference || window == reference) return;
   int index = IndexOf(window);
   if (index < 0) return;
@@ -185,7 +185,7 @@ void InsertWindowAbove(CGuiWindow* window, CGuiWindow* reference) {
   Relink(window, IndexOf(reference) + 1);  // not on the stack: -1 + 1, the bottom
 }
 
-void InsertWindowBelow(CGuiWindow* window, CGuiWindow* reference) {
+void InsertWindowBelow(CGuiElement* window, CGuiElement* reference) {
   if (!reference || window == reference) return;
   int index = IndexOf(window);
   if (index < 0 || IndexOf(reference) < 0) return;

@@ -7,11 +7,11 @@
 #include "core/array.h"
 
 class CGuiElement;
-class CGuiWindow;
 
-// Counted windows, index 0 at the bottom.
-CRefArray<CGuiWindow>& GuiWindowStack();
-CGuiWindow* GetFocusWindow();
+// Counted windows (and the other elements that live on the stack: menu items, hints), index 0 at
+// the bottom.
+CRefArray<CGuiElement>& GuiWindowStack();
+CGuiElement* GetFocusWindow();
 int GetFocusCapture();
 
 // Cursor ids of DispatchMouseMove.
@@ -47,21 +47,21 @@ void DrawWindows();
 int LoadInterface(const char* name);
 
 // The topmost window that the point hits, or null (not counted).
-CGuiWindow* WindowAtPoint(int x, int y);
+CGuiElement* WindowAtPoint(int x, int y);
 // That window's element at the point, or the window itself; null without a window.
 CGuiElement* ElementAtPoint(int x, int y);
 
 // Pushes the window on top of the stack with a reference (one already there moves to the top).
-void PushWindow(CGuiWindow* window);
+void PushWindow(CGuiElement* window);
 // Makes the window (or none) the focus window with the capture flag.
-void SetFocusWindow(CGuiWindow* window, int capture);
+void SetFocusWindow(CGuiElement* window, int capture);
 // Takes the window off the stack; one not there is ignored.
-void RemoveWindow(CGuiWindow* window);
+void RemoveWindow(CGuiElement* window);
 // Moves a window of the stack directly above or below the reference. Nothing happens for a
 // reference of none or a window not on the stack, nor below a reference not on it; above a
 // reference not on the stack puts the window at the bottom.
-void InsertWindowAbove(CGuiWindow* window, CGuiWindow* reference);
-void InsertWindowBelow(CGuiWindow* window, CGuiWindow* reference);
+void InsertWindowAbove(CGuiElement* window, CGuiElement* reference);
+void InsertWindowBelow(CGuiElement* window, CGuiElement* reference);
 
 // The counter that turns models shown in the interface: + 22 modulo 256 a drawn frame.
 extern uint8_t InterfaceSpinCounter;

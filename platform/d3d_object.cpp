@@ -30,12 +30,17 @@ DisplayMode ModeOf(const pal::DisplayMode& m) {
           static_cast<uint32_t>(std::max(m.refreshRate, 0)), FormatOf(m)};
 }
 
+// Names stay the same on every machine and driver, so that settings can name them: the first
+// display's adapter is "Software rasterizer", display n + 1's "Software rasterizer n + 1".
+std::string AdapterName(size_t index) {
+  return index == 0 ? std::string("Software rasterizer") : "Software rasterizer " + std::to_string(index + 1);
+}
+
 std::vector<AdapterSetup> SystemAdapters() {
   std::vector<AdapterSetup> adapters;
   for (const DisplayInfo& display : ListDisplays()) {
     AdapterSetup a;
-    a.description = "Software rasterizer on display " +
-                    (display.name.empty() ? std::to_string(DisplayIndexOf(display.handle)) : display.name);
+    a.description = AdapterName(adapters.size());
     a.desktop = ModeOf(display.desktop);
     std::vector<DisplayMode> listed;
     for (const pal::DisplayMode& m : display.modes) listed.push_back(ModeOf(m));

@@ -119,4 +119,9 @@ bool DecodeFixedVersion(std::string_view bytes, FixedVersion* version) {
   return true;
 }
 
+bool Resources::LoadMenu(uint32_t id, MenuTree* menu) const {
+  std::string_view bytes;
+  return Find(ResourceType::kMenu, id, &bytes) && DecodeMenu(bytes, menu);
+}
+
 }  // namespace pal

@@ -1,10 +1,12 @@
-// The program's resources (string table, version record, later dialogs and menus) compiled into it.
+// The program's resources (string table, version record, menus, later dialogs) compiled into it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/menu_resource.h"
 
 namespace pal {
 
@@ -41,6 +43,8 @@ class Resources {
 
   // The version record (the layout of EncodeFixedVersion); false when there is none.
   bool Version(std::string_view* bytes) const;
+  // Menu `id` as a tree; false when there is none or its block does not decode.
+  bool LoadMenu(uint32_t id, MenuTree* menu) const;
 
  private:
   struct Entry {

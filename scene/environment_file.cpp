@@ -325,6 +325,13 @@ void UpdateSun(int t) {
   DayLight.sunHeadingStep = (-64 - static_cast<int>(atan2f(sy, sx) * 128 / kPi)) & 255;
 }
 
+// Phases 0 to 5 of a start table from the level defaults of phases 0, 1, 2, 4, 5 and 6.
+template <class T>
+void TakeStartPhases(T (&table)[kDayPhases], const T (&defaults)[kDayPhases]) {
+  static const int kFrom[6] = {0, 1, 2, 4, 5, 6};
+  for (int i = 0; i < 6; ++i) memcpy(&table[i], &defaults[kFrom[i]], sizeof table[i]);
+}
+
 // Tunnels have no sun: their light is the tunnel ambient level alone.
 void ApplyUndergroundLight() {
   CRendererFields& r = RendererOps;
@@ -336,6 +343,24 @@ void ApplyUndergroundLight() {
 }
 
 }  // namespace
+
+void SetStartLighting() {
+  SetEnvironmentDefaults();
+  CEnvironmentTables defaults = EnvironmentTables;
+  CEnvironmentTables& e = EnvironmentTables;
+  memset(&e, 0, sizeof e);
+  TakeStartPhases(e.ambient, defaults.ambient);
+  TakeStartPhases(e.diffuse, defaults.diffuse);
+  TakeStartPhases(e.fogColour, defaults.fogColour);
+  TakeStartPhases(e.rainDrop, defaults.rainDrop);
+  TakeStartPhases(e.rainDropEnd, defaults.rainDropEnd);
+  TakeStartPhases(e.snowflake, defaults.snowflake);
+  TakeStartPhases(e.snowflakeEnd, defaults.snowflakeEnd);
+  TakeStartPhases(e.fogScale, defaults.fogScale);
+  TakeStartPhases(e.fogExponent, defaults.fogExponent);
+  TakeStartPhases(e.fogOffset, defaults.fogOffset);
+  SetRgb(DayLight.sunDirection, 0.707f, 0.707f, 1.7f);
+}
 
 int ReadEnvironmentFile(const char* terrainTextureName) {
   if (!terrainTextureName || !LoadTerrainTextures(terrainTextureName)) return 0;

@@ -53,6 +53,10 @@ extern float RainDropLengthFactor;
 // Loads the terrain textures of the logical name ("Terrains\<name>.tex"), then reads the
 // environment file of the same name ending in "lgh"; 0 only when the textures cannot be loaded.
 int ReadEnvironmentFile(const char* terrainTextureName);
+// The lighting before the first level: phases 0 to 5 of every phased table hold the level
+// defaults of phases 0, 1, 2, 4, 5 and 6, phases 6 and 7 zero; the sun at 35, black fog, the sun
+// direction of tunnels.
+void SetStartLighting();
 // Reads the interface lights file when the name is given and not empty, and copies the lights to
 // the graphics layer.
 void ReadLightsBlock(const char* fileName);

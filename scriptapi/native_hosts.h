@@ -9,7 +9,9 @@
 
 using NativeHost = CPersistentObject*;
 
-inline bool IsOfClass(NativeHost object, uint32_t classId) { return object && IsKindOf(object->GetClassId(), classId); }
+inline bool IsOfClass(NativeHost object, uint32_t classId) {
+  return object && IsKindOf(object->GetClassId(), classId);
+}
 
 inline CUnitBase* AsUnitBase(NativeHost object) {
   return IsOfClass(object, kClassIdUnitBase) ? static_cast<CUnitBase*>(object) : nullptr;

@@ -20,3 +20,5 @@ void BindPlayerNatives();
 void BindMapObjectNatives();
 // Natives 112 to 131, the weapon-carrier class's weapon slots.
 void BindWeaponNatives();
+// Natives 15, 16 and 19 to 34, the map-object class's searches.
+void BindSearchNatives();

@@ -24,6 +24,7 @@ void BindScriptInterfaceNatives() {
   BindPlayerNatives();
   BindMapObjectNatives();
   BindWeaponNatives();
+  BindSearchNatives();
 }
 
 void RemoveScriptInterfaceHooks() {

@@ -103,7 +103,8 @@ int32_t VT_NATIVE GetWeaponHeadingToObject(Host host, int32_t n, Host object) no
 }
 
 // Toward the cell's corner.
-int32_t VT_NATIVE GetWeaponHeadingToPoint(Host host, int32_t n, int32_t x, int32_t y, int32_t level) noexcept {
+int32_t VT_NATIVE GetWeaponHeadingToPoint(Host host, int32_t n, int32_t x, int32_t y,
+                                          int32_t level) noexcept {
   CWeapon* weapon = WeaponOf(host, n);
   if (!weapon || !AsCarrier(host)->IsInsideWorld(x, y, level)) return 0;
   uint32_t corner = static_cast<uint32_t>(y * kFine) << 16 | static_cast<uint32_t>(x * kFine);

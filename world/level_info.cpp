@@ -14,7 +14,6 @@ namespace {
 constexpr uint32_t kVersionMask = 0xFFFF0000;
 constexpr uint32_t kVersionByName = 0x06000000;
 constexpr uint32_t kVersionByIdentity = 0x07000000;
-constexpr uint32_t kStartPointSet = 0x1;
 
 // What follows the name and the level's identity in both versions.
 void ReadBody(CStream& stream, CLevelInfo& info) {

@@ -10,6 +10,11 @@
 class CStream;
 
 constexpr int kStartPoints = 16;
+// Start point flag bits: set, the slot's player owns objects in the level, its race (bits 2-5).
+constexpr uint32_t kStartPointSet = 0x1;
+constexpr uint32_t kStartPointOwnsObjects = 0x2;
+constexpr uint32_t kStartPointRaceBits = 0x3C;
+constexpr int kStartPointRaceShift = 2;
 
 class CLevelInfo {
  public:

@@ -404,4 +404,6 @@ uint16_t NextRouteStamp() {
   return 1;
 }
 
+uint16_t CurrentRouteStamp() { return g_routeStamp; }
+
 void SetRouteStampCounter(uint16_t value) { g_routeStamp = value; }

@@ -72,6 +72,8 @@ uint64_t TracePathByClass(int x, int y);
 
 // The next route stamp: 2, 4, ... 0xFFFE, then a purge of the units' stamps, then 1, 3, ...
 uint16_t NextRouteStamp();
+// The stamp last handed out.
+uint16_t CurrentRouteStamp();
 // Puts the counter back (tests).
 void SetRouteStampCounter(uint16_t value);
 

@@ -7,6 +7,7 @@
 
 #include "core/array.h"
 #include "world/map_object.h"
+#include "world/unit_search.h"
 
 class COrder;
 class CPlayerGroup;
@@ -122,18 +123,21 @@ class CUnitBase : public CMapObject {
   virtual int PostOrder(COrder* order);
   // The order was carried out; with keep 1 it stays in a repeated sequence.
   virtual void AdvanceRecord(COrder* order, int keep);
-  // The searches (unit_search.cpp). Results carry no new reference.
-  virtual CGameObject* FindBestObject(int classFlags, int sideSelection, int mode, int kindFilter, int range);
+  // The searches (unit_search.cpp). Results carry no new reference. The rule is the weapons'
+  // unless a script asks (world/unit_search.h).
+  virtual CGameObject* FindBestObject(int classFlags, int sideSelection, int mode, int kindFilter, int range,
+                                      SearchRule rule = SearchRule::eWeapons);
   virtual void CollectObjectsAt(int classFlags, int sideSelection, int kindFilter, const CPosition& point,
-                                int range);
-  virtual void CollectTargets(int classFlags, int sideSelection, int kindFilter, int range);
+                                int range, SearchRule rule = SearchRule::eWeapons);
+  virtual void CollectTargets(int classFlags, int sideSelection, int kindFilter, int range,
+                              SearchRule rule = SearchRule::eWeapons);
   virtual void SortCandidates();
   virtual int GetCandidateCount() const;
   virtual int FirstCandidate();
   virtual CGameObject* NextCandidate();
   virtual void ClearCandidates();
-  virtual CGameObject* FindNearestEnemy(int range);
-  virtual CGameObject* FindNearestTarget(int classFlags, int range);
+  virtual CGameObject* FindNearestEnemy(int range, SearchRule rule = SearchRule::eWeapons);
+  virtual CGameObject* FindNearestTarget(int classFlags, int range, SearchRule rule = SearchRule::eWeapons);
   virtual CGameObject* FindPreferredEnemy(int classFlags, int range);
   virtual CGameObject* FindNearestArtefact(int kindMask, int range);
   virtual void SpeakAlso(int kind, int spare);

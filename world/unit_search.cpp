@@ -1,5 +1,6 @@
 // The unit searches: the square disc table, the shared candidate list, the best object of chosen
-// sides around a unit, target collection, the preferred enemy and the nearest artefact.
+// sides around a unit, target collection, the preferred enemy and the nearest artefact, under
+// the weapons' or the scripts' rule.
 #include "world/unit_search.h"
 
 #include <algorithm>
@@ -122,12 +123,15 @@ bool SideAdmits(const CGameObject& object, uint16_t mask, int classFlags) {
 
 bool IsUnit(const CMapObject& object) { return IsKindOf(object.GetClassId(), kClassIdUnit); }
 
-// Steps 5 and 6: aircraft in flight need class flag 2; units need the flag of their kind of
-// ground.
-bool MovementAdmits(const CMapObject& object, int classFlags) {
+// Steps 5 and 6: aircraft in flight (moving or holding height slots) need class flag 2; units
+// need the flag of their kind of ground. The scripts' rule also gives buildings flag 8.
+bool MovementAdmits(const CMapObject& object, int classFlags, SearchRule rule) {
   bool landed = object.IsLanded() != 0;
   if (object.IsAircraft() && !landed && !(classFlags & 2)) return false;
-  if (!IsUnit(object)) return true;
+  if (!IsUnit(object)) {
+    bool building = IsKindOf(object.GetClassId(), kClassIdBuilding);
+    return rule == SearchRule::eWeapons || !building || (classFlags & 8) != 0;
+  }
   int movementClass = (Cell(object, eCellMovement) >> 3) & 7;
   int level = object.z >> 13;
   int nibble = LevelCellKind(CellWordTable[object.y >> 8][object.x >> 8], level);
@@ -138,19 +142,25 @@ bool MovementAdmits(const CMapObject& object, int classFlags) {
   return true;
 }
 
-bool KindAdmits(const CMapObject& object, int kindFilter) {
-  return (object.GetArmedFlags() & kUnitArmed) ? (kindFilter & 2) != 0 : (kindFilter & 1) != 0;
+// The weapons' rule looks at the armed bit alone; the scripts' rule at the first of bits 0, 1
+// and 3, each its own category.
+bool KindAdmits(const CMapObject& object, int kindFilter, SearchRule rule) {
+  uint8_t armed = object.GetArmedFlags();
+  if (rule == SearchRule::eWeapons)
+    return (armed & kUnitArmed) ? (kindFilter & 2) != 0 : (kindFilter & 1) != 0;
+  int category = (armed & 1) ? 2 : (armed & 2) ? 4 : (armed & 8) ? 8 : 1;
+  return (kindFilter & category) != 0;
 }
 
 // The common filters, in their order; the map object, or null when one fails.
 CMapObject* Admits(const CSearcher& searcher, CGameObject* found, uint16_t mask, int classFlags,
-                   int kindFilter, int level) {
+                   int kindFilter, int level, SearchRule rule) {
   if (!SideAdmits(*found, mask, classFlags)) return nullptr;
   auto* object = dynamic_cast<CMapObject*>(found);
   if (!object) return nullptr;
   bool admitted = object->IsVisibleTo(searcher.sideBit) && object != searcher.unit &&
-                  (object->z >> 13) == level && MovementAdmits(*object, classFlags) &&
-                  KindAdmits(*object, kindFilter);
+                  (object->z >> 13) == level && MovementAdmits(*object, classFlags, rule) &&
+                  KindAdmits(*object, kindFilter, rule);
   return admitted ? object : nullptr;
 }
 
@@ -266,8 +276,8 @@ CCandidateList& GetCandidateList() { return g_candidates; }
 
 void FreeCandidateList() { g_candidates.Release(1); }
 
-CGameObject* CUnitBase::FindBestObject(int classFlags, int sideSelection, int mode, int kindFilter,
-                                       int range) {
+CGameObject* CUnitBase::FindBestObject(int classFlags, int sideSelection, int mode, int kindFilter, int range,
+                                       SearchRule rule) {
   if (mode != 1 && mode != 2 && mode != 4 && mode != 8 && mode != 16) return nullptr;
   CSearcher searcher = SearcherOf(*this);
   uint16_t mask = SideMask(*this, sideSelection, classFlags);
@@ -276,7 +286,7 @@ CGameObject* CUnitBase::FindBestObject(int classFlags, int sideSelection, int mo
   CBest best;
   int bestScore = 0;
   WalkDisc(searcher, centre, range, mask, [&](CGameObject* found) {
-    CMapObject* object = Admits(searcher, found, mask, classFlags, kindFilter, level);
+    CMapObject* object = Admits(searcher, found, mask, classFlags, kindFilter, level, rule);
     if (!object) return;
     int score = 0;
     switch (mode) {
@@ -298,7 +308,7 @@ CGameObject* CUnitBase::FindBestObject(int classFlags, int sideSelection, int mo
 }
 
 void CUnitBase::CollectObjectsAt(int classFlags, int sideSelection, int kindFilter, const CPosition& point,
-                                 int range) {
+                                 int range, SearchRule rule) {
   assert(!g_filling && "a search ran while the candidate list was being filled");
   CCandidateList& list = g_candidates;
   list.Release(0);
@@ -307,15 +317,16 @@ void CUnitBase::CollectObjectsAt(int classFlags, int sideSelection, int kindFilt
   uint16_t mask = SideMask(*this, sideSelection, classFlags);
   int level = point.z >> 13;
   WalkDisc(searcher, point, range, mask, [&](CGameObject* found) {
-    if (CMapObject* object = Admits(searcher, found, mask, classFlags, kindFilter, level))
+    if (CMapObject* object = Admits(searcher, found, mask, classFlags, kindFilter, level, rule))
       list.AppendObject(object, DistanceBetween(object->GetPosition(), point));
   });
   g_filling = false;
   list.cursor = 2147483647;  // NextCandidate answers null until FirstCandidate runs
 }
 
-void CUnitBase::CollectTargets(int classFlags, int sideSelection, int kindFilter, int range) {
-  CollectObjectsAt(classFlags, sideSelection, kindFilter, GetPosition(), range);
+void CUnitBase::CollectTargets(int classFlags, int sideSelection, int kindFilter, int range,
+                               SearchRule rule) {
+  CollectObjectsAt(classFlags, sideSelection, kindFilter, GetPosition(), range, rule);
 }
 
 void CUnitBase::SortCandidates() {
@@ -342,12 +353,15 @@ void CUnitBase::ClearCandidates() {
   g_candidates.Release(0);
 }
 
-CGameObject* CUnitBase::FindNearestEnemy(int range) { return FindBestObject(15, 1, 1, 15, range); }
-
-CGameObject* CUnitBase::FindNearestTarget(int classFlags, int range) {
-  return FindBestObject(classFlags, 1, 1, 15, range);
+CGameObject* CUnitBase::FindNearestEnemy(int range, SearchRule rule) {
+  return FindBestObject(15, 1, 1, 15, range, rule);
 }
 
+CGameObject* CUnitBase::FindNearestTarget(int classFlags, int range, SearchRule rule) {
+  return FindBestObject(classFlags, 1, 1, 15, range, rule);
+}
+
+// Both rules alike: no category test and no building test.
 CGameObject* CUnitBase::FindPreferredEnemy(int classFlags, int range) {
   CSearcher searcher = SearcherOf(*this);
   uint16_t mask = SideMask(*this, 1, classFlags);
@@ -364,12 +378,12 @@ CGameObject* CUnitBase::FindPreferredEnemy(int classFlags, int range) {
     bool isUnit = IsUnit(*object);
     bool replaces;
     if (!best.Get()) {
-      replaces = MovementAdmits(*object, classFlags);
+      replaces = MovementAdmits(*object, classFlags, SearchRule::eWeapons);
     } else if (!isUnit) {
       replaces = !bestIsUnit && distance < bestDistance;
     } else {
       // Units win over buildings whatever their distance.
-      replaces = MovementAdmits(*object, classFlags) &&
+      replaces = MovementAdmits(*object, classFlags, SearchRule::eWeapons) &&
                  (IsKindOf(best.Get()->GetClassId(), kClassIdBuilding) || distance < bestDistance);
     }
     if (!replaces) return;

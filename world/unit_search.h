@@ -9,6 +9,12 @@
 class CGameObject;
 class CStream;
 
+// Which objects a search admits. The weapons' rule: buildings always, and the kind filter's bit
+// 0 or 1 by whether the object is armed. The scripts' rule: a building only with class flag 8,
+// and the filter's bit for the object's category (2 armed, else 4, 8 or 1 by its armed flags'
+// bits 1 and 3).
+enum class SearchRule : int { eWeapons, eScripts };
+
 // The largest search radius in squares; larger ranges are taken as this one.
 constexpr int kMaxSearchRange = 31;
 

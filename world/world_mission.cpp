@@ -21,9 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kStartPointOwnsObjects = 0x2;
-constexpr uint32_t kStartPointRaceBits = 0x3C;
-constexpr uint32_t kStartPointComputedBits = 0x3E;
+constexpr uint32_t kStartPointComputedBits = kStartPointOwnsObjects | kStartPointRaceBits;
 constexpr int kUnscaledResources = 15;
 
 int32_t ResourceSum(const CGridRect& a) {
@@ -53,7 +51,7 @@ void CWorld::MarkStartPoints(const CNarrowStr* moreLines, int moreCount) {
     uint32_t& flags = levelInfo.startPoints[i].flags;
     const CPlayer* player = i < kPlayerTableSlots ? PlayerTable.players[i] : nullptr;
     flags = (flags & ~kStartPointComputedBits) |
-            ((static_cast<uint32_t>(player ? player->GetRace() : 0) << 2) & kStartPointRaceBits);
+            ((static_cast<uint32_t>(player ? player->GetRace() : 0) << kStartPointRaceShift) & kStartPointRaceBits);
   }
   ForEachWorldObject(area, [this](CGameObject* object) {
     if (!OwnsStartPoint(object->GetClassId())) return;

@@ -18,10 +18,13 @@ int FindWorldSlot(const CWorld* world) {
 }
 
 int AddWorldToSlot(CWorld* world) {
-  if (!world || FindWorldSlot(world) >= 0) return -1;
   int slot = 0;
   while (slot < kWorldSlots && WorldSlots.slots[slot]) ++slot;
-  if (slot == kWorldSlots) return -1;
+  return AddWorldToSlot(world, slot);
+}
+
+int AddWorldToSlot(CWorld* world, int slot) {
+  if (!world || FindWorldSlot(world) >= 0 || slot < 0 || slot >= kWorldSlots || WorldSlots.slots[slot]) return -1;
   WorldSlots.slots[slot] = world;
   world->SyncFlagsFromGameMode();
   AddPlayersToWorld(world);

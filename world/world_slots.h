@@ -22,6 +22,8 @@ int FindWorldSlot(const CWorld* world);
 // in line with the game mode and lets every player take part in it. The slot, or -1 (nothing done) when the world is null,
 // already in a slot, or every slot is taken.
 int AddWorldToSlot(CWorld* world);
+// The same into the given slot: -1 also when it is out of range or taken.
+int AddWorldToSlot(CWorld* world, int slot);
 // Ends the slot's world: its mission ends with the world current, the other worlds' objects let
 // go of it, it is deactivated, the players leave it, then it is deleted and the slot emptied. A current world that goes
 // leaves no current world. 0 when the slot was empty or out of range.

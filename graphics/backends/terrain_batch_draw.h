@@ -1,43 +1,50 @@
-// The batch selection of every back end's RenderDrawBuffers on the terrain batch store: a chain
-// from its head, or every batch of one of the terrain's layer textures.
+// RenderDrawBuffers' walk over the terrain batch store that every back end shares: a chain from
+// its newest batch, or every batch of one layer texture, each bound with its frame at the
+// terrain's quality; the back end's drawer draws one batch and closes the blocks.
 #pragma once
 
 #include "graphics/backends/terrain_batch_store.h"
+#include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 #include "graphics/texture.h"
 
-// The bind quality of the terrain's batches.
-inline uint32_t TerrainBatchQuality() { return static_cast<uint32_t>(4096 - TerrainQualityReduction); }
-
-inline void BindTerrainBatch(const CTerrainBatchStore& store, int batch) {
-  if (CTexture* texture = store.texture[batch]) BindTexture(texture, store.frame[batch], TerrainBatchQuality());
+inline void BindBatchTexture(const CTerrainBatchStore& store, int batch) {
+  if (CTexture* texture = store.texture[batch])
+    BindTexture(texture, static_cast<uint32_t>(store.frame[batch]), 4096 - TerrainQualityReduction);
 }
 
-// `draw(batch)` draws one batch of the store. set >= 0: the chain from that head, only the head's
-// texture bound; -2 ... -6: every batch of the ground, water, symbol, arrow or resource texture,
-// each bound before it is drawn (resources between setTextureWrap(0) and (1)); others draw nothing.
-template <class Draw>
-void DrawTerrainBatches(CTerrainBatchStore& store, int set, Draw draw, void (*setTextureWrap)(int)) {
+// `drawer.Draw(batch)` draws one batch, `drawer.CloseBlocks()` ends the frame's writing (-1).
+template <class Drawer>
+void DrawTerrainBatchSet(CTerrainBatchStore& store, int set, Drawer& drawer) {
   if (set >= 0) {
     if (set >= store.batchCount) return;
-    BindTerrainBatch(store, set);
+    BindBatchTexture(store, set);  // only the chain head's texture
     // A chain runs back to earlier batches; the steps are bounded by the count.
-    for (int i = set, steps = 0; i >= 0 && i < store.batchCount && steps < store.batchCount; i = store.next[i], ++steps)
-      draw(i);
+    for (int i = set, steps = 0; i >= 0 && i < store.batchCount && steps < store.batchCount;
+         i = store.next[i], ++steps)
+      drawer.Draw(i);
     return;
   }
+  auto drawTexture = [&](const CTexture* texture) {
+    if (!texture) return;
+    for (int i = 0; i < store.batchCount; ++i) {
+      if (store.texture[i] != texture) continue;
+      BindBatchTexture(store, i);
+      drawer.Draw(i);
+    }
+  };
   const CTerrainLayerTextures& layers = TerrainLayerTextures;
-  const CTexture* texture = set == -2   ? layers.ground
-                            : set == -3 ? layers.water
-                            : set == -4 ? layers.symbols
-                            : set == -5 ? layers.arrows
-                            : set == -6 ? layers.resources
-                                        : nullptr;
-  if (set == -6) setTextureWrap(0);
-  for (int i = 0; texture && i < store.batchCount; ++i) {
-    if (store.texture[i] != texture) continue;
-    BindTerrainBatch(store, i);
-    draw(i);
+  switch (set) {
+    case -1: drawer.CloseBlocks(); break;
+    case -2: drawTexture(layers.ground); break;
+    case -3: drawTexture(layers.water); break;
+    case -4: drawTexture(layers.symbols); break;
+    case -5: drawTexture(layers.arrows); break;
+    case -6:
+      RendererOps.RenderSetTextureWrap(0);
+      drawTexture(layers.resources);
+      RendererOps.RenderSetTextureWrap(1);
+      break;
+    default: break;
   }
-  if (set == -6) setTextureWrap(1);
 }

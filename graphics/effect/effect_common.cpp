@@ -19,9 +19,15 @@ namespace {
 const uint32_t* g_stepSource = nullptr;
 
 // The timing's 32-bit arithmetic wraps as the machine's does.
-int32_t Times(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-int32_t Plus(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t Minus(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t Times(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+int32_t Plus(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Minus(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 // L x perMille / 1000 with the product in 32 bits.
 int32_t PerMilleOf(int32_t lifetime, int32_t perMille) { return Times(lifetime, perMille) / 1000; }
@@ -42,7 +48,8 @@ EffectTiming ComputeEffectTiming(const CEffectObject& e, int32_t lifetime, int32
     int32_t left = Minus(timeLeft, opens);
     if (withCarrier && (left < 0 || left > length)) return hidden;
     uint32_t k = step / static_cast<uint32_t>(e.framePeriod) % static_cast<uint32_t>(e.frameCount);
-    return {true, Plus(e.frameFirst, static_cast<int32_t>(k)), static_cast<float>(k) / static_cast<float>(e.frameCount)};
+    return {true, Plus(e.frameFirst, static_cast<int32_t>(k)),
+            static_cast<float>(k) / static_cast<float>(e.frameCount)};
   }
   int32_t g = Minus(Minus(lifetime, opens), timeLeft);
   if (g < 0) return hidden;

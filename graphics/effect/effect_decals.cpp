@@ -32,9 +32,17 @@ DecalPlacement PlaceDecal(const CEffectObject& e, float phase, uint8_t heading) 
   }
   auto [minX, maxX] = std::minmax({px[0], px[1], px[2], px[3]});
   auto [minY, maxY] = std::minmax({py[0], py[1], py[2], py[3]});
-  return {TruncToInt(minX),         TruncToInt(minY),     TruncToInt(maxX + 1.0f), TruncToInt(maxY + 1.0f),
-          px[0],                    py[0],                (64 - heading) & 255,    e.size[3],
-          -e.size[0],               e.size[1],            -e.size[2]};
+  return {.x0 = TruncToInt(minX),
+          .y0 = TruncToInt(minY),
+          .x1 = TruncToInt(maxX + 1.0f),
+          .y1 = TruncToInt(maxY + 1.0f),
+          .originX = px[0],
+          .originY = py[0],
+          .angle = (64 - heading) & 255,
+          .spanX0 = e.size[3],
+          .spanY0 = -e.size[0],
+          .spanX1 = e.size[1],
+          .spanY1 = -e.size[2]};
 }
 
 // A decal needs a carrier for its heading; with none nothing is drawn.
@@ -56,8 +64,8 @@ void DrawDecal(CEffectObject& e, CPersistentObject* carrier, bool coloured) {
     RendererOps.RenderTerrainDecalColored(nullptr, 0, d.x0, d.y0, d.x1, d.y1, d.originX, d.originY, d.angle,
                                           d.spanX0, d.spanY0, d.spanX1, d.spanY1, rgba, fog);
   else
-    RendererOps.RenderTerrainDecalEx(nullptr, 0, d.x0, d.y0, d.x1, d.y1, d.originX, d.originY, d.angle, d.spanX0,
-                                     d.spanY0, d.spanX1, d.spanY1, rgba[3], fog);
+    RendererOps.RenderTerrainDecalEx(nullptr, 0, d.x0, d.y0, d.x1, d.y1, d.originX, d.originY, d.angle,
+                                     d.spanX0, d.spanY0, d.spanX1, d.spanY1, rgba[3], fog);
   RendererOps.RenderSetDepthWrite(1);
   if (e.additive) RendererOps.RenderBlendOff();
 }

@@ -50,8 +50,8 @@ void SpriteColourOf(const CEffectObject& e, const SpriteStyle& style, const Effe
 }
 
 // Corners c1 = (L, B), c2 = (L, T), c3 = (R, B), c4 = (R, T); triangles (c1, c3, c2), (c2, c3, c4).
-void DrawQuad(const CEffectObject& e, SpritePlane plane, float phase, const EffectCell& cell, const float rgba[4],
-              float fog) {
+void DrawQuad(const CEffectObject& e, SpritePlane plane, float phase, const EffectCell& cell,
+              const float rgba[4], float fog) {
   float r[4];
   EffectRect(e, phase, r);
   float c1[3], c2[3], c3[3], c4[3];
@@ -79,7 +79,9 @@ void DrawSprite(const CEffectObject& e, const EffectClock& clock, const SpriteSt
   if (e.additive) RendererOps.RenderBlendOff();
 }
 
-void BindWithFrame(const CEffectObject& e) { BindEffectTexture(e, static_cast<uint32_t>(RendererOps.textureFrame)); }
+void BindWithFrame(const CEffectObject& e) {
+  BindEffectTexture(e, static_cast<uint32_t>(RendererOps.textureFrame));
+}
 
 }  // namespace
 

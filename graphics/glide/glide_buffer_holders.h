@@ -15,23 +15,12 @@ CGrowableArray<Holder*>& GlideHolderList() {
   return list;
 }
 
-// Removes the first entry equal to the holder; later ones move down, order kept.
-template <class Holder>
-void RemoveGlideHolder(Holder* holder) {
-  CGrowableArray<Holder*>& list = GlideHolderList<Holder>();
-  for (int i = 0; i < list.GetSize(); ++i) {
-    if (list[i] != holder) continue;
-    list.RemoveAt(i);
-    return;
-  }
-}
-
 // A block of the set's vertices; the write position points into it while the terrain fills it.
 template <class V>
 class CGlideVertexHolder : public CVertexBufferHolder {
  public:
   ~CGlideVertexHolder() override {
-    RemoveGlideHolder(this);
+    RemoveFirstHolder(GlideHolderList<CGlideVertexHolder>(), this);
     free(vertices);
     vertices = writePosition = nullptr;
     count = 0;
@@ -47,7 +36,7 @@ template <class V>
 class CGlideIndexHolder : public CIndexBufferHolder {
  public:
   ~CGlideIndexHolder() override {
-    RemoveGlideHolder(this);
+    RemoveFirstHolder(GlideHolderList<CGlideIndexHolder>(), this);
     free(indices);
     free(vertexPointers);
     indices = writePosition = nullptr;

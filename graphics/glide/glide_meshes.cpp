@@ -27,17 +27,6 @@ void DrawPass(const MeshTriangleList& list, int partMask) {
   ForEachFacingTriangle(list, partMask, 1, Position<V>, DrawTriangle<V>);
 }
 
-template <class V>
-void Defer(CTexture* texture, const MeshTriangle& t) {
-  CGrowableArray<V>& corners = CGlideStores<V>::deferred;
-  const CGrowableArray<V>& v = CGlideStores<V>::vertices;
-  int n = RendererOps.deferredTriangleCount;
-  ReserveDeferredTriangle(n, corners);
-  for (int j = 0; j < 3; ++j) corners[3 * n + j] = v[t.index[j]];
-  SetDeferredTriangle(DeferredTriangles[n], texture, RendererOps.textureFrame);
-  RendererOps.deferredTriangleCount = n + 1;
-}
-
 // Bump layer twice, base once, bump layer twice; the blend states stay as they are.
 template <class V>
 void DrawBumpPasses(CTexture* texture, const MeshTriangleList& list, int partMask) {
@@ -52,25 +41,21 @@ void DrawBumpPasses(CTexture* texture, const MeshTriangleList& list, int partMas
 
 template <class V>
 void MeshTriangles(CTexture* texture, MeshTriangleList* triangles, int partMask) {
-  RendererOps.trianglesSubmitted += triangles->GetSize();
-  if (texture && (texture->drawFlags & kTextureHasAlpha)) {
-    ForEachFacingTriangle(*triangles, partMask, 1, Position<V>, [&](const MeshTriangle& t) { Defer<V>(texture, t); });
-    return;
-  }
-  if (texture && texture->layerMask && (RendererOps.renderFlags & 2)) {
-    DrawBumpPasses<V>(texture, *triangles, partMask);
-    return;
-  }
-  BindTexture(texture, RendererOps.textureFrame, 4096);
-  DrawPass<V>(*triangles, partMask);
+  DrawMeshTriangles(
+      texture, *triangles, partMask, 1, Position<V>,
+      [&](const MeshTriangle& t) { DeferTriangle(texture, t, CGlideStores<V>::vertices, CGlideStores<V>::deferred); },
+      [&] { DrawBumpPasses<V>(texture, *triangles, partMask); }, [&] { DrawPass<V>(*triangles, partMask); });
 }
 
 // One bind per run of entries with the same texture and key.
 template <class V>
 void FlushTriangles() {
   const CGrowableArray<V>& corners = CGlideStores<V>::deferred;
-  FlushDeferredTriangles(corners.GetSize(), [&](int n) {
-    ::grDrawTriangle(&corners[3 * n], &corners[3 * n + 1], &corners[3 * n + 2]);
+  ForEachDeferredRun(corners, [&](int first, int end) {
+    for (int n = first; n < end; ++n) {
+      ++RendererOps.trianglesDrawn;
+      ::grDrawTriangle(&corners[3 * n], &corners[3 * n + 1], &corners[3 * n + 2]);
+    }
   });
 }
 

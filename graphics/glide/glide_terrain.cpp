@@ -1,7 +1,5 @@
 // The Glide terrain of both sets: the batch store's row (blocks of the set's vertices in plain
 // memory), RenderDrawBuffers with vertex-pointer arrays, and the overlay and decal encoder.
-#include <functional>
-
 #include "core/alloc.h"
 #include "graphics/backends/terrain_batch_draw.h"
 #include "graphics/backends/terrain_decals.h"
@@ -70,7 +68,7 @@ class CGlideBatchDrawer {
  public:
   explicit CGlideBatchDrawer(CTerrainBatchStore& store) : m_store(store) {}
 
-  void operator()(int batch) {
+  void Draw(int batch) {
     int g = batch / kBatchesPerGroup;
     if (g >= m_store.GroupCount() || !m_store.vertexHolders[g] || !m_store.indexHolders[g]) return;
     auto* indices = static_cast<CGlideIndexHolder<V>*>(m_store.indexHolders[g]);
@@ -81,6 +79,8 @@ class CGlideBatchDrawer {
     ::grDrawVertexArray(GR_TRIANGLES, static_cast<uint32_t>(6 * quads), reinterpret_cast<const void* const*>(first));
     CountTriangles(2 * quads, 2 * quads);
   }
+  // -1 does nothing: the holders are plain memory.
+  void CloseBlocks() {}
 
  private:
   static void BuildPointers(const CGlideVertexHolder<V>* vertices, CGlideIndexHolder<V>* indices) {
@@ -91,12 +91,10 @@ class CGlideBatchDrawer {
   int m_group = -1;
 };
 
-// -1 does nothing: the holders are plain memory.
 template <class V>
 void DrawBuffers(int set) {
-  CTerrainBatchStore& store = TerrainBatches();
-  CGlideBatchDrawer<V> drawer(store);
-  DrawTerrainBatches(store, set, std::ref(drawer), GlideSetTextureWrap);
+  CGlideBatchDrawer<V> drawer(TerrainBatches());
+  DrawTerrainBatchSet(TerrainBatches(), set, drawer);
 }
 
 // Glide's depth mapping, y down, texture coordinates in 256ths and colours in bytes; the

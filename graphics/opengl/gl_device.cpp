@@ -33,16 +33,6 @@ CGrowableArray<CGLIndexBufferHolder*> glIndexBuffers;
 
 namespace {
 
-template <class Holder>
-void RemoveFirst(CGrowableArray<Holder*>& list, Holder* holder) {
-  for (int i = 0; i < list.GetSize(); ++i) {
-    if (list[i] == holder) {
-      list.RemoveAt(i);
-      return;
-    }
-  }
-}
-
 // Every call the open, the frame operations, the close and the combiner set-ups make; a library
 // that lacks one cannot be opened.
 bool HasCallsUsed() {
@@ -190,14 +180,14 @@ void UseExtensions() {
 }  // namespace
 
 CGLVertexBufferHolder::~CGLVertexBufferHolder() {
-  RemoveFirst(glVertexBuffers, this);
+  RemoveFirstHolder(glVertexBuffers, this);
   free(data);
   data = nullptr;
   lockedData = nullptr;
 }
 
 CGLIndexBufferHolder::~CGLIndexBufferHolder() {
-  RemoveFirst(glIndexBuffers, this);
+  RemoveFirstHolder(glIndexBuffers, this);
   free(data);
   data = nullptr;
   lockedData = nullptr;

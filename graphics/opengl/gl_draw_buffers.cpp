@@ -1,12 +1,12 @@
 // RenderDrawBuffers on OpenGL: the terrain batch store's batches from client arrays, one
 // glDrawElements per batch, the array pointers set again only when the group changes.
-#include <functional>
-
 #include "graphics/backends/terrain_batch_draw.h"
 #include "graphics/gl_binding.h"
 #include "graphics/opengl/gl_device.h"
 #include "graphics/opengl/gl_drawing.h"
 #include "graphics/screen_test.h"
+#include "graphics/terrain_frame.h"
+#include "graphics/texture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ class CBatchDrawer {
  public:
   explicit CBatchDrawer(CTerrainBatchStore& store) : m_store(store) {}
 
-  void operator()(int batch) {
+  void Draw(int batch) {
     int g = batch / kBatchesPerGroup;
     if (g >= m_store.GroupCount() || !m_store.vertexHolders[g] || !m_store.indexHolders[g]) return;
     if (g != m_group) SetArrays(g);
@@ -25,6 +25,8 @@ class CBatchDrawer {
                    glIndexBase + (batch % kBatchesPerGroup) * kQuadsPerBatch * 6);
     CountTriangles(2 * quads, 2 * quads);
   }
+  // The batches live in plain memory: nothing to close.
+  void CloseBlocks() {}
 
  private:
   void SetArrays(int g) {
@@ -43,9 +45,7 @@ class CBatchDrawer {
 
 }  // namespace
 
-// -1 closes nothing: the batches live in plain memory.
 void OpenGLDrawBuffers(int set) {
-  CTerrainBatchStore& store = TerrainBatches();
-  CBatchDrawer drawer(store);
-  DrawTerrainBatches(store, set, std::ref(drawer), OpenGLSetTextureWrap);
+  CBatchDrawer drawer(TerrainBatches());
+  DrawTerrainBatchSet(TerrainBatches(), set, drawer);
 }

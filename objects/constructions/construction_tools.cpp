@@ -11,12 +11,12 @@
 #include "objects/constructions/construction_terrain.h"
 #include "objects/constructions/passive_joining.h"
 #include "world/cell_line.h"
-#include "world/object_creation.h"
-#include "world/param_database.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
+#include "world/object_creation.h"
 #include "world/object_services.h"
+#include "world/param_database.h"
 #include "world/world.h"
 
 namespace {
@@ -148,7 +148,8 @@ void AddEdgePoints(int x, int y, CBankEdge edge, std::vector<CBankPoint>& points
   for (int i = 0; i < 2; ++i) {
     CBankPoint p = edge.alongRow ? CBankPoint{x + i, y + land, x + i, y + 1 - land}
                                  : CBankPoint{x + land, y + i, x + 1 - land, y + i};
-    bool known = std::any_of(points.begin(), points.end(), [&](const CBankPoint& q) { return q.x == p.x && q.y == p.y; });
+    bool known = std::any_of(points.begin(), points.end(),
+                             [&](const CBankPoint& q) { return q.x == p.x && q.y == p.y; });
     if (!known) points.push_back(p);
   }
 }
@@ -189,7 +190,8 @@ void ShapeBank(const std::vector<CBankPoint>& points, int top) {
   for (const CBankPoint& p : points) {
     ShapeLandPoint(p.x, p.y, top);
     ShapeSpanPoint(p.spanX, p.spanY, top);
-    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+           std::max(box.bottom, p.y)};
   }
   RebuildAround({box.left - 3, box.top - 3, box.right + 4, box.bottom + 4}, 0);
 }
@@ -206,7 +208,8 @@ void ShapeCellBank(const CArrayPoint& at, CBankEdge edge, int top) {
 void ShapePairBank(const CArrayPoint& a, const CArrayPoint& b, CBankEdge edge, int top, bool always) {
   std::vector<CBankPoint> points;
   for (const CArrayPoint* cell : {&a, &b}) {
-    if (always || !HoldsPiece(CellX(*cell), CellY(*cell))) AddEdgePoints(CellX(*cell), CellY(*cell), edge, points);
+    if (always || !HoldsPiece(CellX(*cell), CellY(*cell)))
+      AddEdgePoints(CellX(*cell), CellY(*cell), edge, points);
   }
   ShapeBank(points, top);
 }
@@ -267,8 +270,8 @@ using RunCheck = int (*)(const CArrayPoint&, const CArrayPoint&, int32_t, CPoint
 
 // The tool's list with the drag's checked run of at least `minPoints` points; null, the list
 // emptied, when the category lacks a piece or no run can be built.
-CPointArray* CheckDrag(ToolList tool, RunCheck check, int x1, int y1, int x2, int y2, int32_t type, int minPoints,
-                       int* deck, int* top) {
+CPointArray* CheckDrag(ToolList tool, RunCheck check, int x1, int y1, int x2, int y2, int32_t type,
+                       int minPoints, int* deck, int* top) {
   CPointArray& run = ListFor(tool);
   if (!CategoryHoldsBridgePieces(type)) return nullptr;
   CArrayPoint start{static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), 0};
@@ -283,7 +286,8 @@ CPointArray* CheckDrag(ToolList tool, RunCheck check, int x1, int y1, int x2, in
 int PlaceConstructionLine(int x1, int y1, int x2, int y2, int32_t type) {
   int deck = 0, top = 0;
   int dx = x2 - x1, dy = y2 - y1;
-  CPointArray* checked = CheckDrag(ToolList::eBridge, CheckJoinedConstructionRun, x1, y1, x2, y2, type, 1, &deck, &top);
+  CPointArray* checked =
+      CheckDrag(ToolList::eBridge, CheckJoinedConstructionRun, x1, y1, x2, y2, type, 1, &deck, &top);
   if (!checked) return 0;
   CPointArray& run = *checked;
   const int n = run.GetSize();
@@ -324,7 +328,8 @@ int PlaceConstructionLineWide(int x1, int y1, int x2, int y2, int32_t type) {
   ShapePairBank(run[0], run[1], PairEdge(run[0], run[1], dx, dy), top, false);
   for (int k = 2; k + 1 < n; ++k) {
     if (run[k].z != eRunEnd) continue;
-    if (run[k + 1].z == eRunEnd) ShapePairBank(run[k], run[k + 1], PairEdge(run[k], run[k + 1], -dx, -dy), top, true);
+    if (run[k + 1].z == eRunEnd)
+      ShapePairBank(run[k], run[k + 1], PairEdge(run[k], run[k + 1], -dx, -dy), top, true);
     break;
   }
   {

@@ -40,6 +40,11 @@ int HeadingIndex(uint8_t heading) {
   return kNoMove;
 }
 
+int NearestHeadingIndex(uint8_t heading) {
+  int h = HeadingIndex(heading);
+  return h != kNoMove ? h : HeadingIndex(static_cast<uint8_t>((heading + 16) & 0xE0));
+}
+
 const uint8_t kThroughCurves[8][8] = {
     {0xFF, 0x03, 0xFE, 0xB3, 0x40, 0x00, 0x02, 0x42}, {0x83, 0xFF, 0x13, 0xFE, 0x52, 0x50, 0x10, 0x12},
     {0xFE, 0x93, 0xFF, 0x23, 0x22, 0x62, 0x60, 0x20}, {0x33, 0xFE, 0xA3, 0xFF, 0x30, 0x32, 0x72, 0x70},
@@ -67,3 +72,28 @@ const uint8_t kAnimationFrames[kAnimationClasses][14] = {
     {108, 120, 120, 132, 6, 30, 30, 78, 78, 102, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
+
+CStepTarget EntryAnchorTarget(uint16_t x, uint16_t y, int direction) {
+  int entry = kOppositeMove[direction];
+  return {static_cast<uint16_t>((((x & 0xFF00) + 256 * kMoveDx[direction]) & 0xFF00) | kAnchorX[entry]),
+          static_cast<uint16_t>((((y & 0xFF00) + 256 * kMoveDy[direction]) & 0xFF00) | kAnchorY[entry]),
+          kMoveHeading[direction]};
+}
+
+CFramePair GroundStepFrames(int animationClass, int kind, int turn) {
+  constexpr int kFirst[6] = {0, 4, 8, 10, 12, 6};
+  int first = kind == 0 && turn <= 0 ? 2 : kFirst[kind];
+  int row = kind == 3 || kind == 4 ? 0 : animationClass;
+  return {kAnimationFrames[row][first], kAnimationFrames[row][first + 1]};
+}
+
+int GroundStepTicks(int animationClass, int kind, uint32_t factor, uint8_t curve, int direction) {
+  int v = kBaseTimes[animationClass][kind] * static_cast<int>(factor);
+  if (kind == 0)
+    v *= kStraightTimeFactor;
+  else if (IsCurve(curve))
+    v *= kShapeTimeFactor[CurveShape(curve)];
+  else
+    v *= direction / 4 ? kDiagonalTimeFactor : kStraightTimeFactor;
+  return v / 64;
+}

@@ -43,6 +43,8 @@ constexpr uint8_t kAnchorY[9] = {0x00, 0x80, 0xFF, 0x80, 0x00, 0x00, 0xFF, 0xFF,
 int AnchorIndex(uint16_t x, uint16_t y);
 // The direction whose heading the heading is, 8 when none is.
 int HeadingIndex(uint8_t heading);
+// The direction nearest the heading (rounded to a multiple of 32).
+int NearestHeadingIndex(uint8_t heading);
 
 // The curve for a unit that entered its cell at anchor a and leaves in direction g, and for a
 // unit at the centre with heading index h that leaves in direction g.
@@ -60,3 +62,27 @@ extern const uint8_t kBaseTimes[kAnimationClasses][7];
 // The frame pairs (start, target) of the ground animation classes; entries 10 to 13 of class 0
 // are the start and stop frames of class 1.
 extern const uint8_t kAnimationFrames[kAnimationClasses][14];
+
+// Where a step out of a cell toward the direction ends: the entry anchor of the neighbour cell,
+// facing the direction.
+struct CStepTarget {
+  uint16_t x, y;
+  uint8_t heading;
+};
+CStepTarget EntryAnchorTarget(uint16_t x, uint16_t y, int direction);
+
+// The frame pair (start, target) of a ground step kind 0 to 5; the start and stop of class 1
+// (kinds 3 and 4) are in class 0's row.
+struct CFramePair {
+  uint8_t start, target;
+};
+CFramePair GroundStepFrames(int animationClass, int kind, int turn);
+
+// A ground step from a centre toward a direction: a turn while the heading differs, else out to
+// the edge (class 1 first runs its start animation).
+constexpr int GroundCentreKind(int turn, int animationClass) { return turn ? 0 : animationClass == 1 ? 3 : 1; }
+// A ground step from a cell boundary: through the cell on its curve, else to the centre.
+constexpr int GroundCrossingKind(uint8_t throughCurve) { return throughCurve != kCurveStraight ? 5 : 2; }
+// The ticks of a ground step of kinds 0 to 5 at the terrain's time factor: the base time, then the
+// turn, shape or straight factor by the direction it leaves in.
+int GroundStepTicks(int animationClass, int kind, uint32_t factor, uint8_t curve, int direction);

@@ -124,16 +124,22 @@ class CUnit : public CMovable {
   // One landing decision on the cell: writes the wanted altitude to `wantedZ`; 8 landed, 0 one slot
   // lower, a negative wait, or the stop code.
   int DescendToLand(int cellX, int cellY, int* wantedZ);
-  // Giving way (M6 fills them): asks the unit at the cell, on the level or in the height slot, to
-  // give way; the answer is a wait for the asker. These forms ask nobody and wait 20 ticks.
+  // Giving way (unit_give_way.cpp). Asks the unit at the cell, on the level (or in the height slot
+  // `level` for a hovering asker in the air and links 9 to 11), to give way; the answer is a wait
+  // for the asker (negative ticks). `link` is the asker's direction toward it, 8 the same cell.
   virtual int AskToGiveWay(int cellX, int cellY, int level, int link, int depth, uint32_t queueLo,
-                           uint32_t queueHi) {
-    return -20;
-  }
+                           uint32_t queueHi);
+  // The same, passing the blocker a direction apart from the link.
   virtual int AskToGiveWayFrom(int cellX, int cellY, int level, int link, int askDirection, int depth,
-                               uint32_t queueLo, uint32_t queueHi) {
-    return -20;
-  }
+                               uint32_t queueLo, uint32_t queueHi);
+  // The ticks this unit needs to clear its cell (the way chosen kept in the link byte), or a
+  // negative value when it cannot or is busy; each unit is weighed once per request.
+  int EvaluateGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
+  // Carries out the way the evaluation chose: the ticks the asker should wait.
+  int GiveWay(int wait, int askDirection);
+  // The ticks to finish the step under way and then the steps in the directions, plus 1; a replay
+  // of the ground planner that changes nothing.
+  int EstimateStepTime(int count, const int* directions) const;
   // Whether the unit holds the occupancy bit of its cell: a slot of its height band.
   virtual int HoldsOccupancyBit(int bit) const { return IsInHeightBand(bit); }
   // The bank the unit shows while it moves, else 0.
@@ -167,6 +173,8 @@ class CUnit : public CMovable {
   int IsStepPending() const { return stepCountdown != 0; }
   // Time per distance on the cell for the speed class (0 impassable), by day, level and weather.
   uint32_t GetTerrainTimeFactor(int speedClass, int cellX, int cellY, int level) const;
+  // The same for the ground steps on a terrain kind, 16 bits; 1 on terrain no unit enters.
+  uint32_t GroundTimeFactor(int terrain, int cellX, int cellY, int level) const;
   // The cell the unit plans from, its level and heading: a reserved next cell once the unit is
   // on its way there; 1 when the unit still turns in place toward it.
   int GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) const;
@@ -248,10 +256,19 @@ class CUnit : public CMovable {
   int PlanningHeadingIndex() const;
   void CrossIntoCell(const CGroundStep& step);
   void ChooseStep(CGroundStep* step);
-  void SetFramePair(int cls, int first);
   void SetUpStep(const CGroundStep& step);
   // The step's target: the entry anchor of the neighbour cell in the direction, facing it.
   void AimAtEntryAnchor(int direction);
+  // Giving way's parts (unit_give_way.cpp).
+  bool IsAtRestForGiveWay() const;
+  int RemainingStepTime() const;
+  int EvaluateHoverGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
+  int EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
+  int GiveWayOnGround(int wait, int way);
+  int GiveWayHovering(int wait, int way);
+  void SetAsideRoute(int way, int level, bool pathChanged);
+  void ListAsideRegions(int cellX, int cellY, int level);
+  void StartWaitingInChain();
   // The hover planner's parts (unit_hover_planner.cpp).
   int HoverPlannerState(int anchor) const;
   int HoverHeadingIndex(int anchor) const;
@@ -278,6 +295,11 @@ class CUnit : public CMovable {
   void RelaxBank();
   void ResetRouteState(int cellX, int cellY, int level, uint8_t heading);
 };
+
+// Whether a way for a blocker replaces the best so far (INT_MAX: none yet). Moving on along the
+// asker's own direction is weighed apart: into a free cell it must cost under a third of the best,
+// through an occupied one it may cost up to three times the best.
+bool IsBetterGiveWay(int64_t cost, int64_t best, bool askersDirection, bool intoFreeCell);
 
 // The hooks of the world and the map objects that units answer.
 void InstallUnitHooks();

@@ -27,10 +27,7 @@ int32_t CUnit::NextGroundStep(int cellX, int cellY, int level, int crossing) {
 }
 
 // Headings off the eight directions (set by a script or a damaged save) take the nearest one.
-int CUnit::PlanningHeadingIndex() const {
-  int h = HeadingIndex(heading);
-  return h != kNoMove ? h : HeadingIndex(static_cast<uint8_t>((heading + 16) & 0xE0));
-}
+int CUnit::PlanningHeadingIndex() const { return NearestHeadingIndex(heading); }
 
 int CUnit::PlanGroundStep() {
   CGroundStep step;
@@ -49,7 +46,7 @@ int CUnit::PlanGroundStep() {
     if (IsDirection(next)) {
       step.curve = kThroughCurves[anchor][next];
       step.next = next;
-      if (step.curve != kCurveStraight) step.kind = 5;
+      step.kind = GroundCrossingKind(step.curve);
     }
   } else if (step.animationClass == 1 && targetFrame == 6) {
     step.kind = 1;
@@ -89,7 +86,7 @@ void CUnit::ChooseStep(CGroundStep* step) {
   if (IsDirection(next)) {
     step->turn = static_cast<int8_t>(kMoveHeading[next] - heading);
     step->next = next;
-    step->kind = step->turn ? 0 : step->animationClass == 1 ? 3 : 1;
+    step->kind = GroundCentreKind(step->turn, step->animationClass);
   } else if (next == kRouteStop) {
     step->kind = 7;
   } else if (next == kRouteEnd) {
@@ -112,11 +109,6 @@ void CUnit::ChooseStep(CGroundStep* step) {
   }
 }
 
-void CUnit::SetFramePair(int cls, int first) {
-  animFrames[1] = kAnimationFrames[cls][first];
-  targetFrame = kAnimationFrames[cls][first + 1];
-}
-
 void CUnit::SetUpStep(const CGroundStep& step) {
   int cls = step.animationClass;
   stepTargetX = static_cast<int16_t>(x);
@@ -126,16 +118,17 @@ void CUnit::SetUpStep(const CGroundStep& step) {
   curveStartIndex = 0;
   curveRate = 0;
   curveCode = kCurveStraight;
+  if (step.kind <= 5) {
+    CFramePair frames = GroundStepFrames(cls, step.kind, step.turn);
+    animFrames[1] = frames.start;
+    targetFrame = frames.target;
+  }
   switch (step.kind) {
-    case 0:
-      targetHeading = static_cast<uint8_t>(heading + (step.turn > 0 ? 32 : -32));
-      SetFramePair(cls, step.turn > 0 ? 0 : 2);
-      break;
+    case 0: targetHeading = static_cast<uint8_t>(heading + (step.turn > 0 ? 32 : -32)); break;
     case 1:
       AimAtEntryAnchor(step.next);
       curveStartIndex = kCurveStart;
       curveRate = kCurveStart;
-      SetFramePair(cls, 4);
       break;
     case 2: {
       stepTargetX = static_cast<int16_t>((x & 0xFF00) | 0x80);
@@ -143,11 +136,10 @@ void CUnit::SetUpStep(const CGroundStep& step) {
       curveRate = -kCurveStart;
       int back = kOppositeMove[PlanningHeadingIndex()];
       if (cls != 1) curveCode = kCentreCurves[back][back] | kCurveReverse;
-      SetFramePair(cls, 8);
       break;
     }
-    case 3: SetFramePair(0, 10); break;
-    case 4: SetFramePair(0, 12); break;
+    case 3:
+    case 4: break;
     case 5:
       curveCode = step.curve;
       if (step.curve != kCurveEdgeToEdge) {
@@ -156,7 +148,6 @@ void CUnit::SetUpStep(const CGroundStep& step) {
         curveRate = reverse ? -kCurveStart : kCurveStart;
       }
       AimAtEntryAnchor(step.next);
-      SetFramePair(cls, 6);
       break;
     case 6: curveCode = kCurveEdgeToEdge; break;
     default: StopHere(step); break;
@@ -164,10 +155,10 @@ void CUnit::SetUpStep(const CGroundStep& step) {
 }
 
 void CUnit::AimAtEntryAnchor(int direction) {
-  int entry = kOppositeMove[direction];
-  stepTargetX = static_cast<int16_t>((((x & 0xFF00) + 256 * kMoveDx[direction]) & 0xFF00) | kAnchorX[entry]);
-  stepTargetY = static_cast<int16_t>((((y & 0xFF00) + 256 * kMoveDy[direction]) & 0xFF00) | kAnchorY[entry]);
-  targetHeading = kMoveHeading[direction];
+  CStepTarget target = EntryAnchorTarget(x, y, direction);
+  stepTargetX = static_cast<int16_t>(target.x);
+  stepTargetY = static_cast<int16_t>(target.y);
+  targetHeading = target.heading;
 }
 
 void CUnit::StopHere(const CGroundStep& step) {
@@ -191,22 +182,20 @@ void CUnit::EnterMovingState(const CGroundStep& step) {
   StartMovingEffects(step.terrain, step.level);
 }
 
+uint32_t CUnit::GroundTimeFactor(int terrain, int cellX, int cellY, int level) const {
+  int speedClass = TerrainClassOfKind(terrain);
+  return speedClass == 255 ? 1 : GetTerrainTimeFactor(speedClass, cellX, cellY, level) & 0xFFFF;
+}
+
 int CUnit::TimeStep(const CGroundStep& step) {
   int v = 0;
   if (step.kind == 6) {
     v = step.wait * 64;
   } else if (step.kind <= 5) {
-    int speedClass = TerrainClassOfKind(step.terrain);
-    uint32_t f = speedClass == 255 ? 1 : GetTerrainTimeFactor(speedClass, step.cellX, step.cellY, step.level) & 0xFFFF;
-    v = kBaseTimes[step.animationClass][step.kind] * static_cast<int>(f);
+    uint32_t f = GroundTimeFactor(step.terrain, step.cellX, step.cellY, step.level);
     snowLevel = static_cast<uint8_t>(std::max(snowLevel - 10, 0));
     int g = step.next >= 0 ? step.next : step.direction;
-    if (step.kind == 0)
-      v *= kStraightTimeFactor;
-    else if (IsCurve(curveCode))
-      v *= kShapeTimeFactor[CurveShape(curveCode)];
-    else
-      v *= g / 4 ? kDiagonalTimeFactor : kStraightTimeFactor;
+    v = GroundStepTicks(step.animationClass, step.kind, f, curveCode, g) * 64;
   }
   stepDuration = stepCountdown = static_cast<uint16_t>(v / 64);
   stepDx = static_cast<int16_t>(stepTargetX - static_cast<int16_t>(x));

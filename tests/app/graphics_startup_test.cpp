@@ -26,6 +26,8 @@ class CPlainKind : public CModelKind {
     model->footprintSides[1] = 0x8000000000000001ull;
     model->extents[3] = 77;
     model->collisionHeights[0] = 5 * 256 + 100;
+    model->collisionHeights[6] = 3 * 256;
+    model->collisionHeights[9] = -256;
     model->frameCounts[0] = 12;
     model->frameCounts[1] = 3;
     AttachPoint& mount = model->attachPoints[4];
@@ -63,6 +65,12 @@ TEST_F(GraphicsModelServicesTest, TheWorldGetsReleasesAndReadsModels) {
   models.GetBaseExtents(model, extents);
   EXPECT_EQ(extents[3], 77);
   EXPECT_EQ(models.GetModelHeight(model), 5);
+  uint16_t cells[16];
+  models.GetFootprintHeights(model, cells);
+  EXPECT_EQ(cells[0], 5) << "the first is the model height";
+  EXPECT_EQ(cells[6], 3);
+  EXPECT_EQ(cells[9], 0) << "a box below the ground";
+  EXPECT_EQ(cells[15], 0);
   EXPECT_EQ(models.GetLoopFrameCount(model), 12);
   for (auto [channel, frames] : {std::pair{0, 12}, {1, 3}, {2, 0}, {4, 0}, {-1, 0}})
     EXPECT_EQ(models.GetChannelFrameCount(model, channel), frames) << "channel " << channel;

@@ -70,12 +70,16 @@ TEST(ModelObjectAccess, ReadsTheEffectCarrier) {
   CModelObjectAccess& access = ModelObjectAccess();
   auto* shot = new CShortLived;
   shot->z = 0xE123;
+  shot->pitch = 200, shot->roll = 17;
   auto* plain = new CGameObject;
   auto* other = new CPersistentObject;
   EXPECT_EQ(access.GetHeightWord(shot), 0xE123);
   EXPECT_EQ(access.GetTimeLeft(shot), 40);
   EXPECT_EQ(access.GetLifetime(shot), 90);
   EXPECT_EQ(access.IsLifeStarted(shot), 0);
+  EXPECT_EQ(access.GetPitch(shot), 200);
+  EXPECT_EQ(access.GetRoll(shot), 17);
+  EXPECT_EQ(access.GetRoll(other), 0);
   uint16_t point[3] = {1, 2, 3};
   access.GetTargetPoint(shot, point);
   EXPECT_EQ(point[0] + point[1] + point[2], 7 + 8 + 9);

@@ -1,6 +1,7 @@
 // The built game program run headless: on the demo data until SIGTERM ends it through the whole
-// shutdown; a second copy; a copy without a configured device, which starts the set-up program
-// beside it; and an incomplete installation.
+// shutdown, also on the Glide and Direct3D devices; a saved game written and loaded from the
+// player's start-up script; a second copy; a copy without a configured device, which starts the
+// set-up program beside it; and an incomplete installation.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -44,6 +45,15 @@ class Program : public vt_test::InstallFixture {
     return dir.Native("game/vantorra");
   }
 
+  // Starts the program, lets it reach its main loop and ends it with SIGTERM; it must exit 0.
+  void RunUntilSigterm(const std::string& program) {
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(program, {}, Environment()));
+    ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  }
+
   // Waits until the file exists and holds a line.
   std::string WaitForFile(const std::string& relative) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kPatience);
@@ -80,17 +90,25 @@ TEST_F(Program, RunsOnTheDemoDataUntilSigtermEndsIt) {
 TEST_F(Program, RunsOnTheGlideBoardWhenTheSettingsNameIt) {
   std::string program = CopyProgram();
   ConfigureDevice("Glide 0", 2, 640, 480, 16);
-  ChildProcess game;
-  ASSERT_TRUE(game.Start(program, {}, Environment()));
-  ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
-  game.Signal(SIGTERM);
-  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+  RunUntilSigterm(program);
   // The board's open wrote its defaults.
   UseSettingsFiles("game/settings/machine.reg");
   bool found = false;
   EXPECT_EQ(UserDword("Graphics\\Glide", "SwitchCardIfNeeded", &found), 1u);
   EXPECT_TRUE(found);
   EXPECT_EQ(UserDword("Graphics\\Glide", "ForceRestartVoodoo", &found), 0u);
+  EXPECT_TRUE(found);
+}
+
+// Settings that name the Direct3D device of the first display: it is listed and opened (its
+// texture formats chosen), the game runs on it and ends cleanly.
+TEST_F(Program, RunsOnTheDirect3DDeviceWhenTheSettingsNameIt) {
+  std::string program = CopyProgram();
+  ConfigureDevice("Software rasterizer", 3, 640, 480, 32);
+  RunUntilSigterm(program);
+  UseSettingsFiles("game/settings/machine.reg");
+  bool found = false;
+  EXPECT_EQ(UserDword("Graphics\\Direct3D", "UseTrueColorTextures", &found), 0u);
   EXPECT_TRUE(found);
 }
 
@@ -102,6 +120,20 @@ TEST_F(Program, APlayerStartupScriptThatBeginsAMissingCampaignIsAnsweredAndTheGa
   ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
   ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
   EXPECT_NE(game.Stderr().find("Game.BeginCampaign: no campaign Missing"), std::string::npos) << game.Stderr();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+}
+
+// The player's start-up script saves game 1 and loads it back: the file lands in the default
+// profile's folder of the output folder and the game runs on.
+TEST_F(Program, APlayerStartupScriptSavesAGameAndLoadsItBack) {
+  dir.WriteFile("home/data/Players/player_init.con", "Game.SaveGame 1\nGame.LoadGame 1\n");
+  ChildProcess game;
+  ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
+  ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+  EXPECT_TRUE(dir.Exists("home/data/Players/default/Saves/Save001.sav"));
+  EXPECT_NE(game.Stderr().find("Saved game Players\\default\\Saves\\Save001.sav loaded"), std::string::npos)
+      << game.Stderr();
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
 }

@@ -82,7 +82,8 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "NativeRegistryIntType", "NativeRegistryStringType", "NativeRegistryClasses", "CreateTextMap",
       "RegisterGraphicsOptions", "RegisterFrameDump", "InstallTextureRegistry", "InstallModelServices",
       "InstallEffectNodesLink", "InstallCameraServices", "InstallOpenGLBackEnd",
-      "RegisterOpenGLConsoleEntries", "InstallGlideBackEnd", "RegisterGlideConsoleEntries", "RegisterDebugScreen",
+      "RegisterOpenGLConsoleEntries", "InstallDirect3DBackEnd", "InstallGlideBackEnd", "RegisterGlideConsoleEntries",
+      "RegisterDebugScreen",
       "BuildMathTables", "WorldSquareLists", "WorldRegionLists", "TerrainTileLibrary", "TerrainTitle",
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState", "InstallScriptServices",
@@ -123,8 +124,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetConsole(), nullptr);
   // The frame's three entries, the nine graphics options, "Graph.FrameDump", the two texture
   // reloads, "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the
-  // input's two, the world's ten, "Game.BeginCampaign" and the scene's two.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 36);
+  // input's two, the world's ten, "Game.BeginCampaign", "Game.SaveGame", "Game.LoadGame", the
+  // scene's two and the world renderer's seven.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 45);
   GetConsole()->Execute("Graph.FrameDump 1");
   EXPECT_EQ(frameDumpOn, 1);
   frameDumpOn = 0;
@@ -186,7 +188,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
-  for (int32_t native : {0, 1, 35, 69, 102, 112, 131, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
+  for (int32_t native : {0, 1, 15, 34, 35, 69, 102, 112, 131, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   EXPECT_EQ(&SavedUnitServices(), &PlacementSearchServices()) << "saved units are placed by the search";
   // Every world of the running game owns a track network and frees it with itself.

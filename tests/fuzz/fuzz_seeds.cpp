@@ -13,13 +13,16 @@
 #include "core/math_tables.h"
 #include "core/memory_stream.h"
 #include "core/object_stream.h"
+#include "game/saved_game.h"
 #include "graphics/effect_object.h"
 #include "graphics/mesh_object.h"
 #include "objects/movable.h"
+#include "objects/movement/route_search.h"
 #include "objects/buildings/building.h"
 #include "objects/weapons/weapon.h"
 #include "objects/objects_setup.h"
 #include "platform/jpeg.h"
+#include "scriptapi/campaign_host.h"
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/lanc/lan_compile.h"
 #include "tools/parc/par_source.h"
@@ -242,6 +245,16 @@ std::string MissionInfoSeed() {
   return std::string(1, '\x01') + bytes;
 }
 
+// An empty game's saved form: the state, fresh route-search budgets, no players or worlds, and an
+// empty campaign.
+std::string SavedGameSeed() {
+  ResetRouteSearchBudget();
+  CreateCampaignState();
+  std::string bytes = ObjectStreamBytes([](CObjectStream& stream) { WriteGameState(stream); });
+  DestroyCampaignState();
+  return bytes;
+}
+
 std::string OrderGraph() {
   auto* order = new COrder(7);
   order->params[0] = 12;
@@ -375,6 +388,7 @@ int main(int argc, char** argv) {
   Write("weather", "storm.sav", WeatherSeed());
   Write("mission_block", "points.blk", MissionBlockSeed());
   Write("mission_info", "demo.mis", MissionInfoSeed());
+  Write("saved_game", "empty.sav", SavedGameSeed());
   Write("parameters", "brannock.par", Parameters());
   Write("terrain", "teren1.dat", DemoMember("Terrains/Teren1.dat"));
   Write("level", "demo.lnd", DemoMember("Levels/Demo.lnd"));

@@ -112,7 +112,8 @@ TEST_F(EffectDrawTest, FogBlendingAndDepthWritesAroundASprite) {
     float fog;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> quad = {"RenderSetDepthWrite(0)", "Triangle", "Triangle", "RenderSetDepthWrite(1)"};
+  const std::vector<std::string> quad = {"RenderSetDepthWrite(0)", "Triangle", "Triangle",
+                                         "RenderSetDepthWrite(1)"};
   std::vector<std::string> additive = quad;
   additive.insert(additive.begin(), "RenderBlendAdditive()");
   additive.push_back("RenderBlendOff()");
@@ -122,7 +123,8 @@ TEST_F(EffectDrawTest, FogBlendingAndDepthWritesAroundASprite) {
     auto e = NewEffect(eEffectFlatExplosion);
     e->additive = c.additive;
     e->Draw(nullptr, 0, c.fogOff);
-    EXPECT_EQ(CallsNamed({"RenderBlend", "RenderSetDepthWrite", "Triangle"}), c.calls) << c.additive << c.fogOff;
+    EXPECT_EQ(CallsNamed({"RenderBlend", "RenderSetDepthWrite", "Triangle"}), c.calls)
+        << c.additive << c.fogOff;
     ASSERT_EQ(triangles().size(), 2u);
     for (const EffectTriangle& t : triangles())
       for (const EffectCorner& corner : t) EXPECT_FLOAT_EQ(corner.fog, c.fog);
@@ -312,7 +314,8 @@ TEST_F(EffectDrawTest, SpritesBindTheCallersFrameDecalsTheirOwn) {
     e->Draw(&carrier, 0, 0);
     std::vector<std::string> binds = CallsNamed({"RenderBindTextureStates"});
     ASSERT_FALSE(binds.empty()) << c.type;
-    EXPECT_EQ(binds.back(), "RenderBindTextureStates(" + PtrText(GetTextureImage(texture, c.image)) + ")") << c.type;
+    EXPECT_EQ(binds.back(), "RenderBindTextureStates(" + PtrText(GetTextureImage(texture, c.image)) + ")")
+        << c.type;
   }
   ReleaseTexture(texture);
 }
@@ -330,8 +333,8 @@ TEST_F(EffectDrawTest, ScaledMeshCallSequence) {
   RendererOps.RenderTransformEffect = [](CMeshPart* part, const float* rgba, float alphaOverride) {
     frameSeen = RendererOps.textureFrame;
     lockSeen = TextureBindLock;
-    recorder()->log.Record(pal::StrPrintf("RenderTransformEffect(%s,%g,%g)", PtrText(part).c_str(), rgba[3],
-                                          alphaOverride));
+    recorder()->log.Record(
+        pal::StrPrintf("RenderTransformEffect(%s,%g,%g)", PtrText(part).c_str(), rgba[3], alphaOverride));
     return 1;
   };
   SetTranslation(1, 2, 3);
@@ -414,7 +417,8 @@ TEST_F(EffectDrawTest, LightFactorsOverTheLifetime) {
     int lightType, timeLeft;
     float factor;
   };
-  for (Case c : {Case{2, 90, 0.2f}, Case{2, 50, 1.0f}, Case{2, 10, 0.2f}, Case{3, 90, 0.3f}, Case{3, 20, 0.6f}}) {
+  for (Case c :
+       {Case{2, 90, 0.2f}, Case{2, 50, 1.0f}, Case{2, 10, 0.2f}, Case{3, 90, 0.3f}, Case{3, 20, 0.6f}}) {
     scene.calls.clear();
     auto e = NewEffect(eEffectExplosion);
     e->lightType = c.lightType;
@@ -423,7 +427,8 @@ TEST_F(EffectDrawTest, LightFactorsOverTheLifetime) {
     carrier.lifetime = 100, carrier.timeLeft = c.timeLeft;
     e->LightTerrainB(&carrier);
     ASSERT_EQ(scene.calls.size(), 1u);
-    EXPECT_EQ(scene.calls[0], pal::StrPrintf("Around(0,0,256,%g,0,0)", c.factor)) << c.lightType << " " << c.timeLeft;
+    EXPECT_EQ(scene.calls[0], pal::StrPrintf("Around(0,0,256,%g,0,0)", c.factor))
+        << c.lightType << " " << c.timeLeft;
   }
   // Random: 0.8 plus up to 0.4 from the runtime generator.
   RuntimeSrand(5);

@@ -43,6 +43,8 @@ class FakeCarrierAccess : public CModelObjectAccess {
   int GetLifetime(CPersistentObject* o) override { return Of(o)->lifetime; }
   int GetTimeLeft(CPersistentObject* o) override { return Of(o)->timeLeft; }
   int IsLifeStarted(CPersistentObject* o) override { return Of(o)->started; }
+  uint8_t GetPitch(CPersistentObject* o) override { return Of(o)->pitch; }
+  uint8_t GetRoll(CPersistentObject* o) override { return Of(o)->roll; }
   void GetTargetPoint(CPersistentObject* o, uint16_t point[3]) override {
     if (Of(o)->hasTarget) memcpy(point, Of(o)->target, sizeof Of(o)->target);
   }
@@ -136,20 +138,33 @@ class EffectFixture : public GraphicsFixture {
   static void CaptureTriangle(const float* p0, const float* c0, float u0, float v0, float f0, const float* p1,
                               const float* c1, float u1, float v1, float f1, const float* p2, const float* c2,
                               float u2, float v2, float f2) {
-    triangles().push_back({Corner(p0, c0, u0, v0, f0), Corner(p1, c1, u1, v1, f1), Corner(p2, c2, u2, v2, f2)});
+    triangles().push_back(
+        {Corner(p0, c0, u0, v0, f0), Corner(p1, c1, u1, v1, f1), Corner(p2, c2, u2, v2, f2)});
     if (recorder()) recorder()->log.Record("Triangle");
   }
   static void Decal(DecalCall call) {
     decals().push_back(call);
     if (recorder()) recorder()->log.Record(call.coloured ? "DecalColored" : "DecalEx");
   }
-  static int CaptureColoured(CTexture* t, int frame, int x0, int y0, int x1, int y1, float ox, float oy, int angle,
-                             float s0, float s1, float s2, float s3, const float* rgba, int fog) {
-    Decal({true, t, frame, x0, y0, x1, y1, ox, oy, angle, {s0, s1, s2, s3}, {rgba[0], rgba[1], rgba[2], rgba[3]}, fog});
+  static int CaptureColoured(CTexture* t, int frame, int x0, int y0, int x1, int y1, float ox, float oy,
+                             int angle, float s0, float s1, float s2, float s3, const float* rgba, int fog) {
+    Decal({true,
+           t,
+           frame,
+           x0,
+           y0,
+           x1,
+           y1,
+           ox,
+           oy,
+           angle,
+           {s0, s1, s2, s3},
+           {rgba[0], rgba[1], rgba[2], rgba[3]},
+           fog});
     return 1;
   }
-  static int CapturePlain(CTexture* t, int frame, int x0, int y0, int x1, int y1, float ox, float oy, int angle,
-                          float s0, float s1, float s2, float s3, float alpha, int fog) {
+  static int CapturePlain(CTexture* t, int frame, int x0, int y0, int x1, int y1, float ox, float oy,
+                          int angle, float s0, float s1, float s2, float s3, float alpha, int fog) {
     Decal({false, t, frame, x0, y0, x1, y1, ox, oy, angle, {s0, s1, s2, s3}, {alpha, 0, 0, 0}, fog});
     return 1;
   }
@@ -172,7 +187,8 @@ class EffectFixture : public GraphicsFixture {
     TerrainVertexState.records.SetSize(count);
     TerrainVertexState.count = count;
     TerrainVertexState.rowStride = width;
-    for (int i = 0; i < count; ++i) TerrainVertexState.records[i] = TerrainVertexRecord{{}, 0, 0, 100.0f + i, 0};
+    for (int i = 0; i < count; ++i)
+      TerrainVertexState.records[i] = TerrainVertexRecord{{}, 0, 0, 100.0f + i, 0};
   }
 
   RecordingRenderer renderer;

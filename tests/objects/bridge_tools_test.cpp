@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "objects/constructions/construction_tools.h"
+#include "objects/constructions/passive_joining.h"
 #include "objects/objects_setup.h"
+#include "tests/objects/river_fixture.h"
 #include "world/class_registry.h"
 #include "world/map_object.h"
 #include "world/world_setup.h"
-
-#include "objects/constructions/construction_tools.h"
-#include "objects/constructions/passive_joining.h"
-#include "tests/objects/river_fixture.h"
 
 namespace {
 
@@ -112,7 +111,8 @@ class BridgeLines : public BridgeTools {
   void SetUp() override {
     BridgeTools::SetUp();
     // All seven pieces, and a category that lacks four of them.
-    LoadTypes(std::string(vt_river::kRunTypes) + BridgeCategory(5, "BRIDGE", 7) + BridgeCategory(6, "SHORT", 3), 4);
+    LoadTypes(
+        std::string(vt_river::kRunTypes) + BridgeCategory(5, "BRIDGE", 7) + BridgeCategory(6, "SHORT", 3), 4);
     ClearClassRegistry();
     RegisterWorldClasses();
     ASSERT_EQ(RegisterObjectClasses(), 1);
@@ -158,7 +158,8 @@ class BridgeLines : public BridgeTools {
     CArrayPoint from{uint16_t(x1), uint16_t(y1), 0}, to{uint16_t(x2), uint16_t(y2), 0};
     int32_t type = Type("BRIDGE_0");
     ASSERT_EQ(wide ? CheckStraightConstructionRun(from, to, type, points, deck, top)
-                   : CheckJoinedConstructionRun(from, to, type, points, deck, top), 1);
+                   : CheckJoinedConstructionRun(from, to, type, points, deck, top),
+              1);
   }
 };
 
@@ -226,7 +227,8 @@ TEST_F(BridgeLines, TheStartPairShapesThePointsOfItsFreeCells) {
   Heights(20, 42, 20, 48, true, &deck, &top);
   const CArrayPoint p0 = points[0], p1 = points[1];
   ASSERT_EQ(p0.y, p1.y);
-  int onlyP0 = p0.x < p1.x ? p0.x : p0.x + 1, middle = std::max(p0.x, p1.x), onlyP1 = p1.x < p0.x ? p1.x : p1.x + 1;
+  int onlyP0 = p0.x < p1.x ? p0.x : p0.x + 1, middle = std::max(p0.x, p1.x),
+      onlyP1 = p1.x < p0.x ? p1.x : p1.x + 1;
   struct Case {
     const char* what;
     bool pieceOnP0, pieceOnP1;
@@ -252,7 +254,8 @@ TEST_F(BridgeLines, TheStartPairShapesThePointsOfItsFreeCells) {
     }
     RemovePieces();
     for (int y = 42; y <= 46; ++y) {
-      for (int x = 17; x <= 24; ++x) Cell(x, y, y == 42 || y == 46 ? 0 : 9, y == 42 || y == 46 ? kLand : vt_river::kRiverBed);
+      for (int x = 17; x <= 24; ++x)
+        Cell(x, y, y == 42 || y == 46 ? 0 : 9, y == 42 || y == 46 ? kLand : vt_river::kRiverBed);
     }
   }
 }

@@ -143,11 +143,11 @@ class CRecordingCarrier : public CUnitBase {
     return 0;
   }
   int OnWeaponTargetFound(CGameObject* weapon, CGameObject* candidate) override { return veto; }
-  CGameObject* FindNearestTarget(int classFlags, int range) override {
+  CGameObject* FindNearestTarget(int classFlags, int range, SearchRule) override {
     searches.push_back(tick);
     return nearest;
   }
-  void CollectTargets(int classFlags, int sideSelection, int kindFilter, int range) override {
+  void CollectTargets(int classFlags, int sideSelection, int kindFilter, int range, SearchRule) override {
     searches.push_back(tick);
     int key = 0;
     for (CGameObject* candidate : candidates) GetCandidateList().AppendObject(candidate, key++);

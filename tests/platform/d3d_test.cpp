@@ -86,7 +86,7 @@ TEST(D3dObject, DisplaysUnderTheOffscreenDriverListTheDesktopAndTheStandardSizes
   EXPECT_EQ(d3d.GetAdapterMonitor(0), pal::DisplayHandleOf(0));
   AdapterIdentifier id;
   EXPECT_EQ(d3d.GetAdapterIdentifier(0, 0, &id), Result::kOk);
-  EXPECT_FALSE(id.description.empty());
+  EXPECT_EQ(id.description, "Software rasterizer");  // the same name on every machine
 }
 
 struct StandardCase {

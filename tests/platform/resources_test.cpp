@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,52 @@ TEST(Resources, DamagedBlocksAreRefusedAndLeaveNothingLoaded) {
     EXPECT_FALSE(res.Load(blob)) << name;
     EXPECT_EQ(res.String(10), "") << name;
   }
+}
+
+// The editor's menu: one popup of six commands and a separator.
+TEST(ProgramResources, TheEditorMenu) {
+  pal::MenuTree menu;
+  ASSERT_TRUE(pal::ProgramResources().LoadMenu(126, &menu));
+  ASSERT_EQ(pal::GetMenuItemCount(menu), 1);
+  pal::MenuItemInfo popup;
+  ASSERT_TRUE(pal::GetMenuItemInfo(menu, 0, &popup));
+  EXPECT_EQ(popup.text, "translateMenuEditorMain");
+  ASSERT_NE(popup.submenu, nullptr);
+  std::vector<uint32_t> ids;
+  std::vector<std::string> texts;
+  for (int i = 0; i < pal::GetMenuItemCount(*popup.submenu); ++i) {
+    pal::MenuItemInfo item;
+    ASSERT_TRUE(pal::GetMenuItemInfo(*popup.submenu, i, &item));
+    ids.push_back(item.type == pal::kMenuTypeSeparator ? 0 : item.id);
+    texts.push_back(item.text);
+  }
+  EXPECT_EQ(ids, (std::vector<uint32_t>{40352, 40353, 40324, 40359, 40355, 0, 8202}));
+  EXPECT_EQ(texts[2], "translateMenuSave");
+}
+
+// Menu blocks refuse every cut and hostile counts.
+TEST(MenuResource, DamagedMenusAreRefused) {
+  pal::MenuTree tree;
+  pal::MenuEntry popup;
+  popup.text = "File";
+  popup.hasSubmenu = true;
+  popup.submenu.items.resize(2);
+  popup.submenu.items[0].text = "Open";
+  popup.submenu.items[0].id = 5;
+  tree.items.push_back(popup);
+  const std::string good = pal::EncodeMenu(tree);
+  pal::MenuTree back;
+  ASSERT_TRUE(pal::DecodeMenu(good, &back));
+  EXPECT_EQ(pal::EncodeMenu(back), good);
+  for (size_t cut = 0; cut < good.size(); ++cut) EXPECT_FALSE(pal::DecodeMenu(good.substr(0, cut), &back)) << cut;
+  EXPECT_FALSE(pal::DecodeMenu(good + "x", &back));
+  std::string huge = good;
+  huge[0] = '\xFF';  // an item count far past the bytes
+  EXPECT_FALSE(pal::DecodeMenu(huge, &back));
+  std::string nested;  // 20 levels of one popup each
+  for (int i = 0; i < 20; ++i) nested += std::string("\x01\0\0\0", 4) + std::string(16, '\0') + std::string("\x01\0\0\0", 4);
+  nested += std::string(4, '\0');
+  EXPECT_FALSE(pal::DecodeMenu(nested, &back));
 }
 
 }  // namespace

@@ -21,10 +21,26 @@ using vt_test::CallBoundOn;
 using vt_test::Word;
 
 enum : int32_t {
-  nGetAmmoTotal = 112, nHasReloadingWeapon = 113, nIsFixedMount = 114, nHeadingToPoint = 115,
-  nHeadingToObject = 116, nDamageRateB = 117, nDamageRateA = 118, nCanHitGround = 119, nCanHitAir = 120,
-  nClearTarget = 121, nSetFireMode = 122, nCanHitPoint = 123, nCanHitObject = 124, nSetTargetPoint = 125,
-  nSetTarget = 126, nSearchRange = 127, nMinRange = 128, nMaxRange = 129, nGetKind = 130, nGetCount = 131,
+  nGetAmmoTotal = 112,
+  nHasReloadingWeapon = 113,
+  nIsFixedMount = 114,
+  nHeadingToPoint = 115,
+  nHeadingToObject = 116,
+  nDamageRateB = 117,
+  nDamageRateA = 118,
+  nCanHitGround = 119,
+  nCanHitAir = 120,
+  nClearTarget = 121,
+  nSetFireMode = 122,
+  nCanHitPoint = 123,
+  nCanHitObject = 124,
+  nSetTargetPoint = 125,
+  nSetTarget = 126,
+  nSearchRange = 127,
+  nMinRange = 128,
+  nMaxRange = 129,
+  nGetKind = 130,
+  nGetCount = 131,
 };
 
 // A weapon record of the kind, on SHELLS.
@@ -99,7 +115,8 @@ TEST_F(WeaponNatives, WeaponsAreNumberedSlotFirstThenItsChild) {
   Mount(unit, "CANNON", 1);
   EXPECT_EQ(CallBoundOn(nGetCount, unit), 3);
   EXPECT_EQ(CallBoundOn(nMaxRange, unit, {5}), 0) << "no weapon 5";
-  EXPECT_EQ(CallBoundOn(nGetKind, unit, {static_cast<uint32_t>(-1)}), 0) << "a negative number names no one weapon";
+  EXPECT_EQ(CallBoundOn(nGetKind, unit, {static_cast<uint32_t>(-1)}), 0)
+      << "a negative number names no one weapon";
 }
 
 TEST_F(WeaponNatives, FireModesSwitchForModesZeroAndOneOnlyAndTargetsReachTheWeapon) {
@@ -179,14 +196,26 @@ TEST_F(WeaponNatives, WrongHostsAndMissingWeaponsAnswerZero) {
     bool answers = true;  // void natives leave eax as it was
   };
   const Call calls[] = {
-      {nGetAmmoTotal, {}},       {nHasReloadingWeapon, {}},   {nIsFixedMount, {0}},
-      {nHeadingToPoint, {0, 50, 40, 0}}, {nHeadingToObject, {0, Word(unit)}}, {nDamageRateB, {0}},
-      {nDamageRateA, {0}},       {nCanHitGround, {0}},        {nCanHitAir, {0}},
-      {nClearTarget, {0}, false}, {nSetFireMode, {0, 1}, false}, {nCanHitPoint, {0, 50, 40, 0}},
-      {nCanHitObject, {0, Word(unit)}}, {nSetTargetPoint, {0, 50, 40, 0, 1}, false},
+      {nGetAmmoTotal, {}},
+      {nHasReloadingWeapon, {}},
+      {nIsFixedMount, {0}},
+      {nHeadingToPoint, {0, 50, 40, 0}},
+      {nHeadingToObject, {0, Word(unit)}},
+      {nDamageRateB, {0}},
+      {nDamageRateA, {0}},
+      {nCanHitGround, {0}},
+      {nCanHitAir, {0}},
+      {nClearTarget, {0}, false},
+      {nSetFireMode, {0, 1}, false},
+      {nCanHitPoint, {0, 50, 40, 0}},
+      {nCanHitObject, {0, Word(unit)}},
+      {nSetTargetPoint, {0, 50, 40, 0, 1}, false},
       {nSetTarget, {0, Word(unit), 1}, false},
-      {nSearchRange, {0}},       {nMinRange, {0}},            {nMaxRange, {0}},
-      {nGetKind, {0}},           {nGetCount, {}},
+      {nSearchRange, {0}},
+      {nMinRange, {0}},
+      {nMaxRange, {0}},
+      {nGetKind, {0}},
+      {nGetCount, {}},
   };
   for (const void* host : hosts) {
     for (const Call& call : calls) {

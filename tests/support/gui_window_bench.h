@@ -66,7 +66,7 @@ class WindowBench : public GuiBench {
   CGuiSkin skin;
   GuiLog log;
   std::map<uint32_t, int32_t> answers;  // per message; 1 for the others
-  std::map<const CGuiWindow*, std::string> names;
+  std::map<const CGuiElement*, std::string> names;
   std::vector<CGuiWindow*> windows;     // the test's own references
   std::vector<RecordingControl*> controls;
   void (*onMessage)(WindowBench* bench, CGuiWindow* window, uint32_t message) = nullptr;

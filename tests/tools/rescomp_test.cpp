@@ -93,6 +93,88 @@ TEST(ResourceScript, FaultsAreRefusedWithTheirLine) {
   }
 }
 
+TEST(ResourceScript, MenusCompileToTreesWithTheWin32ItemValues) {
+  const std::string script =
+      "MENU 7\n"
+      "  POPUP \"File\"\n"
+      "    MENUITEM \"Open\", 100\n"
+      "    MENUITEM SEPARATOR\n"
+      "    MENUITEM \"Caf\xC3\xA9\", 101, CHECKED, GRAYED\n"
+      "    POPUP \"More\", INACTIVE\n"
+      "      MENUITEM \"Deep\", 102, MENUBARBREAK\n"
+      "    END\n"
+      "  END\n"
+      "  MENUITEM \"Quit\", 65535\n"
+      "END\n";
+  pal::Resources res;
+  std::string error;
+  ASSERT_TRUE(Compile(script, &res, &error)) << error;
+  pal::MenuTree menu;
+  ASSERT_TRUE(res.LoadMenu(7, &menu));
+  EXPECT_FALSE(res.LoadMenu(8, &menu));
+  ASSERT_EQ(pal::GetMenuItemCount(menu), 2);
+  pal::MenuItemInfo file, quit, item;
+  ASSERT_TRUE(pal::GetMenuItemInfo(menu, 0, &file));
+  ASSERT_TRUE(pal::GetMenuItemInfo(menu, 1, &quit));
+  EXPECT_FALSE(pal::GetMenuItemInfo(menu, 2, &item));
+  EXPECT_EQ(file.text, "File");
+  ASSERT_NE(file.submenu, nullptr);
+  EXPECT_EQ(quit.submenu, nullptr);
+  EXPECT_EQ(quit.id, 65535u);
+  const pal::MenuTree& popup = *file.submenu;
+  ASSERT_EQ(pal::GetMenuItemCount(popup), 4);
+  struct Expected {
+    uint32_t type, state, id;
+    const char* text;
+    bool submenu;
+  } expected[] = {{0, 0, 100, "Open", false},
+                  {pal::kMenuTypeSeparator, 0, 0, "", false},
+                  {0, pal::kMenuStateChecked | pal::kMenuStateGrayed, 101, "Caf\xE9", false},
+                  {0, pal::kMenuStateDisabled, 0, "More", true}};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(pal::GetMenuItemInfo(popup, i, &item));
+    EXPECT_EQ(item.type, expected[i].type) << i;
+    EXPECT_EQ(item.state, expected[i].state) << i;
+    EXPECT_EQ(item.id, expected[i].id) << i;
+    EXPECT_EQ(item.text, expected[i].text) << i;
+    EXPECT_EQ(item.submenu != nullptr, expected[i].submenu) << i;
+  }
+  ASSERT_TRUE(pal::GetMenuItemInfo(popup, 3, &item));
+  ASSERT_TRUE(pal::GetMenuItemInfo(*item.submenu, 0, &item));
+  EXPECT_EQ(item.type, pal::kMenuTypeBarBreak);
+  EXPECT_EQ(item.text, "Deep");
+}
+
+TEST(ResourceScript, MenuFaultsAreRefusedWithTheirLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"MENU\nEND\n", "s.txt:1: MENU needs an id from 0 to 65535"},
+      {"MENU 70000\nEND\n", "s.txt:1: MENU needs an id from 0 to 65535"},
+      {"MENU 1\n  MENUITEM \"a\"\nEND\n", "s.txt:2: MENUITEM needs a quoted text, a comma and an id from 0 to 65535"},
+      {"MENU 1\n  MENUITEM \"a\", 2, BOLD\nEND\n", "s.txt:2: unknown menu flag BOLD"},
+      {"MENU 1\n  MENUITEM \"a\", 2 CHECKED\nEND\n", "s.txt:2: menu flags follow commas"},
+      {"MENU 1\n  POPUP\n  END\nEND\n", "s.txt:2: POPUP needs a quoted text"},
+      {"MENU 1\n  ITEM \"a\", 2\nEND\n", "s.txt:2: POPUP, MENUITEM or END was expected"},
+      {"MENU 1\n  POPUP \"a\"\n    MENUITEM \"b\", 2\nEND\n", "s.txt:4: MENU without END"},
+      {"MENU 1\n  MENUITEM \"\xE4\xB8\xAD\", 2\nEND\n", "s.txt:2: a menu text has characters the code page lacks"},
+      {"MENU 1\nEND\nMENU 1\nEND\n", "s.txt:3: menu 1 is defined twice (first at s.txt:1)"},
+  };
+  for (const Case& c : cases) {
+    pal::Resources res;
+    std::string error;
+    EXPECT_FALSE(Compile(c.script, &res, &error)) << c.script;
+    EXPECT_EQ(error, c.error);
+  }
+  std::string deep = "MENU 1\n";
+  for (int i = 0; i < 20; ++i) deep += "POPUP \"p\"\n";
+  pal::Resources res;
+  std::string error;
+  EXPECT_FALSE(Compile(deep, &res, &error));
+  EXPECT_EQ(error, "s.txt:17: menus nested too deep");
+}
+
 TEST(ResourceScript, DuplicatesAcrossScriptsNameBothPlaces) {
   std::vector<rescomp::ScriptItem> items;
   std::string error, blob;

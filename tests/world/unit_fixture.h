@@ -11,6 +11,7 @@
 #include "world/order.h"
 #include "world/unit_base.h"
 #include "world/unit_hooks.h"
+#include "world/unit_search.h"
 
 namespace vt_test {
 
@@ -204,6 +205,31 @@ class UnitTest : public MapTest {
 
   std::vector<CUnitBase*> units;
   std::vector<COrder*> orders;
+};
+
+// Searches on a layout: player 1's friends are players 1 and 2, every other player is an enemy,
+// and every group is in the world.
+class UnitSearchTest : public UnitTest {
+ protected:
+  void SetUp() override {
+    UnitTest::SetUp();
+    groups[1].SetFriends(0x6);
+    groups[2].SetFriends(0x6);
+    for (CPlayerGroup& group : groups) group.SetWorld(FakeWorld());
+  }
+  void TearDown() override {
+    FreeCandidateList();
+    UnitTest::TearDown();
+  }
+  // A map object of the type and class at the cell, of the group or neutral.
+  CTestMapObject* Put(const char* type, uint32_t classId, CPlayerGroup* group, int cellX, int cellY,
+                      int level = 0) {
+    CTestMapObject* object = Make(type, false, classId);
+    object->player = group;
+    object->neutral = group ? 0 : 1;
+    EXPECT_EQ(object->PlaceAtCell(cellX, cellY, level, 0, 1), 1);
+    return object;
+  }
 };
 
 }  // namespace vt_test

@@ -22,32 +22,11 @@ using vt_test::CTestMapObject;
 using vt_test::CTestUnit;
 using vt_test::UnitTest;
 
-class UnitSearch : public UnitTest {
+class UnitSearch : public vt_test::UnitSearchTest {
  protected:
-  void SetUp() override {
-    UnitTest::SetUp();
-    // Player 1's friends are players 1 and 2; every other player is an enemy.
-    groups[1].SetFriends(0x6);
-    groups[2].SetFriends(0x6);
-    for (CPlayerGroup& group : groups) group.SetWorld(vt_test::FakeWorld());
-  }
-  void TearDown() override {
-    FreeCandidateList();
-    UnitTest::TearDown();
-  }
-
   // A searcher of player 1 at the cell.
   CTestUnit* Searcher(int cellX, int cellY, int level = 0) {
     return PlaceUnit("TROOPER", &groups[1], cellX, cellY, level);
-  }
-  // A map object of the type and class at the cell, of the group or neutral.
-  CTestMapObject* Put(const char* type, uint32_t classId, CPlayerGroup* group, int cellX, int cellY,
-                      int level = 0) {
-    CTestMapObject* object = Make(type, false, classId);
-    object->player = group;
-    object->neutral = group ? 0 : 1;
-    EXPECT_EQ(object->PlaceAtCell(cellX, cellY, level, 0, 1), 1);
-    return object;
   }
   CTestMapObject* Building(CPlayerGroup* group, int cellX, int cellY) {
     return Put("BUNKER", kClassIdBuilding, group, cellX, cellY);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "platform/menu_resource.h"
 
 namespace rescomp {
 namespace {
@@ -26,6 +27,10 @@ class Reader {
       if (tokens.empty()) continue;
       const std::string& keyword = tokens[0].value;
       if (tokens[0].kind != Token::kWord) return Fail("a block keyword was expected");
+      if (keyword == "MENU") {
+        if (!Menu(tokens)) return false;
+        continue;
+      }
       if (tokens.size() > 1) return Fail("unexpected text after " + keyword);
       bool ok;
       if (keyword == "STRINGTABLE") {
@@ -182,6 +187,69 @@ class Reader {
       }
     }
     return failed_ ? false : Fail("VERSIONINFO without END");
+  }
+
+  // "MENU id", then its items up to END.
+  bool Menu(const std::vector<Token>& tokens) {
+    uint32_t id;
+    if (tokens.size() != 2 || !Number(tokens[1], 65535, &id)) return Fail("MENU needs an id from 0 to 65535");
+    std::string where = Where();
+    pal::MenuTree tree;
+    if (!MenuItems(&tree.items, 1)) return false;
+    Add(pal::ResourceType::kMenu, id, pal::EncodeMenu(tree), where);
+    return true;
+  }
+
+  bool MenuText(const Token& token, std::string* bytes) {
+    bool lossless = true;
+    *bytes = pal::Utf8ToCodePage(token.value, '?', &lossless);
+    return lossless || Fail("a menu text has characters the code page lacks");
+  }
+
+  // Flags after an item: CHECKED, GRAYED, INACTIVE, MENUBARBREAK, each after a comma.
+  bool MenuFlags(const std::vector<Token>& tokens, size_t from, pal::MenuEntry* e) {
+    for (size_t k = from; k < tokens.size(); k += 2) {
+      if (tokens[k].kind != Token::kComma || k + 1 >= tokens.size()) return Fail("menu flags follow commas");
+      const std::string& flag = tokens[k + 1].value;
+      if (flag == "CHECKED") e->state |= pal::kMenuStateChecked;
+      else if (flag == "GRAYED") e->state |= pal::kMenuStateGrayed;
+      else if (flag == "INACTIVE") e->state |= pal::kMenuStateDisabled;
+      else if (flag == "MENUBARBREAK") e->type |= pal::kMenuTypeBarBreak;
+      else return Fail("unknown menu flag " + flag);
+    }
+    return true;
+  }
+
+  // POPUP "text" [, flags] with its items up to END; MENUITEM "text", id [, flags];
+  // MENUITEM SEPARATOR.
+  bool MenuItems(std::vector<pal::MenuEntry>* items, int depth) {
+    if (depth > pal::kMaxMenuDepth) return Fail("menus nested too deep");
+    std::vector<Token> tokens;
+    while (NextLine(&tokens)) {
+      if (tokens.empty()) continue;
+      if (IsEnd(tokens)) return true;
+      pal::MenuEntry e;
+      const std::string& key = tokens[0].value;
+      if (tokens[0].kind == Token::kWord && key == "POPUP") {
+        if (tokens.size() < 2 || tokens[1].kind != Token::kText) return Fail("POPUP needs a quoted text");
+        if (!MenuText(tokens[1], &e.text) || !MenuFlags(tokens, 2, &e)) return false;
+        e.hasSubmenu = true;
+        if (!MenuItems(&e.submenu.items, depth + 1)) return false;
+      } else if (tokens[0].kind == Token::kWord && key == "MENUITEM") {
+        if (tokens.size() == 2 && tokens[1].kind == Token::kWord && tokens[1].value == "SEPARATOR") {
+          e.type = pal::kMenuTypeSeparator;
+        } else {
+          if (tokens.size() < 4 || tokens[1].kind != Token::kText || tokens[2].kind != Token::kComma ||
+              !Number(tokens[3], 65535, &e.id))
+            return Fail("MENUITEM needs a quoted text, a comma and an id from 0 to 65535");
+          if (!MenuText(tokens[1], &e.text) || !MenuFlags(tokens, 4, &e)) return false;
+        }
+      } else {
+        return Fail("POPUP, MENUITEM or END was expected");
+      }
+      items->push_back(std::move(e));
+    }
+    return failed_ ? false : Fail("MENU without END");
   }
 
   std::string_view text_;

@@ -11,6 +11,14 @@
 //     FILEVERSION 1, 0, 0, 0
 //     PRODUCTVERSION 1, 0, 0, 0
 //   END
+//   MENU 126
+//     POPUP "translateMenuEditorMain"
+//       MENUITEM "translateMenuNew", 40352
+//       MENUITEM SEPARATOR
+//       MENUITEM "translateMenuEnd", 8202, GRAYED
+//     END
+//   END
+// Menu item flags: CHECKED, GRAYED, INACTIVE, MENUBARBREAK.
 #pragma once
 
 #include <string>

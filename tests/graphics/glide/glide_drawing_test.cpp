@@ -352,14 +352,12 @@ TEST_F(GlideMeshes, TheDemoSceneMatchesItsRecordedFramesInBothSets) {
     ESet set;
     uint32_t hash;
   };
-  const Case cases[] = {{ESet::ePlain, 2161545017u}, {ESet::eFogCoords, 3104258161u}};
+  const Case cases[] = {{ESet::ePlain, 1826270288u}, {ESet::eFogCoords, 1437388855u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(SetName(c.set));
     Open(c.set);
     vt_test::TestTerrain terrain;
-    // White light; the test terrain's shades are in OpenGL's colour unit.
-    for (int k = 0; k < TerrainLight.GetSize(); ++k) TerrainLight[k] = {1.0f, 1.0f, 1.0f};
-    for (int k = 0; k < TerrainVertexState.count; ++k) TerrainVertexState.records[k].shade = RendererOps.colourScale;
+    for (int k = 0; k < TerrainLight.GetSize(); ++k) TerrainLight[k] = {1.0f, 1.0f, 1.0f};  // white light
     {
       vt_test::DemoScene scene(terrain);
       scene.Draw();

@@ -1,0 +1,214 @@
+// The game flow's mission loads, world removal and saved games: a compiled mission read into a
+// slot with its host and players, a missing one refused, worlds removed with the free players,
+// and a running game saved, loaded in place and saved again the same; damaged saves refused with
+// the game kept.
+#include "game/mission_loading.h"
+#include "game/saved_game.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/file_system.h"
+#include "core/object_stream.h"
+#include "core/vfs_file.h"
+#include "game/game_flow.h"
+#include "game/script_game_flow.h"
+#include "objects/movement/route_search.h"
+#include "platform/path.h"
+#include "scriptapi/campaign_host.h"
+#include "scriptapi/script_neighbours.h"
+#include "tests/core/stream_fixture.h"
+#include "tests/scriptapi/script_interface_fixture.h"
+#include "tests/scriptapi/tracing_program.h"
+#include "tools/missionc/mission_source.h"
+#include "world/game_flow_players.h"
+#include "world/game_flow_state.h"
+#include "world/level_grid.h"
+#include "world/map_hooks.h"
+#include "world/player.h"
+#include "world/world.h"
+#include "world/world_hooks.h"
+#include "world/world_services.h"
+#include "world/world_setup.h"
+#include "world/world_slots.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// A host that says whether its world had a level when it was made.
+class CLoggingHost : public CMissionHostBase {
+ public:
+  explicit CLoggingHost(CWorld* world) {
+    g_log.push_back(world->area.right == world->area.left ? "host before the level" : "host after the level");
+  }
+};
+
+std::u16string g_printed;
+void KeepOutput(const char16_t* text) { g_printed += text; }
+
+std::string CampaignProgram() {
+  vt_test::CTracingProgram p;
+  p.CountingState();
+  return p.Bytes();
+}
+
+class SavedGameTest : public vt_test::ScriptInterfaceTest {
+ protected:
+  void SetUp() override {
+    ScriptInterfaceTest::SetUp();
+    RegisterWorldClasses();
+    InstallWorldHooks();
+    ResetRouteSearchBudget();  // as the game data's start-up does
+    SetMissionHostFactory([](CWorld* world, CScriptInstance*) -> CMissionHostBase* { return new CLoggingHost(world); });
+    Mount({Member("Scripts\\Campaigns\\Demo.eco", 1, CampaignProgram())});
+    for (const char* archive : {"LevelsDemo.wd", "Terrains.wd"})
+      GetFileSystem()->MountFile(pal::ToEnginePath(DEMO_DATA "/WDFiles").c_str(), archive);
+    CreateConsole();
+    GetConsole()->SetOutput(KeepOutput, nullptr);
+    g_printed.clear();
+    g_log.clear();
+  }
+  void TearDown() override {
+    RemoveAllWorlds();
+    RemovePlayers();
+    ClearLevelGrid();
+    WorldSlots = CWorldSlots();
+    SetMissionHostFactory(nullptr);
+    WorldHooks() = CWorldHooks();
+    MapHooks() = CMapHooks();
+    GameState = kGameStateNothingLoaded;
+    GameTick = DayClock = 0;
+    DestroyConsole();
+    ScriptInterfaceTest::TearDown();
+  }
+
+  // "Levels\Skirmish.mis" on the demo level: players 1 and 2 with their start points, a map point.
+  CFileLocation CompiledMission() {
+    CMissionSource source;
+    std::string error;
+    EXPECT_TRUE(ParseMissionText("level \"Demo\"\nplayer 1 1\nplayer 2 1\nstart 1 10 10\nstart 2 50 50\npoint 7 9\n",
+                                 &source, &error))
+        << error;
+    {
+      CWorld maker;
+      EXPECT_TRUE(MakeMissionFile(source, &maker, "Skirmish", &error)) << error;
+    }
+    ClearLevelGrid();
+    g_log.clear();  // the maker's host
+    CWdMember member;
+    EXPECT_TRUE(MemberFromFile(dir.Native("out/Levels/Skirmish.mis"), "Levels\\Skirmish.mis", false, &member, &error))
+        << error;
+    Mount({Member("Scripts\\Campaigns\\Demo.eco", 1, CampaignProgram()), member});
+    CFileLocation location;
+    EXPECT_EQ(GetFileSystem()->Lookup("Levels\\Skirmish.mis", &location, nullptr), 1);
+    return location;
+  }
+  static std::string StoredGame() {
+    return vt_test::WrittenObjectBytes([](CObjectStream& out) { EXPECT_EQ(WriteGameState(out), 1); });
+  }
+};
+
+TEST_F(SavedGameTest, AMissionLoadsIntoItsSlotWithItsHostAndPlayersOrIsRefused) {
+  const CFileLocation mission = CompiledMission();
+  EXPECT_EQ(GetTablePlayer(1), nullptr);
+  ASSERT_EQ(LoadMissionIntoWorld(mission, nullptr, 15, 1, 0), 1);
+  CWorld* world = WorldSlots.slots[1];
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(g_log, std::vector<std::string>{"host before the level"});
+  EXPECT_EQ(world->area, (CGridRect{0, 0, 64, 64}));
+  ASSERT_NE(GetTablePlayer(1), nullptr);
+  ASSERT_NE(GetTablePlayer(2), nullptr);
+  EXPECT_EQ(GetTablePlayer(3), nullptr);
+  EXPECT_NE(GetTablePlayer(1)->GetPart(1), nullptr) << "a part in the mission's world";
+  EXPECT_EQ(world->HasMapPoints(), -1);
+
+  GameState = kGameStateMission;
+  EXPECT_EQ(LoadMissionIntoWorld(mission, nullptr, 15, 1, 0), 0) << "the slot is taken";
+  EXPECT_NE(g_printed.find(u"Mission Levels\\Skirmish.mis could not be loaded"), std::u16string::npos);
+  EXPECT_EQ(GameState, kGameStateFrontEnd);
+  EXPECT_EQ(WorldSlots.slots[1], world) << "the world in the slot stays";
+  g_printed.clear();
+  EXPECT_EQ(LoadMissionIntoWorld(CFileLocation(), nullptr, 15, 2, 0), 0);
+  EXPECT_NE(g_printed.find(u"could not be loaded"), std::u16string::npos);
+  EXPECT_EQ(WorldSlots.slots[2], nullptr);
+}
+
+TEST_F(SavedGameTest, RemovingWorldsKeepsTheAttachedPlayersOnly) {
+  ASSERT_EQ(LoadMissionIntoWorld(CompiledMission(), nullptr, 15, 0, 0), 1);
+  GetTablePlayer(2)->SetCreatorValue(1);
+  RemoveWorlds(WorldSlots.slots[0], 0);
+  EXPECT_EQ(WorldSlots.slots[0], nullptr);
+  EXPECT_EQ(GetTablePlayer(1), nullptr);
+  EXPECT_NE(GetTablePlayer(2), nullptr);
+  RemoveWorlds(nullptr, 0);
+  EXPECT_NE(GetTablePlayer(2), nullptr);
+}
+
+TEST_F(SavedGameTest, ARunningGameSavesLoadsInPlaceAndSavesAgainTheSame) {
+  ASSERT_EQ(StartCampaign("Demo", 0), 1);
+  GameState = kGameStateMission;
+  ASSERT_EQ(LoadMissionIntoWorld(CompiledMission(), nullptr, 15, 0, 0), 1);
+  GameTick = 0x1234;
+  EffectsGenerator.SetSeed(77);
+  WorldSlots.slots[0]->tickCount = 40;
+  const std::string before = StoredGame();
+  ASSERT_EQ(SaveGame(1), 1);
+  EXPECT_TRUE(dir.Exists("out/Players/default/Saves/Save001.sav"));
+  GameTick = 1;
+  EffectsGenerator.SetSeed(1);
+  ASSERT_EQ(LoadGame(1), 1);
+  EXPECT_EQ(GameTick, 0x1234u);
+  EXPECT_EQ(EffectsGenerator.GetSeed(), 77u);
+  ASSERT_NE(WorldSlots.slots[0], nullptr);
+  EXPECT_EQ(WorldSlots.slots[0]->tickCount, 40);
+  const std::string after = StoredGame();
+  size_t at = 0;
+  while (at < after.size() && at < before.size() && after[at] == before[at]) ++at;
+  EXPECT_TRUE(after == before) << "saved again byte for byte; sizes " << before.size() << " " << after.size() << " first difference at " << at;
+  // The next 300 steps from the loaded game and from the same game loaded again come out the same.
+  auto stepped = [] {
+    for (int step = 0; step < 300; ++step) GameStep(0);
+    return StoredGame();
+  };
+  const std::string once = stepped();
+  ASSERT_EQ(LoadGame(1), 1);
+  EXPECT_TRUE(stepped() == once) << "300 steps after the load";
+  EXPECT_EQ(GameTick, 0x1234u + 300);
+  // The campaign's pending autosave goes through the installed game flow.
+  InstallScriptGameFlow();
+  SetPendingCampaignEvent(3);
+  CampaignTick();
+  RunPendingMissionAction();
+  SetScriptGameFlow(nullptr);
+  EXPECT_EQ(SavedGamePath(999999), "Players\\default\\Saves\\Save999999.sav");
+  EXPECT_TRUE(dir.Exists("out/Players/default/Saves/Save999999.sav"));
+}
+
+TEST_F(SavedGameTest, ADamagedOrMissingSaveIsRefusedAndTheGameKept) {
+  ASSERT_EQ(StartCampaign("Demo", 0), 1);
+  GameState = kGameStateMission;
+  ASSERT_EQ(LoadMissionIntoWorld(CompiledMission(), nullptr, 15, 0, 0), 1);
+  ASSERT_EQ(SaveGame(1), 1);
+  const std::string body = StoredGame();
+  EXPECT_EQ(LoadGame(5), 0);
+  EXPECT_NE(g_printed.find(u"Saved game Players\\default\\Saves\\Save005.sav cannot be read"), std::u16string::npos);
+  GameTick = 99;  // the running game moved on from the save
+  const std::string running = StoredGame();
+  for (size_t cut : {size_t{3}, body.size() / 3, body.size() / 2, body.size() - 1}) {
+    CVfsFile file;
+    ASSERT_EQ(file.Open(SavedGamePath(7).c_str(), eStreamWrite), 1);
+    file.WriteFileHeader(nullptr, "Save007.sav", kSavedGameKind, 1);
+    file.Write(body.data(), static_cast<int32_t>(cut));
+    ASSERT_EQ(file.Close(), 1);
+    g_printed.clear();
+    EXPECT_EQ(LoadGame(7), 0) << cut;
+    EXPECT_NE(g_printed.find(u"is damaged and was not loaded"), std::u16string::npos) << cut;
+    EXPECT_TRUE(StoredGame() == running) << "the running game kept, cut at " << cut;
+  }
+}
+
+}  // namespace
