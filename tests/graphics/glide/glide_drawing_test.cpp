@@ -270,9 +270,8 @@ class GlideMeshes : public GlideDrawing {
     GlideDrawing::SetUp();
     BuildMathTables();
   }
-  void TearDown() override {
+  static void ReleaseDeferredTextures() {
     for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
-    GlideDrawing::TearDown();
   }
   // A square part in front of the camera, 160 pixels wide on each side of the centre.
   static std::unique_ptr<CMeshPart> Square() {
@@ -313,6 +312,7 @@ TEST_F(GlideMeshes, TwoEqualDeferredEntriesBindOnceAndAnotherKeyRebinds) {
     EXPECT_EQ(CallCount("grTexSource"), 2);
     EXPECT_EQ(RendererOps.trianglesDrawn, 2 + 4);
   }
+  ReleaseDeferredTextures();  // before the texture goes
 }
 
 TEST_F(GlideMeshes, OpaquePartsDrawTheirFacingTrianglesAndPickUnderThePoint) {
@@ -369,6 +369,32 @@ TEST_F(GlideMeshes, TheDemoSceneMatchesItsRecordedFramesInBothSets) {
     ASSERT_EQ(Presentation().LastWidth(), kWidth);
     EXPECT_EQ(FrameHash(Presentation().LastFrame()), c.hash);
   }
+}
+
+// The terrain's blocks are the open set's holders, entered in that set's lists and gone from them
+// with the board.
+TEST_F(GlideMeshes, TerrainBlocksAreTheOpenSetsHoldersUntilTheClose) {
+  Open(ESet::eFogCoords);
+  {
+    vt_test::TestTerrain terrain;
+    TerrainBatches().ResetBatchCount();
+    RendererOps.RenderTerrainOverlay(1, 1, 0, 1);
+    ASSERT_GT(TerrainBatches().batchCount, 0);
+    EXPECT_EQ(GlideHolderList<CGlideFogVertexBufferHolder>().GetSize(), 1);
+    EXPECT_EQ(GlideHolderList<CGlideFogIndexBufferHolder>().GetSize(), 1);
+    EXPECT_EQ(GlideHolderList<CGlideVertexBufferHolder>().GetSize(), 0);
+    auto* indices = static_cast<CGlideFogIndexBufferHolder*>(TerrainBatches().indexHolders[0]);
+    EXPECT_EQ(indices->count, 24576);
+    Record();
+    RendererOps.RenderDrawBuffers(0);
+    EXPECT_EQ(CallCount("grDrawVertexArray GR_TRIANGLES"), 1);
+    // The pointers follow the indices into the block.
+    auto* vertices = static_cast<CGlideFogVertexBufferHolder*>(TerrainBatches().vertexHolders[0]);
+    EXPECT_EQ(indices->vertexPointers[5], vertices->vertices + indices->indices[5]);
+    Close();
+  }
+  EXPECT_EQ(GlideHolderList<CGlideFogVertexBufferHolder>().GetSize(), 0);
+  EXPECT_EQ(GlideHolderList<CGlideFogIndexBufferHolder>().GetSize(), 0);
 }
 
 }  // namespace
