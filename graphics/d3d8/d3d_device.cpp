@@ -52,10 +52,12 @@ void ReleaseDefaultPoolBuffers() {
   for (int i = 0; i < d3dVertexBuffers.GetSize(); ++i) {
     delete d3dVertexBuffers[i]->buffer;
     d3dVertexBuffers[i]->buffer = nullptr;
+    d3dVertexBuffers[i]->lockedData = nullptr;  // a group still open writes nothing until it opens again
   }
   for (int i = 0; i < d3dIndexBuffers.GetSize(); ++i) {
     delete d3dIndexBuffers[i]->buffer;
     d3dIndexBuffers[i]->buffer = nullptr;
+    d3dIndexBuffers[i]->lockedData = nullptr;
   }
 }
 
@@ -192,6 +194,7 @@ void RecreateHolderBuffers(CGrowableArray<Holder*>& list, uint32_t elementBytes,
   for (int i = 0; i < list.GetSize(); ++i) {
     Holder* h = list[i];
     delete h->buffer;
+    h->lockedData = nullptr;
     std::unique_ptr<std::remove_pointer_t<decltype(h->buffer)>> made;
     D3DCall(make(static_cast<uint32_t>(h->count) * elementBytes, &made));
     h->buffer = made.release();

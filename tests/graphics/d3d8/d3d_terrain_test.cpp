@@ -82,6 +82,29 @@ TEST_F(Direct3DTerrain, GroupsAreLockedWholeAndClosedByMinusOne) {
   TerrainLayerTextures.water = water;
 }
 
+// A reset between frames re-creates the groups' buffers (usage 8); the next frame's first batch
+// opens them again and the terrain draws.
+TEST_F(Direct3DTerrain, AResetKeepsTheGroupsDrawable) {
+  TerrainBatches().ResetBatchCount();
+  RendererOps.RenderTerrainOverlay(1, 0, 0, 0);
+  RendererOps.RenderEndFrame(0);
+  hooks->knobs.cooperativeLevel = Result::kDeviceNotReset;
+  const float black[4] = {0, 0, 0, 255};
+  ASSERT_EQ(RendererOps.RenderBeginFrame(black, 1), 1);
+  auto* holder = static_cast<CD3DVertexBufferHolder*>(TerrainBatches().vertexHolders[0]);
+  ASSERT_NE(holder->buffer, nullptr);
+  EXPECT_EQ(holder->buffer->Usage(), kUsageWriteOnly);
+  EXPECT_EQ(holder->lockedData, nullptr);
+  Record();
+  TerrainBatches().ResetBatchCount();
+  RendererOps.RenderTerrainOverlay(1, 0, 0, 0);
+  EXPECT_EQ(TerrainBatches().droppedQuads, 0);
+  RendererOps.RenderDrawBuffers(-1);
+  RendererOps.RenderDrawBuffers(-2);
+  EXPECT_GT(Draws(), 0);
+  EXPECT_EQ(LockLines().size(), 4u) << Joined(LockLines());  // both blocks locked and unlocked
+}
+
 TEST_F(Direct3DTerrain, DecalsAreBatchedWithATextureAndDrawnAtOnceWithout) {
   vt_test::TestTexture decal(1, 32, vt_test::TexturePattern::kFlat);
   TerrainBatches().ResetBatchCount();
