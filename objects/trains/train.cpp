@@ -182,7 +182,8 @@ void CTrain::AttachEffect() {
   RemoveEffect();
   int32_t type = record ? record->GetHandleCell(eCellTrainEffect) : -1;
   CPosition offset;
-  if (type == -1 || !model || !ModelServices().RotateAttachPoint(model, kTrainEffectPoint, heading, &offset)) return;
+  if (type == -1 || !model || !ModelServices().RotateAttachPoint(model, kTrainEffectPoint, heading, &offset))
+    return;
   auto* made = new CAttachedEffect;
   if (!made->Init(type)) {
     ReleasePersistentRef(made);
@@ -283,8 +284,8 @@ int CTrain::Export(CNarrowStr* line) {
   CGridRect area;
   if (!GetCurrentWorldArea(&area)) area = CGridRect();
   int toX = destX == -1 ? -1 : destX - area.left, toY = destX == -1 ? destY : destY - area.top;
-  FormatString(*line, "train %s %d, %d, %d, %d, %d, %d, %d, %d", name, (x >> 8) - area.left, (y >> 8) - area.top,
-               z >> 13, heading, startMode, startDelay, toX, toY);
+  FormatString(*line, "train %s %d, %d, %d, %d, %d, %d, %d, %d", name, (x >> 8) - area.left,
+               (y >> 8) - area.top, z >> 13, heading, startMode, startDelay, toX, toY);
   return 1;
 }
 
@@ -305,13 +306,14 @@ int CTrain::Load(CStream& stream) {
   ReleaseLinks(0);
   ReadObjectRef(stream, carLow);
   ReadObjectRef(stream, carHigh);
-  int32_t* values[] = {&length,    &startMode, &startDelay, &destX,     &destY,     &returnX,   &returnY,
-                       &state,     &speed,     &direction,  &countdown, &reservedX, &reservedY, &inTunnel};
+  int32_t* values[] = {&length, &startMode, &startDelay, &destX,     &destY,     &returnX,   &returnY,
+                       &state,  &speed,     &direction,  &countdown, &reservedX, &reservedY, &inTunnel};
   for (int32_t* value : values) stream.ReadDword(*value);
   ReadObjectRef(stream, effect);
   stream.ReadDword(lastWarning);
+  // A footprint is at most 4 cells long, so the length is 0 to 3.
   bool known = direction >= 0 && direction <= 3 && state >= eStopped && state <= eDerailed &&
-               startMode >= eModeNone && startMode <= eModeLeaveRunning;
+               startMode >= eModeNone && startMode <= eModeLeaveRunning && length >= 0 && length <= 3;
   if (Good(stream) && !known) stream.SetError(eStreamMisuse);
   return Good(stream) ? 1 : 0;
 }

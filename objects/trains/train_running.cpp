@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kLevelStep = 8192;
-constexpr int kTrainMark = 3;   // occupancy code of a cell under or reserved by a car
+constexpr int kTrainMark = 3;  // occupancy code of a cell under or reserved by a car
 constexpr int kWarningTicks = 50;
 constexpr int kUnitReach = 127;
 constexpr int kLightAbove = 384;
@@ -31,7 +31,8 @@ CPosition MovedAlong(const CPosition& from, int towards, int distance) {
 
 // Whether the cell at `distance` along the direction from the position stays on the grid.
 bool StaysOnGrid(const CPosition& from, int towards, int distance, int* cellX, int* cellY) {
-  int64_t px = from.x + int64_t{kStepX[towards]} * distance, py = from.y + int64_t{kStepY[towards]} * distance;
+  int64_t px = from.x + int64_t{kStepX[towards]} * distance,
+          py = from.y + int64_t{kStepY[towards]} * distance;
   if (px < 0 || py < 0 || px >= kGridCells * 256 || py >= kGridCells * 256) return false;
   *cellX = static_cast<int>(px >> 8);
   *cellY = static_cast<int>(py >> 8);
@@ -56,7 +57,9 @@ int CentresBehind(int progress) {
   return shifted >= 0 ? shifted / 256 : -((255 - shifted) / 256);
 }
 
-bool PastCentre(int fraction, int towards) { return towards == 0 || towards == 3 ? fraction < 128 : fraction > 128; }
+bool PastCentre(int fraction, int towards) {
+  return towards == 0 || towards == 3 ? fraction < 128 : fraction > 128;
+}
 bool ShortOfCentre(int fraction, int towards) {
   return towards == 0 || towards == 3 ? fraction > 128 : fraction < 128;
 }
@@ -141,9 +144,8 @@ int CTrain::CheckRailAhead(int cells, int towards, int* passed, int* occupied) c
 
 int CTrain::IsOnRail(bool everyCell) const {
   int level = z >> 13, on = 0, off = 0;
-  ForEachCarCell(*this, x >> 8, y >> 8, heading, [&](int qx, int qy, int) {
-    (FindRailPiece(qx, qy, level, heading) ? on : off)++;
-  });
+  ForEachCarCell(*this, x >> 8, y >> 8, heading,
+                 [&](int qx, int qy, int) { (FindRailPiece(qx, qy, level, heading) ? on : off)++; });
   return everyCell ? off == 0 && on > 0 : on > 0;
 }
 
@@ -165,7 +167,8 @@ int CTrain::Tick(int step) {
   AnimateAndLight(step);
   switch (state) {
     case eStopped:
-      if (startMode == eModeShuttle && --countdown < 1 && !Start(destX, destY, eModeShuttle, startDelay)) ClearOrder();
+      if (startMode == eModeShuttle && --countdown < 1 && !Start(destX, destY, eModeShuttle, startDelay))
+        ClearOrder();
       break;
     case eRunning: TickRunning(); break;
     case eBraking: TickBraking(); break;
@@ -210,10 +213,10 @@ void CTrain::TickRunning() {
     Warn();
     Brake();
   } else if (destX != -1) {
-    int remaining = direction == 0   ? cy - destY - length
-                    : direction == 1 ? destX - length - cx
-                    : direction == 2 ? destY - length - cy
-                                     : cx - length - destX;
+    int64_t remaining = direction == 0   ? int64_t{cy} - destY - length
+                        : direction == 1 ? int64_t{destX} - length - cx
+                        : direction == 2 ? int64_t{destY} - length - cy
+                                         : int64_t{cx} - length - destX;
     if (remaining < BrakingDistance(speed)) {
       Warn();
       Brake();
@@ -235,7 +238,8 @@ void CTrain::TickBraking() {
   int next = speed, stepSize = speed;
   if (next < 4) {
     int f = FractionAlong(GetPosition(), direction);
-    int gap = direction == 0 || direction == 3 ? (f > 128 ? f - 128 : f + 128) : (f < 128 ? 128 - f : 384 - f);
+    int gap =
+        direction == 0 || direction == 3 ? (f > 128 ? f - 128 : f + 128) : (f < 128 ? 128 - f : 384 - f);
     if (gap < 4) {
       stepSize = gap;
       next = 0;
@@ -280,7 +284,8 @@ void CTrain::StopChain() {
 int CTrain::CanMove(int step) {
   int cellX = 0, cellY = 0;
   CWorld* world = FindWorldAt(x >> 8, y >> 8);
-  if (!world || !StaysOnGrid(GetPosition(), direction, step, &cellX, &cellY) || !world->area.Contains(cellX, cellY))
+  if (!world || !StaysOnGrid(GetPosition(), direction, step, &cellX, &cellY) ||
+      !world->area.Contains(cellX, cellY))
     return 0;
   CTrain* cars[kMaxTrainCars];
   int count = GatherChain(this, cars);
@@ -324,7 +329,8 @@ void CTrain::FitToRails(CPosition* to) {
   int middle = low + (high - low + 1) / 2, f = middle & 0xFF, q = middle >> 8;
   int other = northSouth ? to->x >> 8 : to->y >> 8, level = to->z >> 13;
   auto pieceAt = [&](int along) {
-    return northSouth ? FindRailPiece(other, along, level, heading) : FindRailPiece(along, other, level, heading);
+    return northSouth ? FindRailPiece(other, along, level, heading)
+                      : FindRailPiece(along, other, level, heading);
   };
   auto pitchOf = [&](const CPassiveObject* piece) {
     int p = static_cast<int8_t>(piece->pitch);
@@ -464,7 +470,8 @@ CMapObject* CTrain::FindObjectAtPoint(const CPosition& point) const {
     auto* piece = dynamic_cast<CPassiveObject*>(&object);
     if (piece && (piece->Flags() & (eRail | eRailLine))) return false;
     if ((object.z >> 13) != level) return false;
-    if (IsKindOf(object.GetClassId(), kClassIdUnitBase)) return ObjectDistance(object.GetPosition(), point) <= kUnitReach;
+    if (IsKindOf(object.GetClassId(), kClassIdUnitBase))
+      return ObjectDistance(object.GetPosition(), point) <= kUnitReach;
     if (auto* car = dynamic_cast<CTrain*>(&object)) {
       CGridRect body = car->GetFootprintAreaHere();
       return car->state != eDerailed && point.x >= body.left && point.x < body.right && point.y >= body.top &&
@@ -497,7 +504,10 @@ void CTrain::TickDerailed() {
     return;
   }
   const CGridRect& a = world->area;
-  bool onLastRow = direction == 0 ? cy == a.top : direction == 1 ? cx == a.right - 1 : direction == 2 ? cy == a.bottom - 1 : cx == a.left;
+  bool onLastRow = direction == 0   ? cy == a.top
+                   : direction == 1 ? cx == a.right - 1
+                   : direction == 2 ? cy == a.bottom - 1
+                                    : cx == a.left;
   bool sliding = !onLastRow && !PastCentre(FractionAlong(GetPosition(), direction), direction);
   CPosition to = onLastRow ? GetPosition() : MovedAlong(GetPosition(), direction, speed);
   CGridRect rect = CarRectHere();
@@ -563,7 +573,8 @@ int CTrain::ReEnterLevel(CWorld* world) {
       ++found, lastX = qx, lastY = qy;
       continue;
     }
-    bool inBand = northSouth ? a.top + m < qy && qy < a.bottom - m - 1 : a.left + m < qx && qx < a.right - m - 1;
+    bool inBand =
+        northSouth ? a.top + m < qy && qy < a.bottom - m - 1 : a.left + m < qx && qx < a.right - m - 1;
     if (found > 0 || inBand) return stayAway();
   }
   if (found < total) return stayAway();
@@ -592,8 +603,9 @@ void CTrain::MarkTrainCell(int set, int cellX, int cellY, int level, int height)
   CPassiveObject* piece = PieceOn(cellX, cellY, level);
   if (piece && (piece->Flags() & eRailLine)) return;
   WriteLayerKind(cellX, cellY, level, set ? kTrainMark : 0);
-  int base = piece ? piece->GetAbsoluteHeight() - level * kLevelStep
-                   : level == 0 ? GroundOrLiquidAt(cellX, cellY) : kGroundHeight;
+  int base = piece        ? piece->GetAbsoluteHeight() - level * kLevelStep
+             : level == 0 ? GroundOrLiquidAt(cellX, cellY)
+                          : kGroundHeight;
   LevelHeights[level][cellY][cellX] = static_cast<uint16_t>(set ? base + height : base);
   if (height > kLightAbove) SetCellLightLevel(set, cellX, cellY, height);
   uint8_t symbol = GetMapSymbolCode();

@@ -144,7 +144,13 @@ class Trains : public WorldTest {
 TEST(BrakingDistance, RoundsUpAndDoesNotOverflow) {
   const struct {
     int64_t speed, cells;
-  } cases[] = {{0, 0}, {1, 1}, {10, 1}, {15, 1}, {16, 2}, {40, 7}, {0x7FFFFFFF, 0x7FFFFFFF * int64_t{0x80000000} / 256}};
+  } cases[] = {{0, 0},
+               {1, 1},
+               {10, 1},
+               {15, 1},
+               {16, 2},
+               {40, 7},
+               {0x7FFFFFFF, 0x7FFFFFFF * int64_t{0x80000000} / 256}};
   for (const auto& c : cases) EXPECT_EQ(BrakingDistance(c.speed), c.cells) << c.speed;
 }
 
@@ -326,7 +332,7 @@ TEST_F(Trains, AUnitOnTheTrackTakesTheCarsHitPointsAndTheTrainSlows) {
             }),
             0);
   EXPECT_EQ(unit->hp, 0);
-  EXPECT_EQ(loco->hp, 500 - 200);  // the unit's maximum hit points
+  EXPECT_EQ(loco->hp, 500 - 200);             // the unit's maximum hit points
   int s = before < 10 ? before + 1 : before;  // it may have gained one on the hit tick
   EXPECT_TRUE(loco->speed == s - s / 3 || loco->speed == before - before / 3) << before << " " << loco->speed;
   RemoveAllCars();
@@ -347,10 +353,12 @@ TEST_F(Trains, ACarOffItsRailsTiltsFallsAndIsDestroyed) {
     under->RemoveFromWorld(1);
     ASSERT_GT(TickUntil([&] { return loco->state == CTrain::eDerailed; }), 0);
     uint16_t lowest = loco->z;
-    ASSERT_GT(TickUntil([&] {
-                if (loco->IsAlive()) lowest = std::min(lowest, loco->z);
-                return !loco->IsAlive();
-              }, 200),
+    ASSERT_GT(TickUntil(
+                  [&] {
+                    if (loco->IsAlive()) lowest = std::min(lowest, loco->z);
+                    return !loco->IsAlive();
+                  },
+                  200),
               0);
     EXPECT_NE(static_cast<int8_t>(loco->pitch), 0);
     EXPECT_EQ(lowest >> 13, level);  // destroyed at its own level's floor
@@ -404,8 +412,11 @@ TEST_F(Trains, LinesAndStoredFormRoundTripMidRun) {
 
 TEST_F(Trains, LoadRefusesUnknownStatesAndALoopedCouplingDoesNotHang) {
   CTrain* a = Car("LOCO", 30, 0);
-  std::vector<std::pair<int32_t CTrain::*, int32_t>> bad = {
-      {&CTrain::direction, 4}, {&CTrain::state, 6}, {&CTrain::startMode, 5}, {&CTrain::state, -1}};
+  std::vector<std::pair<int32_t CTrain::*, int32_t>> bad = {{&CTrain::direction, 4},
+                                                            {&CTrain::state, 6},
+                                                            {&CTrain::startMode, 5},
+                                                            {&CTrain::state, -1},
+                                                            {&CTrain::length, 4}};
   for (const auto& [field, value] : bad) {
     auto* probe = new CTrain;
     ASSERT_EQ(probe->Init(Type("LOCO")), 1);
