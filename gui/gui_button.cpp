@@ -168,20 +168,16 @@ int CGuiButton::OnLeftDown(int, int, uint32_t) {
 }
 
 void CGuiButton::CheckInGroup() {
-  auto* window = dynamic_cast<CGuiWindow*>(parent);
-  if (window) {
-    int index = 0;
-    window->FindGroupStart(this, &index);
+  if (auto* window = dynamic_cast<CGuiWindow*>(parent)) {
+    int start = 0;
+    window->FindGroupStart(this, &start);
     const int group = GetRadioGroup();
-    for (int i = index; i < window->children.GetSize(); ++i) {
-      auto* member = dynamic_cast<CGuiButton*>(window->children[i]);
-      if (i > index && member && (member->state & kControlGroupStart)) break;
-      if (!member) {
-        auto* control = dynamic_cast<CGuiControl*>(window->children[i]);
-        if (i > index && control && (control->state & kControlGroupStart)) break;
-        continue;
-      }
-      if (member->GetRadioGroup() == group) member->SetChecked(0);
+    for (int i = start; i < window->children.GetSize(); ++i) {
+      auto* control = dynamic_cast<CGuiControl*>(window->children[i]);
+      if (!control) continue;
+      if (i > start && (control->state & kControlGroupStart)) break;
+      auto* member = dynamic_cast<CGuiButton*>(control);
+      if (member && member->GetRadioGroup() == group) member->SetChecked(0);
     }
   }
   SetChecked(1);
@@ -242,6 +238,12 @@ int CGuiButton::SetText(const char16_t* text) {
   if (Kind() != eButtonGroupBox) mnemonic = FindMnemonic(text);
   if (label) return label->SetText(text);
   return CGuiCaptionControl::SetText(text);
+}
+
+int CGuiButton::ShowControl(int show) {
+  // The label is drawn only through the button, but keeps its own hidden bit: it follows.
+  if (label) label->ShowControl(show);
+  return CGuiCaptionControl::ShowControl(show);
 }
 
 int CGuiButton::GetRadioGroup() { return Kind() == eButtonRadio; }

@@ -47,6 +47,7 @@ class CGuiButton : public CGuiCaptionControl {
   int OnMnemonic(int key) override;
   const CWideStr& GetText() override;
   int SetText(const char16_t* text) override;
+  int ShowControl(int show) override;
   int GetRadioGroup() override;
   int EnableControl(int enable) override;
   virtual int32_t Notify(uint32_t code, int32_t value);

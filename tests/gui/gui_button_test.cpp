@@ -114,6 +114,15 @@ TEST_F(GuiButtonTest, KindsFromTheButtonType) {
   hidden->Init(u"x", 0x80000000 | 0x08000000 | kGroup, 0x10, {0, 0, 10, 10}, window, 2, nullptr);
   EXPECT_EQ(hidden->state & (kControlHidden | kControlDisabled | kControlGroupStart | kButtonExtra10),
             kControlHidden | kControlDisabled | kControlGroupStart | kButtonExtra10);
+
+  CGuiButton* later = new CGuiButton;  // created hidden, its label shows with it
+  buttons.push_back(later);
+  later->Init(u"Later", 0x80000000 | eAutoCheck, 0, {0, 20, 90, 40}, window, 3, nullptr);
+  ASSERT_NE(later->label, nullptr);
+  EXPECT_EQ(later->label->GetVisualState(), -1);
+  later->ShowControl(1);
+  EXPECT_EQ(later->label->GetVisualState(), 0);
+  EXPECT_EQ(later->label->layouts.GetSize(), 1);
 }
 
 TEST_F(GuiButtonTest, MnemonicsOfCaptions) {
