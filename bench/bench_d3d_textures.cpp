@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/d3d_bench_device.h"
 #include "graphics/backends/display_mode.h"
 #include "graphics/d3d8/d3d_device.h"
 #include "graphics/d3d8/d3d_textures.h"
@@ -16,31 +17,8 @@
 
 namespace {
 
-// The device on a window of its own, opened once for the program.
-bool OpenDevice() {
-  static std::unique_ptr<pal::Window> window;
-  static bool open = false;
-  if (open) return true;
-  auto hooks = std::make_shared<pal::d3d::Hooks>();
-  hooks->knobs.systemAdapters = false;
-  pal::d3d::AdapterSetup adapter;
-  adapter.description = "bench";
-  adapter.desktop = {640, 480, 60, pal::d3d::kFormatX8R8G8B8};
-  hooks->knobs.adapters = {adapter};
-  pal::d3d::SetHooks(hooks);
-  window = pal::Window::Create("bench", 0, 0, 640, 480, false);
-  if (!window) return false;
-  CDisplayMode mode;
-  mode.width = 640;
-  mode.height = 480;
-  mode.bitDepth = 32;
-  mode.refreshRate = 0;
-  open = CreateDirect3DDevice(0, pal::d3d::kDeviceHal, mode, window.get(), 0) == 1;
-  return open;
-}
-
 void TextureUploads(benchmark::State& state) {
-  if (!OpenDevice()) return state.SkipWithError("no Direct3D device");
+  if (!OpenBenchDevice()) return state.SkipWithError("no Direct3D device");
   uint32_t format = static_cast<uint32_t>(state.range(0));
   d3dTextureFormats[eTextureOpaque] = format;
   vt_test::TestTexture texture(1, 256, vt_test::TexturePattern::kAlphaRamp);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/bench_walkers.h"
 #include "bench/bench_world.h"
 #include "core/math_tables.h"
 #include "objects/units/unit.h"
@@ -15,17 +16,6 @@
 
 namespace {
 
-const char kTypes[] = R"(identity 6a7e2c10-3b41-4f0e-9d2a-b7a0c5e1fffe
-type 1
-record WALKER
-  cell 0 0x1100101
-  cell 1 "walker"
-  cell 8 "" -1 "" -1 "" -1 "" -1
-  cell 16 100
-  cell 27 64 64 64 64 64 64 64
-  cell 34 0x1000
-)";
-
 constexpr int kSide = 30;
 constexpr int kLeft = 100, kTop = 100;
 
@@ -33,7 +23,7 @@ void BM_GiveWayRequest(benchmark::State& state) {
   BuildMathTables();
   CWorld world;
   CPlayerGroup group;
-  vt_bench::EnterWorld(&world, {0, 0, kGridCells, kGridCells}, kTypes);
+  vt_bench::EnterWorld(&world, {0, 0, kGridCells, kGridCells}, vt_bench::kWalkerTypes);
   group.SetWorld(&world);
   for (auto& row : CellWordTable) {
     for (uint32_t& word : row) word |= 0xF0;  // every move on level 0 open

@@ -49,13 +49,16 @@ int LoadMissionFile(const char* name, CWorld* world, uint32_t flags) {
   return world->ReadMission(file, flags) ? 1 : RefuseFile(name, "its world block cannot be read");
 }
 
-int WriteMissionFile(const char* name, CWorld* world, const CNarrowStr* moreLines, int moreCount) {
+int WriteMissionFile(const char* name, CWorld* world, const CNarrowStr* moreLines, int moreCount,
+                     const pal::Guid* given) {
   if (!world || !IsSafeFileStem(name)) return 0;
   CNarrowStr path = FormatResourcePath(kMissionPatternText, nullptr, name);
   CVfsFile file;
   if (!file.Open(path.c_str(), eStreamWrite | 0x6000)) return 0;
   pal::Guid identity;
-  if (!pal::NewGuid(&identity)) {
+  if (given) {
+    identity = *given;
+  } else if (!pal::NewGuid(&identity)) {
     file.SetError(eStreamFailed);  // nothing is written; closing drops the temporary file
     return 0;
   }

@@ -29,8 +29,10 @@ constexpr uint32_t kMissionPatternText = 4866;
 int LoadMissionFile(const char* name, CWorld* world, uint32_t flags);
 // Writes the world's mission as "Levels\<name>.mis" under a new identity; the file takes its name
 // only when complete. 0 for a name with a separator, drive or "..", or a world block that fails.
-// `moreLines`: placement lines of objects not made in the world (CWorld::WriteMission).
-int WriteMissionFile(const char* name, CWorld* world, const CNarrowStr* moreLines = nullptr, int moreCount = 0);
+// `moreLines`: placement lines of objects not made in the world (CWorld::WriteMission). A given
+// identity is used instead of a new one (the data tools' reproducible builds).
+int WriteMissionFile(const char* name, CWorld* world, const CNarrowStr* moreLines = nullptr, int moreCount = 0,
+                     const pal::Guid* identity = nullptr);
 // The older mission files have no common header and start with this dword.
 constexpr uint32_t kOldMissionFileKind = 0x0600444D;
 // The editor's summary of the mission of the identity: its record (read with the file's version

@@ -10,6 +10,7 @@
 #include "graphics/mesh_object.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/screen_test.h"
+#include "graphics/texture.h"
 
 // Room the deferred list and a back end's corner store gain when one is full.
 constexpr int kDeferredGrowth = 10000;
@@ -46,6 +47,55 @@ void ReserveDeferredTriangle(int n, Corners& corners) {
   if (corners.GetSize() < 3 * triangles) corners.SetSize(3 * triangles);
 }
 
+// Appends the triangle's three corners (in their order) to the back end's deferred corners and a
+// counted reference to the texture with the current texture frame to the deferred list.
+template <class Vertices>
+void DeferTriangle(CTexture* texture, const MeshTriangle& t, const Vertices& vertices, Vertices& deferred) {
+  int n = RendererOps.deferredTriangleCount;
+  ReserveDeferredTriangle(n, deferred);
+  for (int c = 0; c < 3; ++c) deferred[3 * n + c] = vertices[t.index[c]];
+  SetDeferredTriangle(DeferredTriangles[n], texture, RendererOps.textureFrame);
+  RendererOps.deferredTriangleCount = n + 1;
+}
+
+// RenderMeshTriangles' choice on every back end: a translucent texture defers the facing
+// triangles (`defer(t)`), a texture with a bump layer under per-pixel lighting takes the bump
+// passes (`bump()`), anything else one pass (`pass()`) after its bind.
+template <class Position, class Defer, class Bump, class Pass>
+void DrawMeshTriangles(CTexture* texture, const MeshTriangleList& list, int partMask, int screenYDown,
+                       Position position, Defer defer, Bump bump, Pass pass) {
+  RendererOps.trianglesSubmitted += list.GetSize();
+  if (texture && (texture->drawFlags & kTextureHasAlpha)) {
+    ForEachFacingTriangle(list, partMask, screenYDown, position, defer);
+    return;
+  }
+  if (texture && texture->layerMask && (RendererOps.renderFlags & 2)) {
+    bump();
+    return;
+  }
+  if (texture) BindTexture(texture, static_cast<uint32_t>(RendererOps.textureFrame), 4096);
+  pass();
+}
+
+// The deferred entries a flush draws (bounded by the list and the back end's corners), in runs of
+// one texture and key, each run's texture bound once before `drawRun(first, end)`.
+template <class Corners, class DrawRun>
+void ForEachDeferredRun(const Corners& corners, DrawRun drawRun) {
+  int count = RendererOps.deferredTriangleCount;
+  if (count > DeferredTriangles.GetSize()) count = DeferredTriangles.GetSize();
+  if (3 * count > corners.GetSize()) count = corners.GetSize() / 3;
+  for (int s = 0; s < count;) {
+    const DeferredTriangle& head = DeferredTriangles[s];
+    int e = s + 1;
+    while (e < count && DeferredTriangles[e].texture == head.texture &&
+           DeferredTriangles[e].textureFrame == head.textureFrame)
+      ++e;
+    if (head.texture) BindTexture(head.texture, static_cast<uint32_t>(head.textureFrame), 4096);
+    drawRun(s, e);
+    s = e;
+  }
+}
+
 // 1 at the first triangle (the part mask not read, off-screen ones skipped) whose area and three
 // edge functions against the pick point all have the winding's sign, strictly: a point on an
 // edge or a triangle of zero area never counts.
@@ -57,7 +107,8 @@ int PickTriangle(const MeshTriangleList& list, int screenYDown, Position positio
     const MeshTriangle& t = list[k];
     if (!CornersUsable(t)) continue;
     const float* p[3] = {position(t.index[0]), position(t.index[1]), position(t.index[2])};
-    if (!(sign * cross(p[1][0] - p[0][0], p[1][1] - p[0][1], p[2][0] - p[1][0], p[2][1] - p[1][1]) > 0)) continue;
+    if (!(sign * cross(p[1][0] - p[0][0], p[1][1] - p[0][1], p[2][0] - p[1][0], p[2][1] - p[1][1]) > 0))
+      continue;
     bool inside = true;
     for (int e = 0; e < 3 && inside; ++e) {
       const float* a = p[e];

@@ -41,7 +41,8 @@ constexpr uint32_t kDepthOther[] = {71, 77, 79, 75, 80, 73, 70};
 
 // The device's textures live in the images only while this back end's slots are in the table.
 void ReleaseTextureImagesOfDevice() {
-  if (RendererOps.RenderDestroyTexture == Direct3DDestroyTexture) GetTextureService().ReleaseAllTextureImages();
+  if (RendererOps.RenderDestroyTexture == Direct3DDestroyTexture)
+    GetTextureService().ReleaseAllTextureImages();
 }
 
 // Every default-pool buffer: the shared ones and the holders' (the holders stay in their lists).
@@ -51,16 +52,23 @@ void ReleaseDefaultPoolBuffers() {
   for (int i = 0; i < d3dVertexBuffers.GetSize(); ++i) {
     delete d3dVertexBuffers[i]->buffer;
     d3dVertexBuffers[i]->buffer = nullptr;
+    d3dVertexBuffers[i]->lockedData = nullptr;  // a group still open writes nothing until it opens again
   }
   for (int i = 0; i < d3dIndexBuffers.GetSize(); ++i) {
     delete d3dIndexBuffers[i]->buffer;
     d3dIndexBuffers[i]->buffer = nullptr;
+    d3dIndexBuffers[i]->lockedData = nullptr;
   }
 }
 
 // Steps 1 to 3 of the tear-down; the Direct3D object goes with the window's style in step 4.
 void ReleaseDevice() {
   ReleaseTextureImagesOfDevice();
+  // The terrain groups live in this device's buffers.
+  if (TerrainBatches().GetStorage() == &Direct3DTerrainBatchStorage()) {
+    TerrainBatches().ReleaseAll();
+    TerrainBatches().SetStorage(nullptr);
+  }
   d3dVertexBuffers.SetSize(0);
   d3dIndexBuffers.SetSize(0);
   d3dSharedVertices.reset();
@@ -113,7 +121,8 @@ bool FullScreenParams(uint32_t adapter, uint32_t kind, const CDisplayMode& mode,
   auto accepts = [&](uint32_t format) {
     return D3DOk(Direct3DObject->CheckDeviceType(adapter, kind, format, format, false));
   };
-  uint32_t backBuffer = mode16 ? FirstAccepted(kBackBuffer16, accepts) : FirstAccepted(kBackBufferOther, accepts);
+  uint32_t backBuffer =
+      mode16 ? FirstAccepted(kBackBuffer16, accepts) : FirstAccepted(kBackBufferOther, accepts);
   if (!backBuffer) return false;
   uint32_t depth = ChooseDepthFormat(adapter, kind, backBuffer, mode16);
   if (!depth) return false;
@@ -185,6 +194,7 @@ void RecreateHolderBuffers(CGrowableArray<Holder*>& list, uint32_t elementBytes,
   for (int i = 0; i < list.GetSize(); ++i) {
     Holder* h = list[i];
     delete h->buffer;
+    h->lockedData = nullptr;
     std::unique_ptr<std::remove_pointer_t<decltype(h->buffer)>> made;
     D3DCall(make(static_cast<uint32_t>(h->count) * elementBytes, &made));
     h->buffer = made.release();
@@ -227,12 +237,15 @@ int OpenDirect3DDevice(CD3DDeviceEntry* entry, pal::Window* focus) {
   if (pal::Window* main = window.GetWindow()) main->Show(pal::ShowCommand::kNormal);
   window.DispatchPendingMessages();
   CDisplayMode* mode = entry ? entry->chosenMode.GetHeldObject() : nullptr;
-  int result = mode ? CreateDirect3DDevice(entry->adapterIndex, entry->deviceKind, *mode, focus, entry->fullScreen) : 0;
+  int result =
+      mode ? CreateDirect3DDevice(entry->adapterIndex, entry->deviceKind, *mode, focus, entry->fullScreen)
+           : 0;
   if (!result) TearDown();
   return result;
 }
 
-int CreateDirect3DDevice(int adapter, int deviceKind, const CDisplayMode& mode, pal::Window* focus, int fullScreen) {
+int CreateDirect3DDevice(int adapter, int deviceKind, const CDisplayMode& mode, pal::Window* focus,
+                         int fullScreen) {
   d3dAdapter = static_cast<uint32_t>(adapter);
   d3dDeviceKind = static_cast<uint32_t>(deviceKind);
   if (!Direct3DObject && !CreateDirect3D()) return 0;
@@ -259,8 +272,7 @@ int CreateDirect3DDevice(int adapter, int deviceKind, const CDisplayMode& mode, 
   RendererOps.screenWidth = mode.width;
   RendererOps.screenHeight = mode.height;
   RendererOps.fullScreen = fullScreen;
-  // The terrain batches have no Direct3D storage yet: their quads are dropped.
-  TerrainBatches().SetStorage(nullptr);
+  TerrainBatches().SetStorage(&Direct3DTerrainBatchStorage());
   // A device without its buffers and states cannot draw: the open fails (already torn down).
   if (!CreateDirect3DBuffers()) return 0;
   RendererOps.bumpLightLength = RendererOps.bumpHalfLength = 0.8f;
@@ -272,9 +284,11 @@ int CreateDirect3DBuffers() {
   for (int32_t& counter : d3dFillCounters) counter = 0;
   Device& d = *d3dDevice;
   d3dSharedVertices.reset();
-  D3DCall(d.CreateVertexBuffer(kSharedVertexBytes, kUsageDynamic, kFvfTransformed, Pool::kDefault, &d3dSharedVertices));
+  D3DCall(d.CreateVertexBuffer(kSharedVertexBytes, kUsageDynamic, kFvfTransformed, Pool::kDefault,
+                               &d3dSharedVertices));
   d3dSharedIndices.reset();
-  D3DCall(d.CreateIndexBuffer(kSharedIndexBytes, kUsageDynamic, kFormatIndex16, Pool::kDefault, &d3dSharedIndices));
+  D3DCall(d.CreateIndexBuffer(kSharedIndexBytes, kUsageDynamic, kFormatIndex16, Pool::kDefault,
+                              &d3dSharedIndices));
   RecreateHolderBuffers(d3dVertexBuffers, 32, [&](uint32_t bytes, std::unique_ptr<VertexBuffer>* made) {
     return d.CreateVertexBuffer(bytes, kUsageWriteOnly, kFvfTransformed, Pool::kDefault, made);
   });

@@ -70,7 +70,8 @@ int CreateDirect3D();
 // Opens the entry's chosen mode on the main window; on failure everything is released. Nonzero
 // on success.
 int OpenDirect3DDevice(CD3DDeviceEntry* entry, pal::Window* focus);
-int CreateDirect3DDevice(int adapter, int deviceKind, const CDisplayMode& mode, pal::Window* focus, int fullScreen);
+int CreateDirect3DDevice(int adapter, int deviceKind, const CDisplayMode& mode, pal::Window* focus,
+                         int fullScreen);
 // The shared buffers, the holders' buffers, the capabilities, texture formats and fixed states;
 // 1 on success, 0 (everything released) when the capabilities cannot be read.
 int CreateDirect3DBuffers();

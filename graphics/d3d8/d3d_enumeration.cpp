@@ -47,20 +47,40 @@ void AddEntry(uint32_t adapter, const std::string& name, uint32_t kind) {
 
 int FormatBitDepth(uint32_t format) {
   switch (format) {
-    case 21: case 22:                    // A8R8G8B8, X8R8G8B8
-    case 62: case 63: case 64: case 65:  // X8L8V8U8, Q8W8V8U8, V16U16, W11V11U10
-    case 71: case 75: case 77: case 79:  // D32, D24S8, D24X8, D24X4S4
+    case 21:
+    case 22:  // A8R8G8B8, X8R8G8B8
+    case 62:
+    case 63:
+    case 64:
+    case 65:  // X8L8V8U8, Q8W8V8U8, V16U16, W11V11U10
+    case 71:
+    case 75:
+    case 77:
+    case 79:  // D32, D24S8, D24X8, D24X4S4
       return 32;
     case 20:  // R8G8B8
       return 24;
-    case 23: case 24: case 25: case 26: case 29: case 30:  // R5G6B5 ... X4R4G4B4
-    case 40: case 51: case 60: case 61:                    // A8P8, A8L8, V8U8, L6V5U5
-    case 70: case 73: case 80:                             // D16_LOCKABLE, D15S1, D16
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 29:
+    case 30:  // R5G6B5 ... X4R4G4B4
+    case 40:
+    case 51:
+    case 60:
+    case 61:  // A8P8, A8L8, V8U8, L6V5U5
+    case 70:
+    case 73:
+    case 80:  // D16_LOCKABLE, D15S1, D16
       return 16;
-    case 27: case 28: case 41: case 50: case 52:  // R3G3B2, A8, P8, L8, A4L4
+    case 27:
+    case 28:
+    case 41:
+    case 50:
+    case 52:  // R3G3B2, A8, P8, L8, A4L4
       return 8;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -78,6 +98,7 @@ void EnumerateDirect3DDevices() {
     Caps caps;
     if (software && D3DOk(Direct3DObject->GetDeviceCaps(a, kDeviceRef, &caps)))
       AddEntry(a, id.description + "(Software)", kDeviceRef);
-    if (hardware && D3DOk(Direct3DObject->GetDeviceCaps(a, kDeviceHal, &caps))) AddEntry(a, id.description, kDeviceHal);
+    if (hardware && D3DOk(Direct3DObject->GetDeviceCaps(a, kDeviceHal, &caps)))
+      AddEntry(a, id.description, kDeviceHal);
   }
 }

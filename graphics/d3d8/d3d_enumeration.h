@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // Switches under "Graphics\Enumeration", with their defaults.
-constexpr char kDirect3DSwitch[] = "Direct3D";           // 1: Direct3D devices are listed
-constexpr char kDirect3DSoftwareSwitch[] = "Software";   // 0: no "(Software)" entries
-constexpr char kDirect3DHardwareSwitch[] = "Hardware";   // 1: hardware entries
+constexpr char kDirect3DSwitch[] = "Direct3D";          // 1: Direct3D devices are listed
+constexpr char kDirect3DSoftwareSwitch[] = "Software";  // 0: no "(Software)" entries
+constexpr char kDirect3DHardwareSwitch[] = "Hardware";  // 1: hardware entries
 
 // Bits per pixel of a format number; 0 for the four-character and unknown ones.
 int FormatBitDepth(uint32_t format);

@@ -31,7 +31,38 @@ void StoreDirect3DSlots() {
   s.RenderSetFogColor = Direct3DSetFogColor;
   s.RenderSetDepthRange = Direct3DSetDepthRange;
   s.RenderSupportsVertexFog = Direct3DSupportsVertexFog;
-  StoreDirect3DDrawingStandIns();
+  s.RenderTriangle = Direct3DTriangle;
+  s.RenderTriangleFog = Direct3DTriangleFog;
+  s.RenderTriangleFogAlt = Direct3DTriangleFogAlt;
+  s.RenderTriangleFogCulled = Direct3DTriangleFogCulled;
+  s.RenderTriangleRgba = Direct3DTriangleRgba;
+  s.RenderTriangleRgbaFog = Direct3DTriangleRgbaFog;
+  s.RenderTriangleRgbaFogAlt = Direct3DTriangleRgbaFogAlt;
+  s.RenderTriangleRgbaFogCulled = Direct3DTriangleRgbaFogCulled;
+  s.RenderQuad = Direct3DQuad;
+  s.RenderQuadLit = Direct3DQuadLit;
+  s.RenderBlendOff = Direct3DBlendOff;
+  s.RenderBlendAdditive = Direct3DBlendAdditive;
+  s.RenderBlendAlpha = Direct3DBlendAlpha;
+  s.RenderSetDepthWrite = Direct3DSetDepthWrite;
+  s.RenderSetDepthTest = Direct3DSetDepthTest;
+  s.RenderSetTextureWrap = Direct3DSetTextureWrap;
+  s.RenderSetTextureFilter = Direct3DSetTextureFilter;
+  s.RenderEnableFog = Direct3DEnableFog;
+  s.RenderSetSpecular = Direct3DSetSpecular;
+  s.RenderSetDithering = Direct3DSetDithering;
+  s.RenderSetTexture = Direct3DSetTexture;
+  s.RenderBindTextureStates = Direct3DBindTextureStates;
+  s.RenderReadPixels = Direct3DReadPixels;
+  s.RenderReadBackBuffer = Direct3DReadBackBuffer;
+  s.RenderMeshTriangles = Direct3DMeshTriangles;
+  s.RenderFlushTriangles = Direct3DFlushTriangles;
+  s.RenderPickTriangles = Direct3DPickTriangles;
+  s.RenderDrawBuffers = Direct3DDrawBuffers;
+  s.RenderTerrainOverlay = Direct3DTerrainOverlay;
+  s.RenderTerrainDecal = Direct3DTerrainDecal;
+  s.RenderTerrainDecalColored = Direct3DTerrainDecalColored;
+  s.RenderTerrainDecalEx = Direct3DTerrainDecalEx;
 }
 
 void Direct3DReserveVertices(int vertexCount, int deferredVertexCount) {
@@ -43,7 +74,8 @@ void Direct3DReserveVertices(int vertexCount, int deferredVertexCount) {
 void Direct3DSetFogColor(const float* rgb) {
   for (int i = 0; i < 3; ++i) d3dFogColour[i] = rgb[i];
   auto c = [&](int i) { return static_cast<uint32_t>(static_cast<int32_t>(rgb[i])); };
-  if (d3dDevice) D3DCall(d3dDevice->SetRenderState(RenderState::kFogColor, (c(0) << 16) + (c(1) << 8) + c(2)));
+  if (d3dDevice)
+    D3DCall(d3dDevice->SetRenderState(RenderState::kFogColor, (c(0) << 16) + (c(1) << 8) + c(2)));
 }
 
 void Direct3DSetDepthRange(float nearDepth, float farDepth) {

@@ -18,31 +18,21 @@ uint32_t PackedFogColour() {
   return PackArgb(0.0f, d3dFogColour[0], d3dFogColour[1], d3dFogColour[2], EByteRounding::eTruncate);
 }
 
-void State(RenderState state, uint32_t value) {
-  if (d3dDevice) D3DCall(d3dDevice->SetRenderState(state, value));
-}
+void State(RenderState state, uint32_t value) { SetDeviceState(state, value); }
 
 void Stage(uint32_t stage, uint32_t op, uint32_t arg1, uint32_t arg2, uint32_t alphaOp, uint32_t alphaArg1,
            uint32_t alphaArg2) {
-  if (!d3dDevice) return;
-  D3DCall(d3dDevice->SetTextureStageState(stage, StageState::kColorOp, op));
-  D3DCall(d3dDevice->SetTextureStageState(stage, StageState::kColorArg1, arg1));
-  D3DCall(d3dDevice->SetTextureStageState(stage, StageState::kColorArg2, arg2));
-  D3DCall(d3dDevice->SetTextureStageState(stage, StageState::kAlphaOp, alphaOp));
-  D3DCall(d3dDevice->SetTextureStageState(stage, StageState::kAlphaArg1, alphaArg1));
-  D3DCall(d3dDevice->SetTextureStageState(stage, StageState::kAlphaArg2, alphaArg2));
+  SetStageState(stage, StageState::kColorOp, op);
+  SetStageState(stage, StageState::kColorArg1, arg1);
+  SetStageState(stage, StageState::kColorArg2, arg2);
+  SetStageState(stage, StageState::kAlphaOp, alphaOp);
+  SetStageState(stage, StageState::kAlphaArg1, alphaArg1);
+  SetStageState(stage, StageState::kAlphaArg2, alphaArg2);
 }
 
 void Disable(uint32_t stage) {
-  if (!d3dDevice) return;
-  D3DCall(d3dDevice->SetTextureStageState(stage, StageState::kColorOp, kOpDisable));
-  D3DCall(d3dDevice->SetTextureStageState(stage, StageState::kAlphaOp, kOpDisable));
-}
-
-void SetBlend(uint32_t source, uint32_t destination) {
-  State(RenderState::kAlphaBlendEnable, 1);
-  State(RenderState::kSrcBlend, source);
-  State(RenderState::kDestBlend, destination);
+  SetStageState(stage, StageState::kColorOp, kOpDisable);
+  SetStageState(stage, StageState::kAlphaOp, kOpDisable);
 }
 
 bool Validates() {
@@ -85,7 +75,8 @@ void SetBumpDiffuseStages() {
 
 void SetBumpAmbientStages() {
   State(RenderState::kTextureFactor, PackUnit(RendererOps.ambientColour, 0.4f));
-  Stage(0, kOpSelectArg1, kArgTextureFactor, kArgTextureFactor, kOpSelectArg1, kArgTextureFactor, kArgTextureFactor);
+  Stage(0, kOpSelectArg1, kArgTextureFactor, kArgTextureFactor, kOpSelectArg1, kArgTextureFactor,
+        kArgTextureFactor);
   Disable(1);
   SetBlend(kBlendOne, kBlendOne);
 }

@@ -74,7 +74,8 @@ CUploadLevels LevelsToUpload(const CTextureImage& image) {
 bool ImageHoldsLevels(const CTextureImage& image, const CUploadLevels& u) {
   if (!image.pixels || u.width == 0 || u.height == 0 || u.levels == 0) return false;
   uint64_t needed = static_cast<uint64_t>(u.pixels - static_cast<const uint32_t*>(image.pixels));
-  for (uint32_t i = 0, w = u.width, h = u.height; i < u.levels; ++i, w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1)
+  for (uint32_t i = 0, w = u.width, h = u.height;
+       i<u.levels; ++i, w = w> 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1)
     needed += static_cast<uint64_t>(w) * h;
   return needed <= image.pixelCount;
 }
@@ -87,17 +88,21 @@ void WriteLevel(const CTextureImage& image, const uint32_t* source, uint32_t for
     if (!image.fillCallback) return;
     int code = TexelCodeOf(format);
     if (static_cast<size_t>(locked.pitch) == rowBytes) {
-      image.fillCallback(image.pixels, static_cast<int32_t>(width), static_cast<int32_t>(height), code, locked.bits);
+      image.fillCallback(image.pixels, static_cast<int32_t>(width), static_cast<int32_t>(height), code,
+                         locked.bits);
       return;
     }
     // The callback writes rows without gaps: through a scratch level, then row by row.
     std::vector<uint8_t> scratch(rowBytes * height);
-    image.fillCallback(image.pixels, static_cast<int32_t>(width), static_cast<int32_t>(height), code, scratch.data());
-    for (uint32_t y = 0; y < height; ++y) memcpy(locked.bits + y * locked.pitch, scratch.data() + y * rowBytes, rowBytes);
+    image.fillCallback(image.pixels, static_cast<int32_t>(width), static_cast<int32_t>(height), code,
+                       scratch.data());
+    for (uint32_t y = 0; y < height; ++y)
+      memcpy(locked.bits + y * locked.pitch, scratch.data() + y * rowBytes, rowBytes);
     return;
   }
   for (uint32_t y = 0; y < height; ++y)
-    ConvertTexels(format, source + static_cast<size_t>(y) * width, static_cast<int>(width), locked.bits + y * locked.pitch);
+    ConvertTexels(format, source + static_cast<size_t>(y) * width, static_cast<int>(width),
+                  locked.bits + y * locked.pitch);
 }
 
 }  // namespace
@@ -109,8 +114,9 @@ void ChooseTextureFormats() {
   for (int kind = 0; kind < eTextureKindCount; ++kind) {
     d3dTextureFormats[kind] = 0;
     for (uint32_t candidate : kCandidates[kind]) {
-      if (Direct3DObject && D3DOk(Direct3DObject->CheckDeviceFormat(d3dAdapter, d3dDeviceKind, d3dBackBufferFormat, 0,
-                                                                    ResourceType::kTexture, candidate))) {
+      if (Direct3DObject &&
+          D3DOk(Direct3DObject->CheckDeviceFormat(d3dAdapter, d3dDeviceKind, d3dBackBufferFormat, 0,
+                                                  ResourceType::kTexture, candidate))) {
         d3dTextureFormats[kind] = candidate;
         break;
       }
@@ -163,10 +169,12 @@ int Direct3DCreateTexture(CTextureImage* image) {
   std::unique_ptr<Texture> made;
   Texture* texture = image->d3dTexture;
   // A resident texture is written again when it has this upload's shape.
-  bool reusable = texture && image->residentQuality >= image->requestedQuality && texture->Format() == format &&
-                  texture->LevelCount() == u.levels && texture->Width(0) == u.width && texture->Height(0) == u.height;
+  bool reusable = texture && image->residentQuality >= image->requestedQuality &&
+                  texture->Format() == format && texture->LevelCount() == u.levels &&
+                  texture->Width(0) == u.width && texture->Height(0) == u.height;
   if (!reusable) {
-    if (!D3DOk(d3dDevice->CreateTexture(u.width, u.height, u.levels, 0, format, Pool::kManaged, &made))) return 0;
+    if (!D3DOk(d3dDevice->CreateTexture(u.width, u.height, u.levels, 0, format, Pool::kManaged, &made)))
+      return 0;
     texture = made.get();
   }
   const uint32_t* source = u.pixels;

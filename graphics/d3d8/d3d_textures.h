@@ -8,7 +8,13 @@
 class CTextureImage;
 
 // The chosen formats (0 when none was accepted), by kind.
-enum ED3DTextureKind { eTextureOpaque, eTextureOneBitAlpha, eTextureFullAlpha, eTextureOpaque16, eTextureKindCount };
+enum ED3DTextureKind {
+  eTextureOpaque,
+  eTextureOneBitAlpha,
+  eTextureFullAlpha,
+  eTextureOpaque16,
+  eTextureKindCount
+};
 extern uint32_t d3dTextureFormats[eTextureKindCount];
 
 // The settings key read (and created) whenever the formats are chosen.

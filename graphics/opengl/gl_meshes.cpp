@@ -33,15 +33,7 @@ void DrawPass(const MeshTriangleList& list, int partMask) {
   ForEachFacingTriangle(list, partMask, 0, GLPosition, DrawTriangle);
 }
 
-void Defer(CTexture* texture, const MeshTriangle& t) {
-  int n = RendererOps.deferredTriangleCount;
-  ReserveDeferredTriangle(n, glDeferredVertices);
-  glDeferredVertices[3 * n] = glVertices[t.index[0]];
-  glDeferredVertices[3 * n + 1] = glVertices[t.index[1]];
-  glDeferredVertices[3 * n + 2] = glVertices[t.index[2]];
-  SetDeferredTriangle(DeferredTriangles[n], texture, RendererOps.textureFrame);
-  RendererOps.deferredTriangleCount = n + 1;
-}
+void Defer(CTexture* texture, const MeshTriangle& t) { DeferTriangle(texture, t, glVertices, glDeferredVertices); }
 
 void DrawBumpPasses(CTexture* texture, const MeshTriangleList& list, int partMask) {
   int frame = RendererOps.textureFrame;
@@ -69,40 +61,23 @@ void DrawFlushedCorner(const GLVertex& v) {
 }  // namespace
 
 void OpenGLMeshTriangles(CTexture* texture, MeshTriangleList* triangles, int partMask) {
-  RendererOps.trianglesSubmitted += triangles->GetSize();
-  if (texture && (texture->drawFlags & kTextureHasAlpha)) {
-    ForEachFacingTriangle(*triangles, partMask, 0, GLPosition, [&](const MeshTriangle& t) { Defer(texture, t); });
-    return;
-  }
-  if (texture && texture->layerMask && (RendererOps.renderFlags & 2)) {
-    DrawBumpPasses(texture, *triangles, partMask);
-    return;
-  }
-  if (texture) BindTexture(texture, RendererOps.textureFrame, 4096);
-  DrawPass(*triangles, partMask);
+  DrawMeshTriangles(
+      texture, *triangles, partMask, 0, GLPosition, [&](const MeshTriangle& t) { Defer(texture, t); },
+      [&] { DrawBumpPasses(texture, *triangles, partMask); }, [&] { DrawPass(*triangles, partMask); });
 }
 
 // One bind per run of entries with the same texture and frame.
 void OpenGLFlushTriangles() {
-  CTexture* boundTexture = nullptr;
-  int32_t boundFrame = 0;
-  int count = RendererOps.deferredTriangleCount;
-  if (count > DeferredTriangles.GetSize()) count = DeferredTriangles.GetSize();
-  if (3 * count > glDeferredVertices.GetSize()) count = glDeferredVertices.GetSize() / 3;
-  for (int n = 0; n < count; ++n) {
-    const DeferredTriangle& entry = DeferredTriangles[n];
-    if (entry.texture != boundTexture || entry.textureFrame != boundFrame) {
-      if (entry.texture) BindTexture(entry.texture, entry.textureFrame, 4096);
-      boundTexture = entry.texture;
-      boundFrame = entry.textureFrame;
+  ForEachDeferredRun(glDeferredVertices, [](int first, int end) {
+    for (int n = first; n < end; ++n) {
+      ++RendererOps.trianglesDrawn;
+      glBegin(GL_TRIANGLES);
+      DrawFlushedCorner(glDeferredVertices[3 * n]);
+      DrawFlushedCorner(glDeferredVertices[3 * n + 2]);
+      DrawFlushedCorner(glDeferredVertices[3 * n + 1]);
+      glEnd();
     }
-    ++RendererOps.trianglesDrawn;
-    glBegin(GL_TRIANGLES);
-    DrawFlushedCorner(glDeferredVertices[3 * n]);
-    DrawFlushedCorner(glDeferredVertices[3 * n + 2]);
-    DrawFlushedCorner(glDeferredVertices[3 * n + 1]);
-    glEnd();
-  }
+  });
 }
 
 int OpenGLPickTriangles(MeshTriangleList* triangles) { return PickTriangle(*triangles, 0, GLPosition); }

@@ -149,10 +149,9 @@ class CUnit : public CMovable {
   int InterpolateGroundStep();
   // Plans the next ground step; 1 when it lasts, 0 when the unit stopped.
   int PlanGroundStep();
-  // The next direction of the route from the cell, a wait (-ticks), or the end or stop code;
-  // `crossing` 1 on a cell boundary. The route following fills it; this form ends the route on
-  // the target cell and stops anywhere else.
-  virtual int32_t NextGroundStep(int cellX, int cellY, int level, int crossing);
+  // The ground route step at a cell centre (unit_ground_route.cpp): the next direction with its
+  // cell reserved, a wait (-ticks), or the end or stop code; `advance` 1 after a completed step.
+  virtual int32_t NextGroundStep(int cellX, int cellY, int level, int advance);
   // Hovering movement (unit_hover_planner.cpp): plans the next hover step; 1 when it lasts.
   int PlanHoverStep();
   // The air route step from the cell: a direction, a wait (-ticks), or the end or stop code, with
@@ -259,6 +258,17 @@ class CUnit : public CMovable {
   void SetUpStep(const CGroundStep& step);
   // The step's target: the entry anchor of the neighbour cell in the direction, facing it.
   void AimAtEntryAnchor(int direction);
+  // The ground route step's parts (unit_ground_route.cpp).
+  bool IsWaypointPathValid() const;
+  bool KeepsPathForTarget() const;
+  void CountDownRetries(int cellX, int cellY, int level);
+  int ReleaseWaitingUnit(int cellX, int cellY, int level, int advance);
+  int32_t StepTowardTarget(int cellX, int cellY, int level, int advance, bool pathValid);
+  bool IsCrossedDiagonal(int cellX, int cellY, int direction, int level) const;
+  int SearchGroundRoute(int cellX, int cellY, int level, int markedX, int markedY, CGridRegion* closedFrom,
+                        CGridRegion* closedTo);
+  bool StopsShortBehindStandingUnits(int cellX, int cellY, int level, int code);
+  int32_t EndBlocked(int cellX, int cellY, int level, int advance);
   // Giving way's parts (unit_give_way.cpp).
   bool IsAtRestForGiveWay() const;
   int RemainingStepTime() const;

@@ -305,8 +305,12 @@ void CUnit::ListAsideRegions(int cellX, int cellY, int level) {
   waypoints.SetSize(0, -1, 1);
   CGridRegion* own = RegionOfCell(x >> 8, y >> 8, level, variant);
   CGridRegion* aside = RegionOfCell(cellX, cellY, level, variant);
-  if (own) waypoints.Add(own);
-  if (aside && aside != own) waypoints.Add(aside);
+  // The list holds counted references: each entry takes one of its own.
+  for (CGridRegion* region : {own, aside != own ? aside : nullptr}) {
+    if (!region) continue;
+    region->AddRef();
+    waypoints.Add(region);
+  }
 }
 
 // A wait the interpolation cuts after 200 ticks, unless the unit waited for is gone before.

@@ -22,10 +22,6 @@ bool IsDirection(int32_t step) { return step >= 0 && step < 8; }
 
 }  // namespace
 
-int32_t CUnit::NextGroundStep(int cellX, int cellY, int level, int crossing) {
-  return cellX == targetSquareX && cellY == targetSquareY ? kRouteEnd : kRouteStop;
-}
-
 // Headings off the eight directions (set by a script or a damaged save) take the nearest one.
 int CUnit::PlanningHeadingIndex() const { return NearestHeadingIndex(heading); }
 

@@ -10,7 +10,9 @@
 #include "app/graphics_startup.h"
 #include "app/startup_services.h"
 #include "core/file_system.h"
+#include "core/name_hash.h"
 #include "core/settings.h"
+#include "graphics/device_list.h"
 #include "graphics/effect_object.h"
 #include "graphics/jpeg_binding.h"
 #include "graphics/mesh_object.h"
@@ -19,6 +21,7 @@
 #include "graphics/texture_image.h"
 #include "objects/effects/attached_effect.h"
 #include "platform/path.h"
+#include "scene/world_renderer.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/recording_renderer.h"
 #include "world/class_ids.h"
@@ -277,6 +280,33 @@ TEST_F(DemoModels, TheUnitsHaveThePartsAndSlotsTheirObjectsLookFor) {
   EXPECT_GT(depot->spotLights[0].strength, 0.0f);
   EXPECT_GT(depot->omniLights[0].strength, 0.0f);
   ReleaseObjectModel(depot);
+}
+
+TEST_F(DemoModels, TheWorldRendererFindsWhatItHoldsInTheDemoData) {
+  CDeviceEntry* entry = vt_test::MakeDeviceEntry("GL", eDeviceOpenGL, {{640, 480, 32, 0}});
+  entry->chosenMode = entry->modes;
+  AppendDeviceEntry(entry);
+  entry->Release();
+  int windowStandIn = 0;
+  ASSERT_EQ(InitWorldRenderer(0, reinterpret_cast<pal::Window*>(&windowStandIn)), 1);
+  const CWorldRendererResources& r = WorldRendererResources;
+  const std::vector<std::pair<const CTexture*, const char*>> textures = {
+      {r.cursor, "Interface\\CursorsMM.tex"}, {r.sideColourTest, "Textures\\SideColor.tex"},
+      {r.leader, "Textures\\Leader.tex"},      {r.selection, "Textures\\Selection.tex"},
+      {r.treeShadows, "Textures\\TreeShadows.tex"}};
+  for (const auto& [texture, name] : textures) {
+    ASSERT_NE(texture, nullptr) << name;
+    EXPECT_EQ(CompareNoCase(texture->name.c_str(), name), 0) << texture->name.c_str();
+  }
+  for (const CObjectModel* model : r.effectMeshes) {
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(IsPacked(model->name.c_str())) << model->name.c_str();
+  }
+  for (const CObjectModel* model : r.targetCursors) {
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(IsPacked(model->name.c_str())) << model->name.c_str();
+  }
+  ShutdownWorldRenderer(1);
 }
 
 }  // namespace

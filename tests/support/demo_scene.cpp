@@ -105,12 +105,17 @@ void DemoScene::DrawSky() {
   r.RenderQuad(0, r.screenWidthF, 0, r.screenHeightF / 2, 0, 1, 0, 1, 0xFF804020u, r.depthFar - 0.001f);
 }
 
+// The overlay, then the shadow decal's quads (appended, as the scene's decals are, before -1
+// closes the batches' blocks), then the layer sets.
 void DemoScene::DrawTerrain() {
   CRendererOps& r = RendererOps;
   TerrainBatches().ResetBatchCount();
   r.RenderSetDepthTest(1);
   r.RenderSetDepthWrite(1);
   r.RenderTerrainOverlay(1, 1, 0, 1);
+  const float k = kShadowDarkness * r.colourScale, dark[4] = {k, k, k, r.colourScale};
+  m_shadowChain = r.RenderTerrainDecalColored(shadow.get(), 0, kShadowX0, kShadowY0, kShadowX1, kShadowY1, kShadowX1,
+                                              kShadowY1, 0, -2.0f, -2.0f, 2.0f, 2.0f, dark, 0);
   for (int set : {-1, -2, -6, -3, -5, -4}) r.RenderDrawBuffers(set);
 }
 
@@ -119,16 +124,13 @@ void DemoScene::DrawBackground() {
   DrawTerrain();
 }
 
-// A shadow: the alpha picture darkened and blended over the ground, one picture across the
+// The shadow: the alpha picture darkened and blended over the ground, one picture across the
 // decal from its far corner; then a white decal drawn at once, without a texture.
 void DemoScene::DrawDecals() {
   CRendererOps& r = RendererOps;
-  const float k = kShadowDarkness * r.colourScale, dark[4] = {k, k, k, r.colourScale};
   r.RenderBlendAlpha();
   r.RenderSetDepthWrite(0);
-  int chain = r.RenderTerrainDecalColored(shadow.get(), 0, kShadowX0, kShadowY0, kShadowX1, kShadowY1, kShadowX1,
-                                          kShadowY1, 0, -2.0f, -2.0f, 2.0f, 2.0f, dark, 0);
-  if (chain >= 0) r.RenderDrawBuffers(chain);
+  if (m_shadowChain >= 0) r.RenderDrawBuffers(m_shadowChain);
   r.RenderBlendOff();
   r.RenderSetTexture(0);
   r.RenderTerrainDecal(nullptr, 0, kWhiteX0, kWhiteY0, kWhiteX1, kWhiteY1, (kWhiteX0 + kWhiteX1) / 2.0f,

@@ -54,6 +54,7 @@ class DemoScene {
   void PlaceModel(float x, float y, float z);
 
   int m_submitted = 0;
+  int m_shadowChain = -1;
 };
 
 }  // namespace vt_test

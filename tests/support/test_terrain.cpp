@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/camera.h"
+#include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
 #include "graphics/terrain_frame.h"
 
@@ -55,6 +56,8 @@ void TestTerrain::FillWorld() {
 
 void TestTerrain::FillFrameRecords() {
   ResetTerrainFrameRecords();
+  // The shade and the water's alpha are in the open back end's colour unit (1 without one).
+  float unit = RendererOps.colourScale > 0.0f ? RendererOps.colourScale : 1.0f;
   VisibleRect = {kX0, kX1, kY0, kY1};
   int n = Width() * Rows();
   TerrainVertexState.records.SetSize(n);
@@ -70,25 +73,28 @@ void TestTerrain::FillFrameRecords() {
       uint8_t flags = altitude >= level ? kVertexVisibleDry : level - altitude > 256 ? kVertexVisibleDeep : kVertexVisibleWet;
       TerrainVertexFlag(x, y) = flags;
       TerrainVertexRecord& r = TerrainVertexState.records[k];
-      r = {{0.0f, 0.0f, 0.0f}, 1.0f, static_cast<int32_t>(k % 4), static_cast<float>(128 + (x % 8) * 16), 10.0f};
+      r = {{0.0f, 0.0f, 0.0f}, unit, static_cast<int32_t>(k % 4), static_cast<float>(128 + (x % 8) * 16), 10.0f};
       TerrainLight[k] = {0.5f + 0.01f * static_cast<float>(x - kX0), 0.6f, 0.4f + 0.01f * static_cast<float>(y - kY0)};
     }
   }
   TerrainPick = {0, 1000.0f, -1, -1, 0};
   WaterColour[0] = WaterColour[1] = WaterColour[2] = 1.0f;
-  WaterColour[3] = 1.0f;
+  WaterColour[3] = unit;
   for (int s = 0; s < kSymbolCount; ++s) SymbolFrameTable[s] = s % 64;
   PublishedTerrainRect = {Rows(), Width(), TerrainVertexState.records.GetData(), kY1, kY0, kX1, kX0};
 }
 
 // Straight down on the rectangle's centre: screen x = (x - 48) x 20 / depth + 320, screen y =
-// (y - 44) x 20 / depth + 240, depth 1 - z / 64.
+// (y - 44) x 20 / depth + 240 (mirrored where screen y grows downward, so that every back end
+// shows the same picture with the same windings), depth 1 - z / 64.
 void TestTerrain::SetView() {
+  float ySign = RendererOps.screenYDown ? -1.0f : 1.0f;
   memset(viewMatrix, 0, sizeof viewMatrix);
-  viewMatrix[0] = viewMatrix[5] = 1.0f;
+  viewMatrix[0] = 1.0f;
+  viewMatrix[5] = ySign;
   viewMatrix[10] = -1.0f / 64.0f;
   viewMatrix[12] = -48.0f;
-  viewMatrix[13] = -44.0f;
+  viewMatrix[13] = -44.0f * ySign;
   viewMatrix[14] = 1.0f;
   viewMatrix[15] = 1.0f;
   viewFocal = 20.0f;
@@ -99,7 +105,7 @@ void TestTerrain::SetView() {
       float z = static_cast<float>(world.altitude[FakeWorldInputs::Index(x, y)] & 0x1FFF) / 256.0f;
       float depth = 1.0f - z / 64.0f;
       ProjectedTerrainVertex& p = TerrainScreenVertices[(y - kY0) * Width() + (x - kX0)];
-      p = {(static_cast<float>(x) - 48.0f) * 20.0f / depth + 320.0f, (static_cast<float>(y) - 44.0f) * 20.0f / depth + 240.0f,
+      p = {(static_cast<float>(x) - 48.0f) * 20.0f / depth + 320.0f, ySign * (static_cast<float>(y) - 44.0f) * 20.0f / depth + 240.0f,
            depth, 1.0f};
     }
   }

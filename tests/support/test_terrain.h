@@ -22,7 +22,8 @@ class TestTerrain {
   static constexpr int kResourceX = 36, kResourceY = 48;
   static constexpr uint16_t kViewingSide = 0x0002;
 
-  // Fills the inputs and installs them; fills the records, the view and the layer textures.
+  // Fills the inputs and installs them; fills the records (in the open back end's colour unit),
+  // the view and the layer textures.
   TestTerrain();
   // Releases the layer textures and empties the records.
   ~TestTerrain();

@@ -1,6 +1,8 @@
 // Textures made in code for the back-end tests.
 #include "tests/support/test_textures.h"
 
+#include "platform/d3d.h"
+
 namespace vt_test {
 
 uint32_t FrameColour(int frame, int alpha) {
@@ -37,6 +39,13 @@ TestTexture::TestTexture(int frames, int size, TexturePattern pattern, uint32_t 
   }
 }
 
-TestTexture::~TestTexture() { texture_.images.SetSize(0, -1, 1); }
+// A Direct3D copy is the image's own, as a registered image's is.
+TestTexture::~TestTexture() {
+  for (auto& image : images_) {
+    delete image->d3dTexture;
+    image->d3dTexture = nullptr;
+  }
+  texture_.images.SetSize(0, -1, 1);
+}
 
 }  // namespace vt_test

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file_header.h"
+#include "core/file_system.h"
 #include "tests/support/temp_folder.h"
 #include "tools/missionc/mission_source.h"
 #include "tools/wdpack/wd_pack.h"
@@ -81,6 +82,17 @@ TEST(MissioncCommand, WritesAMissionOnTheDemoArchivesAndRefusesFaults) {
   EXPECT_FALSE(dir.Exists("Bad.mis"));
   EXPECT_NE(run("level \"Nowhere\"\n", "Lost.mis"), 0);
   EXPECT_EQ(dir.ReadFile("messages.txt"), "missionc: cannot read the level Levels\\Nowhere.lnd\n");
+}
+
+// The demo build's mission: of the mission kind under its description's identity, so the demo
+// archives come out the same on every build.
+TEST(MissioncCommand, TheDemoMissionCarriesItsDescribedIdentity) {
+  std::string error;
+  CWdMember demo;
+  ASSERT_TRUE(MemberFromFile(DEMO_DATA "/Levels/Demo.mis", "Levels\\Demo.mis", false, &demo, &error)) << error;
+  EXPECT_EQ(demo.kind, kMissionFileKind);
+  ASSERT_TRUE(demo.hasIdentity);
+  EXPECT_EQ(CFileSystem::IdentityToText(demo.identity), "6a7e2c10-3b41-4f0e-9d2a-b7a0c5e30002");
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ bool CMissionTextReader::ReadLine(std::vector<CSourceToken>& words, std::string*
     if (!good) *why = "\"level\" comes once and takes the quoted name of a level file, without folder or extension";
     return good;
   }
+  if (key == "identity") {
+    m_mission->hasIdentity = ParseSourceIdentity(words, &m_mission->identity, why);
+    return m_mission->hasIdentity;
+  }
   if (key == "player") {
     bool good = Numbers(words, 2, v) && slot(v[0]) && slot(v[1]);
     if (good) m_mission->players.push_back({v[0], v[1]});
@@ -188,7 +192,8 @@ bool MakeMissionFile(const CMissionSource& mission, CWorld* world, const char* o
   for (const CMissionStart& start : mission.starts) world->SetStartPoint(start.number, start.x, start.y);
   for (const auto& [key, value] : mission.mapPoints) world->mapPoints.Set(key, value);
   if (!AddSegments(mission, world, error)) return false;
-  if (!WriteMissionFile(outName, world, lines.data(), static_cast<int>(lines.size()))) {
+  if (!WriteMissionFile(outName, world, lines.data(), static_cast<int>(lines.size()),
+                        mission.hasIdentity ? &mission.identity : nullptr)) {
     *error = "cannot write the mission " + std::string(outName);
     return false;
   }

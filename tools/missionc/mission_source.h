@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/guid.h"
+
 class CWorld;
 
 struct CMissionPlayer {
@@ -27,6 +29,8 @@ struct CMissionSegment {
 };
 
 struct CMissionSource {
+  bool hasIdentity = false;  // else the file gets a new identity each time
+  pal::Guid identity;
   std::string level;  // the stem of "Levels\<stem>.lnd"
   std::vector<CMissionPlayer> players;
   std::vector<CMissionStart> starts;
@@ -36,6 +40,7 @@ struct CMissionSource {
 };
 
 // Reads the text description (see data/demo/levels/demo_mission.txt for one):
+//   identity TEXT               the mission file's identity, "%08x-%04x-..." (else a new one)
 //   level "STEM"                the level file "Levels\<STEM>.lnd" (required)
 //   player N RACE               player slot N 0..15 takes part, of race RACE 0..15
 //   start N X Y                 the start point of slot N at cell (X, Y) of the level

@@ -23,10 +23,28 @@ TEST_F(Direct3DDevice, TriesTheFirstFormatsByTheModesDepth) {
     std::vector<uint32_t> backBuffers, depths;
     uint32_t wantBackBuffer, wantDepth;
   } cases[] = {
-      {"16-bit full screen", 16, 1, {kFormatX8R8G8B8, kFormatR5G6B5}, {kFormatD16, kFormatD32}, kFormatR5G6B5, kFormatD16},
-      {"32-bit full screen", 32, 1, {kFormatX8R8G8B8, kFormatR5G6B5}, {kFormatD16, kFormatD32}, kFormatX8R8G8B8, kFormatD32},
+      {"16-bit full screen",
+       16,
+       1,
+       {kFormatX8R8G8B8, kFormatR5G6B5},
+       {kFormatD16, kFormatD32},
+       kFormatR5G6B5,
+       kFormatD16},
+      {"32-bit full screen",
+       32,
+       1,
+       {kFormatX8R8G8B8, kFormatR5G6B5},
+       {kFormatD16, kFormatD32},
+       kFormatX8R8G8B8,
+       kFormatD32},
       {"24-bit full screen", 24, 1, {kFormatR5G6B5}, {kFormatD16, kFormatD24X8}, kFormatR5G6B5, kFormatD24X8},
-      {"16-bit full screen, next formats", 16, 1, {kFormatX8R8G8B8}, {kFormatD32}, kFormatX8R8G8B8, kFormatD32},
+      {"16-bit full screen, next formats",
+       16,
+       1,
+       {kFormatX8R8G8B8},
+       {kFormatD32},
+       kFormatX8R8G8B8,
+       kFormatD32},
       // Windowed: the desktop's format, not checked against the back-buffer list.
       {"16-bit windowed", 16, 0, {kFormatX8R8G8B8}, {kFormatD16, kFormatD32}, kFormatX8R8G8B8, kFormatD16},
       {"32-bit windowed", 32, 0, {kFormatX8R8G8B8}, {kFormatD16, kFormatD32}, kFormatX8R8G8B8, kFormatD32},
@@ -253,7 +271,8 @@ TEST_F(Direct3DDevice, CloseKeepsTheObjectUnlessTheWindowIsRestored) {
 }
 
 TEST_F(Direct3DDevice, AHolderLeavesItsListInOrder) {
-  CD3DIndexBufferHolder* h[3] = {new CD3DIndexBufferHolder, new CD3DIndexBufferHolder, new CD3DIndexBufferHolder};
+  CD3DIndexBufferHolder* h[3] = {new CD3DIndexBufferHolder, new CD3DIndexBufferHolder,
+                                 new CD3DIndexBufferHolder};
   for (CD3DIndexBufferHolder* each : h) d3dIndexBuffers.Add(each);
   delete h[1];
   ASSERT_EQ(d3dIndexBuffers.GetSize(), 2);

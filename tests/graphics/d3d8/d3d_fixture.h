@@ -31,7 +31,9 @@ class FrameKeeper : public pal::FrameSink {
 // A main window whose client area takes the size asked for (headless windows have no frame).
 class SizingMainWindow : public TestMainWindow {
  public:
-  int ResizeClientArea(int width, int height) override { return window->SetWindowRect(5, 5, width, height) ? 1 : 0; }
+  int ResizeClientArea(int width, int height) override {
+    return window->SetWindowRect(5, 5, width, height) ? 1 : 0;
+  }
 };
 
 class D3DFixture : public GraphicsFixture {
@@ -42,7 +44,8 @@ class D3DFixture : public GraphicsFixture {
     pal::d3d::AdapterSetup a;
     a.description = "Test adapter";
     a.desktop = {1024, 768, 60, pal::d3d::kFormatX8R8G8B8};
-    a.modes = {{640, 480, 60, pal::d3d::kFormatR5G6B5}, {640, 480, 60, pal::d3d::kFormatX8R8G8B8},
+    a.modes = {{640, 480, 60, pal::d3d::kFormatR5G6B5},
+               {640, 480, 60, pal::d3d::kFormatX8R8G8B8},
                {800, 600, 0, pal::d3d::kFormatX8R8G8B8}};
     a.monitor = 0x51;
     hooks->knobs.adapters = {a};
@@ -70,6 +73,12 @@ class D3DFixture : public GraphicsFixture {
     mode.bitDepth = spec.bitDepth;
     mode.refreshRate = spec.refresh;
     return CreateDirect3DDevice(0, kind, mode, mainWindow.GetWindow(), fullScreen);
+  }
+  // A windowed 640 x 480 device with the screen size the graphics device open sets.
+  void OpenForDrawing() {
+    ASSERT_EQ(Open(Mode(640, 480, 32), 0), 1);
+    RendererOps.screenWidthF = 640.0f;
+    RendererOps.screenHeightF = 480.0f;
   }
   void Record() {
     hooks->ClearCalls();

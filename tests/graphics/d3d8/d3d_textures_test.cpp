@@ -57,8 +57,8 @@ TEST_F(Direct3DTextures, FormatsAreChosenInTheirListsOrderAndKindsByFlags) {
   struct Case {
     uint32_t flags;
     ED3DTextureKind kind;
-  } kinds[] = {{0, eTextureOpaque},         {0x10, eTextureOneBitAlpha}, {0x20, eTextureFullAlpha},
-               {0x50, eTextureFullAlpha},   {0x8000, eTextureOpaque16},  {0x8010, eTextureOneBitAlpha}};
+  } kinds[] = {{0, eTextureOpaque},       {0x10, eTextureOneBitAlpha}, {0x20, eTextureFullAlpha},
+               {0x50, eTextureFullAlpha}, {0x8000, eTextureOpaque16},  {0x8010, eTextureOneBitAlpha}};
   for (const Case& c : kinds) EXPECT_EQ(TextureKindOf(c.flags), c.kind) << c.flags;
   // Without the 32-bit alpha formats the alpha kinds fall back along their lists.
   CloseDirect3DDevice(1);
@@ -115,9 +115,12 @@ TEST_F(Direct3DTextures, EachFormatTakesTheTopBitsOfItsChannels) {
   }
   EXPECT_EQ(ConvertTexels(kFormatD16, nullptr, 0, nullptr), 0);
   // The texel codes of the fill callback.
-  for (auto [format, code] : std::vector<std::pair<uint32_t, int>>{{kFormatR8G8B8, 1}, {kFormatX8R8G8B8, 1},
-                                                                   {kFormatA1R5G5B5, 2}, {kFormatR5G6B5, 3},
-                                                                   {kFormatX4R4G4B4, 4}, {kFormatA8R3G3B2, 0}})
+  for (auto [format, code] : std::vector<std::pair<uint32_t, int>>{{kFormatR8G8B8, 1},
+                                                                   {kFormatX8R8G8B8, 1},
+                                                                   {kFormatA1R5G5B5, 2},
+                                                                   {kFormatR5G6B5, 3},
+                                                                   {kFormatX4R4G4B4, 4},
+                                                                   {kFormatA8R3G3B2, 0}})
     EXPECT_EQ(TexelCodeOf(format), code) << FormatName(format);
 }
 
@@ -142,7 +145,8 @@ std::vector<std::pair<int, int>> g_filled;
 void FillLevel(const void*, int32_t width, int32_t height, int32_t code, void* destination) {
   g_filled.push_back({width, height});
   // Every texel of the level it was told of: past the level if the size were the top's.
-  for (int32_t i = 0; i < width * height; ++i) static_cast<uint32_t*>(destination)[i] = 0xFF000000u | static_cast<uint32_t>(code);
+  for (int32_t i = 0; i < width * height; ++i)
+    static_cast<uint32_t*>(destination)[i] = 0xFF000000u | static_cast<uint32_t>(code);
 }
 
 TEST_F(Direct3DTextures, TheFillCallbackGetsEachLevelsOwnSize) {
@@ -157,7 +161,8 @@ TEST_F(Direct3DTextures, TheFillCallbackGetsEachLevelsOwnSize) {
     EXPECT_EQ(g_filled, (std::vector<std::pair<int, int>>{{8, 8}, {4, 4}, {2, 2}, {1, 1}}));
     std::vector<uint8_t> level1 = LevelBytes(image, 1);
     ASSERT_EQ(level1.size(), 64u);
-    for (size_t i = 0; i < level1.size(); i += 4) EXPECT_EQ(level1[i], 1) << "texel code of X8R8G8B8 at " << i;
+    for (size_t i = 0; i < level1.size(); i += 4)
+      EXPECT_EQ(level1[i], 1) << "texel code of X8R8G8B8 at " << i;
     RendererOps.RenderDestroyTexture(image);
   }
 }
@@ -260,7 +265,8 @@ TEST_F(Direct3DTextures, PresetsSetTheirStatesAndTheSpecularChoiceFallsBack) {
   for (const Preset& p : presets) {
     Record();
     p.run();
-    for (const std::string& line : p.lines) EXPECT_TRUE(Called(line)) << line << "\n" << Joined(hooks->Calls());
+    for (const std::string& line : p.lines)
+      EXPECT_TRUE(Called(line)) << line << "\n" << Joined(hooks->Calls());
   }
   struct Case {
     const char* name;
@@ -282,8 +288,9 @@ using Direct3DEnumeration = D3DFixture;
 
 TEST_F(Direct3DEnumeration, ListsSoftwareBeforeHardwareWithTheirAcceptableModes) {
   AdapterSetup a = hooks->knobs.adapters[0];
-  a.modes = {{512, 384, 60, kFormatX8R8G8B8}, {640, 480, 60, kFormatR5G6B5}, {800, 600, 85, kFormatR8G8B8},
-             {640, 480, 60, kFormatR5G6B5},   {1024, 768, 0, kFormatX8R8G8B8}, {640, 400, 0, kFormatX8R8G8B8}};
+  a.modes = {{512, 384, 60, kFormatX8R8G8B8}, {640, 480, 60, kFormatR5G6B5},
+             {800, 600, 85, kFormatR8G8B8},   {640, 480, 60, kFormatR5G6B5},
+             {1024, 768, 0, kFormatX8R8G8B8}, {640, 400, 0, kFormatX8R8G8B8}};
   AdapterSetup none = a;
   none.description = "Second";
   none.modes = {{320, 240, 60, kFormatX8R8G8B8}};
