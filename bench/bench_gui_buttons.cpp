@@ -31,9 +31,10 @@ class CBenchButton : public CGuiButton {
 CGuiSkinPart* FramedPart(int key) {
   auto* part = new CGuiSkinPart;
   part->key = static_cast<uint16_t>(key);
-  const int rects[9][4] = {{4, 4, 60, 60}, {4, 0, 60, 4}, {4, 60, 60, 64}, {0, 4, 4, 60}, {60, 4, 64, 60},
-                           {0, 0, 4, 4},   {60, 0, 64, 4}, {0, 60, 4, 64}, {60, 60, 64, 64}};
-  for (int i = 0; i < kSkinPieceCount; ++i) part->pieces[i] = {{rects[i][0], rects[i][1], rects[i][2], rects[i][3]}, -1};
+  const int rects[9][4] = {{4, 4, 60, 60}, {4, 0, 60, 4},  {4, 60, 60, 64}, {0, 4, 4, 60},   {60, 4, 64, 60},
+                           {0, 0, 4, 4},   {60, 0, 64, 4}, {0, 60, 4, 64},  {60, 60, 64, 64}};
+  for (int i = 0; i < kSkinPieceCount; ++i)
+    part->pieces[i] = {{rects[i][0], rects[i][1], rects[i][2], rects[i][3]}, -1};
   return part;
 }
 
@@ -59,7 +60,8 @@ struct CButtonScreen {
   }
   void Toggle(int i) {
     CGuiButton* button = buttons[i % kButtons];
-    const int x = (button->rect.left + button->rect.right) / 2, y = (button->rect.top + button->rect.bottom) / 2;
+    const int x = (button->rect.left + button->rect.right) / 2,
+              y = (button->rect.top + button->rect.bottom) / 2;
     window->OnLeftDown(x, y, 1);
     window->OnLeftUp(x, y, 0);
   }

@@ -104,7 +104,7 @@ int ParseSkinIndex(const char16_t* text) {
   if (!*p) return -1;
   int64_t value = 0;
   for (; *p; ++p) {
-    int digit = *p >= u'0' && *p <= u'9' ? *p - u'0'
+    int digit = *p >= u'0' && *p <= u'9'   ? *p - u'0'
                 : *p >= u'a' && *p <= u'f' ? *p - u'a' + 10
                 : *p >= u'A' && *p <= u'F' ? *p - u'A' + 10
                                            : 99;
@@ -276,6 +276,24 @@ int CGuiButton::InitW(const char16_t* text, uint32_t buttonStyle, const CGuiRect
   return Init(text, buttonStyle, 0, r, window, controlId, buttonSkin);
 }
 
+CGuiSkin* CGuiButton::ChooseSkin(const char16_t* text, uint32_t buttonStyle, uint32_t kind, CGuiSkin* given,
+                                 CGuiSkin** labelSkin) {
+  if (buttonStyle & kBsIcon) {
+    if (CGuiSkin* named = GetInterfaceSkin(ParseSkinIndex(text))) return named;
+  } else if (buttonStyle & kBsPushLike) {
+    return given ? given : GetInterfaceSkin(kPushButtonSkin);
+  } else if (given) {
+    return given;
+  }
+  CGuiSkin* byKind = GetInterfaceSkin(DefaultSkinIndex(kind));
+  if (kind != eButtonCheckBox && kind != eButtonRadio && kind != eButtonGroupBox) return byKind;
+  // A framed kind whose default skin or label skin is missing is made as a bare push button.
+  CGuiSkin* sub = SubSkin(byKind, 0);
+  if (!sub) return nullptr;
+  if (!(buttonStyle & kBsIcon)) *labelSkin = sub;
+  return byKind;
+}
+
 int CGuiButton::Init(const char16_t* text, uint32_t buttonStyle, uint32_t extraFlags, const CGuiRect& r,
                      CGuiWindow* window, int32_t controlId, CGuiSkin* buttonSkin) {
   if (!text) text = u"";
@@ -288,22 +306,13 @@ int CGuiButton::Init(const char16_t* text, uint32_t buttonStyle, uint32_t extraF
   const uint32_t placement = (buttonStyle & kStylePixels) ? kPlacePixels : 0;
 
   const bool icon = (buttonStyle & kBsIcon) != 0;
-  CGuiSkin* chosen = icon ? GetInterfaceSkin(ParseSkinIndex(text)) : nullptr;
-  if (!icon && (buttonStyle & kBsPushLike)) chosen = buttonSkin ? buttonSkin : GetInterfaceSkin(kPushButtonSkin);
-  else if (!icon && buttonSkin) chosen = buttonSkin;
   CGuiSkin* labelSkin = nullptr;
-  if (!chosen) {
-    chosen = GetInterfaceSkin(DefaultSkinIndex(type.kind));
-    // A framed kind whose default skin or label skin is missing is made as a bare push button.
-    if (type.kind == eButtonCheckBox || type.kind == eButtonRadio || type.kind == eButtonGroupBox) {
-      labelSkin = SubSkin(chosen, 0);
-      if (!labelSkin) chosen = nullptr;
-    }
-  }
-  if (icon) labelSkin = nullptr;
+  CGuiSkin* chosen = ChooseSkin(text, buttonStyle, type.kind, buttonSkin, &labelSkin);
 
   if (type.kind == eButtonGroupBox) {
     state = initial;
+    parent = window;
+    id = controlId;
     MakeGroupBox(icon ? u"" : text, buttonStyle, r, placement, chosen, labelSkin);
     return 1;
   }
@@ -311,14 +320,15 @@ int CGuiButton::Init(const char16_t* text, uint32_t buttonStyle, uint32_t extraF
   const bool labelled = labelSkin && *text;
   caption = labelled || icon ? u"" : text;
   const uint32_t fit = (buttonStyle & kBsLeftText) ? kFitRight : kFitLeft;
-  if (!Create(initial | kCaptionCentred | kCaptionVCentred, r, chosen, window, controlId, placement | fit)) return 0;
+  if (!Create(initial | kCaptionCentred | kCaptionVCentred, r, chosen, window, controlId, placement | fit))
+    return 0;
   if (labelled) MakeLabel(text, buttonStyle, r, placement, labelSkin);
   if (label) label->state = (label->state & ~kControlVisualMask) | (state & kControlVisualMask);
   return 1;
 }
 
-void CGuiButton::MakeLabel(const char16_t* text, uint32_t buttonStyle, CGuiRect templateRect, uint32_t placement,
-                           CGuiSkin* labelSkin) {
+void CGuiButton::MakeLabel(const char16_t* text, uint32_t buttonStyle, CGuiRect templateRect,
+                           uint32_t placement, CGuiSkin* labelSkin) {
   CGuiRect r = PlaceControlRect(templateRect, parent, placement);
   if (buttonStyle & kBsLeftText)
     r.right = rect.left - 1;
@@ -328,7 +338,8 @@ void CGuiButton::MakeLabel(const char16_t* text, uint32_t buttonStyle, CGuiRect 
   AdoptLabel(text, LabelAlignment(buttonStyle), r, labelSkin);
 }
 
-void CGuiButton::AdoptLabel(const char16_t* text, uint32_t alignment, const CGuiRect& r, CGuiSkin* labelSkin) {
+void CGuiButton::AdoptLabel(const char16_t* text, uint32_t alignment, const CGuiRect& r,
+                            CGuiSkin* labelSkin) {
   label = new CGuiCaptionControl;
   label->Init(text, alignment | (state & kLabelCopiedBits), r, labelSkin, parent, 0, kPlacePixels);
   const int placedLeft = label->rect.left, placedTop = label->rect.top;
@@ -344,13 +355,14 @@ void CGuiButton::AddPiece(int index, const CGuiRect& r, CGuiSkin* pieceSkin) {
   pieces[index] = piece;
 }
 
-void CGuiButton::MakeGroupBox(const char16_t* text, uint32_t buttonStyle, CGuiRect templateRect, uint32_t placement,
-                              CGuiSkin* boxSkin, CGuiSkin* labelSkin) {
+void CGuiButton::MakeGroupBox(const char16_t* text, uint32_t buttonStyle, CGuiRect templateRect,
+                              uint32_t placement, CGuiSkin* boxSkin, CGuiSkin* labelSkin) {
   CGuiSkin* edgeSkin = SubSkin(boxSkin, 1);
   CGuiSkin* leftCorner = SubSkin(boxSkin, 2);
   CGuiSkin* rightCorner = SubSkin(boxSkin, 3);
   CTextSize size;
-  if (*text && labelSkin) size = MeasureGuiTextW(text, 0, GetPartFont(FindSkinPart(labelSkin, 0)), 0, nullptr);
+  if (*text && labelSkin)
+    size = MeasureGuiTextW(text, 0, GetPartFont(FindSkinPart(labelSkin, 0)), 0, nullptr);
   const int edgeHeight = edgeSkin ? edgeSkin->height : 0;
   CGuiRect t = PlaceControlRect(templateRect, parent, placement);
   CGuiRect box = t;
@@ -372,7 +384,8 @@ void CGuiButton::MakeGroupBox(const char16_t* text, uint32_t buttonStyle, CGuiRe
     labelRight = labelLeft + size.width;
     AdoptLabel(text, kCaptionTop, {labelLeft, t.top, labelRight, t.top + size.height}, labelSkin);
   }
-  AddPiece(eGroupTopEdgeLeft, {inner.left, rowTop, label ? labelLeft : inner.right, rowTop + edgeHeight}, edgeSkin);
+  AddPiece(eGroupTopEdgeLeft, {inner.left, rowTop, label ? labelLeft : inner.right, rowTop + edgeHeight},
+           edgeSkin);
   if (label) AddPiece(eGroupTopEdgeRight, {labelRight, rowTop, inner.right, rowTop + edgeHeight}, edgeSkin);
   const int leftWidth = leftCorner ? leftCorner->width : 0;
   const int rightWidth = rightCorner ? rightCorner->width : 0;

@@ -54,23 +54,26 @@ class CGuiButton : public CGuiCaptionControl {
 
   // caption, Win32 button style, extra flags, rectangle (template units; pixels with style bit
   // 0x80000000), window, id, skin or null for the kind's default. 0 when creation fails.
-  int Init(const char16_t* text, uint32_t buttonStyle, uint32_t extraFlags, const CGuiRect& r, CGuiWindow* window,
-           int32_t controlId, CGuiSkin* buttonSkin);
+  int Init(const char16_t* text, uint32_t buttonStyle, uint32_t extraFlags, const CGuiRect& r,
+           CGuiWindow* window, int32_t controlId, CGuiSkin* buttonSkin);
   int InitA(const char* text, uint32_t buttonStyle, const CGuiRect& r, CGuiWindow* window, int32_t controlId,
             CGuiSkin* buttonSkin);
-  int InitW(const char16_t* text, uint32_t buttonStyle, const CGuiRect& r, CGuiWindow* window, int32_t controlId,
-            CGuiSkin* buttonSkin);
+  int InitW(const char16_t* text, uint32_t buttonStyle, const CGuiRect& r, CGuiWindow* window,
+            int32_t controlId, CGuiSkin* buttonSkin);
 
   int IsChecked() const { return (state & kButtonChecked) != 0; }
   // Checks or unchecks the button and its label; no notification, the group is left alone.
   void SetChecked(int on);
   uint32_t Kind() const { return state & kButtonKindMask; }
 
-  CGuiCaptionControl* label = nullptr;                  // counted
-  CGuiPartElement* pieces[kGroupPieceCount] = {};       // counted
+  CGuiCaptionControl* label = nullptr;             // counted
+  CGuiPartElement* pieces[kGroupPieceCount] = {};  // counted
   int32_t mnemonic = -1;
 
  private:
+  // The skin the style names or the kind's default, and for a default framed kind its label skin.
+  static CGuiSkin* ChooseSkin(const char16_t* text, uint32_t buttonStyle, uint32_t kind, CGuiSkin* given,
+                              CGuiSkin** labelSkin);
   // Sets or clears bits on the button and its label.
   void SetBits(uint32_t bits, int set);
   void Press();

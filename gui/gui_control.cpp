@@ -47,7 +47,9 @@ int CGuiControl::OnLeftDoubleClick(int x, int y, uint32_t) { return Forward(eGui
 int CGuiControl::OnRightClick(int x, int y, uint32_t) { return Forward(eGuiMsgRightClick, x, y); }
 int CGuiControl::OnRightDoubleClick(int x, int y, uint32_t) { return Forward(eGuiMsgRightDoubleClick, x, y); }
 int CGuiControl::OnMiddleClick(int x, int y, uint32_t) { return Forward(eGuiMsgMiddleClick, x, y); }
-int CGuiControl::OnMiddleDoubleClick(int x, int y, uint32_t) { return Forward(eGuiMsgMiddleDoubleClick, x, y); }
+int CGuiControl::OnMiddleDoubleClick(int x, int y, uint32_t) {
+  return Forward(eGuiMsgMiddleDoubleClick, x, y);
+}
 
 int CGuiControl::OnKeyDown(uint32_t key, uint32_t) {
   auto* window = dynamic_cast<CGuiWindow*>(GetTopElement());
@@ -96,7 +98,8 @@ int CGuiControl::ShowControl(int show) {
   if ((show != 0) == (wasShown != 0)) return wasShown;
   if (show) {
     state &= ~kControlHidden;
-    if (auto* partnerControl = dynamic_cast<CGuiControl*>(partner)) partnerControl->state &= ~kControlPartnerHidden;
+    if (auto* partnerControl = dynamic_cast<CGuiControl*>(partner))
+      partnerControl->state &= ~kControlPartnerHidden;
   } else {
     state |= kControlHidden;
     HidePartner();
@@ -122,7 +125,8 @@ CGuiRect PlaceControlRect(CGuiRect r, CGuiElement* parent, uint32_t placement) {
   if (placement & kPlacePixels) return r;
   CGuiRect inner{};
   if (parent) parent->GetFrameInnerRect(&inner);
-  return {static_cast<int>(r.left * InterfaceScaleX) + inner.left, static_cast<int>(r.top * InterfaceScaleY) + inner.top,
+  return {static_cast<int>(r.left * InterfaceScaleX) + inner.left,
+          static_cast<int>(r.top * InterfaceScaleY) + inner.top,
           static_cast<int>(r.right * InterfaceScaleX) + inner.left,
           static_cast<int>(r.bottom * InterfaceScaleY) + inner.top};
 }
@@ -208,8 +212,9 @@ int CGuiCaptionControl::SetText(const char16_t* text) {
   return 1;
 }
 
-int CGuiCaptionControl::Init(const char16_t* text, uint32_t initialState, const CGuiRect& r, CGuiSkin* controlSkin,
-                             CGuiElement* parentElement, int32_t controlId, uint32_t placement) {
+int CGuiCaptionControl::Init(const char16_t* text, uint32_t initialState, const CGuiRect& r,
+                             CGuiSkin* controlSkin, CGuiElement* parentElement, int32_t controlId,
+                             uint32_t placement) {
   caption = text ? text : u"";
   return Create(initialState, r, controlSkin, parentElement, controlId, placement);
 }

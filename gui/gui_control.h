@@ -51,15 +51,15 @@ class CGuiControl : public CGuiElement {
   int OnKeyDown(uint32_t key, uint32_t keyFlags) override;
   int OnKeyUp(uint32_t key, uint32_t keyFlags) override;
 
-  virtual void Destroy();                           // 44
-  virtual CGuiControl* MatchId(int32_t wanted);     // 45
-  virtual int OnMnemonic(int character);            // 46
-  virtual const CWideStr& GetText();                // 47
-  virtual int SetText(const char16_t* text);        // 48
-  virtual int ShowControl(int show);                // 49
-  virtual int GetRadioGroup();                      // 50
-  virtual int EnableControl(int enable);            // 51
-  virtual int SetFocus(int capture);                // 52
+  virtual void Destroy();                        // 44
+  virtual CGuiControl* MatchId(int32_t wanted);  // 45
+  virtual int OnMnemonic(int character);         // 46
+  virtual const CWideStr& GetText();             // 47
+  virtual int SetText(const char16_t* text);     // 48
+  virtual int ShowControl(int show);             // 49
+  virtual int GetRadioGroup();                   // 50
+  virtual int EnableControl(int enable);         // 51
+  virtual int SetFocus(int capture);             // 52
 
   // Joins the parent window: scales and places the rectangle, fits it to the skin, creates the
   // element (a refused rectangle leaves it without layout), sets alive. Returns 1.

@@ -18,7 +18,15 @@ using vt_test::WindowBench;
 
 constexpr uint32_t kShownPixels = 0x80000000 | 0x10000000;  // rectangle in pixels, WS_VISIBLE
 constexpr uint32_t kGroup = 0x20000;
-enum : uint32_t { ePush = 0, eDefault = 1, eCheck = 2, eAutoCheck = 3, eRadio = 4, eAutoRadio = 9, eGroupBox = 7 };
+enum : uint32_t {
+  ePush = 0,
+  eDefault = 1,
+  eCheck = 2,
+  eAutoCheck = 3,
+  eRadio = 4,
+  eAutoRadio = 9,
+  eGroupBox = 7
+};
 constexpr int kLabelSkin = 6;
 
 class GuiButtonTest : public WindowBench {
@@ -26,7 +34,8 @@ class GuiButtonTest : public WindowBench {
   void SetUp() override {
     WindowBench::SetUp();
     services.samples = {"Up", "Down", "Check"};
-    for (const std::string& name : services.samples) InterfaceSounds.Add(services.GetSoundSample(name.c_str()));
+    for (const std::string& name : services.samples)
+      InterfaceSounds.Add(services.GetSoundSample(name.c_str()));
     for (int i = 0; i <= 10; ++i) InterfaceSkins.Add(nullptr);
     InterfaceSkins[kPushButtonSkin] = StateSkin({});
     InterfaceSkins[kCheckBoxSkin] = StateSkin({kLabelSkin}, 10, 10);
@@ -72,14 +81,16 @@ class GuiButtonTest : public WindowBench {
     skin->height = height;
     return skin;
   }
-  CGuiButton* Make(const char16_t* caption, uint32_t style, int32_t buttonId, CGuiRect r = {10, 10, 100, 30}) {
+  CGuiButton* Make(const char16_t* caption, uint32_t style, int32_t buttonId,
+                   CGuiRect r = {10, 10, 100, 30}) {
     auto* button = new CGuiButton;
     EXPECT_EQ(button->InitW(caption, kShownPixels | style, r, window, buttonId, nullptr), 1);
     buttons.push_back(button);
     return button;
   }
   void Click(CGuiButton* button) {
-    const int x = (button->rect.left + button->rect.right) / 2, y = (button->rect.top + button->rect.bottom) / 2;
+    const int x = (button->rect.left + button->rect.right) / 2,
+              y = (button->rect.top + button->rect.bottom) / 2;
     window->OnLeftDown(x, y, 1);
     window->OnLeftUp(x, y, 0);
   }
@@ -101,9 +112,10 @@ TEST_F(GuiButtonTest, KindsFromTheButtonType) {
     uint32_t kind;
     uint32_t automatic;
   } cases[] = {
-      {ePush, eButtonPush, 0},      {eDefault, eButtonDefaultPush, 0}, {eCheck, eButtonCheckBox, 0},
-      {eAutoCheck, eButtonCheckBox, kButtonAutomatic}, {eRadio, eButtonRadio, 0},
-      {eAutoRadio, eButtonRadio, kButtonAutomatic},    {5, eButtonGroupBox, 0},
+      {ePush, eButtonPush, 0},      {eDefault, eButtonDefaultPush, 0},
+      {eCheck, eButtonCheckBox, 0}, {eAutoCheck, eButtonCheckBox, kButtonAutomatic},
+      {eRadio, eButtonRadio, 0},    {eAutoRadio, eButtonRadio, kButtonAutomatic},
+      {5, eButtonGroupBox, 0},
   };
   for (const Case& c : cases) {
     CGuiButton* button = Make(u"x", c.type, 1);
@@ -169,8 +181,9 @@ TEST_F(GuiButtonTest, RadioClickUnchecksOnlyTheRadiosOfItsGroup) {
   Sounds();
 
   Click(d);
-  EXPECT_EQ((std::vector<int>{a->IsChecked(), b->IsChecked(), c->IsChecked(), d->IsChecked(), e->IsChecked()}),
-            (std::vector<int>{0, 0, 1, 1, 1}));
+  EXPECT_EQ(
+      (std::vector<int>{a->IsChecked(), b->IsChecked(), c->IsChecked(), d->IsChecked(), e->IsChecked()}),
+      (std::vector<int>{0, 0, 1, 1, 1}));
   EXPECT_TRUE(d->label->state & kButtonChecked);
   EXPECT_FALSE(a->label->state & kButtonChecked);
   EXPECT_EQ(Messages(), (GuiLog{"w:0,13,0"}));
@@ -218,7 +231,7 @@ TEST_F(GuiButtonTest, LabelBesideTheBox) {
   EXPECT_TRUE(right->caption.IsEmpty());
   EXPECT_EQ(right->GetChild(0), right->label);
   EXPECT_EQ(right->GetChild(1), nullptr);
-  EXPECT_EQ(window->children.GetSize(), 1);  // the label is the button's alone
+  EXPECT_EQ(window->children.GetSize(), 1);    // the label is the button's alone
   EXPECT_EQ(right->ElementAt(90, 12), right);  // the label's span hits
   EXPECT_EQ(right->ElementAt(90, 31), nullptr);
 
@@ -253,6 +266,7 @@ TEST_F(GuiButtonTest, EnableControlReleasesAPressedButton) {
 TEST_F(GuiButtonTest, GroupBoxPieces) {
   CGuiButton* bare = Make(u"", eGroupBox, 1, {10, 10, 110, 80});
   EXPECT_EQ(bare->label, nullptr);
+  EXPECT_EQ(window->FindChildById(1), bare);
   EXPECT_EQ(Corners(bare->rect), (std::vector<int>{10, 14, 110, 80}));  // top + edge height
   ASSERT_NE(bare->pieces[eGroupTopEdgeLeft], nullptr);
   EXPECT_EQ(bare->pieces[eGroupTopEdgeRight], nullptr);
@@ -295,7 +309,8 @@ TEST_F(GuiButtonTest, IconCaptionsNameASkin) {
   struct Case {
     const char16_t* caption;
     int index;
-  } cases[] = {{u"7", 7}, {u"0x0A", 10}, {u"010", 8}, {u"0", 0}, {u"", -1}, {u"12a", -1}, {u"09", -1}, {u"0x", -1}};
+  } cases[] = {{u"7", 7}, {u"0x0A", 10}, {u"010", 8}, {u"0", 0},
+               {u"", -1}, {u"12a", -1},  {u"09", -1}, {u"0x", -1}};
   for (const Case& c : cases) EXPECT_EQ(ParseSkinIndex(c.caption), c.index);
 
   CGuiButton* named = Make(u"0x8", ePush | 0x40, 1);

@@ -19,7 +19,8 @@ class GuiControlTest : public WindowBench {
   CGuiCaptionControl* MakeControl(CGuiWindow* window, CGuiRect r, int32_t controlId, uint32_t state = 0,
                                   uint32_t placement = kPlacePixels, CGuiSkin* controlSkin = nullptr) {
     auto* control = new CGuiCaptionControl;
-    EXPECT_EQ(control->Init(u"text", state, r, controlSkin ? controlSkin : &skin, window, controlId, placement), 1);
+    EXPECT_EQ(
+        control->Init(u"text", state, r, controlSkin ? controlSkin : &skin, window, controlId, placement), 1);
     made.push_back(control);
     return control;
   }
@@ -132,8 +133,8 @@ TEST_F(GuiControlTest, FindMnemonicTakesTheCharacterAfterTheFirstAmpersand) {
     const char16_t* text;
     int expected;
   } cases[] = {
-      {u"&File", 'f'}, {u"S&ave", 'a'}, {u"Save&", -1}, {u"&", -1}, {u"", -1},
-      {u"a&&b", '&'},  {u"x&\u00C9", 0xE9}, {u"plain", -1},
+      {u"&File", 'f'}, {u"S&ave", 'a'}, {u"Save&", -1},      {u"&", -1},
+      {u"", -1},       {u"a&&b", '&'},  {u"x&\u00C9", 0xE9}, {u"plain", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(FindMnemonic(c.text), c.expected);
 }
