@@ -392,8 +392,10 @@ int CPlayer::Load(CStream& stream) {
     m_parts[i] = parts[i];
   }
   m_firstTick = firstTick;
-  // Neither mask is stored: a loaded player has both at 0 beside its restored enemy list.
+  // Neither mask is stored; the enemy mask is the restored list's bits again, or a loaded
+  // player's weapons would find no one hostile.
   m_maskA = m_enemyMask = 0;
+  for (int i = 0; i < enemies.GetSize(); ++i) m_enemyMask |= static_cast<uint16_t>(1u << enemies[i]);
   MoveArray(enemies, &m_enemyList);
   MoveArray(scriptData, &m_scriptData);
   MoveArray(scriptUnits, &m_scriptUnits);

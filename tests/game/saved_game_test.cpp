@@ -41,6 +41,7 @@
 #include "world/level_grid.h"
 #include "world/map_hooks.h"
 #include "world/player.h"
+#include "world/unit_base.h"
 #include "world/world.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
@@ -251,18 +252,21 @@ TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
   CFileLocation mission;
   ASSERT_EQ(GetFileSystem()->Lookup("Levels\\Demo.mis", &mission, nullptr), 1);
   ASSERT_EQ(LoadMissionIntoWorld(mission, nullptr, 15, 0, 0), 1);
-  int units[3] = {}, depots[3] = {}, crates = 0;
+  int units[3] = {}, armed[3] = {}, depots[3] = {}, crates = 0;
   ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* object) {
     const CPlayerGroup* group = object->GetPlayer();
     const int side = group ? group->GetPlayerNumber() : 0;
     if (side < 0 || side > 2) return;
     const uint32_t id = object->GetClassId();
     units[side] += IsKindOf(id, kClassIdUnit) ? 1 : 0;
+    armed[side] += IsKindOf(id, kClassIdUnit) && static_cast<CUnitBase*>(object)->CountWeapons() ? 1 : 0;
     depots[side] += IsKindOf(id, kClassIdBuilding) ? 1 : 0;
     crates += IsKindOf(id, kClassIdArtefact) ? 1 : 0;
   });
   EXPECT_EQ(units[1], 20);
   EXPECT_EQ(units[2], 20);
+  EXPECT_EQ(armed[1], 10) << "the tanks carry their cannon";
+  EXPECT_EQ(armed[2], 10);
   EXPECT_EQ(depots[1], 4);
   EXPECT_EQ(depots[2], 4);
   EXPECT_EQ(crates, 2);

@@ -360,7 +360,8 @@ TEST_F(PlayerStoreTest, SavedPlayersLoadBackWithTheSameBytes) {
   EXPECT_EQ(loaded->GetScriptData(4), -3);
   ASSERT_EQ(loaded->GetEnemyList().GetSize(), 2);
   EXPECT_EQ(loaded->GetEnemyList()[0], 9);
-  EXPECT_EQ(loaded->GetEnemyMask(), 0) << "the mask is not stored";
+  EXPECT_EQ(loaded->GetEnemyMask(), player.GetEnemyMask()) << "rebuilt from the enemy list";
+  EXPECT_EQ(loaded->GetMaskA(), 0) << "not stored";
   EXPECT_EQ(SquareExploredMasks[1][5][7], 0x0008);
   EXPECT_EQ(SquareExploredMasks[0][63][0], 0x0008);
   EXPECT_EQ(SquareExploredMasks[1][5][8], 0x0008);

@@ -33,5 +33,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("straight %016" PRIx64 "\nreloaded %016" PRIx64 "\n", result.straight, result.reloaded);
+  const CFightCounts& f = result.fight;
+  std::printf("projectiles %d hits %d kills %d explosions %d debris %d artefacts-taken %d\n", f.projectiles, f.hits,
+              f.kills, f.explosions, f.debris, f.artefactsTaken);
   return result.straight == result.reloaded ? 0 : 1;
 }

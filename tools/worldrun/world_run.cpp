@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "core/file_system.h"
 #include "core/math_tables.h"
@@ -13,6 +14,7 @@
 #include "game/state_checksum.h"
 #include "objects/movement/route_search.h"
 #include "objects/objects_setup.h"
+#include "objects/units/unit.h"
 #include "script/script_program.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
@@ -23,6 +25,9 @@
 #include "world/class_registry.h"
 #include "world/editor_state.h"
 #include "world/game_object.h"
+#include "world/game_flow_players.h"
+#include "world/player.h"
+#include "world/player_group.h"
 #include "world/resource_cache.h"
 #include "world/world.h"
 #include "world/game_flow_state.h"
@@ -46,6 +51,39 @@ class CRunSounds : public CSoundServices {
 };
 
 
+// The unit scripts' stand-in: the units wake, their weapons search for targets and each side
+// advances diagonally toward the other, player 1 north-east and player 2 south-west, to fronts
+// two cells apart. A saved unit keeps no region path and replans from its first step, so the
+// save falls after the routes are planned (from about step 400 on), not while they start.
+constexpr int kAdvance = 5;
+// A move that gives up after so many blocked replans, so no unit waits for ever in the crowd.
+constexpr int kMoveWithRetries = 10;
+constexpr int kRetries = 3;
+
+// The mission's two players, allied as new computer players are, made enemies.
+void SetSidesApart() {
+  CPlayer* first = GetTablePlayer(1);
+  CPlayer* second = GetTablePlayer(2);
+  if (!first || !second) return;
+  first->BreakAlliance(second->GetSideBit());
+  first->SetEnemy(2, 1);
+  second->SetEnemy(1, 1);
+}
+
+void OrderUnitsToAttack() {
+  std::vector<CUnit*> units;
+  ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* object) {
+    if (IsKindOf(*object, kClassIdUnit)) units.push_back(static_cast<CUnit*>(object));
+  });
+  for (CUnit* unit : units) {
+    unit->SetActivationBits(1);  // as the mission's track areas wake them
+    unit->SetWeaponsFireMode(-1, 1);
+    const CPlayerGroup* group = unit->GetPlayer();
+    int toward = group && group->GetPlayer() == GetTablePlayer(1) ? kAdvance : -kAdvance;
+    unit->SetCommandAtPointWithValue(kMoveWithRetries, (unit->x >> 8) + toward, (unit->y >> 8) - toward, 0, kRetries);
+  }
+}
+
 // Both parts start from the same game: cleared, the counters and generators at fixed values, and
 // the resource cache to run again with the mission's first object, as the game's mission loads
 // have it.
@@ -66,11 +104,16 @@ bool StartMission(std::string* error) {
   CWorld* world = WorldSlots.slots[0];
   world->Storm(32, 32, 16, 30, 2000, 30, 5, 4, 5, nullptr);
   world->Wind(20, 2000, 20, 6, 64);
+  SetSidesApart();
+  OrderUnitsToAttack();
   return true;
 }
 
-void Steps(int count) {
-  for (int n = 0; n < count; ++n) GameStep(0);
+void Steps(int count, CFightCounters* counters) {
+  for (int n = 0; n < count; ++n) {
+    GameStep(0);
+    if (counters) counters->AfterStep();
+  }
 }
 
 }  // namespace
@@ -99,14 +142,17 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   if (!LoadParameterDatabase()) {
     result.error = "the parameter files of " + options.data + " cannot be read";
   } else if (StartMission(&result.error)) {
-    Steps(options.steps);
+    CFightCounters counters;
+    counters.Start();
+    Steps(options.steps, &counters);
+    result.fight = counters.Counts();
     result.straight = ComputeStateChecksum();
     if (StartMission(&result.error)) {
-      Steps(options.saveAt);
+      Steps(options.saveAt, nullptr);
       if (!SaveGame(1) || !LoadGame(1)) {
         result.error = "the saved game could not be written and read back";
       } else {
-        Steps(options.steps - options.saveAt);
+        Steps(options.steps - options.saveAt, nullptr);
         result.reloaded = ComputeStateChecksum();
       }
     }

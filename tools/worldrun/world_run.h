@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/worldrun/fight_counters.h"
+
 struct CWorldRunOptions {
   std::string data;  // the data folder, holding WDFiles/*.wd
   int steps = 3000;
@@ -14,6 +16,7 @@ struct CWorldRunOptions {
 struct CWorldRunResult {
   uint64_t straight = 0;  // checksum A
   uint64_t reloaded = 0;  // checksum B
+  CFightCounts fight;     // of the straight run
   std::string error;      // empty when both runs ran
 };
 

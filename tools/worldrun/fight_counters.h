@@ -1,0 +1,39 @@
+// The fight counters of a headless run: what appeared and what went, read from the square lists
+// after every step.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+class CGameObject;
+
+struct CFightCounts {
+  int projectiles = 0;  // launched
+  int hits = 0;         // a unit or building losing hit points
+  int kills = 0;        // a unit or building gone or at 0 hit points
+  int explosions = 0;
+  int debris = 0;
+  int artefactsTaken = 0;
+};
+
+class CFightCounters {
+ public:
+  // Takes the mission's objects as they stand, counting nothing.
+  void Start();
+  // Compares the lists with the last look and counts the differences.
+  void AfterStep();
+  const CFightCounts& Counts() const { return m_counts; }
+
+ private:
+  struct CSeen {
+    uint32_t classId;
+    int hp;
+  };
+  // Object to what it was; the identity only pairs up the same object across one step.
+  using CSeenMap = std::unordered_map<const CGameObject*, CSeen>;
+  CSeenMap Look() const;
+  void Count(const CSeenMap& now);
+
+  CSeenMap m_last;
+  CFightCounts m_counts;
+};
