@@ -21,8 +21,8 @@ void DrawOwnType(CEffectObject& e, CPersistentObject* carrier, int fogOff) {
     case eEffectScaleableObject: DrawScaleableObject(e, carrier); break;
     case eEffectMappedExplosion: DrawMappedExplosion(e, carrier); break;
     case eEffectFlatExplosion: DrawFlatExplosion(e, carrier, fogOff); break;
-    case eEffectLaser: DrawLaser(e, carrier, fogOff); break;
-    case eEffectLaserWall: DrawLaserWall(e, carrier, fogOff); break;
+    case eEffectLaser:
+    case eEffectLaserWall: DrawStraightBeam(e, carrier, fogOff); break;
     case eEffectElectricalCannon: DrawElectricalCannon(e, carrier, fogOff); break;
     case eEffectLighting: DrawLightning(e, carrier, fogOff); break;
     case eEffectSmoke: DrawSmoke(e, carrier, fogOff); break;

@@ -16,6 +16,7 @@
 #include "objects/units/unit.h"
 #include "objects/weapons/projectile.h"
 #include "objects/constructions/touch_object.h"
+#include "objects/trains/train.h"
 #include "objects/effects/transient.h"
 #include "objects/weapons/weapon.h"
 #include "world/object_hooks.h"
@@ -27,6 +28,7 @@ namespace {
 CClassRegistration g_classes[] = {
     {nullptr, kClassIdPassiveObject, NewObjectOf<CPassiveObject>},
     {nullptr, kClassIdTouchObject, NewObjectOf<CTouchObject>},
+    {nullptr, kClassIdTrain, NewObjectOf<CTrain>},
     {nullptr, kClassIdArtefact, NewObjectOf<CArtefact>},
     {nullptr, kClassIdCollapsingConstruction, NewObjectOf<CCollapsingConstruction>},
     {nullptr, kClassIdAnimatedTouchObject, NewObjectOf<CAnimatedTouchObject>},
@@ -63,6 +65,7 @@ int RegisterObjectClasses() {
   InstallWeaponHooks();
   InstallBuildingHooks();
   InstallPassiveObjectHooks();
+  InstallTrainHooks();
   InstallConstructionRuleHooks();
   InstallEffectHooks();
   InstallMovableHooks();

@@ -25,7 +25,13 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-int64_t Snap(double v) { return static_cast<int64_t>(std::floor(v * kSub + 0.5)); }
+// The library's floor is a slow call on this target: within 32 bits it is done inline.
+int64_t Snap(double v) {
+  double s = v * kSub + 0.5;
+  if (!(std::fabs(s) < 2147483647.0)) return static_cast<int64_t>(std::floor(s));
+  int32_t i = static_cast<int32_t>(s);
+  return s < i ? i - 1 : i;
+}
 
 void CoverSnapped(const int64_t xs[3], const int64_t ys[3], const RasterRect& clip, SpanFn span,
                   void* context) {

@@ -21,7 +21,7 @@ CUnitBase* AsCarrier(Host host) { return AsUnitBase(host); }
 // Weapon n of the host's list; null for a wrong host, a negative n or n past the list.
 CWeapon* WeaponOf(Host host, int32_t n) {
   CGameObject* weapon = GetWeapon(AsCarrier(host), n);
-  return weapon && IsKindOf(weapon->GetClassId(), kClassIdWeapon) ? static_cast<CWeapon*>(weapon) : nullptr;
+  return IsOfClass(weapon, kClassIdWeapon) ? static_cast<CWeapon*>(weapon) : nullptr;
 }
 
 // A weapon's reading of weapon n, 0 without that weapon.

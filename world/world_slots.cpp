@@ -17,6 +17,13 @@ int FindWorldSlot(const CWorld* world) {
   return -1;
 }
 
+CWorld* FindWorldAt(int cellX, int cellY) {
+  for (CWorld* world : WorldSlots.slots) {
+    if (world && world->area.Contains(cellX, cellY)) return world;
+  }
+  return nullptr;
+}
+
 int AddWorldToSlot(CWorld* world) {
   int slot = 0;
   while (slot < kWorldSlots && WorldSlots.slots[slot]) ++slot;

@@ -18,6 +18,8 @@ class CCurrentWorld {
 
 // The slot that holds the world, or -1.
 int FindWorldSlot(const CWorld* world);
+// The slot's world whose area holds the cell, or null.
+CWorld* FindWorldAt(int cellX, int cellY);
 // Puts the world into the first free slot, which owns it from then on, brings its display flags
 // in line with the game mode and lets every player take part in it. The slot, or -1 (nothing done) when the world is null,
 // already in a slot, or every slot is taken.

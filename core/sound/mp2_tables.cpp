@@ -48,13 +48,7 @@ const CMp2AllocationRow* Mp2AllocationTable(int subbandLimit) {
 }
 
 double Mp2ScaleFactor(int index) {
-  // Index 63 lies outside the standard's table: it reads as silence.
-  static const struct CFactors {
-    double values[64];
-    CFactors() {
-      for (int i = 0; i < 63; ++i) values[i] = 2.0 * std::pow(2.0, -i / 3.0);
-      values[63] = 0.0;
-    }
-  } factors;
-  return index >= 0 && index < 64 ? factors.values[index] : 0.0;
+  // Index 63 lies outside the standard's table: it reads as silence. Worked out on
+  // each call: the decoder reads them only once, into its own table by quantization class.
+  return index >= 0 && index < 63 ? 2.0 * std::pow(2.0, -index / 3.0) : 0.0;
 }

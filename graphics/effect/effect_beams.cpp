@@ -109,22 +109,6 @@ void DrawZigzag(const BeamStyle& s, const Vec3* centres, int count, const Vec3& 
   for (int k = 0; k + 1 < count; ++k) DrawSegment(s, a[k], b[k], a[k + 1], b[k + 1]);
 }
 
-// Laser and LaserWall: one band from the carrier to its target.
-void DrawStraightBeam(CEffectObject& e, CPersistentObject* carrier, int fogOff) {
-  if (!carrier) return;
-  BeamStyle style;
-  if (!BeginBeam(e, carrier, fogOff, &style)) return;
-  BeamEnds ends = EndsOf(carrier);
-  Vec3 w = WidthVector(e, ModelObjectAccess().GetHeading(carrier));
-  float a0[3], b0[3], a1[3], b1[3];
-  Project(Plus(ends.p0, w), a0);
-  Project(Minus(ends.p0, w), b0);
-  Project(Plus(ends.p1, w), a1);
-  Project(Minus(ends.p1, w), b1);
-  DrawSegment(style, a0, b0, a1, b1);
-  EndBeam(e);
-}
-
 // The model transform of the bolt: the camera's heading with the carrier's pitch and roll, at
 // the carrier.
 void SetBoltTransform(int heading, int pitch, int roll, const Vec3& at) {
@@ -145,12 +129,19 @@ uint32_t Product(uint32_t a, uint32_t b, uint32_t c) { return a * b * c; }
 
 }  // namespace
 
-void DrawLaser(CEffectObject& e, CPersistentObject* carrier, int fogOff) {
-  DrawStraightBeam(e, carrier, fogOff);
-}
-
-void DrawLaserWall(CEffectObject& e, CPersistentObject* carrier, int fogOff) {
-  DrawStraightBeam(e, carrier, fogOff);
+void DrawStraightBeam(CEffectObject& e, CPersistentObject* carrier, int fogOff) {
+  if (!carrier) return;
+  BeamStyle style;
+  if (!BeginBeam(e, carrier, fogOff, &style)) return;
+  BeamEnds ends = EndsOf(carrier);
+  Vec3 w = WidthVector(e, ModelObjectAccess().GetHeading(carrier));
+  float a0[3], b0[3], a1[3], b1[3];
+  Project(Plus(ends.p0, w), a0);
+  Project(Minus(ends.p0, w), b0);
+  Project(Plus(ends.p1, w), a1);
+  Project(Minus(ends.p1, w), b1);
+  DrawSegment(style, a0, b0, a1, b1);
+  EndBeam(e);
 }
 
 void DrawElectricalCannon(CEffectObject& e, CPersistentObject* carrier, int fogOff) {

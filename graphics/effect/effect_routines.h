@@ -64,8 +64,8 @@ void DrawKilwater(CEffectObject& effect, const CEffectTrailNode& node);
 void DrawTrack(CEffectObject& effect, CPersistentObject* carrier);
 void DrawMappedExplosion(CEffectObject& effect, CPersistentObject* carrier);
 void DrawScaleableObject(CEffectObject& effect, CPersistentObject* carrier);
-void DrawLaser(CEffectObject& effect, CPersistentObject* carrier, int fogOff);
-void DrawLaserWall(CEffectObject& effect, CPersistentObject* carrier, int fogOff);
+// Laser and LaserWall: one band from the carrier to its target.
+void DrawStraightBeam(CEffectObject& effect, CPersistentObject* carrier, int fogOff);
 void DrawElectricalCannon(CEffectObject& effect, CPersistentObject* carrier, int fogOff);
 void DrawLightning(CEffectObject& effect, CPersistentObject* carrier, int fogOff);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "graphics/backends/terrain_batch_store.h"
 #include "graphics/device_open.h"
 #include "graphics/glide/glide_drawing.h"
 #include "graphics/glide/glide_texture_memory.h"
@@ -82,6 +83,7 @@ void StoreSlots() {
   s.RenderSupportsVertexFog = GlideSupportsVertexFog;
   StoreGlideTextureSlots();
   StoreGlideDrawingSlots(glideFogCoords);
+  TerrainBatches().SetStorage(&GlideTerrainBatchStorage(glideFogCoords));
   FillEmpty(s.RenderReadBackBuffer);
   FillEmpty(s.RenderSetSpecular);
   s.RenderSetCursorPosition = nullptr;
@@ -150,6 +152,14 @@ void ClearGlideSlots() {
   s.RenderFlushTriangles = nullptr;
   s.RenderDeactivateDisplay = nullptr;
   s.RenderActivateDisplay = nullptr;
+}
+
+// The terrain's groups are the set's blocks: they go with the board.
+void ReleaseTerrainGroups() {
+  CTerrainBatchStorage* storage = TerrainBatches().GetStorage();
+  if (storage != &GlideTerrainBatchStorage(0) && storage != &GlideTerrainBatchStorage(1)) return;
+  TerrainBatches().ReleaseAll();
+  TerrainBatches().SetStorage(nullptr);
 }
 
 void FreeSavedState() {
@@ -221,6 +231,7 @@ int OpenGlideDevice(CGlideDeviceEntry* entry, pal::Window* window) {
 void CloseGlideDevice(int restoreWindow) {
   RendererOps.deviceOpen = 0;
   ClearGlideSlots();
+  ReleaseTerrainGroups();
   FreeSavedState();
   if (g_libraryBound) ::grGlideShutdown();
   g_libraryBound = false;

@@ -80,6 +80,8 @@ int CUnit::EstimateStepTime(int count, const int* directions) const {
   int held = (m_flags & kUnitNextReserved) ? static_cast<int>(routeQueue & 7) : -1;
   int taken = 0;
   auto take = [&]() { return taken < count ? directions[taken++] : -1; };
+  int factorX = -1, factorY = -1;
+  uint32_t f = 0;
   // Each pass either takes a direction or turns and steps toward the next boundary.
   for (int pass = 0; pass < 16 * (count + 2); ++pass) {
     int anchor = AnchorIndex(sx, sy);
@@ -120,7 +122,10 @@ int CUnit::EstimateStepTime(int count, const int* directions) const {
       curve = cls == 1 ? kCurveStraight : static_cast<uint8_t>(kCentreCurves[back][back] | kCurveReverse);
     }
     int cellX = sx >> 8, cellY = sy >> 8;
-    uint32_t f = GroundTimeFactor(CellKindNibble(CellWordTable[cellY][cellX]), cellX, cellY, 0);
+    if (cellX != factorX || cellY != factorY) {  // most steps of an estimate start in one cell
+      factorX = cellX, factorY = cellY;
+      f = GroundTimeFactor(CellKindNibble(CellWordTable[cellY][cellX]), cellX, cellY, 0);
+    }
     int g = next >= 0 ? next : static_cast<int>(routeQueue & 7);
     total += static_cast<uint16_t>(GroundStepTicks(cls, kind, f, curve, g));
     frame = GroundStepFrames(cls, kind, turn).target;
@@ -230,13 +235,14 @@ int CUnit::EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, 
     if (terrainClass == 255 || !record || !record->GetCell(eCellStandClass0 + terrainClass)) continue;
     int code = LayerKindOf(word, level);
     if (code > 3) continue;
-    int64_t cost = EstimateStepTime(1, &d);
+    int64_t cost = 0;
     if (code) {
       CUnit* other = UnitOnLevel(nx, ny, level);
       int r = other ? other->EvaluateGiveWay(depth - 1, ShiftedLo(queueLo, queueHi), queueHi >> 3, lift) : -1;
       if (r < 0) continue;
-      cost += r;
+      cost = r;
     }
+    cost += EstimateStepTime(1, &d);
     if (IsBetterGiveWay(cost, best, option == 8, code == 0)) {
       best = cost;
       linkByte = static_cast<uint8_t>(d);

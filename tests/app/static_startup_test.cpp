@@ -51,6 +51,7 @@
 #include "world/map_panel_state.h"
 #include "objects/constructions/construction_tools.h"
 #include "world/object_services.h"
+#include "world/object_hooks.h"
 #include "world/placement_hooks.h"
 #include "world/world.h"
 #include "world/world_console.h"
@@ -182,6 +183,11 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(FindClass(kClassIdBuilding), nullptr) << "buildings are registered";
   EXPECT_NE(PlacementHooks().linkNeighbours, nullptr) << "building lines link their buildings";
   EXPECT_NE(PlacementHooks().testBuildingPlacement, nullptr);
+  EXPECT_NE(FindClass(kClassIdTrain), nullptr) << "trains are registered";
+  EXPECT_NE(PlacementHooks().setRailParameters, nullptr) << "train lines are read";
+  EXPECT_NE(WorldHooks().followRail, nullptr) << "trains come back into the level";
+  EXPECT_NE(WorldHooks().nextCar, nullptr);
+  EXPECT_NE(ObjectHooks().startTrain, nullptr) << "the train natives reach the trains";
   EXPECT_NE(UnitHooks().weaponFlags, nullptr) << "units reach their weapons";
   EXPECT_NE(UnitHooks().damageRateA, nullptr);
   EXPECT_NE(UnitHooks().damageRateB, nullptr);

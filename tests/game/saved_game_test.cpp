@@ -1,7 +1,7 @@
 // The game flow's mission loads, world removal and saved games: a compiled mission read into a
 // slot with its host and players, a missing one refused, worlds removed with the free players,
 // and a running game saved, loaded in place and saved again the same; damaged saves refused with
-// the game kept; the state checksum across a load.
+// the game kept; the state checksum across a load; the demo mission with the real unit classes.
 #include "game/mission_loading.h"
 #include "game/saved_game.h"
 #include "game/state_checksum.h"
@@ -22,6 +22,17 @@
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "tests/core/stream_fixture.h"
+#include "tests/support/idle_scripts.h"
+#include "world/player_group.h"
+#include "world/param_database.h"
+#include "world/object_services.h"
+#include "world/class_registry.h"
+#include "tools/ecobuilder/eco_builder.h"
+#include "tests/support/plain_models.h"
+#include "tests/support/world_fakes.h"
+#include "tests/support/le_bytes.h"
+#include "script/script_program.h"
+#include "objects/objects_setup.h"
 #include "tests/scriptapi/script_interface_fixture.h"
 #include "tests/scriptapi/tracing_program.h"
 #include "tools/missionc/mission_source.h"
@@ -220,6 +231,47 @@ TEST_F(SavedGameTest, ADamagedOrMissingSaveIsRefusedAndTheGameKept) {
     EXPECT_NE(g_printed.find(u"is damaged and was not loaded"), std::u16string::npos) << cut;
     EXPECT_TRUE(StoredGame() == running) << "the running game kept, cut at " << cut;
   }
+}
+
+using vt_test::CIdleScripts;
+
+// The demo data's mission with the real unit classes: both sides' units and depots and the crates.
+TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
+  GetFileSystem()->MountFile(pal::ToEnginePath(DEMO_DATA "/WDFiles").c_str(), "Parameters.wd");
+  ASSERT_EQ(LoadParameterDatabase(), 1);
+  ASSERT_EQ(RegisterObjectClasses(), 1);
+  vt_test::CPlainModels models;
+  CIdleScripts scripts;
+  vt_test::CallLog played;
+  vt_test::CFakeSounds sounds(&played);
+  sounds.AddBank(FindParamType("HARROW_TANK_SOUNDS"));
+  SetModelServices(&models);
+  SetScriptServices(&scripts);
+  SetSoundServices(&sounds);
+  CFileLocation mission;
+  ASSERT_EQ(GetFileSystem()->Lookup("Levels\\Demo.mis", &mission, nullptr), 1);
+  ASSERT_EQ(LoadMissionIntoWorld(mission, nullptr, 15, 0, 0), 1);
+  int units[3] = {}, depots[3] = {}, crates = 0;
+  ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* object) {
+    const CPlayerGroup* group = object->GetPlayer();
+    const int side = group ? group->GetPlayerNumber() : 0;
+    if (side < 0 || side > 2) return;
+    const uint32_t id = object->GetClassId();
+    units[side] += IsKindOf(id, kClassIdUnit) ? 1 : 0;
+    depots[side] += IsKindOf(id, kClassIdBuilding) ? 1 : 0;
+    crates += IsKindOf(id, kClassIdArtefact) ? 1 : 0;
+  });
+  EXPECT_EQ(units[1], 20);
+  EXPECT_EQ(units[2], 20);
+  EXPECT_EQ(depots[1], 4);
+  EXPECT_EQ(depots[2], 4);
+  EXPECT_EQ(crates, 2);
+  RemoveAllWorlds();
+  RemovePlayers();
+  SetSoundServices(nullptr);
+  SetScriptServices(nullptr);
+  SetModelServices(nullptr);
+  FreeParameterDatabase();
 }
 
 }  // namespace

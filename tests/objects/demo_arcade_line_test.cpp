@@ -9,6 +9,7 @@
 #include "objects/units/flying_unit.h"
 #include "script/script_program.h"
 #include "tests/core/stream_fixture.h"
+#include "tests/support/idle_scripts.h"
 #include "tests/support/le_bytes.h"
 #include "tools/ecobuilder/eco_builder.h"
 #include "tests/world/placement_fixture.h"
@@ -21,29 +22,7 @@
 
 namespace {
 
-// One program for every identity: a state that waits no step.
-class CIdleScripts : public CScriptServices {
- public:
-  CIdleScripts() {
-    CEcoBuilder b;
-    b.SetFrameSize(16);
-    b.BeginState(0);
-    b.Emit(kX86Xor, CX86Operand::Reg(kX86Eax), CX86Operand::Reg(kX86Eax));
-    b.Ret(4);
-    std::string image;
-    EXPECT_TRUE(b.Build(&image)) << b.error();
-    std::string record = vt_test::Dword(0) + vt_test::Dword(1) + std::string(16, '\x5a') + image;
-    vt_test::ReadBytes(record, [&](CStream& in) { EXPECT_EQ(program->Load(in), 1); });
-  }
-  ~CIdleScripts() override { program->Release(); }
-  CScriptProgram* LoadByIdentity(const pal::Guid& identity) override {
-    program->AddRef();
-    return program;
-  }
-  void Release(CScriptProgram* released) override { released->Release(); }
-
-  CScriptProgram* program = new CScriptProgram;
-};
+using vt_test::CIdleScripts;
 
 class DemoArcadeLine : public vt_test::PlacementLinesTest {
  protected:

@@ -303,6 +303,7 @@ namespace {
 
 struct CMarch {
   int fromX, fromY, toX, toY;
+  int retries = -1;  // -1: no count, the unit keeps trying
 };
 
 // Units ordered across walls of objects, all ticked through the movement update one after
@@ -320,7 +321,7 @@ class GroundTraffic : public GroundRoute {
     std::vector<CUnit*> units;
     for (const CMarch& m : marches) {
       CUnit* unit = Walker(m.fromX, m.fromY);
-      unit->SetMoveTarget(m.toX, m.toY, 0, 255, 0, -1);
+      unit->SetMoveTarget(m.toX, m.toY, 0, 255, 0, m.retries);
       unit->SetMoveState(eMoveRouting);
       units.push_back(unit);
     }
@@ -340,7 +341,9 @@ class GroundTraffic : public GroundRoute {
     }
     for (size_t i = 0; i < units.size(); ++i) {
       bool arrived = (units[i]->x >> 8) == marches[i].toX && (units[i]->y >> 8) == marches[i].toY;
-      EXPECT_TRUE(arrived) << "unit " << i;
+      // A unit with a retry count may give up and stop where it is.
+      bool gaveUp = marches[i].retries >= 0 && units[i]->GetMoveState() == eMoveIdle;
+      EXPECT_TRUE(arrived || gaveUp) << "unit " << i << " at " << (units[i]->x >> 8) << "," << (units[i]->y >> 8);
     }
     return trace;
   }
@@ -373,7 +376,7 @@ class GroundTraffic : public GroundRoute {
   static constexpr int kTicks = 4000;
 };
 
-TEST_F(GroundTraffic, UnitsPassACorridorAGapAndACrossroadsClaimingEachCellOnce) {
+TEST_F(GroundTraffic, UnitsPassACorridorAGapACrossroadsAndABridgeClaimingEachCellOnce) {
   struct {
     const char* what;
     std::vector<CMarch> marches;
@@ -382,6 +385,9 @@ TEST_F(GroundTraffic, UnitsPassACorridorAGapAndACrossroadsClaimingEachCellOnce) 
       {"corridor", {{4, 10, 40, 11}, {5, 11, 41, 10}, {3, 11, 42, 11}}, {{8, 0, 36, 10}, {8, 12, 36, 32}}},
       {"gap", {{10, 5, 30, 5}, {10, 7, 30, 7}, {12, 6, 30, 6}}, {{20, 0, 21, 6}, {20, 7, 21, 32}}},
       {"crossroads", {{20, 16, 30, 16}, {30, 15, 20, 15}, {25, 10, 25, 21}, {26, 21, 26, 10}}, {}},
+      // Head-on on a bridge one cell wide: neither can step aside, so without a retry count both
+      // would wait for ever; with one they give up in the middle.
+      {"bridge", {{4, 10, 42, 10, 3}, {41, 10, 3, 10, 3}}, {{8, 0, 36, 10}, {8, 11, 36, 32}}},
   };
   for (const auto& scene : scenes) {
     SCOPED_TRACE(scene.what);

@@ -12,6 +12,7 @@
 
 #include "core/math_tables.h"
 #include "objects/objects_setup.h"
+#include "tests/objects/grid_snapshot.h"
 #include "tests/world/world_fixture.h"
 #include "world/placement_hooks.h"
 #include "world/placement_lines.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using vt_test::FootprintWord;
+using vt_test::GridSnapshot;
 using vt_test::WorldTest;
 
 const char kPieceTypes[] = R"(
@@ -80,17 +82,6 @@ record WALKER
   cell 16 10
   cell 34 0x00
 )";
-
-// Everything a piece may write into the grid, to compare before and after.
-std::string GridSnapshot() {
-  std::string bytes;
-  auto add = [&](const void* table, size_t size) { bytes.append(static_cast<const char*>(table), size); };
-  add(CellWordTable, sizeof CellWordTable);
-  add(LevelHeights, sizeof LevelHeights);
-  add(HalfCellLight, sizeof HalfCellLight);
-  add(CellFootprintMap, sizeof CellFootprintMap);
-  return bytes;
-}
 
 class PassivePieces : public WorldTest {
  protected:

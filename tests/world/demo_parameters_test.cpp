@@ -89,6 +89,14 @@ TEST_F(DemoParameters, HoldsEachKindOfObjectTheDemoNeeds) {
   }
   EXPECT_EQ(FindParamType("BRIDGE_T_LAND_RIGHT"), end + 6);
   EXPECT_EQ(Record("RAIL_TRACK").GetCell(20) & 0x400000, 0x400000);
+  // The train cars: a locomotive with its top speed and running effect, and a wagon.
+  const CParamRecord& locomotive = Record("LOCOMOTIVE");
+  EXPECT_EQ(locomotive.GetClassId(), kClassIdTrain);
+  EXPECT_EQ(locomotive.GetCell(20) & 0x180, 0x80);
+  EXPECT_GT(locomotive.GetCell(26), 0);
+  EXPECT_EQ(locomotive.GetHandleCell(28), FindParamType("DUST_TRAIL"));
+  EXPECT_EQ(Record("RAIL_WAGON").GetClassId(), kClassIdTrain);
+  EXPECT_EQ(Record("RAIL_WAGON").GetCell(20) & 0x180, 0x100);
 
   // The moving units' trail: no follow-up or explosion, three meshes with their lifetimes.
   const CParamRecord& dust = Record("DUST_TRAIL");
