@@ -252,7 +252,8 @@ TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
   CFileLocation mission;
   ASSERT_EQ(GetFileSystem()->Lookup("Levels\\Demo.mis", &mission, nullptr), 1);
   ASSERT_EQ(LoadMissionIntoWorld(mission, nullptr, 15, 0, 0), 1);
-  int units[3] = {}, armed[3] = {}, depots[3] = {}, crates = 0;
+  int units[3] = {}, armed[3] = {}, depots[3] = {}, crates = 0, cars = 0, rails = 0;
+  const int32_t rail = FindParamType("RAIL_TRACK");
   ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* object) {
     const CPlayerGroup* group = object->GetPlayer();
     const int side = group ? group->GetPlayerNumber() : 0;
@@ -262,6 +263,8 @@ TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
     armed[side] += IsKindOf(id, kClassIdUnit) && static_cast<CUnitBase*>(object)->CountWeapons() ? 1 : 0;
     depots[side] += IsKindOf(id, kClassIdBuilding) ? 1 : 0;
     crates += IsKindOf(id, kClassIdArtefact) ? 1 : 0;
+    cars += IsKindOf(id, kClassIdTrain) ? 1 : 0;
+    rails += object->typeId == rail ? 1 : 0;
   });
   EXPECT_EQ(units[1], 20);
   EXPECT_EQ(units[2], 20);
@@ -270,6 +273,8 @@ TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
   EXPECT_EQ(depots[1], 4);
   EXPECT_EQ(depots[2], 4);
   EXPECT_EQ(crates, 2);
+  EXPECT_EQ(cars, 3) << "the shuttle: locomotive, wagon, locomotive";
+  EXPECT_EQ(rails, 25);
   RemoveAllWorlds();
   RemovePlayers();
   SetSoundServices(nullptr);
