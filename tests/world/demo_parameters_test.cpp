@@ -106,6 +106,11 @@ TEST_F(DemoParameters, HoldsEachKindOfObjectTheDemoNeeds) {
   for (int cell = 20; cell <= 22; ++cell) EXPECT_NE(dust.GetText(cell), nullptr) << cell;
   for (int cell = 23; cell <= 31; ++cell) EXPECT_GT(dust.GetCell(cell), 0) << cell;
 
+  // The ammunition is a type of its own (its records are its levels), so the side's available
+  // level is found by the shell's type and not the weapon's.
+  EXPECT_EQ(FindParamType("AUTOCANNON_SHELL") & 0xFFFF, 0);
+  EXPECT_NE(FindParamType("AUTOCANNON_SHELL") >> 16, FindParamType("AUTOCANNON") >> 16);
+
   // The projectile's impact explosion: records 0 to 4 of one type are its variants.
   int32_t impact = Record("AUTOCANNON_SHELL").GetHandleCell(35);
   const CParamType* variants = GetParamType(impact >> 16);
