@@ -1,6 +1,7 @@
 // The lookups of map objects by cell over the square object lists.
 #include "world/map_object.h"
 
+#include "core/remembered_cast.h"
 #include "world/class_registry.h"
 #include "world/map_hooks.h"
 #include "world/param_records.h"
@@ -20,7 +21,7 @@ int ScanSifted(int cellX, int cellY, CRefPtr<CMapObject>* found, Sift sift, Take
   WalkSquareList(cellX >> 2, cellY >> 2, [&](CGameObject* entry) {
     CGameObject* listed = entry->GetQueryObject();
     if (!listed || !sift(*listed)) return false;
-    auto* object = dynamic_cast<CMapObject*>(listed);
+    auto* object = RememberedCast<CMapObject>(listed);
     if (object && take(*object)) hit = object;
     return hit != nullptr;
   });
