@@ -1,0 +1,123 @@
+// The headless world run over the demo data, its stand-ins for models, unit scripts and sounds.
+#include "tools/worldrun/world_run.h"
+
+#include <filesystem>
+#include <map>
+
+#include "core/file_system.h"
+#include "core/math_tables.h"
+#include "core/memory_stream.h"
+#include "game/game_flow.h"
+#include "game/mission_loading.h"
+#include "game/saved_game.h"
+#include "game/state_checksum.h"
+#include "objects/movement/route_search.h"
+#include "objects/objects_setup.h"
+#include "script/script_program.h"
+#include "scriptapi/campaign_host.h"
+#include "scriptapi/scriptapi_setup.h"
+#include "tests/support/idle_scripts.h"
+#include "tests/support/plain_models.h"
+#include "tools/ecobuilder/eco_builder.h"
+#include "tools/sourcetext/tool_file_system.h"
+#include "world/class_registry.h"
+#include "world/editor_state.h"
+#include "world/game_object.h"
+#include "world/resource_cache.h"
+#include "world/world.h"
+#include "world/game_flow_state.h"
+#include "world/object_services.h"
+#include "world/param_database.h"
+#include "world/world_setup.h"
+
+namespace {
+
+// A silent bank for every sound type, so the types that name one can be made.
+class CRunSounds : public CSoundServices {
+ public:
+  CSoundBank* GetSoundBank(int32_t type) override { return reinterpret_cast<CSoundBank*>(&m_banks[type]); }
+  void ReleaseSoundBank(CSoundBank*) override {}
+  CSoundPack* GetSoundPack(const char*) override { return nullptr; }
+  void ReleaseSoundPack(CSoundPack*) override {}
+  void PlayObjectBankSound(CGameObject*, CSoundBank*, int, int) override {}
+
+ private:
+  std::map<int32_t, char> m_banks;
+};
+
+
+// Both parts start from the same game: cleared, the counters and generators at fixed values, and
+// the resource cache to run again with the mission's first object, as the game's mission loads
+// have it.
+bool StartMission(std::string* error) {
+  ClearRunningGame();
+  ClearResourceCacheFlag();
+  GameTick = DayClock = 0;
+  for (CRandom* generator : {&GameGenerator, &VariantGenerator, &EffectsGenerator, &TerrainSeed}) generator->SetSeed(1);
+  ResetRouteSearchBudget();
+  CFileLocation mission;
+  if (!GetFileSystem()->Lookup("Levels\\Demo.mis", &mission, nullptr) ||
+      !LoadMissionIntoWorld(mission, nullptr, 15, 0, 0)) {
+    *error = "the demo mission \"Levels\\Demo.mis\" cannot be loaded";
+    return false;
+  }
+  GameState = kGameStateMission;
+  // Weather over the middle of the level, so clouds, gusts and strikes run through the save.
+  CWorld* world = WorldSlots.slots[0];
+  world->Storm(32, 32, 16, 30, 2000, 30, 5, 4, 5, nullptr);
+  world->Wind(20, 2000, 20, 6, 64);
+  return true;
+}
+
+void Steps(int count) {
+  for (int n = 0; n < count; ++n) GameStep(0);
+}
+
+}  // namespace
+
+CWorldRunResult RunWorld(const CWorldRunOptions& options) {
+  CWorldRunResult result;
+  CToolFileSystem files("worldrun");
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(options.data) / "WDFiles", ignored))
+    if (entry.path().extension() == ".wd") files.Mount(entry.path().string());
+  BuildMathTables();
+  ClearClassRegistry();
+  RegisterWorldClasses();
+  RegisterObjectClasses();
+  RegisterScriptProgramClass();
+  RegisterScriptInterfaceClasses();
+  InstallWorldHooks();
+  ResetRouteSearchBudget();
+  CreateCampaignState();
+  vt_test::CPlainModels models;  // the run needs no drawing
+  CRunSounds sounds;
+  vt_test::CIdleScripts scripts;  // the unit scripts are stood in for
+  SetModelServices(&models);
+  SetSoundServices(&sounds);
+  SetScriptServices(&scripts);
+  if (!LoadParameterDatabase()) {
+    result.error = "the parameter files of " + options.data + " cannot be read";
+  } else if (StartMission(&result.error)) {
+    Steps(options.steps);
+    result.straight = ComputeStateChecksum();
+    if (StartMission(&result.error)) {
+      Steps(options.saveAt);
+      if (!SaveGame(1) || !LoadGame(1)) {
+        result.error = "the saved game could not be written and read back";
+      } else {
+        Steps(options.steps - options.saveAt);
+        result.reloaded = ComputeStateChecksum();
+      }
+    }
+  }
+  ClearRunningGame();
+  GameState = kGameStateNothingLoaded;
+  DestroyCampaignState();
+  FreeParameterDatabase();
+  SetScriptServices(nullptr);
+  SetSoundServices(nullptr);
+  SetModelServices(nullptr);
+  ClearClassRegistry();
+  return result;
+}

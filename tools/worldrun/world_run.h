@@ -1,0 +1,23 @@
+// The headless world run: the demo mission played for a number of steps straight, and again with a
+// save and reload in the middle, each ending in the state checksum (game/state_checksum.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct CWorldRunOptions {
+  std::string data;  // the data folder, holding WDFiles/*.wd
+  int steps = 3000;
+  int saveAt = 1500;
+};
+
+struct CWorldRunResult {
+  uint64_t straight = 0;  // checksum A
+  uint64_t reloaded = 0;  // checksum B
+  std::string error;      // empty when both runs ran
+};
+
+// Mounts the data's archives in a file system of the run's own, sets up the game data (classes,
+// hooks, parameter database, route-search budgets, campaign state) with plain models, idle unit
+// scripts and silent sound banks, and runs both parts.
+CWorldRunResult RunWorld(const CWorldRunOptions& options);
