@@ -312,12 +312,14 @@ int CGuiMenu::PopupLayout(CGuiRect* r, uint32_t f, CGuiSkin* itemSkin) {
   uint32_t pf = f | kMenuItemChecked | (parentMenu ? kMenuItemHidden : 0);
   CGuiSkin* menuSkin = GetInterfaceSkin(kMenuSkin);
   CGuiFont* font = GetPartFont(FindSkinPart(menuSkin, 0));
-  int count = 0, widest = 0;
+  std::vector<int> order;  // the items that take a place (no separators)
+  int widest = 0;
   for (int i = 0; i < items.GetSize(); ++i) {
     if (items[i]->itemFlags & kMenuItemSeparator) continue;
-    ++count;
+    order.push_back(i);
     if (font) widest = std::max(widest, MeasureGuiTextW(items[i]->text.c_str(), kMeasureFlags, font, 0, nullptr).width);
   }
+  const int count = static_cast<int>(order.size());
   const int itemHeight = Units(kSlotHeightUnits, InterfaceScaleY);
   // An item of a bar (its 0x8 cleared by the bar) drops its popup under itself at its width;
   // the root popup and popups in popups open beside their anchor.
@@ -350,13 +352,10 @@ int CGuiMenu::PopupLayout(CGuiRect* r, uint32_t f, CGuiSkin* itemSkin) {
   }
   // Items column by column; a column grown upward starts with its last item at the anchor.
   const uint32_t passed = pf & ~(kMenuItemGroupFirst | kMenuItemGroupLast);
-  std::vector<int> order;  // the items that take a place (no separators)
-  for (int i = 0; i < items.GetSize(); ++i)
-    if (!(items[i]->itemFlags & kMenuItemSeparator)) order.push_back(i);
   auto separatorAt = [&](int i) { return i >= 0 && i < items.GetSize() && (items[i]->itemFlags & kMenuItemSeparator); };
-  for (int n = 0; n < static_cast<int>(order.size()); ++n) {
+  for (int n = 0; n < count; ++n) {
     const int column = n / perColumn, slot = n % perColumn;
-    const int inColumn = std::min(perColumn, static_cast<int>(order.size()) - column * perColumn);
+    const int inColumn = std::min(perColumn, count - column * perColumn);
     const int index = order[static_cast<size_t>(n)];
     uint32_t group = 0;
     if (slot == 0 || separatorAt(index - 1)) group |= kMenuItemGroupFirst;

@@ -188,6 +188,21 @@ int CGuiWindow::CopyChildren(CGuiWindow* other) {
   return 1;
 }
 
+CGuiElement* CGuiWindow::FindGroupStart(CGuiElement* child, int* index) {
+  int at = -1;
+  for (int i = 0; i < children.GetSize() && at < 0; ++i)
+    if (children[i] == child) at = i;
+  for (int i = at; i >= 0; --i) {
+    auto* control = dynamic_cast<CGuiControl*>(children[i]);
+    if (control && (control->state & kControlGroupStart)) {
+      *index = i;
+      return control;
+    }
+  }
+  *index = 0;
+  return children.GetSize() > 0 ? children[0] : nullptr;
+}
+
 CGuiControl* CGuiWindow::FindChildById(int32_t childId) {
   for (int i = 0; i < children.GetSize(); ++i) {
     auto* control = dynamic_cast<CGuiControl*>(children[i]);

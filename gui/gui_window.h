@@ -138,6 +138,9 @@ class CGuiWindow : public CGuiElement {
   int RemoveChild(CGuiElement* child);
   // Moves every child of the other window to the end of this one's children.
   int CopyChildren(CGuiWindow* other);
+  // The nearest child at or before the given one whose state starts a group, and its index;
+  // the first child (index 0) when there is none or the child is not a child.
+  CGuiElement* FindGroupStart(CGuiElement* child, int* index);
   // The text of the child with the id, cut to 259 characters, in the code page; the length taken
   // in wide characters, or 0 and an empty text without such a child.
   int GetChildText(int32_t childId, CNarrowStr* out);

@@ -1,12 +1,10 @@
 // Menu resources: the menu tree's block form and the item calls.
 #include "platform/menu_resource.h"
 
+#include "platform/resource_bytes.h"
+
 namespace pal {
 namespace {
-
-void AppendU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 void EncodeItems(const std::vector<MenuEntry>& items, std::string& out) {
   AppendU32(out, static_cast<uint32_t>(items.size()));
@@ -47,8 +45,7 @@ class Decoder {
  private:
   bool U32(uint32_t* v) {
     if (bytes_.size() - at_ < 4) return false;
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data()) + at_;
-    *v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    *v = ReadU32(bytes_, at_);
     at_ += 4;
     return true;
   }

@@ -4,21 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/resource_bytes.h"
+
 namespace pal {
 namespace {
 
 constexpr char kMagic[4] = {'V', 'R', 'E', 'S'};
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kEntrySize = 16;
-
-uint32_t ReadU32(std::string_view bytes, size_t at) {
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void AppendU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 bool Before(uint32_t typeA, uint32_t idA, uint32_t typeB, uint32_t idB) {
   return typeA < typeB || (typeA == typeB && idA < idB);

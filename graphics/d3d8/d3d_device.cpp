@@ -45,20 +45,21 @@ void ReleaseTextureImagesOfDevice() {
     GetTextureService().ReleaseAllTextureImages();
 }
 
+// A holder's buffer goes, and with it the open pointer into it: a group still open writes nothing
+// until it opens again.
+template <class Holder>
+void DropHolderBuffer(Holder* holder) {
+  delete holder->buffer;
+  holder->buffer = nullptr;
+  holder->lockedData = nullptr;
+}
+
 // Every default-pool buffer: the shared ones and the holders' (the holders stay in their lists).
 void ReleaseDefaultPoolBuffers() {
   d3dSharedVertices.reset();
   d3dSharedIndices.reset();
-  for (int i = 0; i < d3dVertexBuffers.GetSize(); ++i) {
-    delete d3dVertexBuffers[i]->buffer;
-    d3dVertexBuffers[i]->buffer = nullptr;
-    d3dVertexBuffers[i]->lockedData = nullptr;  // a group still open writes nothing until it opens again
-  }
-  for (int i = 0; i < d3dIndexBuffers.GetSize(); ++i) {
-    delete d3dIndexBuffers[i]->buffer;
-    d3dIndexBuffers[i]->buffer = nullptr;
-    d3dIndexBuffers[i]->lockedData = nullptr;
-  }
+  for (int i = 0; i < d3dVertexBuffers.GetSize(); ++i) DropHolderBuffer(d3dVertexBuffers[i]);
+  for (int i = 0; i < d3dIndexBuffers.GetSize(); ++i) DropHolderBuffer(d3dIndexBuffers[i]);
 }
 
 // Steps 1 to 3 of the tear-down; the Direct3D object goes with the window's style in step 4.
@@ -193,8 +194,7 @@ template <class Holder, class Make>
 void RecreateHolderBuffers(CGrowableArray<Holder*>& list, uint32_t elementBytes, Make make) {
   for (int i = 0; i < list.GetSize(); ++i) {
     Holder* h = list[i];
-    delete h->buffer;
-    h->lockedData = nullptr;
+    DropHolderBuffer(h);
     std::unique_ptr<std::remove_pointer_t<decltype(h->buffer)>> made;
     D3DCall(make(static_cast<uint32_t>(h->count) * elementBytes, &made));
     h->buffer = made.release();
@@ -214,16 +214,12 @@ bool ResetDevice() {
 
 CD3DVertexBufferHolder::~CD3DVertexBufferHolder() {
   RemoveFirstHolder(d3dVertexBuffers, this);
-  delete buffer;
-  buffer = nullptr;
-  lockedData = nullptr;
+  DropHolderBuffer(this);
 }
 
 CD3DIndexBufferHolder::~CD3DIndexBufferHolder() {
   RemoveFirstHolder(d3dIndexBuffers, this);
-  delete buffer;
-  buffer = nullptr;
-  lockedData = nullptr;
+  DropHolderBuffer(this);
 }
 
 int CreateDirect3D() {

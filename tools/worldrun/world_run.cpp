@@ -24,6 +24,7 @@
 #include "world/editor_state.h"
 #include "world/game_object.h"
 #include "world/resource_cache.h"
+#include "world/world.h"
 #include "world/game_flow_state.h"
 #include "world/object_services.h"
 #include "world/param_database.h"
@@ -61,6 +62,10 @@ bool StartMission(std::string* error) {
     return false;
   }
   GameState = kGameStateMission;
+  // Weather over the middle of the level, so clouds, gusts and strikes run through the save.
+  CWorld* world = WorldSlots.slots[0];
+  world->Storm(32, 32, 16, 30, 2000, 30, 5, 4, 5, nullptr);
+  world->Wind(20, 2000, 20, 6, 64);
   return true;
 }
 
