@@ -3,6 +3,7 @@
 #include "scene/object_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/math_tables.h"
@@ -71,9 +72,23 @@ void FileObject(CMapObject* object) {
   }
 }
 
+// The game mode's player slots through the arcade neighbour; 0 without one.
+int PlayerSlots(const CArcadePlayerSlot** slots) {
+  CSceneArcade* arcade = GetSceneNeighbours().arcade;
+  *slots = nullptr;
+  return arcade ? arcade->GetPlayerSlots(slots) : 0;
+}
+
+bool IsPlayerHelicopter(const CGameObject* object) {
+  const CArcadePlayerSlot* slots;
+  for (int i = 0, n = PlayerSlots(&slots); i < n; ++i)
+    if (slots[i].helicopter == object) return true;
+  return false;
+}
+
 void ConsiderEntry(CGameObject* entry, int level) {
   CGameObject* seen = entry->TakeQueryMark(0);
-  if (!seen || !IsClass(seen, kClassIdMapObject)) return;
+  if (!seen || !IsClass(seen, kClassIdMapObject) || IsPlayerHelicopter(seen)) return;
   auto* object = static_cast<CMapObject*>(seen);
   if (ObjectLevel(object) != level || !object->IsVisibleTo(ViewingSide)) return;
   LightTerrainFor(object);
@@ -156,9 +171,10 @@ struct CPickState {
   CPersistentObject** out;
   float bestDepth = kNoPickDepth;
   bool picked = false;
+  bool enabled = true;
 
   void Offer(CMapObject* object, float depth) {
-    if (!object->IsShown() || !WorldFrameShared.cursorInView) return;
+    if (!enabled || !object->IsShown() || !WorldFrameShared.cursorInView) return;
     if (picked && depth >= bestDepth) return;
     picked = true;
     bestDepth = depth;
@@ -210,6 +226,17 @@ void KeepTriangleRoom() {
   DeferredTriangles.SetSize(size + kTriangleGrowth);
 }
 
+// A reloading arcade enemy shows its reload model, blinking above 80 percent.
+void DrawReloadIndicator(CMapObject* object) {
+  CSceneArcade* arcade = GetSceneNeighbours().arcade;
+  if (!arcade || !IsClass(object, kClassIdArcadeEnemy) || !arcade->IsEnemyReloading(object)) return;
+  CObjectModel* model = arcade->GetEnemyReloadModel();
+  if (!model) return;
+  if (arcade->GetEnemyReloadPercent(object) > 80 && RendererOps.frameStamp % 10 <= 5) return;
+  for (int i = 0; i < 4; ++i) model->currentFrames[i] = object->animFrames[i];
+  model->Draw(object, 0, 0);
+}
+
 void DrawMesh(CMapObject* object, const float eye[3], CPickState& pick) {
   bool far = IsFar(object, eye);
   CObjectModel* model = ChooseModel(object, far);
@@ -220,10 +247,49 @@ void DrawMesh(CMapObject* object, const float eye[3], CPickState& pick) {
   RendererOps.textureFrame = static_cast<int32_t>(ObjectTextureKey(object));
   BindSideColourTest();
   if (model->Draw(object, 0, 0)) pick.Offer(object, OriginDepth());
+  DrawReloadIndicator(object);
   DrawEquipment(object, far, pick);
   TextureBindLock = 0;
   KeepTriangleRoom();
   if (RendererOps.RenderSetCursorPosition && RendererOps.deviceOpen) RendererOps.RenderSetCursorPosition(pickX, pickY);
+}
+
+// 0 hidden, 1 blinking, 2 steady.
+int PowerUpValue(const CArcadePlayerSlot& slot, int k) {
+  if (k < 4) return (slot.powerUpMask >> k & 1) ? (slot.powerUpTime[k] > 100 ? 2 : 1) : 0;
+  CSceneArcade* arcade = GetSceneNeighbours().arcade;
+  return arcade ? std::min(arcade->GetNukeRounds(slot.playerIndex), 2) : 0;
+}
+
+void DrawPowerUps(const CArcadePlayerSlot& slot) {
+  CMapObject* h = slot.helicopter;
+  if (slot.playerIndex < 0 || slot.playerIndex > 1) return;
+  for (int k = 0; k < 5; ++k) {
+    int value = PowerUpValue(slot, k);
+    CObjectModel* model = WorldRendererResources.powerUps[slot.playerIndex * 5 + k];
+    if (!model || value <= 0 || (value == 1 && RendererOps.frameStamp % 10 < 5)) continue;
+    for (int i = 0; i < 4; ++i)
+      model->currentFrames[i] = static_cast<uint16_t>(RendererOps.frameStamp % std::max<int>(model->frameCounts[i], 1));
+    SetObjectTransform(h->x, h->y, h->z, h->heading, h->pitch, h->roll);
+    model->Draw(h, 0, 0);
+  }
+}
+
+void DrawHelicopter(const CArcadePlayerSlot& slot) {
+  CMapObject* h = slot.helicopter;
+  CObjectModel* model = h->GetHP() < h->GetMaxHP() && h->model2 ? h->model2 : h->model;
+  if (!model) return;
+  CopyFrames(h);
+  SetTransformFromSine(h->x, h->y, h->z, std::sin(slot.heading), std::cos(slot.heading), h->pitch, h->roll);
+  HandOverAngles(static_cast<int>(slot.heading * 128.0f / 3.14159265f), 0, h->GetSpinAngle());
+  RendererOps.textureFrame = static_cast<int32_t>(ObjectTextureKey(h));
+  BindSideColourTest();
+  model->Draw(h, 0, 0);
+  CPickState noPick{nullptr};
+  noPick.enabled = false;
+  DrawEquipment(h, false, noPick);
+  TextureBindLock = 0;
+  DrawPowerUps(slot);
 }
 
 void DrawAttachedEffect(CMapObject* object, CObjectModel* model) {
@@ -263,7 +329,10 @@ void DrawEffect(CMapObject* object, const float eye[3]) {
 }  // namespace
 
 void SetObjectTransform(uint16_t x, uint16_t y, uint16_t z, uint8_t heading, uint8_t pitch, uint8_t roll) {
-  float sh = SinTable[heading], ch = CosTable[heading];
+  SetTransformFromSine(x, y, z, SinTable[heading], CosTable[heading], pitch, roll);
+}
+
+void SetTransformFromSine(uint16_t x, uint16_t y, uint16_t z, float sh, float ch, uint8_t pitch, uint8_t roll) {
   float sq = SinTable[(256 - pitch) & 255], cq = CosTable[(256 - pitch) & 255];
   float sr = SinTable[roll], cr = CosTable[roll];
   const float m[4][4] = {{cq * sh, -cq * ch, -sq, 0},
@@ -291,6 +360,9 @@ void CollectVisibleObjects(int level) {
         ConsiderEntry(entry, level);
         return false;
       });
+  const CArcadePlayerSlot* slots;
+  for (int i = 0, n = PlayerSlots(&slots); i < n; ++i)
+    if (slots[i].helicopter) LightTerrainFor(slots[i].helicopter);
 }
 
 int CompareObjectDistance(const CMapObject* a, const CMapObject* b) { return DistanceKey(b) - DistanceKey(a); }
@@ -300,6 +372,9 @@ void DrawWorldObjects(CPersistentObject** pickedOut) {
   float eye[3];
   SortList(WorldDrawLists.meshes, eye);
   for (int i = 0; i < WorldDrawLists.meshes.GetSize(); ++i) DrawMesh(WorldDrawLists.meshes[i], eye, pick);
+  const CArcadePlayerSlot* slots;
+  for (int i = 0, n = PlayerSlots(&slots); i < n; ++i)
+    if (slots[i].helicopter) DrawHelicopter(slots[i]);
   TextureBindLock = 0;
 }
 

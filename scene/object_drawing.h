@@ -27,5 +27,8 @@ void DrawEffectGroups(int first, int last);
 // The object transform into the model matrix: rotation from the heading, pitch and roll bytes,
 // translation from the position (1/256 units, the height without its level bits).
 void SetObjectTransform(uint16_t x, uint16_t y, uint16_t z, uint8_t heading, uint8_t pitch, uint8_t roll);
+// The same with the heading given by its sine and cosine (a helicopter's exact heading).
+void SetTransformFromSine(uint16_t x, uint16_t y, uint16_t z, float sinHeading, float cosHeading, uint8_t pitch,
+                          uint8_t roll);
 // variant | side colour << 12 | damage level << 24.
 uint32_t ObjectTextureKey(const CMapObject* object);

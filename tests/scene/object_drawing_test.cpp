@@ -17,6 +17,7 @@
 #include "scene/world_renderer.h"
 #include "tests/support/fake_camera.h"
 #include "tests/support/fake_object_model.h"
+#include "tests/support/neighbour_recorders.h"
 #include "tests/support/plain_models.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
@@ -395,6 +396,89 @@ TEST_F(ObjectDrawingTest, EffectLayersDrawFarToNearAndTransientsShakeTheCamera) 
   draws.clear();
   DrawEffectGroups(0, 4);
   EXPECT_TRUE(draws.empty());
+}
+
+// The arcade helicopters, drawn after the mesh list from the game mode's player slots.
+class HelicopterDrawingTest : public ObjectDrawingTest {
+ protected:
+  void TearDown() override {
+    for (CObjectModel*& model : WorldRendererResources.powerUps) model = nullptr;
+    ObjectDrawingTest::TearDown();
+  }
+  CArcadePlayerSlot& AddHelicopter(uint16_t hp, uint16_t maxHp) {
+    CTestObject* helicopter = Place(100.5f, 100.5f);
+    helicopter->model2 = &far;
+    helicopter->hp = hp;
+    helicopter->maxHp = maxHp;
+    CArcadePlayerSlot& slot = fakes.arcade.slots.emplace_back();
+    slot.helicopter = helicopter;
+    return slot;
+  }
+  int DrawsOf(const CObjectModel* model) const {
+    int n = 0;
+    for (const CModelDraw& d : draws) n += d.model == model;
+    return n;
+  }
+
+  vt_test::CRecordingNeighbours fakes;
+};
+
+TEST_F(HelicopterDrawingTest, HelicoptersAreLeftOutOfTheListsAndDrawnByHitPoints) {
+  See(100, 100);
+  CArcadePlayerSlot& whole = AddHelicopter(50, 50);
+  Collect();
+  EXPECT_EQ(WorldDrawLists.meshes.GetSize(), 0);
+  struct Case {
+    uint16_t hp;
+    const CObjectModel* drawn;
+  } cases[] = {{50, &mesh}, {49, &far}};
+  for (const Case& c : cases) {
+    draws.clear();
+    static_cast<CTestObject*>(whole.helicopter)->hp = c.hp;
+    DrawWorldObjects(&picked);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].model, c.drawn) << c.hp;
+  }
+}
+
+TEST_F(HelicopterDrawingTest, APowerUpRunningOutBlinks) {
+  CFakeObjectModel shield(&draws, "shield");
+  WorldRendererResources.powerUps[2] = &shield;
+  CArcadePlayerSlot& slot = AddHelicopter(10, 10);
+  slot.powerUpMask = 1 << 2;
+  struct Case {
+    int32_t timeLeft;
+    int32_t stamp;
+    int shown;
+  } cases[] = {{100, 3, 0}, {100, 7, 1}, {101, 3, 1}, {101, 7, 1}};
+  for (const Case& c : cases) {
+    draws.clear();
+    slot.powerUpTime[2] = c.timeLeft;
+    RendererOps.frameStamp = c.stamp;
+    DrawWorldObjects(&picked);
+    EXPECT_EQ(DrawsOf(&shield), c.shown) << c.timeLeft << " at " << c.stamp;
+  }
+  RendererOps.frameStamp = 0;
+}
+
+TEST_F(HelicopterDrawingTest, AReloadingEnemyShowsItsReloadModelBlinkingNearTheEnd) {
+  CFakeObjectModel reload(&draws, "reload");
+  fakes.arcade.reloadModel = &reload;
+  CTestObject* enemy = Make(100.5f, 100.5f);
+  enemy->classId = kClassIdArcadeEnemy;
+  fakes.arcade.reloadingEnemy = enemy;
+  WorldDrawLists.meshes.Add(enemy);
+  struct Case {
+    int percent, stamp, shown;
+  } cases[] = {{50, 3, 1}, {80, 3, 1}, {81, 5, 0}, {81, 6, 1}};
+  for (const Case& c : cases) {
+    draws.clear();
+    fakes.arcade.reloadPercent = c.percent;
+    RendererOps.frameStamp = c.stamp;
+    DrawWorldObjects(&picked);
+    EXPECT_EQ(DrawsOf(&reload), c.shown) << c.percent << " at " << c.stamp;
+  }
+  RendererOps.frameStamp = 0;
 }
 
 }  // namespace
