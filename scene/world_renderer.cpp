@@ -8,10 +8,12 @@
 #include "core/console.h"
 #include "graphics/device_open.h"
 #include "graphics/object_model.h"
+#include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
 #include "graphics/texture_image.h"
 #include "scene/environment_file.h"
 #include "world/game_object.h"
+#include "world/map_object.h"
 #include "world/param_database.h"
 #include "world/param_records.h"
 
@@ -85,6 +87,8 @@ void LoadPowerUpModels() {
 int InitWorldRenderer(int deviceIndex, pal::Window* window) {
   if (!OpenGraphicsDevice(deviceIndex, window)) return 0;
   SizeDrawLists();
+  // An object listed in several squares is drawn once per frame stamp.
+  BindQueryCounter(0, reinterpret_cast<const uint32_t*>(&RendererOps.frameStamp));
   LoadHeldResources();
   MakeBannerTexture();
   SetStartLighting();
@@ -102,6 +106,7 @@ void ShutdownWorldRenderer(int restoreWindow) {
   for (CObjectModel*& model : r.effectMeshes) Drop(model);
   for (CObjectModel*& model : r.targetCursors) Drop(model);
   for (CObjectModel*& model : r.powerUps) Drop(model);
+  BindQueryCounter(0, nullptr);
 }
 
 int RegisterWorldRendererConsole() {

@@ -1,6 +1,7 @@
 // The lookups of map objects by cell over the square object lists.
 #include "world/map_object.h"
 
+#include "core/remembered_cast.h"
 #include "world/class_registry.h"
 #include "world/map_hooks.h"
 #include "world/param_records.h"
@@ -12,18 +13,31 @@ constexpr uint32_t kUnitLowFlight = 0x40000 | 0x80000;  // air units that count 
 constexpr int eCellPieceFlags = 20;
 
 // The first object the cell's square lists (each entry as the object it stands for) that `take`
-// accepts, held in `found` with a reference of its own.
-template <class Take>
-int Scan(int cellX, int cellY, CRefPtr<CMapObject>* found, Take take) {
+// accepts, held in `found` with a reference of its own. `sift` is a cheap test of the plain game
+// object, part of what `take` asks, that spares the cast for most entries of a packed square.
+template <class Sift, class Take>
+int ScanSifted(int cellX, int cellY, CRefPtr<CMapObject>* found, Sift sift, Take take) {
   CMapObject* hit = nullptr;
   WalkSquareList(cellX >> 2, cellY >> 2, [&](CGameObject* entry) {
-    auto* object = dynamic_cast<CMapObject*>(entry->GetQueryObject());
+    CGameObject* listed = entry->GetQueryObject();
+    if (!listed || !sift(*listed)) return false;
+    auto* object = RememberedCast<CMapObject>(listed);
     if (object && take(*object)) hit = object;
     return hit != nullptr;
   });
   if (hit) hit->AddRef();
   found->Assign(hit);
   return hit ? 1 : 0;
+}
+
+template <class Take>
+int Scan(int cellX, int cellY, CRefPtr<CMapObject>* found, Take take) {
+  return ScanSifted(cellX, cellY, found, [](const CGameObject&) { return true; }, take);
+}
+
+// A unit whose position lies in the cell (any level).
+bool IsUnitInCell(const CGameObject& object, int cellX, int cellY) {
+  return object.x >> 8 == cellX && object.y >> 8 == cellY && IsKindOf(object.GetClassId(), kClassIdUnit);
 }
 
 int Nothing(CRefPtr<CMapObject>* found) {
@@ -41,7 +55,6 @@ bool HoldsCell(const CMapObject& object, int cellX, int cellY, int level) {
 
 bool IsAirborne(const CMapObject& object) { return object.IsAircraft() && !object.IsLanded(); }
 
-bool IsUnit(const CMapObject& object) { return IsKindOf(object.GetClassId(), kClassIdUnit); }
 
 // Something stands in the cell on the level: an object layer kind, or a passive piece on the
 // surface.
@@ -100,8 +113,9 @@ uint32_t GetCellKind(int cellX, int cellY, int raw, CRefPtr<CMapObject>* found) 
 
 int FindUnitOnLevel(int cellX, int cellY, int level, CRefPtr<CMapObject>* found) {
   if (!IsLookupCell(cellX, cellY, level) || !LayerKindOf(CellWordTable[cellY][cellX], level)) return Nothing(found);
-  return Scan(cellX, cellY, found, [&](const CMapObject& object) {
-    return IsUnit(object) && IsOwnCell(object, cellX, cellY, level) &&
+  auto sift = [&](const CGameObject& object) { return IsUnitInCell(object, cellX, cellY); };
+  return ScanSifted(cellX, cellY, found, sift, [&](const CMapObject& object) {
+    return IsOwnCell(object, cellX, cellY, level) &&
            (!IsAirUnit(object) || (object.GetFlags() & kUnitLowFlight));
   });
 }
@@ -110,8 +124,9 @@ int FindUnitByOccupancyBit(int cellX, int cellY, int bit, CRefPtr<CMapObject>* f
   if (!IsGridCell(cellX, cellY) || bit < 0 || bit > 15 || !(CellOccupancyBits[cellY][cellX] & (1u << bit)))
     return Nothing(found);
   int (*holds)(const CMapObject*, int) = MapHooks().holdsOccupancyBit;
-  return Scan(cellX, cellY, found, [&](const CMapObject& object) {
-    return IsUnit(object) && object.x >> 8 == cellX && object.y >> 8 == cellY && object.z < 8192 && holds &&
+  auto sift = [&](const CGameObject& object) { return IsUnitInCell(object, cellX, cellY); };
+  return ScanSifted(cellX, cellY, found, sift, [&](const CMapObject& object) {
+    return object.z < 8192 && holds &&
            holds(&object, bit);
   });
 }

@@ -117,6 +117,11 @@ class CMapObject : public CGameObject {
   // The layer kind of the level in the object's cells; -1 for the cell, level or heading takes
   // the object's own.
   virtual void SetCellKinds(int kind, int cellX, int cellY, int level, int heading);
+  // How much the camera shakes while the object is drawn (explosions); 0 for the others.
+  virtual int GetCameraEffectLevel() const { return 0; }
+  // 1 when the object shows as soon as one corner of its own cell is seen; 0 when its footprint
+  // is looked at as well.
+  virtual int IsPointVisible() const { return 1; }
 
   using CGameObject::GetPosition;
 

@@ -25,8 +25,6 @@ class CTransient : public CMapObject {
   int IsBlocking() const override { return 0; }
 
   virtual int SetLifetime(int ticks);
-  // How much the camera shakes while this is drawn; 0 for plain transients.
-  virtual int GetCameraEffectLevel() const { return 0; }
 
   int32_t lifetime = 0;  // 0 or less: unlimited
   int32_t totalLife = 0;

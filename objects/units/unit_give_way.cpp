@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "core/ref_ptr.h"
+#include "core/remembered_cast.h"
 #include "objects/movement/height_slots.h"
 #include "objects/movement/route_word.h"
 #include "objects/movement/unit_movement_tables.h"
@@ -32,7 +33,7 @@ constexpr int kHoverWayCost = 10;
 constexpr int kSlotLink = 9;  // links 9 to 11: a height slot, 9 + the slots lifted above the first
 constexpr int kStrongWind = 11;
 
-CUnit* UnitOf(const CRefPtr<CMapObject>& found) { return dynamic_cast<CUnit*>(found.GetHeldObject()); }
+CUnit* UnitOf(const CRefPtr<CMapObject>& found) { return RememberedCast<CUnit>(found.GetHeldObject()); }
 
 CUnit* UnitOnLevel(int cellX, int cellY, int level) {
   CRefPtr<CMapObject> found;
@@ -242,6 +243,8 @@ int CUnit::EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, 
       if (r < 0) continue;
       cost = r;
     }
+    // An estimate is at least 1: skip it for a way that could not win even so.
+    if (!IsBetterGiveWay(cost + 1, best, option == 8, code == 0)) continue;
     cost += EstimateStepTime(1, &d);
     if (IsBetterGiveWay(cost, best, option == 8, code == 0)) {
       best = cost;

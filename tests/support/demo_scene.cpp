@@ -112,11 +112,21 @@ void DemoScene::DrawTerrain() {
   TerrainBatches().ResetBatchCount();
   r.RenderSetDepthTest(1);
   r.RenderSetDepthWrite(1);
+  SetFog(1);  // every back end fogs the terrain alike, whatever fog state its frame begins with
   r.RenderTerrainOverlay(1, 1, 0, 1);
   const float k = kShadowDarkness * r.colourScale, dark[4] = {k, k, k, r.colourScale};
   m_shadowChain = r.RenderTerrainDecalColored(shadow.get(), 0, kShadowX0, kShadowY0, kShadowX1, kShadowY1, kShadowX1,
                                               kShadowY1, 0, -2.0f, -2.0f, 2.0f, 2.0f, dark, 0);
   for (int set : {-1, -2, -6, -3, -5, -4}) r.RenderDrawBuffers(set);
+  SetFog(0);
+}
+
+// The scene's fog colour, bluish grey, and fog on or off.
+void DemoScene::SetFog(int on) {
+  CRendererOps& r = RendererOps;
+  const float fog[3] = {r.colourScale * 0.6f, r.colourScale * 0.6f, r.colourScale * 0.7f};
+  r.RenderSetFogColor(fog);
+  r.RenderEnableFog(on);
 }
 
 void DemoScene::DrawBackground() {
@@ -155,9 +165,7 @@ void DemoScene::DrawPanels() {
 void DemoScene::DrawFoggedTriangles() {
   CRendererOps& r = RendererOps;
   const float rgb[3] = {r.colourScale * 0.8f, r.colourScale * 0.2f, r.colourScale * 0.2f};
-  const float fog[3] = {r.colourScale * 0.6f, r.colourScale * 0.6f, r.colourScale * 0.7f};
-  r.RenderSetFogColor(fog);
-  r.RenderEnableFog(1);
+  SetFog(1);
   r.RenderSetTexture(0);
   r.RenderSetDepthTest(0);
   float y0 = r.screenYDown ? r.screenHeightF - 40 : 40, y1 = r.screenYDown ? y0 - 80 : y0 + 80;
@@ -166,7 +174,7 @@ void DemoScene::DrawFoggedTriangles() {
     const float p0[3] = {x, y0, 0.3f}, p1[3] = {x + 100, y0, 0.3f}, p2[3] = {x, y1, 0.3f};
     r.RenderTriangleFog(p0, rgb, 0, 0, f, p1, rgb, 1, 0, f, p2, rgb, 0, 1, f);
   }
-  r.RenderEnableFog(0);
+  SetFog(0);
 }
 
 void DemoScene::DrawParts() {

@@ -46,6 +46,7 @@ class DemoScene {
 
  private:
   void DrawSky();
+  void SetFog(int on);
   void DrawTerrain();
   void DrawDecals();
   void DrawPanels();

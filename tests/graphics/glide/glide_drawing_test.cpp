@@ -346,13 +346,13 @@ uint32_t FrameHash(const std::vector<uint32_t>& pixels) {
 }
 
 // The frames were checked by eye when recorded: the plain set unfogged with a white decal, the
-// fog-coordinate set fogged from the frame's start (fog is on from the begin, in black).
+// fog-coordinate set with the terrain fogged towards the scene's fog colour.
 TEST_F(GlideMeshes, TheDemoSceneMatchesItsRecordedFramesInBothSets) {
   struct Case {
     ESet set;
     uint32_t hash;
   };
-  const Case cases[] = {{ESet::ePlain, 1826270288u}, {ESet::eFogCoords, 1437388855u}};
+  const Case cases[] = {{ESet::ePlain, 1826270288u}, {ESet::eFogCoords, 790733527u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(SetName(c.set));
     Open(c.set);

@@ -1,0 +1,48 @@
+// One frame of the demo scene drawn on each back end as the start-up opens it, and the
+// comparisons of those frames: exact against recorded hashes, tolerant between back ends.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/image_compare.h"
+
+namespace backend_compare {
+
+constexpr int kFrameWidth = 640, kFrameHeight = 480;
+
+// 1 OpenGL, 2 Glide, 3 Direct3D: the name used in reports, hash files and image names.
+const char* BackEndName(int deviceType);
+
+// Makes a private settings root naming the back end, lists and opens its device through the
+// start-up's enumeration and the graphics device open, draws one demo frame, reads it back
+// (pixels 0xAABBGGRR, rows from the top) and closes the device. False with `error` set when the
+// device is not listed or does not open.
+bool CaptureDemoFrame(int deviceType, vt_test::TestImage* frame, std::string* error);
+
+// FNV-1a over the frame's red, green and blue bytes.
+uint64_t FrameHash(const vt_test::TestImage& frame);
+
+// The recorded hashes: lines "<name> <hash in hex>"; '#' starts a comment.
+std::map<std::string, uint64_t> ReadHashes(const std::string& path);
+bool WriteHashes(const std::string& path, const std::map<std::string, uint64_t>& hashes);
+
+// The largest red, green or blue step between two pixels.
+int Step(uint32_t a, uint32_t b);
+// Pixels with a 4-neighbour more than kEdgeStep away in a channel: where a rasterizer's rounding
+// of an edge may move colour by a pixel. Smooth shading stays in the comparison.
+constexpr int kEdgeStep = 12;
+std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image);
+
+// A tolerant comparison: pixels outside the colour edges of `reference` whose red, green or blue
+// step exceeds `tolerance`; the largest step and the first such pixel.
+struct FrameDifference {
+  int overTolerance = 0, counted = 0, largestStep = 0, firstX = -1, firstY = -1;
+};
+FrameDifference CompareFrames(const vt_test::TestImage& image, const vt_test::TestImage& reference, int tolerance);
+// Per channel |a - b| x 8, clamped to 255: a picture of where two frames differ.
+vt_test::TestImage DifferenceImage(const vt_test::TestImage& a, const vt_test::TestImage& b);
+
+}  // namespace backend_compare
