@@ -33,10 +33,8 @@ constexpr int32_t kMaxSavedGameBytes = 256 << 20;
 
 bool Good(const CStream& stream) { return stream.GetError() == eStreamOk; }
 
-CRandom* const kGenerators[] = {&GameGenerator, &VariantGenerator, &EffectsGenerator, &TerrainSeed};
-constexpr int kGeneratorCount = 4;
 // The seeds as read: the worlds' finishing passes draw from them, so they are put in place after.
-uint32_t g_readSeeds[kGeneratorCount] = {};
+uint32_t g_readSeeds[kSavedGeneratorCount] = {};
 
 // The bytes of a memory stream's block, which is freed.
 std::string TakeBlock(uint8_t* block, int32_t count) {
@@ -104,7 +102,7 @@ void StartLoadedGame() {
     CCurrentWorld current(world);
     world->FinishLoad();
   }
-  for (int n = 0; n < kGeneratorCount; ++n) kGenerators[n]->SetSeed(g_readSeeds[n]);
+  for (int n = 0; n < kSavedGeneratorCount; ++n) SavedGenerators[n]->SetSeed(g_readSeeds[n]);
   if (GameState == kGameStateMission && GameFlowHooks().startStopSimulation) GameFlowHooks().startStopSimulation(1);
 }
 
@@ -115,6 +113,9 @@ void SaveGameCommand(int32_t number) {
 void LoadGameCommand(int32_t number) { LoadGame(number); }
 
 }  // namespace
+
+CRandom* const SavedGenerators[kSavedGeneratorCount] = {&GameGenerator, &VariantGenerator, &EffectsGenerator,
+                                                        &TerrainSeed};
 
 std::string SavedGamePath(int number) {
   std::string profile = CurrentProfileName.IsEmpty() ? "default" : WideToNarrow(CurrentProfileName).c_str();
@@ -130,7 +131,7 @@ int WriteGameState(CStream& stream) {
       .WriteDword(DayClock)
       .WriteDword(GameFlags & kSavedFlagBits)
       .WriteDword(static_cast<uint32_t>(ArtefactRecreationDivisor));
-  for (const CRandom* generator : kGenerators) stream.WriteDword(generator->GetSeed());
+  for (const CRandom* generator : SavedGenerators) stream.WriteDword(generator->GetSeed());
   routeSearchBudget.Save(stream);
   wideSearchBudget.Save(stream);
   for (CPlayer* player : PlayerTable.players) WriteObjectRef(stream, player);
@@ -148,9 +149,9 @@ int ReadGameState(CStream& stream) {
   GameState = state;
   GameFlags = (GameFlags & ~kSavedFlagBits) | (flags & kSavedFlagBits);
   ArtefactRecreationDivisor = divisor == 0 ? 1 : divisor;
-  for (int n = 0; n < kGeneratorCount; ++n) {
+  for (int n = 0; n < kSavedGeneratorCount; ++n) {
     stream.ReadDword(g_readSeeds[n]);
-    kGenerators[n]->SetSeed(g_readSeeds[n]);
+    SavedGenerators[n]->SetSeed(g_readSeeds[n]);
   }
   if (!routeSearchBudget.Load(stream) || !wideSearchBudget.Load(stream)) return 0;
   for (CPlayer*& player : PlayerTable.players) ReadObjectRef(stream, player);

@@ -12,7 +12,13 @@
 #include <cstdint>
 #include <string>
 
+class CRandom;
 class CStream;
+
+// The random generators a game's state holds, in the saved order: GameGenerator,
+// VariantGenerator, EffectsGenerator and TerrainSeed.
+constexpr int kSavedGeneratorCount = 4;
+extern CRandom* const SavedGenerators[kSavedGeneratorCount];
 
 constexpr uint32_t kSavedGameKind = 0x01004753;
 constexpr int kStartAutosaveNumber = 999999;

@@ -1,7 +1,7 @@
 // The state checksum over the worlds, their grid and objects, the players and the game's counters.
 #include "game/state_checksum.h"
 
-#include "world/editor_state.h"
+#include "game/saved_game.h"
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
 #include "world/game_object.h"
@@ -89,7 +89,6 @@ uint64_t ComputeStateChecksum() {
   }
   h.Dword(GameTick);
   h.Dword(DayClock);
-  for (const CRandom* generator : {&GameGenerator, &VariantGenerator, &EffectsGenerator, &TerrainSeed})
-    h.Dword(generator->GetSeed());
+  for (const CRandom* generator : SavedGenerators) h.Dword(generator->GetSeed());
   return h.Value();
 }

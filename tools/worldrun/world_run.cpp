@@ -91,7 +91,7 @@ bool StartMission(std::string* error) {
   ClearRunningGame();
   ClearResourceCacheFlag();
   GameTick = DayClock = 0;
-  for (CRandom* generator : {&GameGenerator, &VariantGenerator, &EffectsGenerator, &TerrainSeed}) generator->SetSeed(1);
+  for (CRandom* generator : SavedGenerators) generator->SetSeed(1);
   ResetRouteSearchBudget();
   CFileLocation mission;
   if (!GetFileSystem()->Lookup("Levels\\Demo.mis", &mission, nullptr) ||
