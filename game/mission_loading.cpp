@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kComputerKindCode = 16;
-constexpr int kWorldSlotCount = 4;
 
 // The logical name of the location: the file system's name of its identity, else its own.
 CNarrowStr MissionName(const CFileLocation& location) {
@@ -59,7 +58,7 @@ int RefuseMission(const char* name) {
 int LoadMissionIntoWorld(const CFileLocation& location, CScriptInstance* instance, int flags, int slot, int) {
   const CNarrowStr name = MissionName(location);
   CLevelInfo record;
-  bool usable = !name.IsEmpty() && slot >= 0 && slot < kWorldSlotCount && !WorldSlots.slots[slot];
+  bool usable = !name.IsEmpty() && slot >= 0 && slot < kWorldSlots && !WorldSlots.slots[slot];
   if (!usable || !ReadMissionPlayers(name.c_str(), &record)) {
     if (instance) {
       instance->Destroy();

@@ -27,7 +27,6 @@ namespace {
 
 constexpr uint32_t kFormatVersion = 1;
 constexpr uint32_t kSavedFlagBits = 0x800000 | 0x1000000;
-constexpr int kWorldSlotCount = 4;
 // A saved game larger than this is refused before it is read.
 constexpr int32_t kMaxSavedGameBytes = 256 << 20;
 
