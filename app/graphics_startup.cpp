@@ -28,7 +28,15 @@ class CProgramGraphicsStartup : public CGraphicsStartup {
   void ReleaseCameraTargets() override { ::ReleaseCameraTargets(); }
 };
 
-// Channel 0 of the frame counts loops; the mount bytes are the point's heading and angle.
+int CopyOffset(const int16_t turned[3], CPosition* out) {
+  out->x = static_cast<uint16_t>(turned[0]);
+  out->y = static_cast<uint16_t>(turned[1]);
+  out->z = static_cast<uint16_t>(turned[2]);
+  return 1;
+}
+
+// Channel 0 of the frame counts loops, channel 1 plays once; the mount bytes are the point's heading and
+// angle.
 class CGraphicsModelServices : public CModelServices {
  public:
   CObjectModel* GetObjectModel(const char* name) override { return ::GetObjectModel(name); }
@@ -37,13 +45,17 @@ class CGraphicsModelServices : public CModelServices {
   }
   int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) override {
     int16_t turned[3];
-    if (!model || !::RotateAttachPoint(model, index, heading, turned)) return 0;
-    out->x = static_cast<uint16_t>(turned[0]);
-    out->y = static_cast<uint16_t>(turned[1]);
-    out->z = static_cast<uint16_t>(turned[2]);
-    return 1;
+    return model && ::RotateAttachPoint(model, index, heading, turned) ? CopyOffset(turned, out) : 0;
+  }
+  // A quarter turn is the heading 64 x quarter.
+  int RotateAttachPointQuarter(const CObjectModel* model, int index, int quarter, CPosition* out) override {
+    int16_t turned[3];
+    return model && ::RotateAttachPointQuarter(model, index, (quarter & 3) * 64, turned)
+               ? CopyOffset(turned, out)
+               : 0;
   }
   int GetLoopFrameCount(const CObjectModel* model) override { return GetChannelFrameCount(model, 0); }
+  int GetOneShotFrameCount(const CObjectModel* model) override { return GetChannelFrameCount(model, 1); }
   int GetChannelFrameCount(const CObjectModel* model, int channel) override {
     return model && channel >= 0 && channel < 4 ? model->frameCounts[channel] : 0;
   }
@@ -56,14 +68,17 @@ class CGraphicsModelServices : public CModelServices {
   void GetBaseExtents(const CObjectModel* model, uint16_t extents[4]) override {
     for (int i = 0; i < 4; ++i) extents[i] = model ? static_cast<uint16_t>(model->extents[i]) : 0;
   }
-  int GetModelHeight(const CObjectModel* model) override { return model ? model->collisionHeights[0] / 256 : 0; }
+  int GetModelHeight(const CObjectModel* model) override {
+    return model ? model->collisionHeights[0] / 256 : 0;
+  }
   // The cell table in the model height's unit; a box below the ground counts as 0.
   void GetFootprintHeights(const CObjectModel* model, uint16_t heights[16]) override {
     for (int i = 0; i < 16; ++i)
       heights[i] = model ? static_cast<uint16_t>(std::max(0, model->collisionHeights[i] / 256)) : 0;
   }
   int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) override {
-    if (!model || index < 0 || index >= kAttachPointCount || model->attachPoints[index].x == kUnusedPoint) return 0;
+    if (!model || index < 0 || index >= kAttachPointCount || model->attachPoints[index].x == kUnusedPoint)
+      return 0;
     *centre = model->attachPoints[index].heading;
     *halfArc = model->attachPoints[index].angle;
     return 1;

@@ -17,9 +17,6 @@ constexpr int kDrawFlagsForChildren = ~0x2;
 
 bool SameText(const CWideStr& a, const CWideStr& b) { return a.View() == b.View(); }
 
-int PieceWidth(const CGuiSkinPiece& piece) { return piece.rect.right - piece.rect.left; }
-int PieceHeight(const CGuiSkinPiece& piece) { return piece.rect.bottom - piece.rect.top; }
-
 // Two states' parts lay out the same text alike: same font and same centre size.
 bool SameTextMetrics(const CGuiSkin* skin, int stateA, int stateB) {
   const CGuiSkinPart* a = FindSkinPart(skin, stateA);

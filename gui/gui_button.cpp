@@ -70,8 +70,7 @@ CGuiSkin* SubSkin(const CGuiSkin* skin, int word) {
 }
 
 int PieceWidth(const CGuiSkin* skin, int piece) {
-  const CGuiRect& r = GetSkinPiece(FindSkinPart(skin, 0), piece).rect;
-  return r.right - r.left;
+  return ::PieceWidth(GetSkinPiece(FindSkinPart(skin, 0), piece));
 }
 
 uint32_t LabelAlignment(uint32_t buttonStyle) {

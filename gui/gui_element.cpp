@@ -6,13 +6,6 @@
 #include "gui/gui_skin.h"
 #include "gui/text/gui_text_layout.h"
 
-namespace {
-
-int PieceWidth(const CGuiSkinPiece& piece) { return piece.rect.right - piece.rect.left; }
-int PieceHeight(const CGuiSkinPiece& piece) { return piece.rect.bottom - piece.rect.top; }
-
-}  // namespace
-
 CGuiElement::~CGuiElement() = default;
 
 int CGuiElement::Create(const CGuiRect& r, CGuiSkin* s) {

@@ -59,24 +59,6 @@ struct CModes {
   }
 };
 
-// Rows of a repeated area: the first cap, whole middles, the rest cut.
-template <class Emit>
-void ForEachRow(const CGuiRect& d, const CGuiRect& s, int firstCap, int lastCap, Emit emit) {
-  int size = s.bottom - s.top, middle = size - firstCap - lastCap;
-  int pos = d.top;
-  if (firstCap > 0) {
-    int cap = std::min(size - lastCap, d.bottom - pos);
-    emit(pos, pos + cap, s.top, s.top + cap);
-    pos += cap;
-  }
-  while (middle > 0 && d.bottom - pos > middle + lastCap) {
-    emit(pos, pos + middle, s.top + firstCap, s.bottom - lastCap);
-    pos += middle;
-  }
-  int rest = d.bottom - pos;
-  if (rest > 0) emit(pos, d.bottom, lastCap > 0 ? s.bottom - rest : s.top + std::max(firstCap, 0), s.bottom);
-}
-
 void EmitArea(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, const CPiece& piece, const CModes& m,
               EAxisMode x, EAxisMode y, CGuiRect caps) {
   if (!piece.texture || d.right <= d.left || d.bottom <= d.top) return;
@@ -108,10 +90,7 @@ void EmitArea(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, const CP
   } else if (x != eAxisRepeat) {
     AddSkinQuadsTiledY(list, d, s, piece.texture, piece.frame, caps.top, caps.bottom, placement);
   } else {
-    ForEachRow(d, s, caps.top, caps.bottom, [&](int dTop, int dBottom, int sTop, int sBottom) {
-      AddSkinQuadsTiledX(list, {d.left, dTop, d.right, dBottom}, {s.left, sTop, s.right, sBottom}, piece.texture,
-                         piece.frame, caps.left, caps.right, placement);
-    });
+    AddSkinQuadsTiledXY(list, d, s, piece.texture, piece.frame, caps, placement);
   }
 }
 

@@ -77,3 +77,6 @@ inline int SkinPartBucket(uint16_t key) { return (key >> 4) % kSkinPartBuckets; 
 CGuiSkinPart* FindSkinPart(const CGuiSkin* skin, int key);
 // The part's piece, or an empty piece (no size, no picture) when the part is missing.
 const CGuiSkinPiece& GetSkinPiece(const CGuiSkinPart* part, int piece);
+// The piece's size in texture pixels.
+inline int PieceWidth(const CGuiSkinPiece& piece) { return piece.rect.right - piece.rect.left; }
+inline int PieceHeight(const CGuiSkinPiece& piece) { return piece.rect.bottom - piece.rect.top; }

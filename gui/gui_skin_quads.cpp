@@ -55,8 +55,10 @@ struct CAxis {
 constexpr CAxis kAxisX{&CGuiRect::left, &CGuiRect::right};
 constexpr CAxis kAxisY{&CGuiRect::top, &CGuiRect::bottom};
 
-void AddTiled(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture* texture, int frame,
-              int firstCap, int lastCap, uint32_t placement, CAxis axis) {
+// The tiles of a three-part picture along one axis: the first cap, whole middles, the rest cut
+// (its start, or its end when there is a last cap); emit(destination, source) for each.
+template <class Emit>
+void ForEachTile(const CGuiRect& d, const CGuiRect& s, int firstCap, int lastCap, CAxis axis, Emit emit) {
   int size = s.*axis.high - s.*axis.low;
   if (size <= 0 || s.right <= s.left || s.bottom <= s.top) return;
   int end = d.*axis.high;
@@ -70,7 +72,7 @@ void AddTiled(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture
       dest.*axis.high = pos + capSize;
       src.*axis.low = s.*axis.low;
       src.*axis.high = s.*axis.low + capSize;
-      AddSkinQuad(list, dest, src, texture, frame, placement);
+      emit(dest, src);
       pos += capSize;
     }
   }
@@ -81,7 +83,7 @@ void AddTiled(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture
     while (end - pos > middle + lastCap) {  // the rest never outgrows the piece
       dest.*axis.low = pos;
       dest.*axis.high = pos + middle;
-      AddSkinQuad(list, dest, src, texture, frame, placement);
+      emit(dest, src);
       pos += middle;
     }
   }
@@ -96,7 +98,14 @@ void AddTiled(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture
     src.*axis.low = s.*axis.low + std::max(firstCap, 0);
     src.*axis.high = s.*axis.high;
   }
-  AddSkinQuad(list, dest, src, texture, frame, placement);
+  emit(dest, src);
+}
+
+void AddTiled(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture* texture, int frame,
+              int firstCap, int lastCap, uint32_t placement, CAxis axis) {
+  ForEachTile(d, s, firstCap, lastCap, axis, [&](const CGuiRect& dest, const CGuiRect& src) {
+    AddSkinQuad(list, dest, src, texture, frame, placement);
+  });
 }
 
 }  // namespace
@@ -131,6 +140,13 @@ void AddSkinQuadsTiledY(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s
 void AddSkinQuadsTiledX(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture* texture,
                         int frame, int firstCap, int lastCap, uint32_t placement) {
   AddTiled(list, d, s, texture, frame, firstCap, lastCap, placement, kAxisX);
+}
+
+void AddSkinQuadsTiledXY(CGuiQuadList& list, const CGuiRect& d, const CGuiRect& s, CTexture* texture,
+                         int frame, const CGuiRect& caps, uint32_t placement) {
+  ForEachTile(d, s, caps.top, caps.bottom, kAxisY, [&](const CGuiRect& row, const CGuiRect& rowSource) {
+    AddTiled(list, row, rowSource, texture, frame, caps.left, caps.right, placement, kAxisX);
+  });
 }
 
 int AddSkinPartQuad(CGuiQuadList& list, const CGuiRect& d, const CGuiSkin* skin, int key, int piece) {

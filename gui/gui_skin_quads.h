@@ -29,6 +29,10 @@ void AddSkinQuadsTiledY(CGuiQuadList& list, const CGuiRect& destination, const C
                         CTexture* texture, int frame, int firstCap, int lastCap, uint32_t placement);
 void AddSkinQuadsTiledX(CGuiQuadList& list, const CGuiRect& destination, const CGuiRect& source,
                         CTexture* texture, int frame, int firstCap, int lastCap, uint32_t placement);
+// Repeated along both axes: rows along y as AddSkinQuadsTiledY cuts them (caps top and bottom),
+// each row tiled along x (caps left and right).
+void AddSkinQuadsTiledXY(CGuiQuadList& list, const CGuiRect& destination, const CGuiRect& source,
+                         CTexture* texture, int frame, const CGuiRect& caps, uint32_t placement);
 // One of the nine pieces of the skin's part for the key; a piece without picture adds nothing.
 int AddSkinPartQuad(CGuiQuadList& list, const CGuiRect& destination, const CGuiSkin* skin, int key,
                     int piece);

@@ -27,9 +27,6 @@ void Scale(CGuiRect* r, uint32_t style) {
         static_cast<int32_t>(static_cast<float>(r->bottom) * InterfaceScaleY)};
 }
 
-int Width(const CGuiSkinPiece& piece) { return piece.rect.right - piece.rect.left; }
-int Height(const CGuiSkinPiece& piece) { return piece.rect.bottom - piece.rect.top; }
-
 }  // namespace
 
 void CGuiWindow::TemplateToScreenRect(CGuiRect* out, const CGuiRect& templateRect, const CGuiSkin* windowSkin,
@@ -49,10 +46,10 @@ void CGuiWindow::TemplateToScreenRect(CGuiRect* out, const CGuiRect& templateRec
     Scale(&r, windowStyle);
     // The template gives the client area: the skin's frame goes around it.
     const CGuiSkinPart* frame = FindSkinPart(windowSkin, 0);
-    r.left -= Width(GetSkinPiece(frame, ePieceLeft));
-    r.right += Width(GetSkinPiece(frame, ePieceRight));
-    r.top -= Height(GetSkinPiece(frame, ePieceTop));
-    r.bottom += Height(GetSkinPiece(frame, ePieceBottom));
+    r.left -= PieceWidth(GetSkinPiece(frame, ePieceLeft));
+    r.right += PieceWidth(GetSkinPiece(frame, ePieceRight));
+    r.top -= PieceHeight(GetSkinPiece(frame, ePieceTop));
+    r.bottom += PieceHeight(GetSkinPiece(frame, ePieceBottom));
   }
   if (windowStyle & (kStyleCentre | kStyleControl)) {
     const int w = r.right - r.left, h = r.bottom - r.top;

@@ -39,7 +39,7 @@ class CModelServices {
   virtual void ReleaseObjectModel(CObjectModel* model) = 0;
   // Non-zero when the model has the attachment point: its offset turned by the heading.
   virtual int RotateAttachPoint(const CObjectModel* model, int index, uint8_t heading, CPosition* out) = 0;
-  // The same turned by a right angle (0 to 3); 0 (no such point) until the models answer it.
+  // The same turned by a right angle (0 to 3); 0 when the model has no such point.
   virtual int RotateAttachPointQuarter(const CObjectModel* model, int index, int quarter, CPosition* out) {
     return 0;
   }

@@ -243,7 +243,7 @@ TEST_F(DemoModels, TheFrameCountsAndMountsReadAsTheObjectsUseThem) {
     CObjectModel* model = models.GetObjectModel(c.model);
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(models.GetLoopFrameCount(model), c.loopFrames);
-    EXPECT_EQ(model->frameCounts[1], c.oneShotFrames);
+    EXPECT_EQ(models.GetOneShotFrameCount(model), c.oneShotFrames);
     uint8_t centre = 99, halfArc = 99;
     EXPECT_EQ(models.GetMountAngles(model, 0, &centre, &halfArc), c.mount == 0 ? 1 : 0);
     if (c.mount == 0) {

@@ -72,6 +72,7 @@ TEST_F(GraphicsModelServicesTest, TheWorldGetsReleasesAndReadsModels) {
   EXPECT_EQ(cells[9], 0) << "a box below the ground";
   EXPECT_EQ(cells[15], 0);
   EXPECT_EQ(models.GetLoopFrameCount(model), 12);
+  EXPECT_EQ(models.GetOneShotFrameCount(model), 3);
   for (auto [channel, frames] : {std::pair{0, 12}, {1, 3}, {2, 0}, {4, 0}, {-1, 0}})
     EXPECT_EQ(models.GetChannelFrameCount(model, channel), frames) << "channel " << channel;
   EXPECT_EQ(models.GetChannelFrameCount(nullptr, 1), 0);
@@ -86,6 +87,13 @@ TEST_F(GraphicsModelServicesTest, TheWorldGetsReleasesAndReadsModels) {
   EXPECT_EQ(static_cast<int16_t>(offset.y), -256);
   EXPECT_EQ(offset.z, 10);
   EXPECT_EQ(models.RotateAttachPoint(model, 6, 0, &offset), 0);
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    CPosition turned, quartered;
+    ASSERT_EQ(models.RotateAttachPoint(model, 4, static_cast<uint8_t>(quarter * 64), &turned), 1);
+    ASSERT_EQ(models.RotateAttachPointQuarter(model, 4, quarter, &quartered), 1);
+    EXPECT_EQ(quartered, turned) << "quarter " << quarter;
+  }
+  EXPECT_EQ(models.RotateAttachPointQuarter(model, 6, 1, &offset), 0) << "a point not in use";
 
   models.ReleaseObjectModel(model);
   models.ReleaseObjectModel(model);

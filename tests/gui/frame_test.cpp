@@ -161,6 +161,45 @@ TEST_F(FrameTest, WideElementRepeatsAPartialCentreAndWrapsAWholeOne) {
   EXPECT_EQ(UV(wrapped->frameQuads[0]), (std::vector<float>{0.0f, 2.5f, 0.0f, 1.0f}));
 }
 
+TEST_F(FrameTest, LargeElementRepeatsAMergedCentreAlongBothAxes) {
+  ContiguousPieces();
+  CGuiTextLayout* layout = Build({0, 0, 33, 33});  // inner 25 x 25 over a centre of 10 x 10
+  // Rows of the centre with its merged top and left edges: the cap row (14), a whole middle
+  // (10) and a cut one (5) showing its start, each row tiled the same way along x; then the
+  // bottom cap row, and the right cap column, as quads of their own.
+  struct Expected {
+    Rect screen;
+    std::vector<int> texels;  // left, right, top, bottom
+  };
+  const std::vector<Expected> expected = {
+      {{0, 0, 14, 14}, {0, 14, 0, 14}},
+      {{14, 0, 24, 14}, {4, 14, 0, 14}},
+      {{24, 0, 29, 14}, {4, 9, 0, 14}},
+      {{0, 14, 14, 24}, {0, 14, 4, 14}},
+      {{14, 14, 24, 24}, {4, 14, 4, 14}},
+      {{24, 14, 29, 24}, {4, 9, 4, 14}},
+      {{0, 24, 14, 29}, {0, 14, 4, 9}},
+      {{14, 24, 24, 29}, {4, 14, 4, 9}},
+      {{24, 24, 29, 29}, {4, 9, 4, 9}},
+      {{0, 29, 14, 33}, {0, 14, 14, 18}},
+      {{14, 29, 24, 33}, {4, 14, 14, 18}},
+      {{24, 29, 29, 33}, {4, 9, 14, 18}},
+      {{29, 0, 33, 14}, {14, 18, 0, 14}},
+      {{29, 14, 33, 24}, {14, 18, 4, 14}},
+      {{29, 24, 33, 29}, {14, 18, 4, 9}},
+      {{29, 29, 33, 33}, {14, 18, 14, 18}},
+  };
+  ASSERT_EQ(layout->frameQuads.GetSize(), static_cast<int>(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const Expected& e = expected[i];
+    const CGuiQuad& q = layout->frameQuads[static_cast<int>(i)];
+    EXPECT_EQ(Screen(q), e.screen) << "quad " << i;
+    std::vector<float> uv;
+    for (int t : e.texels) uv.push_back(t / 64.0f);
+    EXPECT_EQ(UV(q), uv) << "quad " << i;
+  }
+}
+
 TEST_F(FrameTest, ModelLayoutIsCopied) {
   SeparatePieces();
   CGuiTextLayout* model = Build({0, 0, 33, 18});
