@@ -19,8 +19,8 @@
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "tests/support/idle_scripts.h"
-#include "tests/support/plain_models.h"
 #include "tools/ecobuilder/eco_builder.h"
+#include "tools/worldrun/demo_models.h"
 #include "tools/sourcetext/tool_file_system.h"
 #include "world/class_registry.h"
 #include "world/editor_state.h"
@@ -133,7 +133,7 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   InstallWorldHooks();
   ResetRouteSearchBudget();
   CreateCampaignState();
-  vt_test::CPlainModels models;  // the run needs no drawing
+  CDemoModels models;  // the demo meshes' facts, without the graphics layer
   CRunSounds sounds;
   vt_test::CIdleScripts scripts;  // the unit scripts are stood in for
   SetModelServices(&models);

@@ -21,6 +21,6 @@ struct CWorldRunResult {
 };
 
 // Mounts the data's archives in a file system of the run's own, sets up the game data (classes,
-// hooks, parameter database, route-search budgets, campaign state) with plain models, idle unit
+// hooks, parameter database, route-search budgets, campaign state) with the demo models, idle unit
 // scripts and silent sound banks, and runs both parts.
 CWorldRunResult RunWorld(const CWorldRunOptions& options);
