@@ -27,6 +27,8 @@
 #include "world/class_registry.h"
 #include "world/editor_state.h"
 #include "world/game_object.h"
+#include "world/order.h"
+#include "world/unit_search.h"
 #include "world/game_flow_players.h"
 #include "world/player.h"
 #include "world/player_group.h"
@@ -62,6 +64,23 @@ constexpr int kAdvance = 5;
 constexpr int kMoveWithRetries = 10;
 constexpr int kRetries = 3;
 
+bool IsFirstSide(const CGameObject& object) {
+  const CPlayerGroup* group = object.GetPlayer();
+  return group && group->GetPlayer() == GetTablePlayer(1);
+}
+
+// The other side's unit nearest to the object (the first of equals in square order), or null.
+CGameObject* NearestEnemyUnit(const CGameObject& object) {
+  CGameObject* nearest = nullptr;
+  int best = 0;
+  ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* other) {
+    if (!IsKindOf(*other, kClassIdUnit) || !other->IsAlive() || IsFirstSide(*other) == IsFirstSide(object)) return;
+    int distance = OctagonalDistance(other->x - object.x, other->y - object.y);
+    if (!nearest || distance < best) nearest = other, best = distance;
+  });
+  return nearest;
+}
+
 // The mission's two players, allied as new computer players are, made enemies.
 void SetSidesApart() {
   CPlayer* first = GetTablePlayer(1);
@@ -80,9 +99,24 @@ void OrderUnitsToAttack() {
   for (CUnit* unit : units) {
     unit->SetActivationBits(1);  // as the mission's track areas wake them
     unit->SetWeaponsFireMode(-1, 1);
-    const CPlayerGroup* group = unit->GetPlayer();
-    int toward = group && group->GetPlayer() == GetTablePlayer(1) ? kAdvance : -kAdvance;
+    int toward = IsFirstSide(*unit) ? kAdvance : -kAdvance;
     unit->SetCommandAtPointWithValue(kMoveWithRetries, (unit->x >> 8) + toward, (unit->y >> 8) - toward, 0, kRetries);
+  }
+}
+
+// Each side's buildings take order 8 (attack) at the nearest enemy unit, their guns searching on.
+void OrderBuildingsToAttack() {
+  std::vector<CUnitBase*> buildings;
+  ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* object) {
+    if (IsKindOf(*object, kClassIdBuilding)) buildings.push_back(static_cast<CUnitBase*>(object));
+  });
+  for (CUnitBase* building : buildings) {
+    building->SetWeaponsFireMode(-1, 1);
+    CGameObject* target = NearestEnemyUnit(*building);
+    if (!target) continue;
+    COrder order(eOrderAttack);
+    order.SetTarget(target);
+    building->ExecuteOrder(&order);
   }
 }
 
@@ -108,6 +142,7 @@ bool StartMission(std::string* error) {
   world->Wind(20, 2000, 20, 6, 64);
   SetSidesApart();
   OrderUnitsToAttack();
+  OrderBuildingsToAttack();
   return true;
 }
 
