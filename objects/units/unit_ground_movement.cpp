@@ -42,11 +42,7 @@ int CUnit::StepAlongRoute() {
     return 0;
   }
   // Kind 5 has no planner: it runs out the step in its fields.
-  if (kind == 5) {
-    if (InterpolateUnplannedStep()) return 1;
-    IsStepPending();
-    return 0;
-  }
+  if (kind == 5) return InterpolateUnplannedStep();
   return 0;
 }
 
