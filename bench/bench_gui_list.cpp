@@ -16,30 +16,17 @@
 #include "gui/text/gui_font.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/window_manager.h"
+#include "tests/support/gui_bar_skins.h"
 
 namespace {
 
 constexpr int kItems = 1000;
 constexpr int kWheelSteps = 1000;
 
-// A skin whose frame part has 2-pixel edges, the font word and the sub-skin words.
+// A skin with 2-pixel edges whose frame part names font 0 and the sub-skins.
 CGuiSkin* Skin(std::vector<int32_t> subSkins, int fixedWidth, int fixedHeight) {
-  auto* part = new CGuiSkinPart;
-  part->pieces[ePieceCentre].rect = {0, 0, 10, 10};
-  for (int piece : {ePieceLeft, ePieceRight, ePieceTop, ePieceBottom}) part->pieces[piece].rect = {0, 0, 2, 2};
-  std::vector<int32_t> data{0, -1};
-  if (!subSkins.empty()) {
-    data.push_back(eChunkSubSkins << 16 | static_cast<int32_t>(subSkins.size()));
-    data.insert(data.end(), subSkins.begin(), subSkins.end());
-  }
-  part->dataCount = static_cast<int32_t>(data.size());
-  data.push_back(-1);
-  part->data = static_cast<int32_t*>(calloc(data.size(), sizeof(int32_t)));
-  for (size_t i = 0; i < data.size(); ++i) part->data[i] = data[i];
-  auto* skin = new CGuiSkin;
-  skin->AddPart(part);
-  skin->width = fixedWidth;
-  skin->height = fixedHeight;
+  CGuiSkin* skin = vt_test::MakeBarSkin({2, 2, 2, 2}, 10, 10, fixedWidth, fixedHeight, subSkins);
+  FindSkinPart(skin, 0)->data[0] = 0;
   return skin;
 }
 
