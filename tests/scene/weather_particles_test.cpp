@@ -168,8 +168,9 @@ TEST_F(WeatherParticlesTest, DrawsOnlyWithTexturesSwitchWeatherAndARectangle) {
     VisibleRect = c.rectangle ? CVisibleRect{20, 44, 20, 44} : CVisibleRect{-1, -2, -1, -2};
     Frames(1, c.snow);
     EXPECT_EQ(!drawn.empty(), c.drawn) << c.name;
-    if (c.drawn) EXPECT_EQ(calls, (std::vector<std::string>{"no texture", "alpha", "off"})) << c.name;
-    else EXPECT_TRUE(calls.empty()) << c.name;
+    std::vector<std::string> expected;
+    if (c.drawn) expected = {"no texture", "alpha", "off"};
+    EXPECT_EQ(calls, expected) << c.name;
   }
   world.weather = nullptr;
   Frames(1);
