@@ -78,11 +78,8 @@ int CGuiTexControl::InitFromString(const CNarrowStr& name, uint32_t style, uint3
 
 int CGuiTexControl::InitA(const char* name, uint32_t style, uint32_t rectCode, const CGuiRect& r,
                           CGuiWindow* window, int32_t controlId) {
-  const int size = static_cast<int>(strlen(name ? name : "")) + 1;
-  char16_t* wide = GetTempWideBuffer(size);
-  AnsiToWide(wide, name ? name : "", size);
-  CWideStr copy(wide);  // the shared buffer may be reused while the picture is made
-  return Init(copy.c_str(), style, rectCode, r, window, controlId);
+  const CWideStr wide = NarrowToWide(CNarrowStr(name ? name : ""));
+  return Init(wide.c_str(), style, rectCode, r, window, controlId);
 }
 
 void CGuiTexControl::SetTexture(CTexture* newTexture, const CGuiPictureView* newView,

@@ -1,8 +1,6 @@
 // The static label: alignment and state bits from the style, its text flags and mouse answers.
 #include "gui/controls/static_control.h"
 
-#include <cstring>
-
 #include "core/str_convert.h"
 #include "gui/gui_window.h"
 #include "gui/interface_definition.h"
@@ -68,9 +66,6 @@ int CGuiStatic::InitW(const char16_t* text, uint32_t style, const CGuiRect& r, C
 
 int CGuiStatic::InitA(const char* text, uint32_t style, const CGuiRect& r, CGuiWindow* window,
                       int32_t controlId, CGuiSkin* staticSkin) {
-  const int size = static_cast<int>(strlen(text ? text : "")) + 1;
-  char16_t* wide = GetTempWideBuffer(size);
-  AnsiToWide(wide, text ? text : "", size);
-  CWideStr copy(wide);  // the shared buffer may be reused while the static is made
-  return InitW(copy.c_str(), style, r, window, controlId, staticSkin);
+  const CWideStr wide = NarrowToWide(CNarrowStr(text ? text : ""));
+  return InitW(wide.c_str(), style, r, window, controlId, staticSkin);
 }

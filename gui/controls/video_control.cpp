@@ -3,7 +3,6 @@
 #include "gui/controls/video_control.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/clock.h"
 #include "core/file_services.h"
@@ -90,11 +89,8 @@ int CGuiVideoControl::Init(const char16_t* movie, const char* soundTrack, uint32
 
 int CGuiVideoControl::InitA(const char* movie, const char* soundTrack, uint32_t style, uint32_t rectCode,
                             const CGuiRect& r, CGuiWindow* window, int32_t controlId) {
-  const int size = static_cast<int>(strlen(movie ? movie : "")) + 1;
-  char16_t* wide = GetTempWideBuffer(size);
-  AnsiToWide(wide, movie ? movie : "", size);
-  CWideStr copy(wide);
-  return Init(copy.c_str(), soundTrack, style, rectCode, r, window, controlId);
+  const CWideStr wide = NarrowToWide(CNarrowStr(movie ? movie : ""));
+  return Init(wide.c_str(), soundTrack, style, rectCode, r, window, controlId);
 }
 
 int CGuiVideoControl::OpenMovie(const char* movie, const char* soundTrack) {
