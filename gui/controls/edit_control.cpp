@@ -458,7 +458,7 @@ void CGuiEdit::ActivateInput(int gained) {
   if (!window || !window->imeContext) return;
   if (gained)
     window->imeContext->Activate(this);
-  else
+  else if (window->imeContext->activeEdit == this)  // only its own activation
     window->imeContext->Deactivate();
 }
 
