@@ -337,9 +337,9 @@ void CGuiEdit::HorizontalScrolled(int32_t value, int) {
 
 void CGuiEdit::VerticalScrolled(int32_t value, int) {
   if (textScrolling) {
+    // The laid-out text stays; it is drawn further up, its visible lines found again.
     textOffset = -value;
-    firstVisibleLine = -1;  // the visible lines are found again
-    UpdateAppearance();
+    firstVisibleLine = -1;
     return;
   }
   verticalOffset = static_cast<int16_t>(std::clamp(value * LineHeight(), 0, 0x7FFF));

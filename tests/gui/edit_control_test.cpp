@@ -338,6 +338,10 @@ TEST_F(EditTest, FocusActivatesTheWindowsInputContext) {
   EXPECT_TRUE(readOnly->state & kEditFocused);
   edit->SetFocus(0);
   ASSERT_EQ(ActiveImeContext(), window->imeContext);
+  readOnly->OnFocus(1);  // a read-only edit leaves the context alone
+  readOnly->OnFocus(0);
+  EXPECT_EQ(ActiveImeContext(), window->imeContext);
+  EXPECT_EQ(window->imeContext->activeEdit, edit);
   window->Close(0);  // closing deactivates
   EXPECT_EQ(ActiveImeContext(), nullptr);
   EXPECT_EQ(window->imeContext->previousEdit, edit);
@@ -357,6 +361,23 @@ TEST_F(EditTest, ClickPlacesTheCaretAndReports) {
   EXPECT_EQ(captured, 0);
   EXPECT_EQ(edit->OnLeftClick(5, 6, 0), 1);
   EXPECT_EQ(Sent(), (GuiLog{Note(0x210, PackGuiPoint(5, 6))}));
+}
+
+TEST_F(EditTest, ScrollingTextRefusesFocusAndTakesItsRange) {
+  auto* credits = new CGuiEdit;
+  ASSERT_EQ(credits->Init(kShownPixels | kMultiLine | kReadOnly, {0, 0, 104, 54}, window, 8, nullptr), 1);
+  edits.push_back(credits);
+  credits->textScrolling = 1;
+  credits->SetText(u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+  EXPECT_EQ(credits->OnFocus(1), 0);
+  EXPECT_FALSE(credits->state & kEditFocused);
+  ASSERT_NE(credits->verticalBar, nullptr);
+  EXPECT_EQ(credits->verticalBar->maximum, 100 - 50 * 2 / 3);  // ten lines of 10, less 2/3 of 50
+  EXPECT_EQ(credits->horizontalBar, nullptr);
+  credits->VerticalScrolled(30, 1);  // pixels of the element's own scroll
+  EXPECT_EQ(credits->textOffset, -30);
+  EXPECT_EQ(credits->Reserved18(), 1);
+  EXPECT_EQ(credits->verticalBar->position, 30);
 }
 
 }  // namespace
