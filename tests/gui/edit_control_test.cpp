@@ -380,4 +380,31 @@ TEST_F(EditTest, ScrollingTextRefusesFocusAndTakesItsRange) {
   EXPECT_EQ(credits->verticalBar->position, 30);
 }
 
+TEST_F(EditTest, DragScrollingAMultiLineEdit) {
+  CGuiEdit* edit = Edit(kMultiLine | kVScroll, u"1\n2\n3\n4\n5\n6\n7\n8", {0, 0, 104, 34});
+  ASSERT_NE(edit->verticalBar, nullptr);
+  services.buttons = 0x02;
+  window->OnRightDown(50, 20, 2);
+  services.log.clear();
+  EXPECT_EQ(window->OnMouseMove(50, 20, 2), -1);  // armed at the start point
+  EXPECT_EQ(window->OnMouseMove(53, 22, 2), -1);  // 3 + 1 does not exceed 5
+  EXPECT_EQ(window->OnMouseMove(50, 26, 2), 2);   // 6: dragging; below the start: up, already at 0
+  EXPECT_EQ(edit->verticalBar->position, 0);
+  EXPECT_EQ(window->OnMouseMove(50, 10, 2), 2);  // above: one line down
+  EXPECT_EQ(edit->verticalBar->position, 1);
+  EXPECT_EQ(edit->verticalOffset, 10);
+  EXPECT_EQ(services.log, (GuiLog{"SetInputCursor 400,160", "SetInputCursor 400,160"}));
+  services.buttons = 0;
+  Sent();
+  window->OnRightUp(50, 10, 0);  // ends the drag without a message
+  EXPECT_EQ(Sent(), GuiLog{});
+  EXPECT_EQ(edit->dragState, 0u);
+
+  CGuiEdit* single = Edit(0, u"x", {0, 40, 104, 64});
+  window->OnRightDown(10, 50, 2);  // a single-line edit passes the buttons on
+  window->OnRightUp(10, 50, 0);
+  EXPECT_EQ(Sent(), (GuiLog{Note(0x204, PackGuiPoint(10, 50)), Note(0x205, PackGuiPoint(10, 50))}));
+  EXPECT_EQ(single->OnMouseWheel(10, 50, 120, 0), 0);
+}
+
 }  // namespace
