@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "game/saved_game.h"
+#include "game/show_level.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "world/game_flow_players.h"
@@ -88,4 +89,5 @@ void RegisterGameFlowConsoleEntries() {
   CConsoleEntry entry;
   RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
   RegisterSavedGameConsoleEntries();
+  RegisterShowLevelCommand();
 }
