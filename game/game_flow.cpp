@@ -62,7 +62,10 @@ void GameStep(int argument) {
   if (++g_stepCount % kMapPanelPeriod == 0 && g_hooks.refreshMapPanel) g_hooks.refreshMapPanel();
 }
 
-void InterfaceStep(int argument) { RunQueuedMissionLoads(); }
+void InterfaceStep(int argument) {
+  RunQueuedMissionLoads();
+  RunPendingShowLevel();
+}
 
 int BeginCampaign(const char* name, int32_t param, int arcadePlayers) {
   ResetCampaign();

@@ -10,10 +10,13 @@
 #include "graphics/renderer_ops.h"
 #include "world/game_flow_state.h"
 #include "world/level_loader.h"
+#include "world/player.h"
 #include "world/world.h"
 #include "world/world_slots.h"
 
 namespace {
+
+constexpr uint32_t kShowLevelDayClock = 0x1800;
 
 int RefuseLevel(const char* name) {
   if (GetConsole()) GetConsole()->Print("Game.ShowLevel: level %s could not be loaded", name);
@@ -27,18 +30,29 @@ void PointPresetAt(float x, float y, int underground) {
   if (CameraPresetArray.GetSize() < 1) CameraPresetArray.SetSize(1);
   SetPresetViewRect(0, 0, 0, RendererOps.screenWidth, RendererOps.screenHeight, 0);
   SetCameraPresetValue(0, 1);
+  // The target height follows the ground.
+  CameraArray[0].fixedHeight = -1.0f;
   SetCameraTarget(0, 0, static_cast<int>(x), static_cast<int>(y), underground, 1);
   SetCameraPreset(0);
   PlaceCameraForPreset(x, y, kShowLevelDistance, kShowLevelHeading, kShowLevelPitch, 0, 1);
   SetCameraPreset(0);
 }
 
+// The request waits for the next interface step: a start-up script runs before the cameras are
+// reset and the interface made.
+struct CShowLevelRequest {
+  bool pending = false;
+  std::string name;
+  int underground = 0;
+};
+CShowLevelRequest g_request;
+
 void ShowLevelCommand(const char* argument) {
   std::string line = argument ? argument : "";
   size_t blank = line.find(' ');
-  std::string name = line.substr(0, blank);
-  bool under = blank != std::string::npos && line.compare(blank + 1, std::string::npos, "under") == 0;
-  ShowLevel(name.c_str(), under ? 1 : 0);
+  g_request.name = line.substr(0, blank);
+  g_request.underground = blank != std::string::npos && line.compare(blank + 1, std::string::npos, "under") == 0;
+  g_request.pending = true;
 }
 
 }  // namespace
@@ -63,9 +77,21 @@ int ShowLevel(const char* name, int underground) {
   WorldSlots.current = world;
   const CGridRect& area = world->GetArea();
   PointPresetAt((area.left + area.right) * 0.5f, (area.top + area.bottom) * 0.5f, underground);
+  // Seen, explored, as side 0 sees it, at the time of day a campaign starts at.
+  ViewingSide = 1;
+  for (auto& level : SquareExploredMasks)
+    for (auto& row : level)
+      for (uint16_t& square : row) square &= static_cast<uint16_t>(~ViewingSide);
+  DayClock = kShowLevelDayClock;
   if (GameFlowHooks().pauseSimulation) GameFlowHooks().pauseSimulation(1);
   GameState = kGameStateMission;
   return 1;
+}
+
+void RunPendingShowLevel() {
+  if (!g_request.pending) return;
+  g_request.pending = false;
+  ShowLevel(g_request.name.c_str(), g_request.underground);
 }
 
 void RegisterShowLevelCommand() {

@@ -4,7 +4,7 @@
 
 // The camera the level is shown with.
 constexpr float kShowLevelDistance = 20.0f;
-constexpr float kShowLevelHeading = 0.0f;
+constexpr float kShowLevelHeading = 2.35619449f;  // toward the lower-right corner
 constexpr float kShowLevelPitch = 0.8f;
 
 // Loads "Levels\<name>.lnd" into a new world in slot 0 (ending the world there), makes it
@@ -12,5 +12,7 @@ constexpr float kShowLevelPitch = 0.8f;
 // underground view when asked; pauses the simulation and enters the mission state. 0 with a
 // console line when the level cannot be loaded.
 int ShowLevel(const char* name, int underground);
+// Shows the level the last "Game.ShowLevel" asked for, once; the interface step calls it.
+void RunPendingShowLevel();
 // Registers "Game.ShowLevel".
 void RegisterShowLevelCommand();
