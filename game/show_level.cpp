@@ -69,6 +69,8 @@ int ShowLevel(const char* name, int underground) {
   {
     CCurrentWorld current(world);
     loaded = LoadLevelIntoWorld(world, location->identity->GetIdentity(), 0, 0);
+    // A level loaded alone: its grids (the tunnels' open lower level among them) built at once.
+    if (loaded) world->ResetGrids(1, 0);
   }
   if (!loaded) {
     RemoveWorldFromSlot(0);

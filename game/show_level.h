@@ -5,7 +5,7 @@
 // The camera the level is shown with.
 constexpr float kShowLevelDistance = 20.0f;
 constexpr float kShowLevelHeading = 2.35619449f;  // toward the lower-right corner
-constexpr float kShowLevelPitch = 0.8f;
+constexpr float kShowLevelPitch = 0.95f;
 
 // Loads "Levels\<name>.lnd" into a new world in slot 0 (ending the world there), makes it
 // current and points preset 0's camera at the level's centre over the whole screen, with the

@@ -116,7 +116,7 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
   // lake (its water at 1800, the ground there below it).
   int tx, ty, wx, wy;
   ScreenPlace(32, 32, 8, &tx, &ty);
-  ScreenPlace(41.5f, 41.5f, 1800.0f / 256, &wx, &wy);
+  ScreenPlace(43, 43, 1800.0f / 256, &wx, &wy);
   EXPECT_NEAR(tx, kWidth / 2, 1);
   EXPECT_NEAR(ty, kHeight / 2, 1);
   ASSERT_TRUE(wx >= 0 && wx < kWidth && wy >= 0 && wy < kHeight) << wx << " " << wy;
@@ -135,6 +135,25 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
     Rgb f = frontEnd.At(x, y);
     EXPECT_EQ(f.r + f.g + f.b, 0) << x << " " << y;
   }
+}
+
+// The underground view of the same camera: the tunnel's floor where the bend runs, nothing where
+// the ground is solid.
+TEST_F(DemoWorld, ShowLevelUnderShowsTheTunnelFloor) {
+  Picture surface = RunAndTakeTenthFrame("Game.ShowLevel Demo\nGraph.FrameDump 1\n");
+  Picture tunnel = RunAndTakeTenthFrame("Game.ShowLevel Demo under\nGraph.FrameDump 1\n");
+  ASSERT_EQ(tunnel.width, kWidth);
+  int fx, fy, tx, ty;
+  ScreenPlace(25.5f, 31.5f, 8, &fx, &fy);
+  ScreenPlace(32, 32, 8, &tx, &ty);
+  ASSERT_TRUE(fx >= 0 && fx < kWidth && fy >= 0 && fy < kHeight) << fx << " " << fy;
+  Rgb floor = tunnel.At(fx, fy), ground = surface.At(fx, fy);
+  // The grey floor under the tunnel's warm lights, where the surface shows its green ground.
+  EXPECT_GT(floor.r + floor.g + floor.b, 100) << floor.r << " " << floor.g << " " << floor.b;
+  EXPECT_GE(floor.r, floor.g);
+  EXPECT_GT(ground.g, ground.r);
+  Rgb solid = tunnel.At(tx, ty);
+  EXPECT_EQ(solid.r + solid.g + solid.b, 0) << "no tunnel under the target";
 }
 
 }  // namespace
