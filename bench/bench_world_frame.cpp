@@ -3,13 +3,10 @@
 // from its begin to its presentation.
 #include <benchmark/benchmark.h>
 
-#include "core/random.h"
 #include "graphics/camera.h"
-#include "graphics/device_open.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 #include "scene/render_switches.h"
-#include "scene/terrain_light.h"
 #include "scene/terrain_textures.h"
 #include "scene/world_frame.h"
 #include "tests/support/fake_camera.h"
@@ -20,29 +17,13 @@
 
 namespace {
 
-void BuildLevel(CWorld* world) {
-  vt_test::CSyntheticLevel level(world, {0, 0, 256, 256});
-  CRandom random(7);
-  for (int y = 0; y < 256; y += 8)
-    for (int x = 0; x < 256; x += 8)
-      level.Heights({x, y, x + 8, y + 8}, static_cast<uint16_t>(1024 + random.Next() % 1536));
-  level.Liquid({20, 20, 90, 90}, 1800);
-  WorldSlots.current = world;
-  RecomputeSlopeFactors({0, 0, 256, 256}, 0);
-}
-
 // The frame-time ring would move the view distance; each frame starts from the asked one.
 void BM_WorldFrame(benchmark::State& state) {
   static CWorld world;
-  BuildLevel(&world);
+  vt_test::BuildHillyLevel(&world);
   vt_test::RecordingRenderer renderer(eDeviceOpenGL);
   renderer.FillTable();
-  RendererOps.deviceOpen = 1;
-  RendererOps.screenWidth = 640;
-  RendererOps.screenHeight = 480;
-  RendererOps.screenWidthF = 640;
-  RendererOps.screenHeightF = 480;
-  autoAdjustPending = 0;
+  vt_test::OpenFakeScreen(640, 480);
   TerrainTexturesLoaded = 1;
   ViewingSide = 1;
   GameState = kGameStateMission;

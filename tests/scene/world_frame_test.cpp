@@ -13,7 +13,6 @@
 
 #include "graphics/camera.h"
 #include "platform/str_printf.h"
-#include "graphics/device_open.h"
 #include "graphics/graphics_clock.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
@@ -71,12 +70,7 @@ class FrameSetting {
     RendererOps.RenderBeginFrame = BeginTimedFrame;
     SetGraphicsClock(ReadFakeClock, FakeClockRate);
     GetSceneNeighbours().screen = &screen;
-    RendererOps.deviceOpen = 1;
-    RendererOps.screenWidth = 640;
-    RendererOps.screenHeight = 480;
-    RendererOps.screenWidthF = 640;
-    RendererOps.screenHeightF = 480;
-    autoAdjustPending = 0;
+    vt_test::OpenFakeScreen(640, 480);
     camerasEnabled = 1;
     ResetWorldFrame();
     WorldFrameShared = CWorldFrameShared();
