@@ -195,10 +195,13 @@ void CUnit::ClearGridMarks() {
 void CUnit::RemoveFromWorld(int mode) {
   AddRef();
   UpdateMapSymbol(0);
-  if (IsAircraft())
+  // A hovering unit standing on the ground holds its cell's code as a ground unit does.
+  bool standing = !IsAircraft() || (IsHoverKind() && (m_flags & kUnitOnGround));
+  if (IsAircraft()) {
     ReleaseAllHeightSlots();
-  else if (m_flags & kObjectOnMap)
-    SetCellKinds(0, -1, -1, -1, -1);
+    heightBand = 0;  // a second removal must not clear the slots again
+  }
+  if (standing && (m_flags & kObjectOnMap)) SetCellKinds(0, -1, -1, -1, -1);
   if (m_flags & kUnitNextReserved) {
     int direction = static_cast<int>(routeQueue & 7);
     WriteLayerKind((x >> 8) + kMoveDx[direction], (y >> 8) + kMoveDy[direction], z >> 13, 0);
@@ -219,9 +222,12 @@ int CUnit::RecoverFromFault() {
   m_flags &= ~kObjectAlive;
   if ((m_flags & kUnitRegistered) && player) player->RemoveObject(this);
   m_flags &= ~kUnitRegistered;
+  bool standing = !IsAircraft() || (IsHoverKind() && (m_flags & kUnitOnGround));
   if (IsAircraft()) {
     ReleaseAllHeightSlots();
-  } else if (m_flags & kObjectOnMap) {
+    heightBand = 0;
+  }
+  if (standing && (m_flags & kObjectOnMap)) {
     CRefPtr<CMapObject> other;
     if (!FindObjectExcept(x >> 8, y >> 8, z >> 13, this, &other)) SetCellKinds(0, -1, -1, -1, -1);
   }
@@ -251,7 +257,7 @@ void CUnit::RestoreAfterLoad() {
   }
   UpdateMapSymbol(1);
   if (IsAircraft() && !(m_flags & (kUnitOnGround | kUnitOnGroundLow)))
-    WriteHeightSlots(1);
+    KeepFirstPlannedSlots();
   else
     SetCellKinds((m_flags & kUnitMoving) ? 1 : CellKindMode(), -1, -1, -1, -1);
   if (m_flags & kUnitNextReserved) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "objects/movement/height_slots.h"
+#include "objects/movement/route_word.h"
 #include "objects/units/unit.h"
 #include "world/grid_moves.h"
 #include "world/level_grid.h"
@@ -44,6 +45,16 @@ void CUnit::ReleaseRouteHeightSlots(int cellX, int cellY, int clearance) {
 void CUnit::WriteHeightSlots(int set) {
   if (!(heightBand & 0xFF)) return;
   ::WriteHeightSlots(set, x >> 8, y >> 8, LowSlot(heightBand), HighSlot(heightBand), GetHeightClearance());
+}
+
+void CUnit::KeepFirstPlannedSlots() {
+  bool underWay = IsMoving() && CRouteWord(routeQueue).Count() && (heightBand >> 8 & 0xFF);
+  heightBand &= underWay ? 0xFFFF : 0xFF;
+  WriteHeightSlots(1);
+  if (!underWay) return;
+  int d = static_cast<int>(routeQueue & 7);
+  uint64_t pair = heightBand >> 8;
+  ::WriteHeightSlots(1, (x >> 8) + kMoveDx[d], (y >> 8) + kMoveDy[d], LowSlot(pair), HighSlot(pair), GetHeightClearance());
 }
 
 void CUnit::ReleaseAllHeightSlots() {
