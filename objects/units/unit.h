@@ -112,9 +112,9 @@ class CUnit : public CMovable {
   void ReleaseRouteHeightSlots(int cellX, int cellY, int clearance);
   // Sets or clears the slots of the band's first byte in the unit's own cell.
   void WriteHeightSlots(int set);
-  // After a load: the own cell's slots and, for a unit under way, the next cell's are reserved
-  // again; the plan beyond them is dropped, as the route is cut to its first step.
-  void KeepFirstPlannedSlots();
+  // After a load: the slots of the band reserved again along the route; a unit not under way
+  // keeps only its own cell's.
+  void RemarkFlightPath(bool underWay);
   // Whether the band covers the slot (0 for kinds other than 3 to 5 and an empty band).
   int IsInHeightBand(int slot) const;
   // Searches from the cell (x, y) for one that is not crowded with hovering units, following the

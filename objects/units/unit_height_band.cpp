@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "objects/movement/height_slots.h"
-#include "objects/movement/route_word.h"
 #include "objects/units/unit.h"
 #include "world/grid_moves.h"
 #include "world/level_grid.h"
@@ -47,14 +46,17 @@ void CUnit::WriteHeightSlots(int set) {
   ::WriteHeightSlots(set, x >> 8, y >> 8, LowSlot(heightBand), HighSlot(heightBand), GetHeightClearance());
 }
 
-void CUnit::KeepFirstPlannedSlots() {
-  bool underWay = IsMoving() && CRouteWord(routeQueue).Count() && (heightBand >> 8 & 0xFF);
-  heightBand &= underWay ? 0xFFFF : 0xFF;
+void CUnit::RemarkFlightPath(bool underWay) {
+  if (!underWay) heightBand &= 0xFF;
   WriteHeightSlots(1);
-  if (!underWay) return;
-  int d = static_cast<int>(routeQueue & 7);
-  uint64_t pair = heightBand >> 8;
-  ::WriteHeightSlots(1, (x >> 8) + kMoveDx[d], (y >> 8) + kMoveDy[d], LowSlot(pair), HighSlot(pair), GetHeightClearance());
+  int cellX = x >> 8, cellY = y >> 8;
+  for (int k = 1; k < 8 && (heightBand >> (8 * k)) != 0; ++k) {
+    int direction = static_cast<int>((routeQueue >> (3 * (k - 1))) & 7);
+    cellX += kMoveDx[direction];
+    cellY += kMoveDy[direction];
+    uint64_t pair = (heightBand >> (8 * k)) & 0xFF;
+    ::WriteHeightSlots(1, cellX, cellY, LowSlot(pair), HighSlot(pair), GetHeightClearance());
+  }
 }
 
 void CUnit::ReleaseAllHeightSlots() {

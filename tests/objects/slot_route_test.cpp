@@ -210,6 +210,21 @@ TEST_F(SlotRoute, WindAbove11KeepsALandedUnitOnTheGround) {
   world->wind[2] = 0;
 }
 
+TEST_F(SlotRoute, AReloadedUnitHoldsItsPlannedSlotsAgainAndClaimsNoCellCode) {
+  CUnit* unit = Airborne(30, 40, 4);
+  Target(unit, 40, 40, 0);
+  unit->SetMoveState(eMoveRouting);
+  ASSERT_EQ(Ask(unit).step, kEast);
+  const uint64_t band = unit->heightBand;
+  for (int cx = 30; cx <= 40; ++cx) CellOccupancyBits[40][cx] = 0;  // a loaded world starts with clear masks
+  unit->RestoreAfterLoad();
+  EXPECT_EQ(unit->heightBand, band);
+  EXPECT_EQ(CRouteWord(unit->routeQueue).Count(), 1) << "cut to the step under way";
+  EXPECT_EQ(CellOccupancyBits[40][36], HeightSlotSpan(4, 4, 1)) << "the sixth cell ahead";
+  EXPECT_EQ(LayerKindOf(CellWordTable[40][31], 0), 0) << "the next cell's code is a ground unit's";
+  ExpectMasksHoldTheBands();
+}
+
 // A wall of towers across the straight line: every slot of its cells is blocked.
 class SlotRouteWall : public SlotRoute {
  protected:
