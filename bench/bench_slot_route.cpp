@@ -39,8 +39,9 @@ struct CHoverLevel {
     group.SetWorld(&world);
     for (int cy = 0; cy < kGridCells; ++cy) {
       for (int cx = 0; cx < kGridCells; ++cx) {
-        TerrainClassMap[cy][cx] = static_cast<uint16_t>(kGround + ((cx * 7 + cy * 3) & 15));
-        TerrainHeights[cy][cx] = static_cast<int16_t>(2 * TerrainClassMap[cy][cx]);
+        // Class 1 land, as a level's smoothed heights give, a little uneven.
+        TerrainClassMap[cy][cx] = static_cast<uint16_t>(0x1000 | (kGround + ((cx * 7 + cy * 3) & 15)));
+        TerrainHeights[cy][cx] = static_cast<int16_t>(2 * (TerrainClassMap[cy][cx] & 0xFFF));
       }
     }
     unit = new CUnit;
@@ -63,8 +64,8 @@ struct CHoverLevel {
     unit->ReleaseRouteHeightSlots(cellX, cellY, unit->GetHeightClearance());
     unit->WriteHeightSlots(0);
     unit->routeQueue = 0;
-    unit->SetFlags((unit->GetFlags() & ~kUnitOnGround) | kUnitMoving);
-    unit->z = static_cast<uint16_t>(2 * TerrainClassMap[cellY][cellX] + 64 * slot);
+    unit->SetFlags((unit->GetFlags() & ~(kUnitOnGround | kUnitNextReserved)) | kUnitMoving);
+    unit->z = static_cast<uint16_t>(2 * (TerrainClassMap[cellY][cellX] & 0xFFF) + 64 * slot);
     unit->heightBand = static_cast<uint64_t>((slot + 1) * 0x11);
     unit->WriteHeightSlots(1);
     unit->targetSquareX = static_cast<uint8_t>(targetX);
@@ -79,7 +80,7 @@ void BM_BreadthFirstFallback(benchmark::State& state) {
   CHoverLevel level;
   for (int cy = 20; cy < 220; ++cy) {
     HalfCellLight[cy][101 / 2] = static_cast<uint8_t>((HalfCellLight[cy][101 / 2] & 0xF0) | 15);
-    TerrainClassMap[cy][101] = static_cast<uint16_t>(0x8000 | kGround);
+    TerrainClassMap[cy][101] = static_cast<uint16_t>(0x9000 | kGround);  // a class step the search does not take
   }
   int wantedZ = 0, nextZ = 0;
   int64_t routes = 0;
