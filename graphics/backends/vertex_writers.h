@@ -28,6 +28,11 @@ inline uint32_t PackArgb(float a, float r, float g, float b, EByteRounding round
          PackColourByte(b, rounding);
 }
 
+// A colour word with red in its low byte (0xAABBGGRR, the quads' form) as 0xAARRGGBB.
+inline uint32_t SwapRedBlue(uint32_t colour) {
+  return (colour & 0xFF00FF00u) | (colour & 0xFFu) << 16 | (colour >> 16 & 0xFFu);
+}
+
 // The transformed vertex of the Direct3D back end: x, y, z, rhw, diffuse, specular, u, v.
 constexpr uint32_t kTransformedVertexFormat = 452;
 struct D3DVertex {

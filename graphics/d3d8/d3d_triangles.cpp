@@ -74,9 +74,6 @@ void DrawQuad(float x1, float x2, float y1, float y2, float uA, float uB, float 
                                             sizeof(D3DVertex)));
 }
 
-// 0xAABBGGRR in, 0xAARRGGBB out.
-uint32_t SwapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | ((c >> 16) & 0xFFu); }
-
 }  // namespace
 
 void Direct3DTriangle(const float* pos0, const float* rgb0, float u0, float v0, const float* pos1,

@@ -96,11 +96,6 @@ void TriangleRgbaFogAlt(const float* p0, const float* c0, const float*, float u0
   Draw<V, EColourForm::eRgba>(false, 0, p0, c0, u0, v0, f0, p1, c1, u1, v1, f1, p2, c2, u2, v2, f2);
 }
 
-// The quad's colour word has red in its low byte; the vertex wants 0xAARRGGBB.
-uint32_t SwapRedBlue(uint32_t colour) {
-  return (colour & 0xFF00FF00u) | (colour & 0xFFu) << 16 | (colour >> 16 & 0xFFu);
-}
-
 // Corners A (x1, y1), B (x2, y1), C (x1, y2), D (x2, y2), drawn as A, B, C and C, B, D.
 template <class V>
 void DrawQuad(float x1, float x2, float y1, float y2, float uA, float uB, float vA, float vB, float z,

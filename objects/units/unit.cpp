@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kAircraftSymbol = -224;
 constexpr int kGroundSymbol = 16;
-constexpr uint32_t kUnitWaitFlags = 0x4000 | 0x8000 | 0x10000;
 constexpr uint8_t kLoopSoundBit = 16;
 
 constexpr uint8_t kClassOfKind[16] = {0, 2, 0, 2, 1, 1, 3, 2, 4, 5, 5, 255, 255, 255, 255, 255};
@@ -209,7 +208,7 @@ void CUnit::RemoveFromWorld(int mode) {
   }
   if (m_flags & kUnitMoving) ClearSoundEvents(kLoopSoundBit);
   ReleaseEffectSlots();
-  m_flags &= ~kUnitWaitFlags;
+  m_flags &= ~kUnitBusyGivingWay;
   if ((mode == 0 || mode == 2) && (m_flags & kUnitRegistered)) {
     if (player) player->RemoveObject(this);
     m_flags &= ~kUnitRegistered;

@@ -18,8 +18,14 @@ enum : int {
 // Object flags of units.
 constexpr uint32_t kUnitMoving = 0x1000;        // airborne for aircraft
 constexpr uint32_t kUnitNextReserved = 0x2000;  // the next cell in the first route direction is held
+// Giving way: the asker waits for the unit in its way, the unit has yielded, or steps aside.
+constexpr uint32_t kUnitWaitsForBlocker = 0x4000;
+constexpr uint32_t kUnitYielded = 0x8000;
+constexpr uint32_t kUnitGivingWay = 0x10000;
+constexpr uint32_t kUnitBusyGivingWay = kUnitWaitsForBlocker | kUnitYielded | kUnitGivingWay;
 constexpr uint32_t kUnitOnGround = 0x40000;
 constexpr uint32_t kUnitOnGroundLow = 0x80000;
+constexpr uint32_t kUnitLeavingGround = 1u << 20;  // a hovering unit's landed cell is still claimed
 constexpr uint32_t kUnitFixedInPlace = 0x1000000;
 constexpr uint32_t kUnitRegistered = 0x10000000;
 
@@ -186,6 +192,9 @@ class CUnit : public CMovable {
   int IsAtOrEnteringSquare(const CPosition& point) const;
   // The occupancy code of a cell on the level, with its top height when asked.
   void SetSquareOccupancy(int code, int cellX, int cellY, int level, int updateHeights);
+  // A one-cell unit marks its cell with its top height too, as a step into the cell does, so a
+  // placed unit is met by flights and a reloaded one stands as tall as before the save.
+  void SetCellKinds(int kind, int cellX, int cellY, int level, int headingAngle) override;
   bool IsHoverKind() const;
 
   // The pending command carried out by the table of codes 2 to 13.

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kUnitWaitsForBlocker = 0x4000;
-constexpr uint32_t kUnitYielded = 0x8000;
-constexpr uint32_t kUnitGivingWay = 0x10000;
 constexpr int32_t kTaken = -20;
 constexpr int32_t kBudgetSpent = -40;
 constexpr int32_t kOntoObject = -1;

@@ -14,8 +14,6 @@ namespace {
 int LowSlot(uint64_t pair) { return static_cast<int>(pair & 15) - 1; }
 int HighSlot(uint64_t pair) { return static_cast<int>((pair >> 4) & 15) - 1; }
 
-constexpr uint32_t kUnitYielded = 0x8000;
-constexpr uint32_t kUnitGivingWay = 0x10000;
 constexpr int kLanded = 8;
 
 // The altitude of slot s - 1 over ground g (half z units) within level 0.

@@ -1,0 +1,18 @@
+// The world frame's passes that are not built yet: each draws nothing until its own code
+// replaces the empty body here.
+#include "scene/world_frame_passes.h"
+
+// Shadows, decals, light spots and indicators.
+void DrawObjectShadows() {}
+void ClearDecalBuffers() {}
+void DrawShadowDecals() {}
+void DrawObjectLightSpots() {}
+void DrawHelicopterLightSpots() {}
+void DrawObjectIndicators(CMapObject*) {}
+
+// Rain and snow.
+void DrawWeather() {}
+
+// Mouse cursor and placement test.
+void DrawMouseCursor(CMapObject*) {}
+void DrawPlacementTest() {}
