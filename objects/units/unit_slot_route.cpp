@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kUnitWaitsForBlocker = 0x4000;
-constexpr uint32_t kUnitGivingWay = 0x10000;
-constexpr uint32_t kUnitStartsFromGround = 0x100000;
 constexpr uint32_t kUnitLandingFlag = 1u << 21;
 constexpr uint32_t kTargetNoFinalHeading = 0x10;
 constexpr int32_t kTaken = -20;
@@ -209,7 +206,7 @@ int CUnit::ReleaseSlotWaiter(int cellX, int cellY) {
   if (waiter->m_flags & kUnitOnGround) {
     if (IsGridCell(cellX, cellY)) CellOccupancyBits[cellY][cellX] |= 3;
     waiter->heightBand = 0x11;
-    waiter->m_flags |= kUnitStartsFromGround;
+    waiter->m_flags |= kUnitLeavingGround;
   } else if (lifted && waiter->heightBand > 15 && (waiter->linkByte & 15) >= kSlotLink) {
     for (int l = 0; l <= (waiter->linkByte & 15) - kSlotLink; ++l) {
       ::WriteHeightSlots(1, cellX, cellY, static_cast<int>(waiter->heightBand & 15) + clearance + l,

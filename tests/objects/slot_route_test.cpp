@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kWaitsForBlocker = 0x4000;
-constexpr uint32_t kGivingWay = 0x10000;
-constexpr uint32_t kStartsFromGround = 0x100000;
 constexpr uint32_t kLandingFlag = 1u << 21;
 constexpr uint16_t kNoFinalHeading = 0x10;
 constexpr int kGround = 100;  // the ground word: 200 in z
@@ -319,9 +316,9 @@ TEST_F(SlotRoute, ALandedUnitUnderATakenSlotAsksTheUnitAboveToMakeRoom) {
     // The unit above lifts three slots (its span grows to 0..5) and the asker waits for it.
     EXPECT_EQ(answer, -10);
     EXPECT_EQ(routeSearchBudget.samples[0], 1);
-    EXPECT_TRUE(unit->GetFlags() & kWaitsForBlocker);
+    EXPECT_TRUE(unit->GetFlags() & kUnitWaitsForBlocker);
     EXPECT_EQ(above->heightBand, 0x52u);
-    EXPECT_EQ(above->GetFlags() & (kGivingWay | kUnitNextReserved), kGivingWay | kUnitNextReserved);
+    EXPECT_EQ(above->GetFlags() & (kUnitGivingWay | kUnitNextReserved), kUnitGivingWay | kUnitNextReserved);
     EXPECT_EQ(Ask(unit).step, -32767) << "waiting";
   }
 }
@@ -329,16 +326,16 @@ TEST_F(SlotRoute, ALandedUnitUnderATakenSlotAsksTheUnitAboveToMakeRoom) {
 TEST_F(SlotRoute, AUnitThatGaveWayReleasesTheUnitWaitingForIt) {
   // From the ground: a lift link (9) over a low slot releases the unit standing in the cell.
   CUnit* giver = Airborne(30, 30, 3);
-  giver->SetFlags(giver->GetFlags() | kGivingWay);
+  giver->SetFlags(giver->GetFlags() | kUnitGivingWay);
   giver->linkByte = 9 << 4 | 11;
   Target(giver, 30, 30, 0);
   CUnit* waiter = Landed(30, 30);
-  waiter->SetFlags(waiter->GetFlags() | kWaitsForBlocker);
+  waiter->SetFlags(waiter->GetFlags() | kUnitWaitsForBlocker);
   EXPECT_EQ(Ask(giver).step, kRouteEnd);
-  EXPECT_FALSE(giver->GetFlags() & kGivingWay);
+  EXPECT_FALSE(giver->GetFlags() & kUnitGivingWay);
   EXPECT_EQ(waiter->heightBand, 0x11u);
-  EXPECT_EQ(waiter->GetFlags() & (kWaitsForBlocker | kUnitNextReserved | kGivingWay | kStartsFromGround),
-            kUnitNextReserved | kGivingWay | kStartsFromGround);
+  EXPECT_EQ(waiter->GetFlags() & (kUnitWaitsForBlocker | kUnitNextReserved | kUnitGivingWay | kUnitLeavingGround),
+            kUnitNextReserved | kUnitGivingWay | kUnitLeavingGround);
   EXPECT_EQ(waiter->stepCountdown, 1);
   EXPECT_EQ(CellOccupancyBits[30][30] & 3, 3);
 
@@ -352,28 +349,28 @@ TEST_F(SlotRoute, AUnitThatGaveWayReleasesTheUnitWaitingForIt) {
   for (const auto& c : cases) {
     cellX += 4;
     CUnit* high = Airborne(cellX, 40, 2);
-    high->SetFlags(high->GetFlags() | kGivingWay);
+    high->SetFlags(high->GetFlags() | kUnitGivingWay);
     high->linkByte = 3 << 4 | 1;
     Target(high, cellX, 40, 0);
     CUnit* above = c.present ? Airborne(cellX, 40, 5) : nullptr;
     if (above) {
-      above->SetFlags(above->GetFlags() | kWaitsForBlocker);
+      above->SetFlags(above->GetFlags() | kUnitWaitsForBlocker);
       above->stepDx = c.waiterDx;
     }
     EXPECT_EQ(Ask(high).step, c.result) << c.present << c.waiterDx;
-    EXPECT_EQ((high->GetFlags() & kGivingWay) != 0, c.result != kRouteEnd) << "the flag stays while waiting";
+    EXPECT_EQ((high->GetFlags() & kUnitGivingWay) != 0, c.result != kRouteEnd) << "the flag stays while waiting";
     if (above && c.result == kRouteEnd) {
-      EXPECT_EQ(above->GetFlags() & (kWaitsForBlocker | kUnitNextReserved | kGivingWay), kUnitNextReserved | kGivingWay);
+      EXPECT_EQ(above->GetFlags() & (kUnitWaitsForBlocker | kUnitNextReserved | kUnitGivingWay), kUnitNextReserved | kUnitGivingWay);
       EXPECT_EQ(above->heightBand, 0x66u);
     }
   }
   // A waiting unit that gave up (link 15) leaves nothing to release.
   CUnit* alone = Airborne(50, 40, 2);
-  alone->SetFlags(alone->GetFlags() | kGivingWay);
+  alone->SetFlags(alone->GetFlags() | kUnitGivingWay);
   alone->linkByte = 0xF1;
   Target(alone, 50, 40, 0);
   EXPECT_EQ(Ask(alone).step, kRouteEnd);
-  EXPECT_FALSE(alone->GetFlags() & kGivingWay);
+  EXPECT_FALSE(alone->GetFlags() & kUnitGivingWay);
 }
 
 TEST_F(SlotRoute, UnderTheLandingFlagTheUnitLandsOnTheSlotAboveWhatStandsThere) {
