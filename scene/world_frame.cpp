@@ -20,6 +20,7 @@
 #include "graphics/texture.h"
 #include "scene/render_switches.h"
 #include "scene/scene_neighbours.h"
+#include "scene/weather/weather_particles.h"
 #include "scene/world_frame_passes.h"
 #include "scene/world_renderer.h"
 #include "scene/world_views.h"
@@ -191,7 +192,7 @@ void DrawWorld(int keepAnimationFlag) {
   if (WorldFrameState.frozen) {
     elapsed = DrawFrozenFrame(start);
   } else {
-    if (!keepAnimationFlag) WorldFrameState.animation = IsSimulationPaused() ? 0 : 1;
+    if (!keepAnimationFlag) WeatherAnimation = IsSimulationPaused() ? 0 : 1;
     elapsed = DrawWorldFrame(start);
   }
   RecordFrameTime(elapsed);
@@ -206,7 +207,7 @@ void SetWorldFrozen(int freeze, CGuiWindow* window) {
   }
   s.cursorLayer = 0;
   if (!s.frozen) {
-    s.animation = 0;
+    WeatherAnimation = 0;
     DrawWorld(1);
     DrawWorld(1);
   }
@@ -241,6 +242,7 @@ void SetDetailLevel(int level) {
 
 void ResetWorldFrame() {
   WorldFrameState = CWorldFrameState();
+  WeatherAnimation = 1;
   if (PickedObject) ReleasePersistentRef(PickedObject);
   PickedObject = nullptr;
 }

@@ -6,17 +6,17 @@
 
 class CGuiWindow;
 
-// The frame's own state, for the program's lifetime.
+// The frame's own state, for the program's lifetime; the animation flag it sets is the weather's
+// WeatherAnimation.
 struct CWorldFrameState {
   int32_t frozen = 0;       // frames show only the interface over the last world picture
-  int32_t animation = 1;    // rain and snow move while set
   int32_t cursorLayer = 1;  // the mouse cursor is drawn while set
   float frameTimes[4] = {};  // seconds
   int32_t timeWrite = 0, timeRead = 0;
 };
 extern CWorldFrameState WorldFrameState;
 
-// One frame; keepAnimationFlag 0 takes the animation flag from the pause state.
+// One frame; keepAnimationFlag 0 sets the weather's animation flag from the pause state.
 void DrawWorld(int keepAnimationFlag);
 // Freezes the world picture (drawn into both buffers) behind an optional modal window, or lets
 // the world draw again.
@@ -24,5 +24,5 @@ void SetWorldFrozen(int freeze, CGuiWindow* window);
 // 0 low detail, 2 high detail; other levels change nothing.
 void SetDetailLevel(int level);
 
-// Puts the frame state back to its program-start values.
+// Puts the frame state and the animation flag back to their program-start values.
 void ResetWorldFrame();

@@ -20,6 +20,7 @@
 #include "scene/object_drawing.h"
 #include "scene/render_switches.h"
 #include "scene/scene_neighbours.h"
+#include "scene/weather/weather_particles.h"
 #include "scene/world_renderer.h"
 #include "tests/scene/terrain_pass_fixture.h"
 #include "tests/support/neighbour_recorders.h"
@@ -210,7 +211,7 @@ TEST_F(WorldFrameTest, FrozenFramesShowOnlyTheInterfaceOverTheKeptPicture) {
   // Two still frames for both buffers, then the frozen one.
   EXPECT_EQ(Count("RenderBeginFrame"), 3);
   EXPECT_EQ(renderer.CallsNamed({"RenderBeginFrame"}).back(), "RenderBeginFrame((0,0,0,0),0)");
-  EXPECT_EQ(WorldFrameState.animation, 0);
+  EXPECT_EQ(WeatherAnimation, 0) << "the still frames keep the particles where they are";
   EXPECT_EQ(WorldFrameState.cursorLayer, 0);
   renderer.ClearCalls();
   frame.neighbours.log.clear();
@@ -224,6 +225,7 @@ TEST_F(WorldFrameTest, FrozenFramesShowOnlyTheInterfaceOverTheKeptPicture) {
   renderer.ClearCalls();
   DrawWorld(0);
   EXPECT_EQ(Count("RenderSetFogColor"), 1);
+  EXPECT_EQ(WeatherAnimation, 1) << "the simulation runs: the particles move again";
 }
 
 TEST_F(WorldFrameTest, AFrameThatCannotBeginIsStillTimed) {
