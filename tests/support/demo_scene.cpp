@@ -5,6 +5,7 @@
 
 #include "core/math_tables.h"
 #include "graphics/backends/terrain_batch_store.h"
+#include "graphics/mesh/mesh_text.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 
@@ -82,7 +83,11 @@ std::unique_ptr<CMeshPart> MakeSquarePart(float size) {
   return part;
 }
 
-DemoScene::DemoScene(TestTerrain& t) : terrain(t) { BuildMathTables(); }
+// The parts' u and v in the open back end's texture units, as the mesh readers store them.
+DemoScene::DemoScene(TestTerrain& t) : terrain(t) {
+  BuildMathTables();
+  for (CMeshPart* part : {cube.get(), glass.get(), spark.get()}) ScaleMeshTexCoords(part, RendererOps.texCoordScale);
+}
 
 DemoScene::~DemoScene() {
   for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);

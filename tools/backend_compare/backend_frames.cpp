@@ -114,15 +114,15 @@ int Step(uint32_t a, uint32_t b) {
   return largest;
 }
 
-std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image) {
+std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image, int step) {
   std::vector<uint8_t> edges(image.pixels.size(), 0);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       uint32_t p = image.At(x, y);
-      bool edge = (x > 0 && Step(p, image.At(x - 1, y)) > kEdgeStep) ||
-                  (x + 1 < image.width && Step(p, image.At(x + 1, y)) > kEdgeStep) ||
-                  (y > 0 && Step(p, image.At(x, y - 1)) > kEdgeStep) ||
-                  (y + 1 < image.height && Step(p, image.At(x, y + 1)) > kEdgeStep);
+      bool edge = (x > 0 && Step(p, image.At(x - 1, y)) > step) ||
+                  (x + 1 < image.width && Step(p, image.At(x + 1, y)) > step) ||
+                  (y > 0 && Step(p, image.At(x, y - 1)) > step) ||
+                  (y + 1 < image.height && Step(p, image.At(x, y + 1)) > step);
       edges[static_cast<size_t>(y) * image.width + x] = edge;
     }
   return edges;
@@ -202,7 +202,7 @@ bool WriteHashes(const std::string& path, const std::map<std::string, uint64_t>&
 
 FrameDifference CompareFrames(const vt_test::TestImage& image, const vt_test::TestImage& reference, int tolerance) {
   FrameDifference d;
-  std::vector<uint8_t> edges = ColourEdges(reference);
+  std::vector<uint8_t> edges = ColourEdges(reference, tolerance);
   for (int y = 0; y < reference.height; ++y)
     for (int x = 0; x < reference.width; ++x) {
       if (edges[static_cast<size_t>(y) * reference.width + x]) continue;

@@ -31,13 +31,13 @@ bool WriteHashes(const std::string& path, const std::map<std::string, uint64_t>&
 
 // The largest red, green or blue step between two pixels.
 int Step(uint32_t a, uint32_t b);
-// Pixels with a 4-neighbour more than kEdgeStep away in a channel: where a rasterizer's rounding
-// of an edge may move colour by a pixel. Smooth shading stays in the comparison.
-constexpr int kEdgeStep = 12;
-std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image);
+// Pixels with a 4-neighbour more than `step` away in a channel: where a rasterizer's rounding of
+// an edge (pixel centres) may move colour by a pixel. Smooth shading stays in the comparison.
+std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image, int step);
 
 // A tolerant comparison: pixels outside the colour edges of `reference` whose red, green or blue
-// step exceeds `tolerance`; the largest step and the first such pixel.
+// step exceeds `tolerance`; the largest step and the first such pixel. An edge is a step beyond
+// the tolerance between neighbours, where an edge moved by one pixel would exceed it.
 struct FrameDifference {
   int overTolerance = 0, counted = 0, largestStep = 0, firstX = -1, firstY = -1;
 };
