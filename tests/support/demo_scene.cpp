@@ -135,6 +135,7 @@ void DemoScene::SetFog(int on) {
 }
 
 void DemoScene::DrawBackground() {
+  SetLights();
   DrawSky();
   DrawTerrain();
 }
@@ -182,13 +183,18 @@ void DemoScene::DrawFoggedTriangles() {
   SetFog(0);
 }
 
-void DemoScene::DrawParts() {
+// The sun and the ambient light, before anything lit: the water and the parts read them.
+void DemoScene::SetLights() {
   CRendererOps& r = RendererOps;
   r.sunDirection[0] = 0.36f;
   r.sunDirection[1] = 0.48f;
   r.sunDirection[2] = 0.8f;
   r.sunColour[0] = r.sunColour[1] = r.sunColour[2] = 0.7f;
   r.ambientColour[0] = r.ambientColour[1] = r.ambientColour[2] = 0.3f;
+}
+
+void DemoScene::DrawParts() {
+  CRendererOps& r = RendererOps;
   r.RenderSetDepthTest(1);
   r.RenderSetDepthWrite(1);
   // The lit cube on the hill, textured with a ground frame.

@@ -90,19 +90,32 @@ int ListConfiguredDevices(pal::Window* window) {
   return EnumerateConfiguredDevices(window);
 }
 
-void DrawDemoFrame(vt_test::TestImage* frame) {
-  BuildMathTables();
-  vt_test::TestTerrain terrain;
+// The terrain light is lit anew each frame, as the scene does: the overlay finishes it in place.
+void DrawFrame(vt_test::DemoScene& scene) {
   for (int k = 0; k < TerrainLight.GetSize(); ++k) TerrainLight[k] = {1.0f, 1.0f, 1.0f};
   const float black[4] = {0, 0, 0, RendererOps.colourScale};
   RendererOps.RenderBeginFrame(black, 1);
-  {
-    vt_test::DemoScene scene(terrain);
-    scene.Draw();
-  }
+  scene.Draw();
   RendererOps.RenderEndFrame(0);
-  *frame = vt_test::TestImage(kFrameWidth, kFrameHeight);
-  RendererOps.RenderReadPixels(0, 0, kFrameWidth - 1, kFrameHeight - 1, frame->pixels.data());
+}
+
+vt_test::TestImage ReadFrame() {
+  vt_test::TestImage frame(kFrameWidth, kFrameHeight);
+  RendererOps.RenderReadPixels(0, 0, kFrameWidth - 1, kFrameHeight - 1, frame.pixels.data());
+  return frame;
+}
+
+void DrawDemoFrames(CapturedFrame* captured) {
+  BuildMathTables();
+  vt_test::TestTerrain terrain;
+  vt_test::DemoScene scene(terrain);
+  DrawFrame(scene);
+  captured->frame = ReadFrame();
+  StartAllocationCount();
+  DrawFrame(scene);
+  captured->secondFrameAllocations = StopAllocationCount();
+  vt_test::TestImage second = ReadFrame();
+  captured->secondFrameSame = second.pixels == captured->frame.pixels;
 }
 
 }  // namespace
@@ -137,7 +150,7 @@ const char* BackEndName(int deviceType) {
   }
 }
 
-bool CaptureDemoFrame(int deviceType, vt_test::TestImage* frame, std::string* error) {
+bool CaptureDemoFrame(int deviceType, CapturedFrame* captured, std::string* error) {
   vt_test::ResetGraphicsGlobals();
   InstallOpenGLBackEnd();
   InstallGlideBackEnd();
@@ -157,7 +170,7 @@ bool CaptureDemoFrame(int deviceType, vt_test::TestImage* frame, std::string* er
   } else if (!OpenGraphicsDevice(index, mainWindow.GetWindow())) {
     *error = "the device does not open";
   } else {
-    DrawDemoFrame(frame);
+    DrawDemoFrames(captured);
     CloseGraphicsDevice(1);
     ok = true;
   }

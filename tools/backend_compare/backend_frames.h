@@ -16,11 +16,28 @@ constexpr int kFrameWidth = 640, kFrameHeight = 480;
 // 1 OpenGL, 2 Glide, 3 Direct3D: the name used in reports, hash files and image names.
 const char* BackEndName(int deviceType);
 
+// Heap allocations between a start and a stop: the engine's own, and those made inside the
+// device layers (the system's OpenGL, the Direct3D and Glide stand-ins), which a real driver
+// would make. Defined by the program that links the counting allocator (heap_count.cpp).
+struct AllocationCount {
+  int engine = -1, device = -1;
+};
+void StartAllocationCount();
+AllocationCount StopAllocationCount();
+
+// One back end's demo frame, and what an identical second frame did: its heap allocations
+// between RenderBeginFrame and RenderEndFrame, and whether it read back the same.
+struct CapturedFrame {
+  vt_test::TestImage frame;
+  AllocationCount secondFrameAllocations;
+  bool secondFrameSame = false;
+};
+
 // Makes a private settings root naming the back end, lists and opens its device through the
-// start-up's enumeration and the graphics device open, draws one demo frame, reads it back
-// (pixels 0xAABBGGRR, rows from the top) and closes the device. False with `error` set when the
-// device is not listed or does not open.
-bool CaptureDemoFrame(int deviceType, vt_test::TestImage* frame, std::string* error);
+// start-up's enumeration and the graphics device open, draws the demo frame twice, reads each
+// back (pixels 0xAABBGGRR, rows from the top) and closes the device. False with `error` set when
+// the device is not listed or does not open.
+bool CaptureDemoFrame(int deviceType, CapturedFrame* captured, std::string* error);
 
 // FNV-1a over the frame's red, green and blue bytes.
 uint64_t FrameHash(const vt_test::TestImage& frame);

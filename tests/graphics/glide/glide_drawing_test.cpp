@@ -352,7 +352,7 @@ TEST_F(GlideMeshes, TheDemoSceneMatchesItsRecordedFramesInBothSets) {
     ESet set;
     uint32_t hash;
   };
-  const Case cases[] = {{ESet::ePlain, 881357100u}, {ESet::eFogCoords, 40051480u}};
+  const Case cases[] = {{ESet::ePlain, 3550272247u}, {ESet::eFogCoords, 40051480u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(SetName(c.set));
     Open(c.set);
