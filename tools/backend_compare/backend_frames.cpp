@@ -18,8 +18,10 @@
 #include "graphics/device_list.h"
 #include "graphics/device_open.h"
 #include "graphics/glide/glide_back_end.h"
+#include "graphics/graphics_clock.h"
 #include "graphics/main_window_service.h"
 #include "graphics/opengl/gl_back_end.h"
+#include "graphics/quad_calibration.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 #include "platform/registry.h"
@@ -118,7 +120,37 @@ void DrawDemoFrames(CapturedFrame* captured) {
   captured->secondFrameSame = second.pixels == captured->frame.pixels;
 }
 
+void NoSleep(uint32_t) {}
+
+// The calibration on the open device without its waits; the adjustments start outside every
+// candidate, so that one left unchosen shows.
+void Calibrate(CapturedFrame* captured) {
+  float* a[8] = {&RendererOps.adjustXYLeft,       &RendererOps.adjustXYRight,       &RendererOps.adjustUVLeft,
+                 &RendererOps.adjustUVRight,      &RendererOps.adjustBluredXYLeft,  &RendererOps.adjustBluredXYRight,
+                 &RendererOps.adjustBluredUVLeft, &RendererOps.adjustBluredUVRight};
+  for (float* v : a) *v = 7.0f;
+  autoAdjustPending = 1;
+  SetGraphicsSleep(NoSleep);
+  CalibrateQuadAdjustments();
+  SetGraphicsSleep(nullptr);
+  captured->calibrated = autoAdjustPending == 0;
+  for (int i = 0; i < 8; ++i) captured->adjustments[i] = *a[i];
+}
+
 }  // namespace
+
+bool AdjustmentsInBounds(const float* adjustments) {
+  for (int i = 0; i < 8; ++i) {
+    bool found = false;
+    for (int k = 0; k < kQuadCandidates && !found; ++k) {
+      CQuadCandidate q = QuadCandidate(k);
+      const float offered[4] = {q.xyLeft, q.xyRight, q.uvLeft, q.uvRight};
+      found = adjustments[i] == offered[i % 4];
+    }
+    if (!found) return false;
+  }
+  return true;
+}
 
 int Step(uint32_t a, uint32_t b) {
   int largest = 0;
@@ -171,6 +203,7 @@ bool CaptureDemoFrame(int deviceType, CapturedFrame* captured, std::string* erro
     *error = "the device does not open";
   } else {
     DrawDemoFrames(captured);
+    Calibrate(captured);
     CloseGraphicsDevice(1);
     ok = true;
   }

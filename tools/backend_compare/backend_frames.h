@@ -31,11 +31,20 @@ struct CapturedFrame {
   vt_test::TestImage frame;
   AllocationCount secondFrameAllocations;
   bool secondFrameSame = false;
+  // The screen-quad calibration run after the frames: the eight adjustments it chose (nearest
+  // filtering's xy left and right, uv left and right, then linear filtering's) and whether it
+  // finished.
+  float adjustments[8] = {};
+  bool calibrated = false;
 };
+// Whether the calibration chose each adjustment among its candidates' offsets of that kind: xy
+// -0.5, 0 or 0.5, uv about -1/64, 0 or 1/64.
+bool AdjustmentsInBounds(const float* adjustments);
 
 // Makes a private settings root naming the back end, lists and opens its device through the
 // start-up's enumeration and the graphics device open, draws the demo frame twice, reads each
-// back (pixels 0xAABBGGRR, rows from the top) and closes the device. False with `error` set when
+// back (pixels 0xAABBGGRR, rows from the top), runs the screen-quad calibration and closes the
+// device. False with `error` set when
 // the device is not listed or does not open.
 bool CaptureDemoFrame(int deviceType, CapturedFrame* captured, std::string* error);
 

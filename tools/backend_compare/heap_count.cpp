@@ -43,16 +43,38 @@ bool g_recording = false;
 
 bool StartsWith(const char* name, const char* prefix) { return !strncmp(name, prefix, strlen(prefix)); }
 
-// Who asked for the allocation of a stack: its first named caller past the allocator (frames 0
-// and 1) and the standard library's templates (functions of an unnamed namespace have no
-// exported name: their callers decide). The device layers are the system's OpenGL (outside the
-// program) and the Direct3D and Glide stand-ins (namespace pal); anything else is the engine.
+const char* NameOf(void* frame, void** base) {
+  Dl_info info;
+  if (!dladdr(frame, &info)) return nullptr;
+  *base = info.dli_fbase;
+  return info.dli_sname ? info.dli_sname : "";
+}
+
+// The allocation functions above: the stack's own frames (with an unwinder that intercepts,
+// its frames come first).
+bool IsAllocator(const char* name) {
+  for (const char* a : {"__wrap_malloc", "__wrap_calloc", "__wrap_realloc", "_Znwj", "_Znaj", "_ZnwjRKSt9nothrow_t",
+                        "_ZnajRKSt9nothrow_t"})
+    if (!strcmp(name, a)) return true;
+  return false;
+}
+
+// Who asked for the allocation of a stack: its first named caller past the allocation function
+// and the standard library's templates (functions of an unnamed namespace have no exported name:
+// their callers decide). The device layers are the system's OpenGL (outside the program) and the
+// Direct3D and Glide stand-ins (namespace pal); anything else is the engine.
 bool MadeByDevice(const Stack& s, void* programBase) {
-  for (int f = 2; f < s.depth; ++f) {
-    Dl_info info;
-    if (!dladdr(s.frames[f], &info)) return false;
-    if (info.dli_fbase != programBase) return true;
-    const char* name = info.dli_sname ? info.dli_sname : "";
+  int first = 0;
+  for (int f = 0; f < s.depth; ++f) {
+    void* base = nullptr;
+    const char* name = NameOf(s.frames[f], &base);
+    if (name && IsAllocator(name)) first = f + 1;
+  }
+  for (int f = first; f < s.depth; ++f) {
+    void* base = nullptr;
+    const char* name = NameOf(s.frames[f], &base);
+    if (!name) return false;
+    if (base != programBase) return true;
     if (StartsWith(name, "_ZN3pal") || StartsWith(name, "_ZNK3pal")) return true;
     bool standard = StartsWith(name, "_ZNSt") || StartsWith(name, "_ZNKSt") || StartsWith(name, "_ZSt") ||
                     StartsWith(name, "_ZN9__gnu_cxx") || StartsWith(name, "_ZNK9__gnu_cxx");
@@ -89,6 +111,17 @@ void* operator new[](size_t size) {
   if (void* p = __real_malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+// The no-throw forms too, so that every new is paired with the delete below (libraries mix them).
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  Record();
+  return __real_malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+  Record();
+  return __real_malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }

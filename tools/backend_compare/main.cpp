@@ -69,6 +69,15 @@ bool CheckSecondFrame(const char* name, const backend_compare::CapturedFrame& c)
   return ok;
 }
 
+// The screen-quad calibration finished with every adjustment among its candidates.
+bool CheckCalibration(const char* name, const backend_compare::CapturedFrame& c) {
+  bool ok = c.calibrated && backend_compare::AdjustmentsInBounds(c.adjustments);
+  const float* a = c.adjustments;
+  std::printf("%s calibration %s: nearest xy %g %g uv %g %g, linear xy %g %g uv %g %g%s\n", ok ? "ok  " : "FAIL", name,
+              a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], c.calibrated ? "" : " (not finished)");
+  return ok;
+}
+
 bool CheckPair(const PairRule& rule, std::map<int, TestImage>& frames) {
   const TestImage& image = frames[rule.image];
   const TestImage& reference = frames[rule.reference];
@@ -101,6 +110,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     pass &= CheckSecondFrame(BackEndName(type), captured);
+    pass &= CheckCalibration(BackEndName(type), captured);
     frames[type] = std::move(captured.frame);
   }
   std::map<std::string, uint64_t> recorded = backend_compare::ReadHashes(o.hashFile);
