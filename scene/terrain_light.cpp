@@ -41,12 +41,6 @@ void Raise(TerrainVertexRecord& v, const float* colour, float k) {
   for (int c = 0; c < 3; ++c) v.light[c] = std::max(v.light[c], k * colour[c]);
 }
 
-// The vertex's surface: the liquid's when it lies under liquid.
-int SurfaceHeight(int x, int y) {
-  int ground = TerrainHeights[y][x], liquid = LiquidLevelAt(x, y);
-  return ground < liquid ? liquid : ground;
-}
-
 // The share of a light at distance d (1/256 units); below 0.05 none.
 float Share(float intensity, int d) {
   float units = static_cast<float>(d) / 256;
@@ -129,7 +123,7 @@ void LightTerrainAround(int x, int y, int z, float red, float green, float blue)
   Window(y, 5, 7, r.y0, r.y1, &j0, &j1);
   for (int j = j0; j < j1; ++j) {
     for (int i = i0; i < i1; ++i) {
-      int d[3] = {abs(x - 256 * i), abs(y - 256 * j), abs(z - SurfaceHeight(i, j))};
+      int d[3] = {abs(x - 256 * i), abs(y - 256 * j), abs(z - GroundOrLiquidAt(i, j))};
       std::sort(d, d + 3);
       Raise(r.At(i, j), colour, Share(1.0f, d[2] + d[1] / 2 + d[0] / 4));
     }

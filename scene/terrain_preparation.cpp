@@ -409,7 +409,7 @@ void ComputeTerrainFog() {
   for (int y = r.y0; y <= r.y1; ++y) {
     for (int x = r.x0; x <= r.x1; ++x) {
       TerrainVertexRecord& v = records[r.Index(x, y)];
-      float surface = static_cast<float>(UnderLiquid(x, y) ? LiquidLevelAt(x, y) : TerrainHeights[y][x]) / 256;
+      float surface = static_cast<float>(GroundOrLiquidAt(x, y)) / 256;
       float d[3] = {fabsf(ex - static_cast<float>(x)), fabsf(ey - static_cast<float>(y)), fabsf(ez - surface)};
       std::sort(d, d + 3);
       v.eyeDistance = d[2] + d[1] / 2 + d[0] / 4;

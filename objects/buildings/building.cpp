@@ -10,6 +10,7 @@
 #include "core/stream_forms.h"
 #include "objects/constructions/construction_rules.h"
 #include "objects/effects/attached_effect.h"
+#include "objects/position_stream.h"
 #include "objects/weapons/weapon.h"
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
@@ -100,6 +101,11 @@ int CBuilding::PlaceAtCell(int cellX, int cellY, int level, uint8_t cellHeading,
   PrepareGround(cellX, cellY, level, cellHeading);
   if (flags & 1) SetCellKinds(4, -1, -1, -1, -1);
   return result;
+}
+
+void CBuilding::RestoreAfterLoad() {
+  CUnitBase::RestoreAfterLoad();
+  if (m_flags & kObjectOnMap) SetCellKinds(4, -1, -1, -1, -1);
 }
 
 void CBuilding::PrepareGround(int cellX, int cellY, int level, uint8_t cellHeading) {
@@ -517,12 +523,7 @@ int CBuilding::Load(CStream& stream) {
   ReleaseEffects();
   if (!CUnitBase::Load(stream)) return 0;
   stream.ReadDword(activationBits);
-  uint16_t top[3];
-  if (ReadThreeShorts(stream, top)) {
-    topPoint = {top[0], top[1], top[2]};
-  } else {
-    stream.SetError(eStreamMisuse);
-  }
+  ReadPosition(stream, &topPoint);
   stream.ReadDword(powered);
   ReadByte(stream, collapseState);
   ReadWord(stream, collapseCountdown);
@@ -538,8 +539,7 @@ int CBuilding::Load(CStream& stream) {
 int CBuilding::Save(CStream& stream) {
   if (!CUnitBase::Save(stream)) return 0;
   stream.WriteDword(activationBits);
-  const uint16_t top[3] = {topPoint.x, topPoint.y, topPoint.z};
-  WriteThreeShorts(stream, top);
+  WritePosition(stream, topPoint);
   stream.WriteDword(static_cast<uint32_t>(powered));
   WriteByte(stream, collapseState);
   WriteWord(stream, collapseCountdown);

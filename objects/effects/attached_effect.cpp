@@ -10,6 +10,7 @@
 #include "core/stream_forms.h"
 #include "objects/angles.h"
 #include "objects/effects/explosion.h"
+#include "objects/position_stream.h"
 #include "world/game_flow_state.h"
 #include "world/map_hooks.h"
 #include "world/object_services.h"
@@ -23,21 +24,6 @@ bool Good(const CStream& stream) { return stream.IsOpen() && stream.GetError() =
 void FreeNode(CTrailNode* node) {
   if (node->mesh) ModelServices().ReleaseObjectModel(node->mesh);
   delete node;
-}
-
-int ReadTriple(CStream& stream, CPosition* point) {
-  uint16_t values[3];
-  if (!ReadThreeShorts(stream, values)) {
-    stream.SetError(eStreamMisuse);
-    return 0;
-  }
-  *point = {values[0], values[1], values[2]};
-  return 1;
-}
-
-void WriteTriple(CStream& stream, const CPosition& point) {
-  uint16_t values[3] = {point.x, point.y, point.z};
-  WriteThreeShorts(stream, values);
 }
 
 // The heading from the carrier to the effect: 0 when they stand on one spot.
@@ -315,12 +301,12 @@ int CAttachedEffect::Load(CStream& stream) {
   }
   ReadByte(stream, mode);
   stream.ReadDword(phase).ReadDword(phaseCountdown).ReadDword(trailCountdown);
-  if (!ReadTriple(stream, &lastNode)) return 0;
+  if (!ReadPosition(stream, &lastNode)) return 0;
   ReleasePersistentRef(carrier);
   carrier = nullptr;
   ReadObjectRef(stream, carrier);
   stream.ReadDword(ringIndex);
-  if (!ReadTriple(stream, &carrierPosition)) return 0;
+  if (!ReadPosition(stream, &carrierPosition)) return 0;
   uint16_t distance = 0, height = 0;
   ReadByte(stream, orbitAngle);
   ReadWord(stream, distance);
@@ -347,10 +333,10 @@ int CAttachedEffect::Save(CStream& stream) {
   stream.WriteDword(static_cast<uint32_t>(phase))
       .WriteDword(static_cast<uint32_t>(phaseCountdown))
       .WriteDword(static_cast<uint32_t>(trailCountdown));
-  WriteTriple(stream, lastNode);
+  WritePosition(stream, lastNode);
   WriteObjectRef(stream, carrier);
   stream.WriteDword(static_cast<uint32_t>(ringIndex));
-  WriteTriple(stream, carrierPosition);
+  WritePosition(stream, carrierPosition);
   WriteByte(stream, orbitAngle);
   WriteWord(stream, orbitDistance);
   WriteWord(stream, static_cast<uint16_t>(orbitHeight));

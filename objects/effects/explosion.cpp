@@ -9,6 +9,7 @@
 #include "objects/angles.h"
 #include "objects/effects/attached_effect.h"
 #include "objects/effects/debris.h"
+#include "objects/position_stream.h"
 #include "world/class_registry.h"
 #include "world/level_grid.h"
 #include "world/object_creation.h"
@@ -214,12 +215,7 @@ int CAttachedExplosion::Load(CStream& stream) {
   ReleasePersistentRef(host);
   host = nullptr;
   ReadObjectRef(stream, host);
-  uint16_t position[3];
-  if (!ReadThreeShorts(stream, position)) {
-    stream.SetError(eStreamMisuse);
-    return 0;
-  }
-  hostPos = {position[0], position[1], position[2]};
+  if (!ReadPosition(stream, &hostPos)) return 0;
   uint16_t distance = 0, height = 0;
   stream.ReadDword(turnWithHost);
   ReadByte(stream, hostHeading);
@@ -234,8 +230,7 @@ int CAttachedExplosion::Load(CStream& stream) {
 int CAttachedExplosion::Save(CStream& stream) {
   if (!CExplosion::Save(stream)) return 0;
   WriteObjectRef(stream, host);
-  uint16_t position[3] = {hostPos.x, hostPos.y, hostPos.z};
-  WriteThreeShorts(stream, position);
+  WritePosition(stream, hostPos);
   stream.WriteDword(static_cast<uint32_t>(turnWithHost));
   WriteByte(stream, hostHeading);
   WriteByte(stream, relHeading);

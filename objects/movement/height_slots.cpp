@@ -14,18 +14,16 @@ bool Has(uint32_t mask, int slot) { return slot >= 0 && slot < 16 && (mask >> sl
 // Whether slot k of the sweep is free: slots outside 0..14 count as free.
 bool FreeForSweep(uint16_t blocked, int k) { return k < 0 || k >= kHeightSlotCount || !Has(blocked, k); }
 
-bool OnGrid(int cellX, int cellY) { return cellX >= 0 && cellY >= 0 && cellX < kGridCells && cellY < kGridCells; }
-
 }  // namespace
 
 int ObstacleSlots(int cellX, int cellY) {
-  if (!OnGrid(cellX, cellY)) return 0;
+  if (!IsGridCell(cellX, cellY)) return 0;
   uint8_t pair = HalfCellLight[cellY][cellX / 2];
   return (cellX & 1) ? pair & 15 : pair >> 4;
 }
 
 bool IsBarredToHovering(int cellX, int cellY) {
-  return !OnGrid(cellX, cellY) || (TerrainClassMap[cellY][cellX] & 0xF000) == 0xF000;
+  return !IsGridCell(cellX, cellY) || (TerrainClassMap[cellY][cellX] & 0xF000) == 0xF000;
 }
 
 uint16_t HeightSlotSpan(int from, int to, int clearance) {
@@ -37,7 +35,7 @@ uint16_t HeightSlotSpan(int from, int to, int clearance) {
 }
 
 void WriteHeightSlots(int set, int cellX, int cellY, int from, int to, int clearance) {
-  if (!OnGrid(cellX, cellY)) return;
+  if (!IsGridCell(cellX, cellY)) return;
   uint16_t& mask = CellOccupancyBits[cellY][cellX];
   uint16_t span = HeightSlotSpan(from, to, clearance);
   mask = static_cast<uint16_t>(set ? mask | span : mask & ~span);

@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kUnitWaitsForBlocker = 0x4000;
-constexpr uint32_t kUnitYielded = 0x8000;
-constexpr uint32_t kUnitGivingWay = 0x10000;
-constexpr uint32_t kUnitBusyGivingWay = kUnitWaitsForBlocker | kUnitYielded | kUnitGivingWay;
-constexpr uint32_t kUnitLeavingGround = 1u << 20;
 constexpr int kNoWay = -20;
 constexpr int kCannot = -1;
 constexpr uint16_t kChainWait = 0x7FFF;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kLongStep = 3840;
 constexpr int kLongStepGrace = 200;
-constexpr uint32_t kUnitWaitsForBlocker = 0x4000;
-constexpr uint32_t kUnitStepsAside = 0x10000;
 constexpr int kNobody = 15;
 // Day phases (of 256) in which units see their way; wind from this strength slows hovering.
 constexpr int kDayFirstPhase = 70;
@@ -42,11 +40,7 @@ int CUnit::StepAlongRoute() {
     return 0;
   }
   // Kind 5 has no planner: it runs out the step in its fields.
-  if (kind == 5) {
-    if (InterpolateUnplannedStep()) return 1;
-    IsStepPending();
-    return 0;
-  }
+  if (kind == 5) return InterpolateUnplannedStep();
   return 0;
 }
 
@@ -181,7 +175,7 @@ int CUnit::GetPosition(int* cellX, int* cellY, int* level, uint8_t* outHeading) 
   if (!(m_flags & kUnitNextReserved)) return 0;
   int d = static_cast<int>(routeQueue & 7);
   bool turningInPlace = curveCode == kCurveStraight && dHeading != 0 && !stepDx && !stepDy;
-  if (!IsHoverKind() && turningInPlace && !(m_flags & (kUnitWaitsForBlocker | kUnitStepsAside))) return 1;
+  if (!IsHoverKind() && turningInPlace && !(m_flags & (kUnitWaitsForBlocker | kUnitGivingWay))) return 1;
   *cellX += kMoveDx[d];
   *cellY += kMoveDy[d];
   if (!IsHoverKind()) *outHeading = kMoveHeading[d];
@@ -240,6 +234,15 @@ void CUnit::SetSquareOccupancy(int code, int cellX, int cellY, int level, int up
   } else {
     top = TerrainHeights[cellY][cellX];
   }
+}
+
+void CUnit::SetCellKinds(int kind, int cellX, int cellY, int level, int headingAngle) {
+  if (!singleCell) {
+    CMapObject::SetCellKinds(kind, cellX, cellY, level, headingAngle);
+    return;
+  }
+  if (cellX == -1 || cellY == -1 || level == -1) cellX = x >> 8, cellY = y >> 8, level = z >> 13;
+  SetSquareOccupancy(kind, cellX, cellY, level, 1);
 }
 
 void CUnit::SetHoldPosition(int release) {

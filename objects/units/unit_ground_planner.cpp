@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint8_t kLoopSoundBit = 16;
 constexpr int kGroundSymbol = 16;
-constexpr uint32_t kUnitGivingWay = 0x4000 | 0x8000 | 0x10000;
 constexpr int kCurveStart = 48;
 constexpr uint32_t kTargetNoFinalHeading = 0x10;
 
@@ -95,7 +94,7 @@ void CUnit::ChooseStep(CGroundStep* step) {
       if (!(targetOptions & kTargetNoHold)) SetHoldPosition(0);
       step->kind = 7;
     }
-  } else if ((m_flags & kUnitGivingWay) || (routeQueue >> CRouteWord::kCountShift) ||
+  } else if ((m_flags & kUnitBusyGivingWay) || (routeQueue >> CRouteWord::kCountShift) ||
              PlanningHeadingIndex() == step->direction) {
     step->kind = 6;
     step->wait = -next;

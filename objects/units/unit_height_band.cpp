@@ -14,8 +14,6 @@ namespace {
 int LowSlot(uint64_t pair) { return static_cast<int>(pair & 15) - 1; }
 int HighSlot(uint64_t pair) { return static_cast<int>((pair >> 4) & 15) - 1; }
 
-constexpr uint32_t kUnitYielded = 0x8000;
-constexpr uint32_t kUnitGivingWay = 0x10000;
 constexpr int kLanded = 8;
 
 // The altitude of slot s - 1 over ground g (half z units) within level 0.
@@ -44,6 +42,19 @@ void CUnit::ReleaseRouteHeightSlots(int cellX, int cellY, int clearance) {
 void CUnit::WriteHeightSlots(int set) {
   if (!(heightBand & 0xFF)) return;
   ::WriteHeightSlots(set, x >> 8, y >> 8, LowSlot(heightBand), HighSlot(heightBand), GetHeightClearance());
+}
+
+void CUnit::RemarkFlightPath(bool underWay) {
+  if (!underWay) heightBand &= 0xFF;
+  WriteHeightSlots(1);
+  int cellX = x >> 8, cellY = y >> 8;
+  for (int k = 1; k < 8 && (heightBand >> (8 * k)) != 0; ++k) {
+    int direction = static_cast<int>((routeQueue >> (3 * (k - 1))) & 7);
+    cellX += kMoveDx[direction];
+    cellY += kMoveDy[direction];
+    uint64_t pair = (heightBand >> (8 * k)) & 0xFF;
+    ::WriteHeightSlots(1, cellX, cellY, LowSlot(pair), HighSlot(pair), GetHeightClearance());
+  }
 }
 
 void CUnit::ReleaseAllHeightSlots() {

@@ -37,9 +37,7 @@ enum : int {
   eHoverThrough = 6, eHoverReclaim = 7, eHoverStop = 8, eHoverWait = 9, eHoverSpinUp = 10,
 };
 
-constexpr uint32_t kUnitGivingWay = 0x10000;
 constexpr uint32_t kUnitLiftedToTurn = kUnitOnGroundLow;
-constexpr uint32_t kUnitLeavingGround = 1u << 20;  // the landed cell is still claimed
 constexpr uint32_t kUnitLandingFlag = 1u << 21;    // the route step lands the unit
 constexpr uint32_t kTargetNoFinalHeading = 0x10;
 constexpr int kFreeTurningClass = 3;
@@ -70,11 +68,6 @@ int ApproachRotor(int rotor, int goal) {
 }
 
 }  // namespace
-
-int32_t CUnit::NextSlotStep(int cellX, int cellY, int* wantedZ, int* nextZ, int crossing) {
-  *wantedZ = *nextZ = z & 0x1FFF;
-  return cellX == targetSquareX && cellY == targetSquareY ? kRouteEnd : kRouteStop;
-}
 
 int CUnit::PlanHoverStep() {
   CHoverStep step;

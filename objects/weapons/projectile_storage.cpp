@@ -5,6 +5,7 @@
 #include "core/stream.h"
 #include "core/stream_forms.h"
 #include "objects/effects/attached_effect.h"
+#include "objects/position_stream.h"
 #include "objects/weapons/projectile.h"
 #include "world/object_hooks.h"
 #include "world/player.h"
@@ -13,21 +14,6 @@
 namespace {
 
 bool Good(const CStream& stream) { return stream.IsOpen() && stream.GetError() == eStreamOk; }
-
-int ReadPoint(CStream& stream, CPosition* point) {
-  uint16_t values[3];
-  if (!ReadThreeShorts(stream, values)) {
-    stream.SetError(eStreamMisuse);
-    return 0;
-  }
-  *point = {values[0], values[1], values[2]};
-  return 1;
-}
-
-void WritePoint(CStream& stream, const CPosition& point) {
-  uint16_t values[3] = {point.x, point.y, point.z};
-  WriteThreeShorts(stream, values);
-}
 
 // The stored wave list: every entry is read before the old list is let go; a list that breaks
 // off releases what it read and leaves error 2.
@@ -65,7 +51,7 @@ int CProjectile::Load(CStream& stream) {
   stream.ReadDword(beamDealt1).ReadDword(beamStep1).ReadDword(beamDealt2).ReadDword(beamStep2);
   if (!Good(stream) || !ReadTargets(stream, &targets)) return 0;
   stream.ReadDword(waveRadius);
-  if (!ReadPoint(stream, &aimPoint)) return 0;
+  if (!ReadPosition(stream, &aimPoint)) return 0;
   ReadCountedRef(stream, target);
   ReadByte(stream, targetPart);
   ReadCountedRef(stream, owner);
@@ -77,7 +63,7 @@ int CProjectile::Load(CStream& stream) {
                          &speedH, &speed3D, &pitchFixed, &pitchRate, &yawRate, &phase, &distLeft, &distTotal,
                          &damage1, &damage2, &range, &finalAimPending})
     stream.ReadDword(*value);
-  if (!Good(stream) || !ReadPoint(stream, &popPoint)) return 0;
+  if (!Good(stream) || !ReadPosition(stream, &popPoint)) return 0;
   stream.ReadDword(popDelay);
   ReadWord(stream, apexZ);
   stream.ReadDword(reserved2).ReadDword(needsTest).ReadDword(hasTail).ReadDword(tailOffset);
@@ -95,7 +81,7 @@ int CProjectile::Save(CStream& stream) {
   for (int32_t value : {beamDealt1, beamStep1, beamDealt2, beamStep2}) stream.WriteDword(static_cast<uint32_t>(value));
   targets.Save(stream);
   stream.WriteDword(static_cast<uint32_t>(waveRadius));
-  WritePoint(stream, aimPoint);
+  WritePosition(stream, aimPoint);
   WriteObjectRef(stream, target);
   WriteByte(stream, targetPart);
   WriteObjectRef(stream, owner);
@@ -106,7 +92,7 @@ int CProjectile::Save(CStream& stream) {
                         pitchFixed, pitchRate, yawRate, phase, distLeft, distTotal, damage1, damage2, range,
                         finalAimPending})
     stream.WriteDword(static_cast<uint32_t>(value));
-  WritePoint(stream, popPoint);
+  WritePosition(stream, popPoint);
   stream.WriteDword(static_cast<uint32_t>(popDelay));
   WriteWord(stream, apexZ);
   for (int32_t value : {reserved2, needsTest, hasTail, tailOffset}) stream.WriteDword(static_cast<uint32_t>(value));

@@ -39,6 +39,8 @@ CUnitBase* AsUnit(CGameObject* object) { return dynamic_cast<CUnitBase*>(object)
 
 bool CWeapon::OnBuilding() const { return carrier && IsKindOf(carrier->GetClassId(), kClassIdBuilding); }
 
+CPosition CWeapon::CarrierPosition() const { return carrier ? carrier->GetPosition() : GetPosition(); }
+
 bool CWeapon::OnArcadePlayer() const { return carrier && IsKindOf(carrier->GetClassId(), kClassIdArcadePlayer); }
 
 int CWeapon::SearchInterval() const { return OnBuilding() ? 30 : 40; }
@@ -243,7 +245,7 @@ void CWeapon::StepEngaging() {
 }
 
 bool CWeapon::CheckPositions() {
-  CPosition p = carrier ? carrier->GetPosition() : GetPosition();
+  CPosition p = CarrierPosition();
   uint8_t h = SumParentHeadings();
   bool turnsOrElevates = (weaponFlags & (kWeaponTurns | kWeaponElevates)) != 0;
   auto toAiming = [&] {
@@ -293,7 +295,7 @@ bool CWeapon::CheckPositions() {
 
 void CWeapon::CheckRange() {
   rangeCheckDue = 0;
-  CPosition p = carrier ? carrier->GetPosition() : GetPosition();
+  CPosition p = CarrierPosition();
   if ((aimPoint.z >> 13) != (p.z >> 13)) {
     inRange = 0;
     return;
@@ -330,7 +332,7 @@ void CWeapon::TryFire() {
 
 void CWeapon::StepTurning() {
   if (RecheckDue() && !targetIsPoint) {
-    CPosition p = carrier ? carrier->GetPosition() : GetPosition();
+    CPosition p = CarrierPosition();
     aimPart = target->GetAimPoint(p, &aimPoint);
     lastCarrierPos = p;
     lastHeading = SumParentHeadings();
@@ -399,7 +401,7 @@ void CWeapon::SetTargetObjectNow(CGameObject* object, int shots) {
     if (state == eWeaponEngaging || state == eWeaponTurning) Hold();
     return;
   }
-  lastCarrierPos = carrier ? carrier->GetPosition() : GetPosition();
+  lastCarrierPos = CarrierPosition();
   lastHeading = kNoHeading;
   aimPart = object->GetAimPoint(lastCarrierPos, &aimPoint);
   lastAimPoint = aimPoint;
@@ -419,7 +421,7 @@ void CWeapon::SetTargetPointNow(uint16_t px, uint16_t py, uint16_t pz, int shots
   aimPoint = {px, py, pz};
   shotsLeft = shots;
   targetIsPoint = 1;
-  lastCarrierPos = carrier ? carrier->GetPosition() : GetPosition();
+  lastCarrierPos = CarrierPosition();
   lastHeading = kNoHeading;
   int kind = Kind();
   if (kind == 2 || kind == 3) {
@@ -517,13 +519,13 @@ int RoundToSector(int direction) {
 
 int CWeapon::GetSectorOfObject(const CGameObject* object) const {
   if (!object) return 0;
-  CPosition from = carrier ? carrier->GetPosition() : GetPosition(), point;
+  CPosition from = CarrierPosition(), point;
   object->GetAimPoint(from, &point);
   return RoundToSector(HeadingTo(point.x - from.x, point.y - from.y) - mountCenter);
 }
 
 int CWeapon::GetSectorOfPoint(uint32_t packed) const {
-  CPosition from = carrier ? carrier->GetPosition() : GetPosition();
+  CPosition from = CarrierPosition();
   int px = static_cast<int>(packed & 0xFFFF), py = static_cast<int>(packed >> 16);
   return RoundToSector(HeadingTo(px - from.x, py - from.y) - mountCenter);
 }

@@ -228,6 +228,8 @@ class CWeapon : public CEquipment {
   void DropTarget();  // released with the flags of an unreached target
   void Report(int code);
   bool OnBuilding() const;
+  // The carrier's position, or the weapon's own without one.
+  CPosition CarrierPosition() const;
   bool OnArcadePlayer() const;
   bool CanHitClass(const CGameObject* object) const;
   // Alive, in the world and visible to the weapon's side.

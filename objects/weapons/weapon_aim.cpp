@@ -290,7 +290,7 @@ void CWeapon::MuzzlePosition(int muzzle, CPosition* out, CAngles* angles, int wi
     TurnInPlane(&vx, &vy, ParentRelativeHeading());
   }
   vx += mountOffset[0], vy += mountOffset[1], vz += mountOffset[2];
-  CPosition base = carrier ? carrier->GetPosition() : GetPosition();
+  CPosition base = CarrierPosition();
   if (carrier) TurnInPlane(&vx, &vy, carrier->heading);
   *out = {static_cast<uint16_t>(base.x + vx), static_cast<uint16_t>(base.y + vy), static_cast<uint16_t>(base.z + vz)};
   if (angles) *angles = {static_cast<uint8_t>(SumParentHeadings() + heading), pitch, 0};
@@ -301,11 +301,10 @@ void CWeapon::FireOrigin(CPosition* out) const {
   if (auto* unit = dynamic_cast<const CUnitBase*>(carrier)) {
     unit->GetFirePosition(out, &ignored);
   } else {
-    *out = carrier ? carrier->GetPosition() : GetPosition();
+    *out = CarrierPosition();
   }
   int raise = mountOffset[2];
-  bool onBuilding = carrier && IsKindOf(carrier->GetClassId(), kClassIdBuilding);
-  if (Kind() == 1 || onBuilding) raise += muzzleHeight;
+  if (Kind() == 1 || OnBuilding()) raise += muzzleHeight;
   out->z = static_cast<uint16_t>(out->z + raise);
 }
 

@@ -305,7 +305,7 @@ uint8_t CWeapon::OnIncomingProjectile(CGameObject* projectile, int bits) {
   if (!intercepts || (result & 2) || !projectile) return result;
   if (target && (target->GetFlags() & (kObjectAlive | kObjectOnMap)) == (kObjectAlive | kObjectOnMap))
     return result | 1;
-  CPosition from = carrier ? carrier->GetPosition() : GetPosition();
+  CPosition from = CarrierPosition();
   from = {static_cast<uint16_t>(from.x + mountOffset[0]), static_cast<uint16_t>(from.y + mountOffset[1]),
           static_cast<uint16_t>(from.z + mountOffset[2])};
   int distance = WeaponDistance(from, projectile->GetPosition());

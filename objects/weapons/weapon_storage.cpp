@@ -2,25 +2,12 @@
 #include "core/object_stream.h"
 #include "core/stream.h"
 #include "core/stream_forms.h"
+#include "objects/position_stream.h"
 #include "objects/weapons/weapon.h"
 #include "world/param_names.h"
 #include "world/unit_hooks.h"
 
 namespace {
-
-void ReadPoint(CStream& stream, CPosition* point) {
-  uint16_t values[3];
-  if (!ReadThreeShorts(stream, values)) {
-    stream.SetError(eStreamMisuse);
-    return;
-  }
-  *point = {values[0], values[1], values[2]};
-}
-
-void WritePoint(CStream& stream, const CPosition& point) {
-  const uint16_t values[3] = {point.x, point.y, point.z};
-  WriteThreeShorts(stream, values);
-}
 
 void ReadInt(CStream& stream, int32_t& value) { stream.ReadDword(value); }
 void WriteInt(CStream& stream, int32_t value) { stream.WriteDword(static_cast<uint32_t>(value)); }
@@ -53,17 +40,17 @@ int CWeapon::Load(CStream& stream) {
   ReadByte(stream, lineOfFire);
   ReadCountedRef(stream, target);
   ReadByte(stream, aimPart);
-  ReadPoint(stream, &aimPoint);
-  ReadPoint(stream, &impactPoint);
+  ReadPosition(stream, &aimPoint);
+  ReadPosition(stream, &impactPoint);
   ReadInt(stream, hitConfirmed);
   ReadByte(stream, lastHeading);
-  ReadPoint(stream, &lastCarrierPos);
-  ReadPoint(stream, &lastAimPoint);
+  ReadPosition(stream, &lastCarrierPos);
+  ReadPosition(stream, &lastAimPoint);
   for (int32_t* value : {&inRange, &aimed, &rangeCheckDue}) ReadInt(stream, *value);
   ReadShort(stream, muzzleHeight);
   ReadCountedRef(stream, shotCheckTarget);
-  ReadPoint(stream, &shotCheckAim);
-  ReadPoint(stream, &shotCheckOrigin);
+  ReadPosition(stream, &shotCheckAim);
+  ReadPosition(stream, &shotCheckOrigin);
   ReadByte(stream, shotCheckHeading);
   ReadByte(stream, shotCheckResult);
   reloadMode = 1;
@@ -87,17 +74,17 @@ int CWeapon::Save(CStream& stream) {
   WriteByte(stream, lineOfFire);
   WriteObjectRef(stream, target);
   WriteByte(stream, aimPart);
-  WritePoint(stream, aimPoint);
-  WritePoint(stream, impactPoint);
+  WritePosition(stream, aimPoint);
+  WritePosition(stream, impactPoint);
   WriteInt(stream, hitConfirmed);
   WriteByte(stream, lastHeading);
-  WritePoint(stream, lastCarrierPos);
-  WritePoint(stream, lastAimPoint);
+  WritePosition(stream, lastCarrierPos);
+  WritePosition(stream, lastAimPoint);
   for (int32_t value : {inRange, aimed, rangeCheckDue}) WriteInt(stream, value);
   WriteWord(stream, static_cast<uint16_t>(muzzleHeight));
   WriteObjectRef(stream, shotCheckTarget);
-  WritePoint(stream, shotCheckAim);
-  WritePoint(stream, shotCheckOrigin);
+  WritePosition(stream, shotCheckAim);
+  WritePosition(stream, shotCheckOrigin);
   WriteByte(stream, shotCheckHeading);
   WriteByte(stream, shotCheckResult);
   return 1;
