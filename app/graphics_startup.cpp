@@ -69,12 +69,13 @@ class CGraphicsModelServices : public CModelServices {
     for (int i = 0; i < 4; ++i) extents[i] = model ? static_cast<uint16_t>(model->extents[i]) : 0;
   }
   int GetModelHeight(const CObjectModel* model) override {
-    return model ? model->collisionHeights[0] / 256 : 0;
+    return model ? model->collisionHeights[0] : 0;
   }
-  // The cell table in the model height's unit; a box below the ground counts as 0.
+  // The box heights are already in the map's height unit (1/256 of a cell); a box below the
+  // ground counts as 0.
   void GetFootprintHeights(const CObjectModel* model, uint16_t heights[16]) override {
     for (int i = 0; i < 16; ++i)
-      heights[i] = model ? static_cast<uint16_t>(std::max(0, model->collisionHeights[i] / 256)) : 0;
+      heights[i] = model ? static_cast<uint16_t>(std::max<int>(0, model->collisionHeights[i])) : 0;
   }
   int GetMountAngles(const CObjectModel* model, int index, uint8_t* centre, uint8_t* halfArc) override {
     if (!model || index < 0 || index >= kAttachPointCount || model->attachPoints[index].x == kUnusedPoint)

@@ -104,6 +104,8 @@ int CMapPointMap::Load(CStream& stream) {
     pairs.Add(key);
     pairs.Add(value);
   }
-  for (int i = 0; i + 1 < pairs.GetSize(); i += 2) Set(pairs[i], pairs[i + 1]);
+  // Set puts a new key at the head of its bucket, so the pairs go in from the last: the buckets
+  // then hold their keys in the order saved, and a map loaded and saved again writes the same.
+  for (int i = pairs.GetSize() - 2; i >= 0; i -= 2) Set(pairs[i], pairs[i + 1]);
   return 1;
 }

@@ -66,8 +66,9 @@ int CUnitBase::Init(int32_t type) {
   // The parts may live on elsewhere, so they are told they hang on nothing any more.
   for (CGameObject*& part : equipment) ReleasePart(part);
   for (CGameObject*& part : subParts) ReleasePart(part);
-  uint32_t footprint = model ? ModelServices().GetFootprint(model, 0) : 0;
-  singleCell = (footprint & (footprint - 1)) == 0 ? 1 : 0;
+  // The cell mask alone: the anchor bits above it say where the cell lies, not that there are more.
+  uint32_t mask = model ? ModelServices().GetFootprint(model, 0) & 0xFFFF : 0;
+  singleCell = (mask & (mask - 1)) == 0 ? 1 : 0;
   return 1;
 }
 

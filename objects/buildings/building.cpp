@@ -103,6 +103,11 @@ int CBuilding::PlaceAtCell(int cellX, int cellY, int level, uint8_t cellHeading,
   return result;
 }
 
+void CBuilding::RestoreAfterLoad() {
+  CUnitBase::RestoreAfterLoad();
+  if (m_flags & kObjectOnMap) SetCellKinds(4, -1, -1, -1, -1);
+}
+
 void CBuilding::PrepareGround(int cellX, int cellY, int level, uint8_t cellHeading) {
   CGridRect r = GetFootprintRect(cellX, cellY, cellHeading);
   CGridRect area = CurrentArea();

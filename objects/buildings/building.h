@@ -47,6 +47,9 @@ class CBuilding : public CUnitBase {
   int Tick(int step) override;
   void Die(int damage, uint32_t damageFlags) override;
   void AfterMissionLoad() override { LinkNeighbours(1); }
+  // The saved world keeps the ground but not the cells' kinds: a building on the map marks its
+  // footprint again, as its placement did.
+  void RestoreAfterLoad() override;
   void GetEffectPointByIndex(int n, CPosition* out) const override;
   int GetTopHeight() const override;
   void UpdateMapSymbol(int show) override;

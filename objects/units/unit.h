@@ -191,6 +191,9 @@ class CUnit : public CMovable {
   int IsAtOrEnteringSquare(const CPosition& point) const;
   // The occupancy code of a cell on the level, with its top height when asked.
   void SetSquareOccupancy(int code, int cellX, int cellY, int level, int updateHeights);
+  // A one-cell unit marks its cell with its top height too, as a step into the cell does, so a
+  // placed unit is met by flights and a reloaded one stands as tall as before the save.
+  void SetCellKinds(int kind, int cellX, int cellY, int level, int headingAngle) override;
   bool IsHoverKind() const;
 
   // The pending command carried out by the table of codes 2 to 13.

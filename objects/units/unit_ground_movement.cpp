@@ -236,6 +236,15 @@ void CUnit::SetSquareOccupancy(int code, int cellX, int cellY, int level, int up
   }
 }
 
+void CUnit::SetCellKinds(int kind, int cellX, int cellY, int level, int headingAngle) {
+  if (!singleCell) {
+    CMapObject::SetCellKinds(kind, cellX, cellY, level, headingAngle);
+    return;
+  }
+  if (cellX == -1 || cellY == -1 || level == -1) cellX = x >> 8, cellY = y >> 8, level = z >> 13;
+  SetSquareOccupancy(kind, cellX, cellY, level, 1);
+}
+
 void CUnit::SetHoldPosition(int release) {
   CMovable::SetHoldPosition(release);
   if (!(m_flags & kObjectOnMap) || (m_flags & kUnitMoving)) return;

@@ -3,6 +3,7 @@
 // names is there, the fixed textures load, and the models' frame and mount readings hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "scene/world_renderer.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/recording_renderer.h"
+#include "tools/worldrun/demo_models.h"
 #include "world/class_ids.h"
 #include "world/game_object.h"
 #include "world/object_services.h"
@@ -310,3 +312,55 @@ TEST_F(DemoModels, TheWorldRendererFindsWhatItHoldsInTheDemoData) {
 }
 
 }  // namespace
+
+// The headless run answers for the models without the graphics layer: each answer the world asks
+// of a model the parameter file names (and of the fallback box) is the loaded model's.
+TEST_F(DemoModels, TheHeadlessRunsModelsAnswerAsTheLoadedModels) {
+  ASSERT_EQ(LoadParameterDatabase(), 1);
+  CModelServices& loaded = GraphicsModelServices();
+  CDemoModels demo;
+  std::set<std::string> names = ParameterModelNames();
+  names.insert(kFallbackModel);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    CObjectModel* real = loaded.GetObjectModel(name.c_str());
+    ASSERT_NE(real, nullptr);
+    CObjectModel* mine = demo.GetObjectModel(name.c_str());
+    ASSERT_STREQ(CDemoModels::Of(mine)->name, name.c_str()) << "not in the run's table";
+    EXPECT_EQ(demo.GetModelHeight(mine), loaded.GetModelHeight(real));
+    uint16_t realHeights[16], myHeights[16];
+    loaded.GetFootprintHeights(real, realHeights);
+    demo.GetFootprintHeights(mine, myHeights);
+    EXPECT_TRUE(std::equal(realHeights, realHeights + 16, myHeights));
+    uint16_t realExtents[4], myExtents[4];
+    loaded.GetBaseExtents(real, realExtents);
+    demo.GetBaseExtents(mine, myExtents);
+    EXPECT_TRUE(std::equal(realExtents, realExtents + 4, myExtents));
+    for (int sector = 0; sector < 4; ++sector) {
+      EXPECT_EQ(demo.GetFootprint(mine, sector), loaded.GetFootprint(real, sector)) << "sector " << sector;
+      EXPECT_EQ(demo.GetLinkMask(mine, sector), loaded.GetLinkMask(real, sector)) << "sector " << sector;
+    }
+    for (int channel = 0; channel < 4; ++channel)
+      EXPECT_EQ(demo.GetChannelFrameCount(mine, channel), loaded.GetChannelFrameCount(real, channel));
+    EXPECT_EQ(demo.GetOneShotFrameCount(mine), loaded.GetOneShotFrameCount(real));
+    for (int point = 0; point < kAttachPointCount; ++point) {
+      SCOPED_TRACE(point);
+      for (uint8_t heading : {0, 37, 64, 150, 255}) {
+        CPosition a{1, 2, 3}, b{1, 2, 3};
+        ASSERT_EQ(demo.RotateAttachPoint(mine, point, heading, &b), loaded.RotateAttachPoint(real, point, heading, &a));
+        EXPECT_EQ(b, a) << "heading " << int{heading};
+      }
+      for (int quarter = 0; quarter < 4; ++quarter) {
+        CPosition a{1, 2, 3}, b{1, 2, 3};
+        ASSERT_EQ(demo.RotateAttachPointQuarter(mine, point, quarter, &b),
+                  loaded.RotateAttachPointQuarter(real, point, quarter, &a));
+        EXPECT_EQ(b, a) << "quarter " << quarter;
+      }
+      uint8_t c1 = 7, h1 = 7, c2 = 7, h2 = 7;
+      ASSERT_EQ(demo.GetMountAngles(mine, point, &c2, &h2), loaded.GetMountAngles(real, point, &c1, &h1));
+      EXPECT_EQ(std::pair(c2, h2), std::pair(c1, h1));
+    }
+    loaded.ReleaseObjectModel(real);
+  }
+  EXPECT_STREQ(CDemoModels::Of(demo.GetObjectModel("no_such_model"))->name, kFallbackModel);
+}

@@ -64,11 +64,11 @@ TEST_F(GraphicsModelServicesTest, TheWorldGetsReleasesAndReadsModels) {
   uint16_t extents[4] = {};
   models.GetBaseExtents(model, extents);
   EXPECT_EQ(extents[3], 77);
-  EXPECT_EQ(models.GetModelHeight(model), 5);
+  EXPECT_EQ(models.GetModelHeight(model), 5 * 256 + 100) << "in the map's height unit, as the boxes give it";
   uint16_t cells[16];
   models.GetFootprintHeights(model, cells);
-  EXPECT_EQ(cells[0], 5) << "the first is the model height";
-  EXPECT_EQ(cells[6], 3);
+  EXPECT_EQ(cells[0], 5 * 256 + 100) << "the first is the model height";
+  EXPECT_EQ(cells[6], 3 * 256);
   EXPECT_EQ(cells[9], 0) << "a box below the ground";
   EXPECT_EQ(cells[15], 0);
   EXPECT_EQ(models.GetLoopFrameCount(model), 12);

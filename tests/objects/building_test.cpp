@@ -285,6 +285,29 @@ TEST_F(Buildings, ACollapseWaitsLeavesItsRemainsSinksShakingAndEnds) {
   EXPECT_EQ(shack->Tick(3), 0);
 }
 
+// A saved world keeps the ground but not the cells' kinds and top heights: a loaded building
+// writes them again, one taken off the map does not.
+TEST_F(Buildings, AfterALoadABuildingOnTheMapMarksItsCellsAgain) {
+  CBuilding* standing = Build("HUT", 30, 30);
+  CBuilding* gone = Build("HUT", 40, 30);
+  gone->RemoveFromWorld(0);
+  auto forget = [] {
+    for (int cy = 30; cy < 32; ++cy)
+      for (int cx = 30; cx < 42; ++cx) SetCellLayerKind(0, cx, cy, 0, 0);
+  };
+  forget();
+  standing->RestoreAfterLoad();
+  gone->RestoreAfterLoad();
+  const uint16_t ground = TerrainHeights[30][30];
+  const int tops[4] = {300, 200, 100, 400};  // the fixture's quadrant heights at heading 0
+  for (int i = 0; i < 4; ++i) {
+    int cx = 30 + i % 2, cy = 30 + i / 2;
+    EXPECT_EQ(LayerKindOf(CellWordTable[cy][cx], 0), 4) << i;
+    EXPECT_EQ(LevelHeights[0][cy][cx], ground + tops[i]) << i;
+  }
+  EXPECT_EQ(LayerKindOf(CellWordTable[30][40], 0), 0) << "off the map";
+}
+
 TEST_F(Buildings, AtTheAreasEdgeNothingIsWrittenOutside) {
   TerrainHeights[40][80] = 1234;
   CBuilding* edge = Build("HUT", 79, 40);

@@ -76,6 +76,30 @@ TEST_F(Units, PlacementMarksTheCellRegistersTheUnitAndStartsItsRouteState) {
   EXPECT_EQ(ground->GetFlags() & kUnitRegistered, 0u);
 }
 
+// A one-cell model whose cell is not the box's first (anchor bits set) still makes a one-cell
+// unit; its cell stands as tall as the model from placement on, gives the height back when the
+// unit leaves, and gets it again after a load, which keeps neither.
+TEST_F(Units, AOneCellUnitMarksItsCellWithItsHeightFromPlacementToRemoval) {
+  block->footprints[0] = vt_test::FootprintWord({"....", "....", "....", "#..."}, 3, 0);
+  block->height = 61;
+  for (int cy = 49; cy <= 51; ++cy)
+    for (int cx = 39; cx <= 41; ++cx) TerrainHeights[cy][cx] = LevelHeights[0][cy][cx] = 2100;
+  auto* unit = New<CUnit>("CRAWLER", &groups[1]);
+  EXPECT_EQ(unit->singleCell, 1);
+  ASSERT_EQ(unit->PlaceAtCell(40, 50, 0, 0, 1), 1);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][40], 0), 2);
+  EXPECT_EQ(LevelHeights[0][50][40], 2100 + 61);
+
+  SetCellLayerKind(0, 40, 50, 0, 0);  // what a saved world's load leaves
+  unit->RestoreAfterLoad();
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][40], 0), 2);
+  EXPECT_EQ(LevelHeights[0][50][40], 2100 + 61);
+
+  unit->RemoveFromWorld(0);
+  EXPECT_EQ(LayerKindOf(CellWordTable[50][40], 0), 0);
+  EXPECT_EQ(LevelHeights[0][50][40], 2100) << "the ground again";
+}
+
 TEST_F(Units, SubKindTwoShowsItsSpeedInTheFrameOfChannelOne) {
   auto* unit = New<CUnit>("ROVER");
   const int speeds[] = {84, 85, 97, 109};

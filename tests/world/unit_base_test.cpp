@@ -191,7 +191,10 @@ TEST_F(UnitBase, ASingleCellFootprintMakesASingleCellUnit) {
     uint32_t footprint;
     int single;
   };
-  for (const Case& c : {Case{0, 1}, Case{0x8000, 1}, Case{0x1, 1}, Case{0xC000, 0}, Case{0x18000, 0}}) {
+  // Bits above the cell mask (the anchor row and column) do not add cells: the demo tank's one cell
+  // in the box's last row reads 0x3A000008.
+  for (const Case& c : {Case{0, 1}, Case{0x8000, 1}, Case{0x1, 1}, Case{0xC000, 0}, Case{0x18000, 1},
+                        Case{0x3A000008, 1}, Case{0x3A000018, 0}}) {
     block->footprints[0] = c.footprint;
     CTestUnit* unit = MakeUnit();
     EXPECT_EQ(unit->singleCell, c.single) << std::hex << c.footprint;

@@ -181,6 +181,9 @@ TEST(MapPoints, KeysAreReplacedAndIteratedByBucketWithTheNewestFirst) {
   EXPECT_EQ(loaded.GetCount(), 5);
   ASSERT_EQ(loaded.Find(0x20, &value), 1);
   EXPECT_EQ(value, 1u);
+  CMapPointMap reloaded;
+  ASSERT_EQ(LoadInto(reloaded, bytes), eStreamOk);
+  EXPECT_EQ(Saved(reloaded), bytes) << "the keys sharing a bucket keep their order";
 
   // Many points take further blocks of nodes; a stored count beyond the data changes nothing.
   for (uint32_t k = 100; k < 160; ++k) points.Set(k, k);

@@ -1,6 +1,7 @@
 // The fight counters of a headless run.
 #include "tools/worldrun/fight_counters.h"
 
+#include "objects/weapons/projectile.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
 #include "world/game_object.h"
@@ -32,7 +33,9 @@ CFightCounters::CSeenMap CFightCounters::Look() const {
       const CSquareObjectList* list = SquareObjectLists[sy][sx];
       for (int i = 0; list && i < list->GetSize(); ++i) {
         const CGameObject* object = (*list)[i];
-        if (object && (object->GetFlags() & kObjectActive)) seen[object] = {object->GetClassId(), object->GetHP()};
+        if (!object || !(object->GetFlags() & kObjectActive)) continue;
+        auto* projectile = dynamic_cast<const CProjectile*>(object);
+        seen[object] = {object->GetClassId(), object->GetHP(), projectile && !projectile->owner};
       }
     }
   }
@@ -50,7 +53,8 @@ void CFightCounters::Count(const CSeenMap& now) {
   for (const auto& [object, is] : now) {
     auto found = m_last.find(object);
     if (found != m_last.end() && found->second.classId == is.classId) continue;
-    if (IsKindOf(is.classId, kClassIdProjectile)) ++m_counts.projectiles;
+    if (IsKindOf(is.classId, kClassIdProjectile)) ++(is.ownerless ? m_counts.strikes : m_counts.projectiles);
+    if (IsKindOf(is.classId, kClassIdArtefact)) ++m_counts.artefactsBack;
     if (IsKindOf(is.classId, kClassIdExplosion)) ++m_counts.explosions;
     if (IsKindOf(is.classId, kClassIdDebris)) ++m_counts.debris;
   }

@@ -14,6 +14,10 @@ struct CFightCounts {
   int explosions = 0;
   int debris = 0;
   int artefactsTaken = 0;
+  int artefactsBack = 0;  // re-created after being taken
+  int strikes = 0;        // projectiles no object fired: lightning and meteors
+  // What a run that really fought shows.
+  bool ShowFighting() const { return projectiles > 0 && hits > 0 && kills > 0; }
 };
 
 class CFightCounters {
@@ -28,6 +32,7 @@ class CFightCounters {
   struct CSeen {
     uint32_t classId;
     int hp;
+    bool ownerless;  // a projectile without an owner
   };
   // Object to what it was; the identity only pairs up the same object across one step.
   using CSeenMap = std::unordered_map<const CGameObject*, CSeen>;

@@ -1,6 +1,8 @@
 // worldrun: plays the demo mission headless, straight and with a save and reload in the middle,
-// and prints both state checksums; 0 when they agree.
+// and prints both state checksums and the fight's counters; 0 when the checksums agree, the game
+// loaded and saved again is the same file and the sides fought.
 //   worldrun [--data DIR] [--steps N] [--save-at K]
+//   worldrun --rules   (what a reload cannot bring back, and how the run avoids it)
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,10 @@
 #include "tools/worldrun/world_run.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && !std::strcmp(argv[1], "--rules")) {
+    for (const char* const* rule = kSavedFormRules; *rule; ++rule) std::printf("- %s\n", *rule);
+    return 0;
+  }
   CWorldRunOptions options;
   options.data = "data";
   for (int n = 1; n + 1 < argc; n += 2) {
@@ -34,7 +40,9 @@ int main(int argc, char** argv) {
   }
   std::printf("straight %016" PRIx64 "\nreloaded %016" PRIx64 "\n", result.straight, result.reloaded);
   const CFightCounts& f = result.fight;
-  std::printf("projectiles %d hits %d kills %d explosions %d debris %d artefacts-taken %d\n", f.projectiles, f.hits,
-              f.kills, f.explosions, f.debris, f.artefactsTaken);
-  return result.straight == result.reloaded ? 0 : 1;
+  std::printf("projectiles %d hits %d kills %d explosions %d debris %d artefacts-taken %d artefacts-back %d strikes %d\n",
+              f.projectiles, f.hits, f.kills, f.explosions, f.debris, f.artefactsTaken, f.artefactsBack, f.strikes);
+  std::printf("saved again %s\n", result.savedAgainSame ? "the same" : "different");
+  if (!f.ShowFighting()) std::fprintf(stderr, "worldrun: the sides did not fight\n");
+  return result.straight == result.reloaded && result.savedAgainSame && f.ShowFighting() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The headless world run over the demo data, its stand-ins for models, unit scripts and sounds.
 #include "tools/worldrun/world_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/file_system.h"
 #include "core/math_tables.h"
 #include "core/memory_stream.h"
+#include "core/vfs_file.h"
 #include "game/game_flow.h"
 #include "game/mission_loading.h"
 #include "game/saved_game.h"
@@ -19,12 +21,14 @@
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "tests/support/idle_scripts.h"
-#include "tests/support/plain_models.h"
 #include "tools/ecobuilder/eco_builder.h"
+#include "tools/worldrun/demo_models.h"
 #include "tools/sourcetext/tool_file_system.h"
 #include "world/class_registry.h"
 #include "world/editor_state.h"
 #include "world/game_object.h"
+#include "world/order.h"
+#include "world/unit_search.h"
 #include "world/game_flow_players.h"
 #include "world/player.h"
 #include "world/player_group.h"
@@ -60,6 +64,23 @@ constexpr int kAdvance = 5;
 constexpr int kMoveWithRetries = 10;
 constexpr int kRetries = 3;
 
+bool IsFirstSide(const CGameObject& object) {
+  const CPlayerGroup* group = object.GetPlayer();
+  return group && group->GetPlayer() == GetTablePlayer(1);
+}
+
+// The other side's unit nearest to the object (the first of equals in square order), or null.
+CGameObject* NearestEnemyUnit(const CGameObject& object) {
+  CGameObject* nearest = nullptr;
+  int best = 0;
+  ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* other) {
+    if (!IsKindOf(*other, kClassIdUnit) || !other->IsAlive() || IsFirstSide(*other) == IsFirstSide(object)) return;
+    int distance = OctagonalDistance(other->x - object.x, other->y - object.y);
+    if (!nearest || distance < best) nearest = other, best = distance;
+  });
+  return nearest;
+}
+
 // The mission's two players, allied as new computer players are, made enemies.
 void SetSidesApart() {
   CPlayer* first = GetTablePlayer(1);
@@ -78,9 +99,24 @@ void OrderUnitsToAttack() {
   for (CUnit* unit : units) {
     unit->SetActivationBits(1);  // as the mission's track areas wake them
     unit->SetWeaponsFireMode(-1, 1);
-    const CPlayerGroup* group = unit->GetPlayer();
-    int toward = group && group->GetPlayer() == GetTablePlayer(1) ? kAdvance : -kAdvance;
+    int toward = IsFirstSide(*unit) ? kAdvance : -kAdvance;
     unit->SetCommandAtPointWithValue(kMoveWithRetries, (unit->x >> 8) + toward, (unit->y >> 8) - toward, 0, kRetries);
+  }
+}
+
+// Each side's buildings take order 8 (attack) at the nearest enemy unit, their guns searching on.
+void OrderBuildingsToAttack() {
+  std::vector<CUnitBase*> buildings;
+  ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* object) {
+    if (IsKindOf(*object, kClassIdBuilding)) buildings.push_back(static_cast<CUnitBase*>(object));
+  });
+  for (CUnitBase* building : buildings) {
+    building->SetWeaponsFireMode(-1, 1);
+    CGameObject* target = NearestEnemyUnit(*building);
+    if (!target) continue;
+    COrder order(eOrderAttack);
+    order.SetTarget(target);
+    building->ExecuteOrder(&order);
   }
 }
 
@@ -106,6 +142,36 @@ bool StartMission(std::string* error) {
   world->Wind(20, 2000, 20, 6, 64);
   SetSidesApart();
   OrderUnitsToAttack();
+  OrderBuildingsToAttack();
+  return true;
+}
+
+// The bytes of saved game `number` after the file's header (whose identity is new with every
+// save), as the file system has them; empty when it cannot be read.
+std::vector<uint8_t> SavedGameBytes(int number) {
+  const std::string name = SavedGamePath(number);
+  CFileSystem* files = GetFileSystem();
+  CFileLocation location;
+  if (!files->Lookup(name.c_str(), &location, nullptr)) files->MountFile(files->GetOutputDir().c_str(), name.c_str());
+  CVfsFile file;
+  if (!file.Open(name.c_str(), eStreamRead)) return {};
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[1 << 14];
+  for (int32_t got = sizeof chunk; got == static_cast<int32_t>(sizeof chunk);) {
+    got = 0;
+    file.ReadSome(chunk, sizeof chunk, &got);
+    bytes.insert(bytes.end(), chunk, chunk + std::max(got, 0));
+  }
+  return bytes;
+}
+
+// Saves the game and loads it, then saves and loads the loaded game: true when written and read
+// both times; `same` when the second file holds the bytes of the first. (A load cuts the stored
+// route words of standing units, so the first file may differ from a later one in those.)
+bool SaveAndLoadTwice(bool* same) {
+  if (!SaveGame(1) || !LoadGame(1) || !SaveGame(2) || !LoadGame(2) || !SaveGame(3)) return false;
+  std::vector<uint8_t> first = SavedGameBytes(2);
+  *same = !first.empty() && first == SavedGameBytes(3);
   return true;
 }
 
@@ -117,6 +183,27 @@ void Steps(int count, CFightCounters* counters) {
 }
 
 }  // namespace
+
+const char* const kSavedFormRules[] = {
+    "A flying unit's flight state is not stored: a reloaded flying unit starts its flight again. "
+    "The demo mission has no flying units.",
+    "The running position on a world's track network is not stored. The demo mission's train runs "
+    "on its rail pieces, not on the track network.",
+    "Debris drift is not stored; only flying units set it.",
+    "The source an area effect credits its kills to is not stored. The state checksum leaves area "
+    "effects out.",
+    "A unit's region path is not stored and a loaded unit keeps only the route step under way (a "
+    "standing unit none): a save while the units plan their first routes continues otherwise, so "
+    "the save falls after them (step 400 on), and the first save after a load may differ from the "
+    "loaded file in standing units' route words. The check compares the second and third saves.",
+    "A projectile's fuel is not stored (a loaded flight has a full tank); the demo's shells fly "
+    "straight and use none.",
+    "A weapon's reload mode is not stored (1 after a load); the demo's weapons regenerate.",
+    "A player's enemy mask is not stored; a load rebuilds it from the stored enemy list.",
+    "A weapon's rounds and target are not in the state checksum (no world-level reading gives "
+    "them); they are in the saved game.",
+    nullptr,
+};
 
 CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   CWorldRunResult result;
@@ -133,7 +220,7 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   InstallWorldHooks();
   ResetRouteSearchBudget();
   CreateCampaignState();
-  vt_test::CPlainModels models;  // the run needs no drawing
+  CDemoModels models;  // the demo meshes' facts, without the graphics layer
   CRunSounds sounds;
   vt_test::CIdleScripts scripts;  // the unit scripts are stood in for
   SetModelServices(&models);
@@ -149,7 +236,7 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
     result.straight = ComputeStateChecksum();
     if (StartMission(&result.error)) {
       Steps(options.saveAt, nullptr);
-      if (!SaveGame(1) || !LoadGame(1)) {
+      if (!SaveAndLoadTwice(&result.savedAgainSame)) {
         result.error = "the saved game could not be written and read back";
       } else {
         Steps(options.steps - options.saveAt, nullptr);

@@ -16,11 +16,16 @@ struct CWorldRunOptions {
 struct CWorldRunResult {
   uint64_t straight = 0;  // checksum A
   uint64_t reloaded = 0;  // checksum B
+  bool savedAgainSame = false;  // the loaded game saved again gave the same bytes
   CFightCounts fight;     // of the straight run
   std::string error;      // empty when both runs ran
 };
 
+// What the saved forms leave out, which a reload cannot bring back, and how the demo run keeps
+// clear of each; a null entry ends the list. `worldrun --rules` prints them.
+extern const char* const kSavedFormRules[];
+
 // Mounts the data's archives in a file system of the run's own, sets up the game data (classes,
-// hooks, parameter database, route-search budgets, campaign state) with plain models, idle unit
+// hooks, parameter database, route-search budgets, campaign state) with the demo models, idle unit
 // scripts and silent sound banks, and runs both parts.
 CWorldRunResult RunWorld(const CWorldRunOptions& options);
