@@ -58,6 +58,7 @@ struct CGroundStep {
 };
 
 struct CHoverStep;
+struct CGiveWayMemo;
 
 // The terrain class of a cell's tile kind on level 0 (255 impassable); on other levels by the
 // level's open bit.
@@ -301,8 +302,12 @@ class CUnit : public CMovable {
   // Giving way's parts (unit_give_way.cpp).
   bool IsAtRestForGiveWay() const;
   int RemainingStepTime() const;
+  // EstimateStepTime(1, &direction) (0 to 7), kept for the replay state the unit is in.
+  int EstimateOneStep(int direction, CGiveWayMemo& memo) const;
+  // The replay of EstimateStepTime; counts the cells whose time factor it read.
+  int ReplaySteps(int count, const int* directions, int* cellsRead) const;
   int EvaluateHoverGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
-  int EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
+  int EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift, CGiveWayMemo& memo);
   int GiveWayOnGround(int wait, int way);
   int GiveWayHovering(int wait, int way);
   void SetAsideRoute(int way, int level, bool pathChanged);
