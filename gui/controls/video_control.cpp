@@ -64,6 +64,7 @@ void CGuiVideoControl::FadeOwnSoundTrack() {
 }
 
 void CGuiVideoControl::RestoreFrameRate() {
+  if (savedFrameRate <= 0) return;  // never initialised: nothing was saved
   int frameRate = 0, secondRate = 0;
   GetFrameRates(&frameRate, &secondRate);
   if (frameRate != savedFrameRate) SetFrameRates(savedFrameRate, secondRate);

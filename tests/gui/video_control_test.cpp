@@ -154,6 +154,8 @@ TEST_F(VideoControlTest, MissingOrRefusedMoviesMakeNoVideo) {
     EXPECT_EQ(video->texture, nullptr);
     EXPECT_EQ(CurrentFrameRate(), 30);
   }
+  { CGuiVideoControl uninitialised; }
+  EXPECT_EQ(CurrentFrameRate(), 30) << "nothing saved, nothing restored";
   Make(u"Slow");
   EXPECT_EQ(CurrentFrameRate(), 5) << "at least 5 frames a second";
 }
