@@ -3,15 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <vector>
 
 #include "gui/controls/edit_control.h"
 #include "gui/gui_skin.h"
 #include "gui/gui_window.h"
 #include "gui/interface_definition.h"
 #include "gui/interface_tables.h"
-#include "gui/text/glyph_source.h"
-#include "gui/text/gui_font.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/window_manager.h"
 #include "tests/support/gui_bar_skins.h"
@@ -26,12 +23,7 @@ int32_t AcceptingOwner(CGuiWindow*, uint32_t, int32_t, int32_t) { return 1; }
 struct CEditScreen {
   CEditScreen() {
     InterfaceScaleX = InterfaceScaleY = 1.0f;
-    CGlyphSource* source = OpenGlyphSource("DejaVu Sans", 16, 400, 0);
-    std::vector<int32_t> widths(kCodeUnits);
-    for (int c = 0; c < kCodeUnits - 1; ++c) widths[c] = source->MeasureWidth(static_cast<uint16_t>(c));
-    auto* font = new CGuiFont;
-    font->Prepare(source, widths.data(), 1, 1, 0xFFFFFFFF, 0xFF000000);
-    InterfaceFonts.Add(font);
+    vt_test::AddFaceFont("DejaVu Sans", 16);
     vt_test::MakeDefaultBarSkins();
     CGuiSkin* editSkin = vt_test::MakeBarSkin({2, 2, 2, 2}, 10, 10, 0, 0, {13, 10, 12});
     FindSkinPart(editSkin, 0)->data[0] = 0;
