@@ -123,7 +123,7 @@ void OrderBuildingsToAttack() {
 // Both parts start from the same game: cleared, the counters and generators at fixed values, and
 // the resource cache to run again with the mission's first object, as the game's mission loads
 // have it.
-bool StartMission(std::string* error) {
+bool StartDemoMission(std::string* error) {
   ClearRunningGame();
   ClearResourceCacheFlag();
   GameTick = DayClock = 0;
@@ -205,12 +205,14 @@ const char* const kSavedFormRules[] = {
     nullptr,
 };
 
-CWorldRunResult RunWorld(const CWorldRunOptions& options) {
-  CWorldRunResult result;
-  CToolFileSystem files("worldrun");
+CDemoGame::CDemoGame(const std::string& data)
+    : m_files(std::make_unique<CToolFileSystem>("worldrun")),
+      m_models(std::make_unique<CDemoModels>()),
+      m_sounds(std::make_unique<CRunSounds>()),
+      m_scripts(std::make_unique<vt_test::CIdleScripts>()) {
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(options.data) / "WDFiles", ignored))
-    if (entry.path().extension() == ".wd") files.Mount(entry.path().string());
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(data) / "WDFiles", ignored))
+    if (entry.path().extension() == ".wd") m_files->Mount(entry.path().string());
   BuildMathTables();
   ClearClassRegistry();
   RegisterWorldClasses();
@@ -220,30 +222,13 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   InstallWorldHooks();
   ResetRouteSearchBudget();
   CreateCampaignState();
-  CDemoModels models;  // the demo meshes' facts, without the graphics layer
-  CRunSounds sounds;
-  vt_test::CIdleScripts scripts;  // the unit scripts are stood in for
-  SetModelServices(&models);
-  SetSoundServices(&sounds);
-  SetScriptServices(&scripts);
-  if (!LoadParameterDatabase()) {
-    result.error = "the parameter files of " + options.data + " cannot be read";
-  } else if (StartMission(&result.error)) {
-    CFightCounters counters;
-    counters.Start();
-    Steps(options.steps, &counters);
-    result.fight = counters.Counts();
-    result.straight = ComputeStateChecksum();
-    if (StartMission(&result.error)) {
-      Steps(options.saveAt, nullptr);
-      if (!SaveAndLoadTwice(&result.savedAgainSame)) {
-        result.error = "the saved game could not be written and read back";
-      } else {
-        Steps(options.steps - options.saveAt, nullptr);
-        result.reloaded = ComputeStateChecksum();
-      }
-    }
-  }
+  SetModelServices(m_models.get());  // the demo meshes' facts, without the graphics layer
+  SetSoundServices(m_sounds.get());
+  SetScriptServices(m_scripts.get());  // the unit scripts are stood in for
+  m_loaded = LoadParameterDatabase() != 0;
+}
+
+CDemoGame::~CDemoGame() {
   ClearRunningGame();
   GameState = kGameStateNothingLoaded;
   DestroyCampaignState();
@@ -252,5 +237,37 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   SetSoundServices(nullptr);
   SetModelServices(nullptr);
   ClearClassRegistry();
+}
+
+bool CDemoGame::StartMission(std::string* error) { return StartDemoMission(error); }
+
+void CDemoGame::OrderToAttack() {
+  OrderUnitsToAttack();
+  OrderBuildingsToAttack();
+}
+
+void CDemoGame::Step(int count) { Steps(count, nullptr); }
+
+CWorldRunResult RunWorld(const CWorldRunOptions& options) {
+  CWorldRunResult result;
+  CDemoGame game(options.data);
+  if (!game.Loaded()) {
+    result.error = "the parameter files of " + options.data + " cannot be read";
+  } else if (game.StartMission(&result.error)) {
+    CFightCounters counters;
+    counters.Start();
+    Steps(options.steps, &counters);
+    result.fight = counters.Counts();
+    result.straight = ComputeStateChecksum();
+    if (game.StartMission(&result.error)) {
+      game.Step(options.saveAt);
+      if (!SaveAndLoadTwice(&result.savedAgainSame)) {
+        result.error = "the saved game could not be written and read back";
+      } else {
+        game.Step(options.steps - options.saveAt);
+        result.reloaded = ComputeStateChecksum();
+      }
+    }
+  }
   return result;
 }
