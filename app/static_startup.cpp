@@ -58,6 +58,7 @@
 #include "scene/scene_services.h"
 #include "scene/terrain_grids.h"
 #include "scene/terrain_textures.h"
+#include "scene/weather/weather_cells.h"
 #include "scene/world_renderer.h"
 #include "script/script_library.h"
 #include "script/script_program.h"
@@ -218,8 +219,8 @@ const CStartupStep kStaticSteps[] = {
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
     {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
     // The scene: its console variables, its sink of the game options, its services to the world
-    // and its view of the terrain operation's caches; at exit its texture references and fill
-    // stacks go.
+    // and its view of the terrain operation's caches; at exit its texture references, fill
+    // stacks and weather blocks go.
     {"InstallScene", [] {
        RegisterSceneConsoleEntries();
        RegisterWorldRendererConsole();
@@ -231,6 +232,7 @@ const CStartupStep kStaticSteps[] = {
        RemoveSceneServices();
        ReleaseVisibleArea();
        FreeTerrainGrids();
+       FreeWeatherCells();
      }},
     // "interface.ReverseMouse" and "interface.UseWheel", and the input's part of the options.
     {"RegisterInputConsoleEntries", [] { RegisterInputConsoleEntries(); }, nullptr},

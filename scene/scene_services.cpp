@@ -4,6 +4,7 @@
 #include "graphics/scene_services.h"
 #include "scene/environment_file.h"
 #include "scene/terrain_light.h"
+#include "scene/terrain_preview.h"
 #include "world/object_services.h"
 
 namespace {
@@ -11,8 +12,9 @@ namespace {
 class CProgramSceneServices : public CSceneServices {
  public:
   int RecomputeSlopeFactors(const CGridRect& rect, int skip) override { return ::RecomputeSlopeFactors(rect, skip); }
-  // The terrain texture holds no drawn colours yet.
-  void RedrawTerrainTexture(CWorld*, CTexture*, const CGridRect&) override {}
+  void RedrawTerrainTexture(CWorld* world, CTexture* texture, const CGridRect& rect) override {
+    RedrawTerrainPreview(world, texture, rect);
+  }
   int ReadEnvironmentFile(const char* terrainTextureName) override { return ::ReadEnvironmentFile(terrainTextureName); }
 };
 

@@ -2,6 +2,8 @@
 // replaces the empty body here.
 #include "scene/world_frame_passes.h"
 
+#include "scene/weather/weather_particles.h"
+
 // Shadows, decals, light spots and indicators.
 void DrawObjectShadows() {}
 void ClearDecalBuffers() {}
@@ -10,8 +12,11 @@ void DrawObjectLightSpots() {}
 void DrawHelicopterLightSpots() {}
 void DrawObjectIndicators(CMapObject*) {}
 
-// Rain and snow.
-void DrawWeather() {}
+// Rain, then snow.
+void DrawWeather() {
+  DrawRainDrops();
+  DrawSnowflakes();
+}
 
 // Mouse cursor and placement test.
 void DrawMouseCursor(CMapObject*) {}

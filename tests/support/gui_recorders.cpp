@@ -2,6 +2,7 @@
 #include "tests/support/gui_recorders.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/frame_state.h"
 
@@ -94,6 +95,10 @@ void RecordingGuiServices::FadeOutMusic() { log.push_back("FadeOutMusic"); }
 void RecordingGuiServices::InputCursor(float* x, float* y) {
   *x = cursorX;
   *y = cursorY;
+}
+
+void RecordingGuiServices::SetInputCursor(int32_t x, int32_t y) {
+  log.push_back("SetInputCursor " + std::to_string(x) + "," + std::to_string(y));
 }
 
 RecordingGuiGameFlow::RecordingGuiGameFlow() { SetGuiGameFlow(this); }

@@ -39,6 +39,8 @@ class RecordingGuiServices : public CGuiServices {
   uint8_t KeyState(int key) override { return keys[key & 0xFF]; }
   uint8_t InputButtonFlags() override { return buttons; }
   void InputCursor(float* x, float* y) override;
+  // Logged as "SetInputCursor x,y".
+  void SetInputCursor(int32_t x, int32_t y) override;
 
   // The name a fake handle stands for.
   std::string SampleName(const CSoundSample* sample) const;
