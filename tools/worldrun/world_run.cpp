@@ -195,11 +195,15 @@ const char* const kSavedFormRules[] = {
     "A unit's region path is not stored and a loaded unit keeps only the route step under way (a "
     "standing unit none): a save while the units plan their first routes continues otherwise, so "
     "the save falls after them (step 400 on), and the first save after a load may differ from the "
-    "loaded file in standing units' route words. The check compares the second and third saves.",
+    "loaded file in standing units' route words. The check compares the second and third saves. "
+    "In the demo run the fight's own replanning lasts to about step 300; the check saves at 1500.",
     "A projectile's fuel is not stored (a loaded flight has a full tank); the demo's shells fly "
     "straight and use none.",
     "A weapon's reload mode is not stored (1 after a load); the demo's weapons regenerate.",
     "A player's enemy mask is not stored; a load rebuilds it from the stored enemy list.",
+    "The cells' tile pictures are not stored: a load chooses them again over the whole area, where "
+    "play chose them only around a change (a building's collapse). The cells' splits are stored "
+    "and kept, so the ground the units stand and move on is the same.",
     "A weapon's rounds and target are not in the state checksum (no world-level reading gives "
     "them); they are in the saved game.",
     nullptr,
