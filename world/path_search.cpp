@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <cstring>
 
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
@@ -265,51 +266,62 @@ uint32_t ClassStepCost(int from, int to) {
   return 0;
 }
 
-// The first open-list position whose cost is not below the value, among the first n.
-int LowerBound(int n, uint32_t cost) {
-  int lo = 0, hi = n;
+// The class search keeps its open list sorted by cost in a window of PathOpenList that moves up
+// as the front is taken, so taking the front moves nothing; the window goes back to the array's
+// start when it reaches the end.
+struct COpenWindow {
+  int head = 0;
+  int size = 0;
+  CPathOpenEntry* Entries() { return PathOpenList + head; }
+};
+
+// The first window position whose cost is not below the value.
+int LowerBound(COpenWindow* open, uint32_t cost) {
+  const CPathOpenEntry* list = open->Entries();
+  int lo = 0, hi = open->size;
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (PathOpenList[mid].cost < cost) lo = mid + 1;
+    if (list[mid].cost < cost) lo = mid + 1;
     else hi = mid;
   }
   return lo;
 }
 
 // Moves the entry at `from` to `to` (to <= from), shifting the entries between up by one.
-void MoveOpenEntry(int from, int to, uint16_t cost) {
-  CPathOpenEntry entry = PathOpenList[from];
+void MoveOpenEntry(COpenWindow* open, int from, int to, uint16_t cost) {
+  CPathOpenEntry* list = open->Entries();
+  CPathOpenEntry entry = list[from];
   entry.cost = cost;
-  for (int i = from; i > to; --i) PathOpenList[i] = PathOpenList[i - 1];
-  PathOpenList[to] = entry;
+  std::memmove(list + to + 1, list + to, sizeof(CPathOpenEntry) * static_cast<size_t>(from - to));
+  list[to] = entry;
 }
 
-// The open-list position of the cell entered at the old cost, or -1.
-int FindOpenEntry(int n, int x, int y, uint16_t oldCost) {
-  for (int i = LowerBound(n, oldCost); i < n && PathOpenList[i].cost == oldCost; ++i) {
-    if (PathOpenList[i].x == x && PathOpenList[i].y == y) return i;
+// The window position of the cell entered at the old cost, or -1.
+int FindOpenEntry(COpenWindow* open, int x, int y, uint16_t oldCost) {
+  const CPathOpenEntry* list = open->Entries();
+  for (int i = LowerBound(open, oldCost); i < open->size && list[i].cost == oldCost; ++i) {
+    if (list[i].x == x && list[i].y == y) return i;
   }
   return -1;
 }
 
 // Inserts the cell, or moves its entry, to the place of the new cost. false when full.
-bool PlaceOpenEntry(int* size, int x, int y, uint16_t oldCost, uint16_t cost) {
-  int to = LowerBound(*size, cost);
-  int at = oldCost == kPathUnvisited ? -1 : FindOpenEntry(*size, x, y, oldCost);
+bool PlaceOpenEntry(COpenWindow* open, int x, int y, uint16_t oldCost, uint16_t cost) {
+  int to = LowerBound(open, cost);
+  int at = oldCost == kPathUnvisited ? -1 : FindOpenEntry(open, x, y, oldCost);
   if (at >= 0) {
-    MoveOpenEntry(at, to, cost);
+    MoveOpenEntry(open, at, to, cost);
     return true;
   }
-  if (*size >= kPathOpenListSize) return false;
-  PathOpenList[*size] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), cost};
-  MoveOpenEntry((*size)++, to, cost);
-  NoteOpenSize(*size);
+  if (open->size >= kPathOpenListSize) return false;
+  if (open->head + open->size >= kPathOpenListSize) {
+    std::memmove(PathOpenList, open->Entries(), sizeof(CPathOpenEntry) * static_cast<size_t>(open->size));
+    open->head = 0;
+  }
+  open->Entries()[open->size] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), cost};
+  MoveOpenEntry(open, open->size++, to, cost);
+  NoteOpenSize(open->size);
   return true;
-}
-
-void RemoveFront(int* size) {
-  --*size;
-  for (int i = 0; i < *size; ++i) PathOpenList[i] = PathOpenList[i + 1];
 }
 
 }  // namespace
@@ -323,13 +335,15 @@ uint16_t SearchPathByClass(int goalX, int goalY, int startX, int startY) {
   }
   PathCostMap[startY][startX] = 0;
   PathOpenList[0] = {static_cast<uint8_t>(startX), static_cast<uint8_t>(startY), 0};
-  int size = 1;
-  NoteOpenSize(size);
+  COpenWindow open;
+  open.size = 1;
+  NoteOpenSize(open.size);
   uint32_t goalCost = kPathUnvisited;
   uint32_t lastCandidate = 0;
-  while (size > 0) {
-    int x = PathOpenList[0].x, y = PathOpenList[0].y;
-    RemoveFront(&size);
+  while (open.size > 0) {
+    int x = open.Entries()[0].x, y = open.Entries()[0].y;
+    ++open.head;
+    --open.size;
     uint32_t g = PathCostMap[y][x];
     int h = ClassOf(x, y);
     if (goalCost != kPathUnvisited && lastCandidate > goalCost) break;
@@ -347,7 +361,7 @@ uint16_t SearchPathByClass(int goalX, int goalY, int startX, int startY) {
       // A cost that reaches the markers' values would be taken for one of them.
       if (candidate >= kPathWall || candidate >= PathCostMap[ny][nx]) continue;
       auto cost = static_cast<uint16_t>(candidate);
-      if (!PlaceOpenEntry(&size, nx, ny, PathCostMap[ny][nx], cost)) return 0;
+      if (!PlaceOpenEntry(&open, nx, ny, PathCostMap[ny][nx], cost)) return 0;
       PathCostMap[ny][nx] = cost;
       if (nx == goalX && ny == goalY) goalCost = cost;
     }

@@ -51,6 +51,9 @@ class RecordingGuiServices : public CGuiServices {
   std::vector<std::string> samples;                   // names GetSoundSample finds
   std::function<void(const std::string&)> onRelease;  // called with the name at each release
   int previewResult = 0;
+  std::map<const CObjectModel*, int> modelResults;  // DrawPreviewModel's answer per model
+  CObjectModel* previewModels[9] = {};              // of the last DrawModelPreview
+  CGuiPreviewFrameValues frameValues;               // the last ones set
   uint8_t keys[256] = {};
   uint8_t buttons = 0;
   float cursorX = 0.0f, cursorY = 0.0f;
