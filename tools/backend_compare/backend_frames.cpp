@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "core/math_tables.h"
 #include "graphics/device_list.h"
 #include "graphics/device_open.h"
@@ -143,6 +145,56 @@ bool WriteHashes(const std::string& path, const std::map<std::string, uint64_t>&
   return static_cast<bool>(out);
 }
 
+
+namespace {
+
+std::string PpmHeader() { return "P6\n" + std::to_string(kFrameWidth) + " " + std::to_string(kFrameHeight) + "\n255\n"; }
+
+}  // namespace
+
+bool WriteReference(const std::string& path, const vt_test::TestImage& frame) {
+  if (frame.width != kFrameWidth || frame.height != kFrameHeight) return false;
+  std::string ppm = PpmHeader();
+  for (uint32_t p : frame.pixels)
+    for (int k = 0; k < 3; ++k) ppm.push_back(static_cast<char>(p >> (8 * k) & 0xFF));
+  std::vector<uint8_t> packed(compressBound(static_cast<uLong>(ppm.size())));
+  uLongf size = static_cast<uLongf>(packed.size());
+  if (compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(ppm.data()), static_cast<uLong>(ppm.size()),
+                Z_BEST_COMPRESSION) != Z_OK)
+    return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+bool ReadReference(const std::string& path, vt_test::TestImage* frame) {
+  std::ifstream in(path, std::ios::binary);
+  std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string header = PpmHeader();
+  std::string ppm(header.size() + 3u * kFrameWidth * kFrameHeight, '\0');
+  uLongf size = static_cast<uLongf>(ppm.size());
+  if (packed.empty() || uncompress(reinterpret_cast<Bytef*>(ppm.data()), &size,
+                                   reinterpret_cast<const Bytef*>(packed.data()),
+                                   static_cast<uLong>(packed.size())) != Z_OK ||
+      size != ppm.size() || ppm.compare(0, header.size(), header) != 0)
+    return false;
+  *frame = vt_test::TestImage(kFrameWidth, kFrameHeight);
+  const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.data() + header.size());
+  for (size_t i = 0; i < frame->pixels.size(); ++i)
+    frame->pixels[i] = 0xFF000000u | rgb[3 * i] | rgb[3 * i + 1] << 8 | static_cast<uint32_t>(rgb[3 * i + 2]) << 16;
+  return true;
+}
+
+ExactDifference CompareExactly(const vt_test::TestImage& image, const vt_test::TestImage& reference) {
+  ExactDifference d;
+  for (int y = 0; y < reference.height; ++y)
+    for (int x = 0; x < reference.width; ++x) {
+      if (((image.At(x, y) ^ reference.At(x, y)) & 0xFFFFFF) == 0) continue;
+      if (d.pixels++ == 0) d.firstX = d.x0 = d.x1 = x, d.firstY = d.y0 = d.y1 = y;
+      d.x0 = std::min(d.x0, x), d.x1 = std::max(d.x1, x), d.y0 = std::min(d.y0, y), d.y1 = std::max(d.y1, y);
+    }
+  return d;
+}
 
 FrameDifference CompareFrames(const vt_test::TestImage& image, const vt_test::TestImage& reference, int tolerance) {
   FrameDifference d;
