@@ -119,6 +119,7 @@ DemoScene::DemoScene(TestTerrain& t) : terrain(t) {
 DemoScene::~DemoScene() {
   for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
   TerrainBatches().ReleaseAll();  // the batches hold references to the shadow and the terrain's textures
+  laser.reset();                   // its reference to the beam's texture goes before the texture
 }
 
 void DemoScene::PlaceModel(float x, float y, float z) {
