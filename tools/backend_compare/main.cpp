@@ -1,5 +1,6 @@
-// backend_compare: draws the demo frame on OpenGL, Direct3D and Glide, checks Direct3D and Glide
-// against their recorded hashes and the back ends against each other, one line per comparison.
+// backend_compare: draws the demo frame twice on OpenGL, Direct3D and Glide and runs the screen-quad
+// calibration on each; checks the second frame's allocations, the calibration, Direct3D and Glide
+// against their recorded hashes and the back ends against each other, one line per check.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,11 +18,11 @@ using vt_test::TestImage;
 struct Options {
   std::string hashFile, outDir;
   bool update = false;
-  bool exactOnly = false;  // the hashes alone: the ctest entry, while the pairs still differ
+  bool exactOnly = false;  // the pairs are printed, not judged
 };
 
-// Tolerances of the pairs: Glide's 565 read-back loses up to 7 in red and blue (3 in green);
-// OpenGL may round each channel differently by a few steps.
+// Tolerances of the pairs: Glide's 565 frame buffer and 16-bit textures lose up to 7 in red and
+// blue (3 in green); OpenGL may round each channel differently by a few steps.
 struct PairRule {
   int image, reference, tolerance;
   double passingShare;  // of the pixels away from colour edges
