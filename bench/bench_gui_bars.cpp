@@ -2,8 +2,6 @@
 // layouts built while only the thumb moves (its quads are moved in place).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "gui/controls/range_control.h"
 #include "gui/gui_skin.h"
 #include "gui/gui_window.h"
@@ -11,26 +9,11 @@
 #include "gui/interface_tables.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/window_manager.h"
+#include "tests/support/gui_bar_skins.h"
 
 namespace {
 
 constexpr int kMoves = 1000;
-
-CGuiSkin* BarSkin(int left, int right, int fixedWidth, int fixedHeight, int thumbSkin) {
-  auto* part = new CGuiSkinPart;
-  part->pieces[ePieceCentre].rect = {0, 0, 10, 10};
-  part->pieces[ePieceLeft].rect = {0, 0, left, 1};
-  part->pieces[ePieceRight].rect = {0, 0, right, 1};
-  const int32_t data[] = {-1, -1, eChunkSubSkins << 16 | 1, thumbSkin, -1};
-  part->dataCount = thumbSkin >= 0 ? 4 : 2;
-  part->data = static_cast<int32_t*>(calloc(5, sizeof(int32_t)));
-  for (int i = 0; i < 5; ++i) part->data[i] = data[i];
-  auto* skin = new CGuiSkin;
-  skin->AddPart(part);
-  skin->width = fixedWidth;
-  skin->height = fixedHeight;
-  return skin;
-}
 
 int32_t CountingOwner(CGuiWindow*, uint32_t, int32_t, int32_t) { return 1; }
 
@@ -38,9 +21,7 @@ struct CBarScreen {
   CBarScreen() {
     InterfaceScaleX = InterfaceScaleY = 1.0f;
     windowSkin.AddPart(new CGuiSkinPart);
-    for (int i = 0; i <= kHorizontalScrollBarSkin + 1; ++i) InterfaceSkins.Add(nullptr);
-    InterfaceSkins[kHorizontalScrollBarSkin] = BarSkin(10, 10, 0, 10, kHorizontalScrollBarSkin + 1);
-    InterfaceSkins[kHorizontalScrollBarSkin + 1] = BarSkin(0, 0, 10, 10, -1);
+    vt_test::MakeDefaultBarSkins();
     window = new CGuiWindow(0x400001 | kStyleVisible, {0, 0, 1000, 100}, &windowSkin);
     window->Open(&CountingOwner, 0, 0, 0);
     bar = new CGuiScrollBar;

@@ -18,7 +18,7 @@ set(VT_LAYERS
   "graphics/glide:graphics/backends"
   "media:graphics"
   "scene:graphics world"
-  "gui:graphics"
+  "gui:graphics media"
   "sound:world graphics core")
 
 # The only headers of another folder that a folder may include, where it may not use all of it:

@@ -3,7 +3,6 @@
 #include "gui/gui_button.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/str_convert.h"
 #include "gui/gui_services.h"
@@ -263,11 +262,8 @@ void CGuiButton::SetChecked(int on) { SetBits(kButtonChecked, on); }
 
 int CGuiButton::InitA(const char* text, uint32_t buttonStyle, const CGuiRect& r, CGuiWindow* window,
                       int32_t controlId, CGuiSkin* buttonSkin) {
-  const int size = static_cast<int>(strlen(text ? text : "")) + 1;
-  char16_t* wide = GetTempWideBuffer(size);
-  AnsiToWide(wide, text ? text : "", size);
-  CWideStr copy(wide);  // the shared buffer may be reused while the button is made
-  return Init(copy.c_str(), buttonStyle, 0, r, window, controlId, buttonSkin);
+  const CWideStr wide = NarrowToWide(CNarrowStr(text ? text : ""));
+  return Init(wide.c_str(), buttonStyle, 0, r, window, controlId, buttonSkin);
 }
 
 int CGuiButton::InitW(const char16_t* text, uint32_t buttonStyle, const CGuiRect& r, CGuiWindow* window,

@@ -23,6 +23,7 @@ class CNoGuiServices : public CGuiServices {
   uint8_t KeyState(int) override { return 0; }
   uint8_t InputButtonFlags() override { return 0; }
   void InputCursor(float* x, float* y) override { *x = *y = 0.0f; }
+  void SetInputCursor(int32_t, int32_t) override {}
 };
 
 CNoGuiServices g_noServices;

@@ -45,6 +45,8 @@ class CGuiServices {
   virtual uint8_t KeyState(int key) = 0;
   virtual uint8_t InputButtonFlags() = 0;
   virtual void InputCursor(float* x, float* y) = 0;
+  // Puts the cursor at the point, in eighths of a pixel (the drag scrolls hold it there).
+  virtual void SetInputCursor(int32_t x, int32_t y) = 0;
 };
 
 // The installed services, or the least form when none is (never null).

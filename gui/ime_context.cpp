@@ -25,6 +25,8 @@ CGuiElement* CGuiImeContext::Deactivate() {
   return previousEdit;
 }
 
+int CGuiImeContext::OnListNotify(CGuiElement*, uint32_t) { return 0; }
+
 CGuiImeContext* CreateImeContext(CGuiWindow* window) {
   auto* context = new CGuiImeContext;
   context->window = window;

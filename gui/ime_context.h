@@ -2,6 +2,8 @@
 // This least form keeps the active edit; the composition line and candidate list come later.
 #pragma once
 
+#include <cstdint>
+
 #include "core/object_base.h"
 
 class CGuiElement;
@@ -15,6 +17,9 @@ class CGuiImeContext : public CRefCounted {
   void Activate(CGuiElement* edit);
   // The active edit gives it up (it becomes the previous edit); returns it.
   CGuiElement* Deactivate();
+  // A list box's notification: 1 when the context takes it for its candidate list (the list
+  // then hides); this form has no candidate list and takes none.
+  int OnListNotify(CGuiElement* list, uint32_t code);
 
   CGuiWindow* window = nullptr;        // not counted: the window holds the context
   CGuiElement* activeEdit = nullptr;   // not counted: a child of the window

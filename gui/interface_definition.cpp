@@ -38,20 +38,13 @@ int ReadListName(CStream& stream, char* name) {
   return Readable(stream);
 }
 
-void KeepTexture(CTexture* texture) {
-  for (int i = 0; i < RetainedTextures.GetSize(); ++i)
-    if (RetainedTextures[i] == texture) return;
-  AddTextureRef(texture);
-  RetainedTextures.Add(texture);
-}
-
 int ReadTextures(CStream& stream, const char* fileName) {
   char name[256];
   while (ReadListName(stream, name)) {
     CNarrowStr path = FormatResourcePath(kTexturePattern, nullptr, name);
     CTexture* texture = LoadTexture(path.c_str(), 1);
     if (!texture) return RefuseFile(fileName, "texture %s does not load", path.c_str());
-    KeepTexture(texture);
+    KeepInterfaceTexture(texture);
     InterfaceTextures.Add(texture);
   }
   return Readable(stream);
@@ -100,6 +93,13 @@ float ReadFloat(CStream& stream) {
 }
 
 }  // namespace
+
+void KeepInterfaceTexture(CTexture* texture) {
+  for (int i = 0; i < RetainedTextures.GetSize(); ++i)
+    if (RetainedTextures[i] == texture) return;
+  AddTextureRef(texture);
+  RetainedTextures.Add(texture);
+}
 
 int FindInterfaceDefinition(const char* name) {
   CFileSystem* files = GetFileSystem();

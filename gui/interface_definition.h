@@ -49,3 +49,5 @@ int GetSkinPieceFrame(const CGuiSkin* skin, int key, int piece);
 CGuiSkin* GetChunkSkin(const CGuiSkinPart* part, int id, int word, int defaultIndex);
 // The skin of the index in the table, or null.
 CGuiSkin* GetInterfaceSkin(int index);
+// Adds the texture to the retained textures (one reference), unless it is there already.
+void KeepInterfaceTexture(CTexture* texture);

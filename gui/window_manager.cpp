@@ -19,6 +19,8 @@ namespace {
 
 constexpr uint8_t kSpinStep = 22;
 
+CGuiPreviewFrameValues g_previewValues;
+
 CRefArray<CGuiElement> g_stack;
 CGuiElement* g_focus = nullptr;  // counted
 int g_capture = 0;
@@ -211,9 +213,12 @@ int TickWindows() {
 
 void AdvancePreviewSpin() { InterfaceSpinCounter = static_cast<uint8_t>(InterfaceSpinCounter + kSpinStep); }
 
+const CGuiPreviewFrameValues& InterfacePreviewValues() { return g_previewValues; }
+
 void DrawWindows() {
   AdvancePreviewSpin();
-  CGuiPreviewFrameValues values;
+  CGuiPreviewFrameValues& values = g_previewValues;
+  values = {};
   uint32_t selectors[2] = {};
   GetGuiGameFlow().InterfaceFrameSelectors(selectors);
   for (int i = 0; i < 4; ++i) values.frameSelectors[i] = static_cast<uint16_t>(selectors[i / 2] >> (16 * (i % 2)));

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/array.h"
+#include "gui/gui_services.h"
 
 class CGuiElement;
 
@@ -66,6 +67,8 @@ void InsertWindowBelow(CGuiElement* window, CGuiElement* reference);
 // The counter that turns models shown in the interface: + 22 modulo 256 a drawn frame.
 extern uint8_t InterfaceSpinCounter;
 void AdvancePreviewSpin();
+// The model preview's inputs as the window drawing last handed them over.
+const CGuiPreviewFrameValues& InterfacePreviewValues();
 
 // Deletes the non-null elements from the last to the first and empties their slots.
 template <class T>

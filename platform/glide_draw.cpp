@@ -11,7 +11,14 @@ namespace pal::glide {
 
 namespace {
 
-double TableRule(double coordinate, int count) { return FogTableIndex(coordinate, count); }
+// Where the coordinate falls between the table's entries: the board interpolates between the
+// entry below and the one above, so fog changes smoothly rather than in steps of an entry.
+double TableRule(double coordinate, int count) {
+  if (count <= 0) return 0;
+  if (!(coordinate > 0) || !std::isfinite(coordinate)) return count - 1;
+  double position = count * std::log2(1.0 / coordinate) / 16.0;
+  return position > 0 ? position : 0;
+}
 
 bool ReadsTexture(const StageState& stage) {
   return stage.colorArg1 == StageArg::kTexture || stage.colorArg2 == StageArg::kTexture ||

@@ -82,8 +82,6 @@ void WriteLayerKind(int cellX, int cellY, int level, int kind) {
   word = (word & ~field) | ((static_cast<uint32_t>(kind) << LayerKindShift(level)) & field);
 }
 
-bool IsDeadEntry(const CGameObject* entry) { return !entry || !entry->IsActive(); }
-
 void RemoveSquareListEntry(int sx, int sy, int index) {
   CSquareObjectList* list = IsGridSquare(sx, sy) ? SquareObjectLists[sy][sx] : nullptr;
   if (list && index >= 0 && index < list->GetSize()) TakeOut(sx, sy, index, false);

@@ -5,9 +5,8 @@
 #include <cstdint>
 
 #include "core/array.h"
+#include "world/game_object.h"
 #include "world/position.h"
-
-class CGameObject;
 
 // A cell is one map unit (x >> 8 of a position), a square 4 x 4 cells, a block 16 x 16 cells.
 constexpr int kGridCells = 256;
@@ -123,8 +122,8 @@ void FreeSquareObjectLists();
 // Every table back to zero and every square list deleted, as at start (tests between cases).
 void ClearLevelGrid();
 
-// An entry whose object is no longer active.
-bool IsDeadEntry(const CGameObject* entry);
+// An entry whose object is no longer active; inline, as every walk asks it of every entry.
+inline bool IsDeadEntry(const CGameObject* entry) { return !entry || !entry->IsActive(); }
 // Releases and removes the element; a release that deletes the object may change the lists.
 void RemoveSquareListEntry(int sx, int sy, int index);
 

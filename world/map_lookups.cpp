@@ -12,15 +12,15 @@ constexpr uint32_t kPieceKindBits = 0x7;           // record cell 20 of passive 
 constexpr uint32_t kUnitLowFlight = 0x40000 | 0x80000;  // air units that count on their level
 constexpr int eCellPieceFlags = 20;
 
-// The first object the cell's square lists (each entry as the object it stands for) that `take`
-// accepts, held in `found` with a reference of its own. `sift` is a cheap test of the plain game
-// object, part of what `take` asks, that spares the cast for most entries of a packed square.
+// The first object the cell's square lists that `take` accepts, held in `found` with a
+// reference of its own. `sift` answers the object an entry stands for, or null for an entry it
+// can tell cheaply that `take` would refuse: it spares the cast for most entries of a packed square.
 template <class Sift, class Take>
 int ScanSifted(int cellX, int cellY, CRefPtr<CMapObject>* found, Sift sift, Take take) {
   CMapObject* hit = nullptr;
   WalkSquareList(cellX >> 2, cellY >> 2, [&](CGameObject* entry) {
-    CGameObject* listed = entry->GetQueryObject();
-    if (!listed || !sift(*listed)) return false;
+    CGameObject* listed = sift(*entry);
+    if (!listed) return false;
     auto* object = RememberedCast<CMapObject>(listed);
     if (object && take(*object)) hit = object;
     return hit != nullptr;
@@ -32,12 +32,19 @@ int ScanSifted(int cellX, int cellY, CRefPtr<CMapObject>* found, Sift sift, Take
 
 template <class Take>
 int Scan(int cellX, int cellY, CRefPtr<CMapObject>* found, Take take) {
-  return ScanSifted(cellX, cellY, found, [](const CGameObject&) { return true; }, take);
+  return ScanSifted(cellX, cellY, found, [](CGameObject& entry) { return entry.GetQueryObject(); }, take);
 }
 
-// A unit whose position lies in the cell (any level).
-bool IsUnitInCell(const CGameObject& object, int cellX, int cellY) {
-  return object.x >> 8 == cellX && object.y >> 8 == cellY && IsKindOf(object.GetClassId(), kClassIdUnit);
+bool IsInCell(const CGameObject& object, int cellX, int cellY) { return object.x >> 8 == cellX && object.y >> 8 == cellY; }
+
+// The unit whose position lies in the cell (any level) that the entry stands for, else null. An
+// entry without a carrier stands for itself or for nothing, so one outside the cell is passed
+// over without the virtual query.
+CGameObject* UnitInCellOf(CGameObject& entry, int cellX, int cellY) {
+  if (!entry.parent && !IsInCell(entry, cellX, cellY)) return nullptr;
+  CGameObject* listed = entry.GetQueryObject();
+  bool unit = listed && IsInCell(*listed, cellX, cellY) && IsKindOf(listed->GetClassId(), kClassIdUnit);
+  return unit ? listed : nullptr;
 }
 
 int Nothing(CRefPtr<CMapObject>* found) {
@@ -113,7 +120,7 @@ uint32_t GetCellKind(int cellX, int cellY, int raw, CRefPtr<CMapObject>* found) 
 
 int FindUnitOnLevel(int cellX, int cellY, int level, CRefPtr<CMapObject>* found) {
   if (!IsLookupCell(cellX, cellY, level) || !LayerKindOf(CellWordTable[cellY][cellX], level)) return Nothing(found);
-  auto sift = [&](const CGameObject& object) { return IsUnitInCell(object, cellX, cellY); };
+  auto sift = [&](CGameObject& entry) { return UnitInCellOf(entry, cellX, cellY); };
   return ScanSifted(cellX, cellY, found, sift, [&](const CMapObject& object) {
     return IsOwnCell(object, cellX, cellY, level) &&
            (!IsAirUnit(object) || (object.GetFlags() & kUnitLowFlight));
@@ -124,7 +131,7 @@ int FindUnitByOccupancyBit(int cellX, int cellY, int bit, CRefPtr<CMapObject>* f
   if (!IsGridCell(cellX, cellY) || bit < 0 || bit > 15 || !(CellOccupancyBits[cellY][cellX] & (1u << bit)))
     return Nothing(found);
   int (*holds)(const CMapObject*, int) = MapHooks().holdsOccupancyBit;
-  auto sift = [&](const CGameObject& object) { return IsUnitInCell(object, cellX, cellY); };
+  auto sift = [&](CGameObject& entry) { return UnitInCellOf(entry, cellX, cellY); };
   return ScanSifted(cellX, cellY, found, sift, [&](const CMapObject& object) {
     return object.z < 8192 && holds &&
            holds(&object, bit);

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <iterator>
 
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
@@ -265,51 +266,64 @@ uint32_t ClassStepCost(int from, int to) {
   return 0;
 }
 
-// The first open-list position whose cost is not below the value, among the first n.
-int LowerBound(int n, uint32_t cost) {
-  int lo = 0, hi = n;
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (PathOpenList[mid].cost < cost) lo = mid + 1;
-    else hi = mid;
+// The class search's open cells, lowest cost first and, among equal costs, the one entered last
+// first (a cell whose cost drops counts as entered again): one stack per cost, each cell in at most
+// one. Costs entered never fall below the cost last taken, so the lowest stack only moves up.
+class CCostBuckets {
+ public:
+  static constexpr int kCells = kGridCells * kGridCells;
+  CCostBuckets() {
+    std::fill(std::begin(m_top), std::end(m_top), kNone);
+    std::fill(std::begin(m_cost), std::end(m_cost), kNotOpen);
   }
-  return lo;
-}
-
-// Moves the entry at `from` to `to` (to <= from), shifting the entries between up by one.
-void MoveOpenEntry(int from, int to, uint16_t cost) {
-  CPathOpenEntry entry = PathOpenList[from];
-  entry.cost = cost;
-  for (int i = from; i > to; --i) PathOpenList[i] = PathOpenList[i - 1];
-  PathOpenList[to] = entry;
-}
-
-// The open-list position of the cell entered at the old cost, or -1.
-int FindOpenEntry(int n, int x, int y, uint16_t oldCost) {
-  for (int i = LowerBound(n, oldCost); i < n && PathOpenList[i].cost == oldCost; ++i) {
-    if (PathOpenList[i].x == x && PathOpenList[i].y == y) return i;
+  void Clear() {
+    while (m_size > 0) Take();
+    m_lowest = 0;
   }
-  return -1;
-}
-
-// Inserts the cell, or moves its entry, to the place of the new cost. false when full.
-bool PlaceOpenEntry(int* size, int x, int y, uint16_t oldCost, uint16_t cost) {
-  int to = LowerBound(*size, cost);
-  int at = oldCost == kPathUnvisited ? -1 : FindOpenEntry(*size, x, y, oldCost);
-  if (at >= 0) {
-    MoveOpenEntry(at, to, cost);
-    return true;
+  int Size() const { return m_size; }
+  // Enters the cell at the cost, out of the stack it was in.
+  void Enter(int cell, uint16_t cost) {
+    if (m_cost[cell] != kNotOpen) Unlink(cell);
+    m_lowest = std::min<int>(m_lowest, cost);
+    m_cost[cell] = cost;
+    m_below[cell] = m_top[cost];
+    m_above[cell] = kNone;
+    if (m_top[cost] != kNone) m_above[m_top[cost]] = cell;
+    m_top[cost] = cell;
+    ++m_size;
   }
-  if (*size >= kPathOpenListSize) return false;
-  PathOpenList[*size] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), cost};
-  MoveOpenEntry((*size)++, to, cost);
-  NoteOpenSize(*size);
-  return true;
-}
+  // Takes the cell of the lowest cost entered last.
+  int Take() {
+    while (m_top[m_lowest] == kNone) ++m_lowest;
+    int cell = m_top[m_lowest];
+    Unlink(cell);
+    m_cost[cell] = kNotOpen;
+    return cell;
+  }
 
-void RemoveFront(int* size) {
-  --*size;
-  for (int i = 0; i < *size; ++i) PathOpenList[i] = PathOpenList[i + 1];
+ private:
+  static constexpr int32_t kNone = -1;
+  static constexpr int32_t kNotOpen = -1;
+  void Unlink(int cell) {
+    int32_t below = m_below[cell], above = m_above[cell];
+    if (above != kNone)
+      m_below[above] = below;
+    else
+      m_top[m_cost[cell]] = below;
+    if (below != kNone) m_above[below] = above;
+    --m_size;
+  }
+  int32_t m_top[0x10000];
+  int32_t m_cost[kCells];
+  int32_t m_below[kCells];
+  int32_t m_above[kCells];
+  int m_lowest = 0;
+  int m_size = 0;
+};
+
+CCostBuckets& ClassSearchOpenCells() {
+  static CCostBuckets open;
+  return open;
 }
 
 }  // namespace
@@ -322,14 +336,15 @@ uint16_t SearchPathByClass(int goalX, int goalY, int startX, int startY) {
     for (uint16_t& value : row) value = kPathUnvisited;
   }
   PathCostMap[startY][startX] = 0;
-  PathOpenList[0] = {static_cast<uint8_t>(startX), static_cast<uint8_t>(startY), 0};
-  int size = 1;
-  NoteOpenSize(size);
+  CCostBuckets& open = ClassSearchOpenCells();
+  open.Clear();
+  open.Enter(startY * kGridCells + startX, 0);
+  NoteOpenSize(open.Size());
   uint32_t goalCost = kPathUnvisited;
   uint32_t lastCandidate = 0;
-  while (size > 0) {
-    int x = PathOpenList[0].x, y = PathOpenList[0].y;
-    RemoveFront(&size);
+  while (open.Size() > 0) {
+    int cell = open.Take();
+    int x = cell % kGridCells, y = cell / kGridCells;
     uint32_t g = PathCostMap[y][x];
     int h = ClassOf(x, y);
     if (goalCost != kPathUnvisited && lastCandidate > goalCost) break;
@@ -347,7 +362,8 @@ uint16_t SearchPathByClass(int goalX, int goalY, int startX, int startY) {
       // A cost that reaches the markers' values would be taken for one of them.
       if (candidate >= kPathWall || candidate >= PathCostMap[ny][nx]) continue;
       auto cost = static_cast<uint16_t>(candidate);
-      if (!PlaceOpenEntry(&size, nx, ny, PathCostMap[ny][nx], cost)) return 0;
+      open.Enter(ny * kGridCells + nx, cost);
+      NoteOpenSize(open.Size());
       PathCostMap[ny][nx] = cost;
       if (nx == goalX && ny == goalY) goalCost = cost;
     }

@@ -390,8 +390,15 @@ CGameObject* CUnitBase::PickOwnBuildingNear(int spare) {
 
 int CUnitBase::IsInsideWorld(int cellX, int cellY, int level) const {
   CGridRect area;
-  CWorld* world = WorldOf(player);
-  if (!world || !MapHooks().worldArea || !MapHooks().worldArea(world, &area)) return 0;
-  if (level != 0 && level != 1) return 0;
+  if (!GetOwnWorldArea(&area) || (level != 0 && level != 1)) return 0;
   return area.Contains(cellX, cellY) ? 1 : 0;
+}
+
+int CUnitBase::GetOwnWorldArea(CGridRect* area) const {
+  CWorld* world = WorldOf(player);
+  if (!world || !MapHooks().worldArea || !MapHooks().worldArea(world, area)) {
+    *area = CGridRect();
+    return 0;
+  }
+  return 1;
 }

@@ -198,6 +198,8 @@ class CUnitBase : public CMapObject {
   CGameObject* PickOwnBuildingNear(int spare);
   // 1 when the cell lies in the area of the group's world and the level is 0 or 1.
   int IsInsideWorld(int cellX, int cellY, int level) const;
+  // The area of the group's world in cells; 0 and an empty area when there is none.
+  int GetOwnWorldArea(CGridRect* area) const;
 
   CPlayerGroup* player = nullptr;
   CGameObject* equipment[4] = {};  // counted

@@ -12,18 +12,6 @@ void CServiceCountedTextures::Release(CTexture** textures, int n) {
   }
 }
 
-namespace {
-
-// The six indices of quad k: two triangles, split by the cell's diagonal.
-void QuadIndices(int k, int diagonal, uint16_t* six) {
-  static const uint16_t kPlain[6] = {0, 2, 3, 1, 0, 3};
-  static const uint16_t kDiagonal[6] = {0, 2, 1, 1, 2, 3};
-  const uint16_t* pattern = diagonal ? kDiagonal : kPlain;
-  for (int j = 0; j < 6; ++j) six[j] = static_cast<uint16_t>(4 * k + pattern[j]);
-}
-
-}  // namespace
-
 void CTerrainBatchStore::SetStorage(CTerrainBatchStorage* storage) {
   if (storage == m_storage) return;
   vertexHolders.SetSize(0, -1, 1);
@@ -83,21 +71,35 @@ int CTerrainBatchStore::StartBatch(int previous, CTexture* newTexture, int newFr
   return i;
 }
 
-int CTerrainBatchStore::AppendQuad(int current, CTexture* quadTexture, int quadFrame,
-                                   const TerrainBatchVertex* corners, int diagonal) {
+// Inlined into both appends: a call per quad shows in the overlay's time.
+[[gnu::always_inline]] inline int CTerrainBatchStore::Reserve(int current, CTexture* quadTexture, int quadFrame,
+                                                              CTerrainQuadSlot* slot) {
   // A batch from before the last reset is no longer the key's.
   if (current >= batchCount) current = -1;
   if (current < 0 || quadCount[current] >= kQuadsPerBatch) current = StartBatch(current, quadTexture, quadFrame);
   int g = current / kBatchesPerGroup;
   if (!groupOpen[g]) {
     ++droppedQuads;
+    *slot = {nullptr, nullptr, 0};
     return current;
   }
-  int k = (current % kBatchesPerGroup) * kQuadsPerBatch + quadCount[current];
-  uint16_t six[6];
-  QuadIndices(k, diagonal, six);
-  m_storage->WriteQuad(vertexHolders[g], indexHolders[g], k, corners, six);
+  *slot = {vertexHolders[g], indexHolders[g], (current % kBatchesPerGroup) * kQuadsPerBatch + quadCount[current]};
   quadCount[current] += 1;
+  return current;
+}
+
+int CTerrainBatchStore::ReserveQuad(int current, CTexture* quadTexture, int quadFrame, CTerrainQuadSlot* slot) {
+  return Reserve(current, quadTexture, quadFrame, slot);
+}
+
+int CTerrainBatchStore::AppendQuad(int current, CTexture* quadTexture, int quadFrame,
+                                   const TerrainBatchVertex* corners, int diagonal) {
+  CTerrainQuadSlot slot;
+  current = Reserve(current, quadTexture, quadFrame, &slot);
+  if (!slot.vertices) return current;
+  uint16_t six[6];
+  QuadIndices(slot.k, diagonal, six);
+  m_storage->WriteQuad(slot.vertices, slot.indices, slot.k, corners, six);
   return current;
 }
 

@@ -26,6 +26,21 @@ struct TerrainBatchVertex {
   float highlight;  // grey of the specular highlight, where the back end has one
 };
 
+// The six indices of quad slot k: two triangles, split along V1-V2 when `diagonal` is set.
+inline void QuadIndices(int k, int diagonal, uint16_t* six) {
+  static const uint16_t kPlain[6] = {0, 2, 3, 1, 0, 3};
+  static const uint16_t kDiagonal[6] = {0, 2, 1, 1, 2, 3};
+  const uint16_t* pattern = diagonal ? kDiagonal : kPlain;
+  for (int j = 0; j < 6; ++j) six[j] = static_cast<uint16_t>(4 * k + pattern[j]);
+}
+
+// Where a reserved quad goes: slot k of an open group's blocks; null holders when it was dropped.
+struct CTerrainQuadSlot {
+  CVertexBufferHolder* vertices;
+  CIndexBufferHolder* indices;
+  int k;
+};
+
 // How the open back end keeps a group's blocks.
 class CTerrainBatchStorage {
  public:
@@ -41,6 +56,21 @@ class CTerrainBatchStorage {
   virtual void WriteQuad(CVertexBufferHolder* vertices, CIndexBufferHolder* indices, int k,
                          const TerrainBatchVertex* corners, const uint16_t* six) = 0;
 };
+
+// Writes a quad of logical corners through a back end's quad writer, which has
+// W(const CTerrainQuadSlot&), Ok(), Indices(six), Corner(j, x, y, z, r, g, b, a, fog, u, v) and
+// Highlight(j, grey): the one encoding of a back end for the overlay's quads and the decals'.
+template <class W>
+[[gnu::always_inline]] inline void WriteLogicalQuad(const CTerrainQuadSlot& slot, const TerrainBatchVertex* corners, const uint16_t* six) {
+  W out(slot);
+  if (!out.Ok()) return;
+  out.Indices(six);
+  for (int j = 0; j < 4; ++j) {
+    const TerrainBatchVertex& c = corners[j];
+    out.Corner(j, c.x, c.y, c.z, c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3], c.fog, c.u, c.v);
+    out.Highlight(j, c.highlight);
+  }
+}
 
 // Texture references counted through the texture service.
 struct CServiceCountedTextures {
@@ -59,6 +89,9 @@ class CTerrainBatchStore {
   // (x + 1, y + 1) of the cell, split along (x, y + 1)-(x + 1, y) when `diagonal` is set. Returns
   // the key's current batch. Without open storage for the batch's group the quad is dropped.
   int AppendQuad(int current, CTexture* texture, int frame, const TerrainBatchVertex* corners, int diagonal);
+  // As AppendQuad, but the caller writes the quad into `slot` in the back end's own form (a
+  // back end's quad writer, see WriteLogicalQuad), without a logical vertex in between.
+  int ReserveQuad(int current, CTexture* texture, int frame, CTerrainQuadSlot* slot);
   // Once per frame before the terrain pass.
   void ResetBatchCount() { batchCount = 0; }
   // The storage of the open back end; a change drops every group made for the previous one.
@@ -83,6 +116,7 @@ class CTerrainBatchStore {
 
  private:
   int StartBatch(int previous, CTexture* texture, int frame);
+  int Reserve(int current, CTexture* texture, int frame, CTerrainQuadSlot* slot);
   void OpenGroupOf(int batch);
 
   CTerrainBatchStorage* m_storage = nullptr;

@@ -2,86 +2,64 @@
 #include "graphics/backends/terrain_decals.h"
 
 #include "core/math_tables.h"
-#include "graphics/backends/terrain_batch_store.h"
-#include "graphics/renderer_ops.h"
-#include "graphics/scene_state.h"
-#include "graphics/terrain_frame.h"
-#include "graphics/world_inputs.h"
+#include "graphics/backends/terrain_decals_impl.h"
 
 namespace {
 
-// Texture coordinates of a terrain point: -S times its offset from the origin, scaled by the spans
-// and turned by the angle.
-struct CDecalFactors {
-  float kcx, ksx, kcy, ksy, S;
-  float originX, originY;
-  bool mirrored;
-
-  void At(float X, float Y, float* u, float* v) const {
-    float dx = X - originX, dy = Y - originY;
-    float uu = kcx * dx - ksy * dy;
-    *u = mirrored ? S - uu : uu;
-    *v = ksx * dx + kcy * dy;
+// The quad in logical corners, handed to the open storage when the writer goes: the form of
+// back ends (and tests) without a writer of their own.
+class CLogicalQuadWriter {
+ public:
+  explicit CLogicalQuadWriter(const CTerrainQuadSlot& slot) : m_slot(slot) {}
+  ~CLogicalQuadWriter() {
+    if (CTerrainBatchStorage* storage = TerrainBatches().GetStorage())
+      storage->WriteQuad(m_slot.vertices, m_slot.indices, m_slot.k, m_corners, m_six);
   }
-};
+  bool Ok() const { return true; }
+  void Indices(const uint16_t* six) {
+    for (int j = 0; j < 6; ++j) m_six[j] = six[j];
+  }
+  void Corner(int j, float x, float y, float z, float r, float g, float b, float a, float fog, float u, float v) {
+    m_corners[j] = {x, y, z, 1.0f, {r, g, b, a}, fog, u, v, 0.0f};
+  }
 
-CDecalFactors Factors(const CTerrainOverlayEncoder& encoder, const CTerrainDecal& d, bool mirrored) {
-  float S = encoder.TexCoordScale();
-  float c = CosTable[d.angle & 255], s = SinTable[d.angle & 255];
-  float wx = d.spanX1 - d.spanX0, wy = d.spanY1 - d.spanY0;
-  return {-S * c / wx, -S * s / wx, -S * c / wy, -S * s / wy, S, d.originX, d.originY, mirrored};
-}
+ private:
+  CTerrainQuadSlot m_slot;
+  TerrainBatchVertex m_corners[4];
+  uint16_t m_six[6];
+};
 
 }  // namespace
 
+// Texture coordinates of a terrain point: -S times its offset from the origin, scaled by the
+// spans and turned by the angle; the coloured and lit decals mirror u.
+bool CDecalPass::Begin(const CTerrainOverlayEncoder& encoder, const CTerrainDecal& d, ETerrainDecalColour kind,
+                       const float* colour, float alpha, int fog) {
+  rect = VisibleRect;
+  width = rect.x1 - rect.x0 + 1;
+  x0 = d.x0 > rect.x0 ? d.x0 : rect.x0, x1 = d.x1 < rect.x1 ? d.x1 : rect.x1;
+  y0 = d.y0 > rect.y0 ? d.y0 : rect.y0, y1 = d.y1 < rect.y1 ? d.y1 : rect.y1;
+  S = encoder.TexCoordScale();
+  float c = CosTable[d.angle & 255], s = SinTable[d.angle & 255];
+  float wx = d.spanX1 - d.spanX0, wy = d.spanY1 - d.spanY0;
+  kcx = -S * c / wx, ksx = -S * s / wx, kcy = -S * c / wy, ksy = -S * s / wy;
+  originX = d.originX, originY = d.originY;
+  recordFog = kind == eDecalWhite || fog;
+  float unit = encoder.ColourScale();
+  for (int i = 0; i < 4; ++i) rgba[i] = kind == eDecalColoured ? colour[i] : unit;
+  if (kind == eDecalLit) rgba[3] = alpha;
+  depth = encoder.DepthMap();
+  screen = TerrainScreenVertices.GetData();
+  records = TerrainVertexState.records.GetData();
+  light = TerrainLight.GetData();
+  tiles = GetWorldInputs().CellTiles();
+  int n = width * (rect.y1 - rect.y0 + 1);
+  return rect.x0 >= 0 && rect.y0 >= 0 && rect.x1 < kTerrainGridSize && rect.y1 < kTerrainGridSize && width > 0 &&
+         TerrainScreenVertices.GetSize() >= n && TerrainVertexState.records.GetSize() >= n &&
+         TerrainLight.GetSize() >= n;
+}
+
 int RenderTerrainDecal(CTerrainOverlayEncoder& encoder, const CTerrainDecal& decal, ETerrainDecalColour kind,
                        const float* colour, float alpha, int fog) {
-  RendererOps.RenderSetTextureWrap(0);
-  const CVisibleRect r = VisibleRect;
-  int w = r.x1 - r.x0 + 1;
-  int x0 = decal.x0 > r.x0 ? decal.x0 : r.x0, x1 = decal.x1 < r.x1 ? decal.x1 : r.x1;
-  int y0 = decal.y0 > r.y0 ? decal.y0 : r.y0, y1 = decal.y1 < r.y1 ? decal.y1 : r.y1;
-  bool usable = r.x0 >= 0 && r.y0 >= 0 && r.x1 < kTerrainGridSize && r.y1 < kTerrainGridSize && w > 0 &&
-                TerrainScreenVertices.GetSize() >= w * (r.y1 - r.y0 + 1) &&
-                TerrainVertexState.records.GetSize() >= w * (r.y1 - r.y0 + 1) &&
-                TerrainLight.GetSize() >= w * (r.y1 - r.y0 + 1);
-  if (!usable) x1 = x0;
-  CDecalFactors f = Factors(encoder, decal, kind != eDecalWhite);
-  const uint32_t* tiles = GetWorldInputs().CellTiles();
-  float unit = encoder.ColourScale();
-  const CDepthMap depth = encoder.DepthMap();
-  int chain = -1;
-  TerrainBatchVertex c[4];
-  for (int x = x0; x < x1; ++x) {
-    for (int y = y0; y < y1; ++y) {
-      if (!(CellCornerFlags(x, y) & 0x06)) continue;
-      for (int j = 0; j < 4; ++j) {
-        int X = x + kCellCornerDx[j], Y = y + kCellCornerDy[j];
-        int k = (Y - r.y0) * w + (X - r.x0);
-        const ProjectedTerrainVertex& p = TerrainScreenVertices[k];
-        float fogValue = kind == eDecalWhite || fog ? TerrainVertexState.records[k].fog : 255.0f;
-        c[j] = {p.x, p.y, depth(p.depth), 1.0f, {unit, unit, unit, unit}, fogValue, 0.0f, 0.0f, 0.0f};
-        if (kind == eDecalColoured) {
-          for (int i = 0; i < 4; ++i) c[j].rgba[i] = colour[i];
-        } else if (kind == eDecalLit) {
-          const TerrainRgb& l = TerrainLight[k];
-          c[j].rgba[0] = l.r;
-          c[j].rgba[1] = l.g;
-          c[j].rgba[2] = l.b;
-          c[j].rgba[3] = alpha;
-        }
-        f.At(static_cast<float>(X), static_cast<float>(Y), &c[j].u, &c[j].v);
-      }
-      int diagonal = (tiles[y * kWorldGridSize + x] >> 15) & 1;
-      if (decal.texture) {
-        chain = TerrainBatches().AppendQuad(chain, decal.texture, decal.frame, c, diagonal);
-      } else {
-        encoder.DrawDecalQuad(c, diagonal);
-        RendererOps.trianglesSubmitted += 2;
-        RendererOps.trianglesDrawn += 2;
-      }
-    }
-  }
-  RendererOps.RenderSetTextureWrap(1);
-  return decal.texture ? chain : -1;
+  return RenderTerrainDecalWith<CLogicalQuadWriter>(encoder, decal, kind, colour, alpha, fog);
 }

@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "graphics/backends/terrain_batch_draw.h"
-#include "graphics/backends/terrain_decals.h"
+#include "graphics/backends/terrain_decals_impl.h"
 #include "graphics/backends/terrain_overlay.h"
 #include "graphics/d3d8/d3d_device.h"
 #include "graphics/d3d8/d3d_drawing.h"
@@ -31,6 +31,39 @@ void Unlock(Holder* holder) {
   holder->lockedData = nullptr;
   D3DCall(holder->buffer->Unlock());
 }
+
+// A quad of a locked group in D3DVertex form, through the Direct3D vertex writer's rounding.
+class CD3DTerrainQuadWriter {
+ public:
+  explicit CD3DTerrainQuadWriter(const CTerrainQuadSlot& slot)
+      : m_vertices(static_cast<CD3DVertexBufferHolder*>(slot.vertices)->lockedData),
+        m_indices(static_cast<CD3DIndexBufferHolder*>(slot.indices)->lockedData),
+        m_out(m_vertices ? reinterpret_cast<D3DVertex*>(m_vertices) + 4 * slot.k : nullptr, 4, 1.0f, 0.0f),
+        m_k(slot.k) {
+    // The scene appends its decals before RenderDrawBuffers(-1) closes the groups.
+    assert(Ok());
+  }
+
+  bool Ok() const { return m_vertices && m_indices; }
+  void Indices(const uint16_t* six) {
+    uint16_t* data = reinterpret_cast<uint16_t*>(m_indices) + 6 * m_k;
+    for (int j = 0; j < 6; ++j) data[j] = six[j];
+  }
+  void Corner(int j, float x, float y, float z, float r, float g, float b, float a, float fog, float u, float v) {
+    const float rgba[4] = {r, g, b, a};
+    m_out.Position(j, x, y, z);
+    m_out.EffectColour(j, rgba);
+    m_out.Fog(j, fog);
+    m_out.TexCoords(j, u, v);
+  }
+  void Highlight(int j, float grey) { m_out.Highlight(j, grey); }
+
+ private:
+  uint8_t* m_vertices;
+  uint8_t* m_indices;
+  CD3DVertexWriter m_out;
+  int m_k;
+};
 
 class CD3DTerrainBatchStorage : public CTerrainBatchStorage {
  public:
@@ -68,25 +101,9 @@ class CD3DTerrainBatchStorage : public CTerrainBatchStorage {
     Unlock(i);
     return 0;
   }
-  void WriteQuad(CVertexBufferHolder* vertices, CIndexBufferHolder* indices, int k,
-                 const TerrainBatchVertex* corners, const uint16_t* six) override {
-    auto* v = static_cast<CD3DVertexBufferHolder*>(vertices);
-    auto* i = static_cast<CD3DIndexBufferHolder*>(indices);
-    // The scene appends its decals before RenderDrawBuffers(-1) closes the groups.
-    assert(v->lockedData && i->lockedData);
-    if (!v->lockedData || !i->lockedData) return;
-    CD3DVertexWriter out(reinterpret_cast<D3DVertex*>(v->lockedData), v->count, 1.0f, 0.0f);
-    for (int j = 0; j < 4; ++j) {
-      const TerrainBatchVertex& c = corners[j];
-      int index = 4 * k + j;
-      out.Position(index, c.x, c.y, c.z);
-      out.EffectColour(index, c.rgba);
-      out.Fog(index, c.fog);
-      out.Highlight(index, c.highlight);
-      out.TexCoords(index, c.u, c.v);
-    }
-    uint16_t* data = reinterpret_cast<uint16_t*>(i->lockedData) + 6 * k;
-    for (int j = 0; j < 6; ++j) data[j] = six[j];
+  void WriteQuad(CVertexBufferHolder* vertices, CIndexBufferHolder* indices, int k, const TerrainBatchVertex* corners,
+                 const uint16_t* six) override {
+    WriteLogicalQuad<CD3DTerrainQuadWriter>({vertices, indices, k}, corners, six);
   }
 };
 
@@ -170,19 +187,19 @@ void Direct3DTerrainOverlay(int drawGround, int showArrows, int showTerrainKinds
 int Direct3DTerrainDecal(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
                          float originY, int angle, float spanX0, float spanY0, float spanX1, float spanY1) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(g_encoder, d, eDecalWhite, nullptr, 0.0f, 1);
+  return RenderTerrainDecalWith<CD3DTerrainQuadWriter>(g_encoder, d, eDecalWhite, nullptr, 0.0f, 1);
 }
 
 int Direct3DTerrainDecalColored(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
                                 float originY, int angle, float spanX0, float spanY0, float spanX1,
                                 float spanY1, const float* colour, int fog) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(g_encoder, d, eDecalColoured, colour, 0.0f, fog);
+  return RenderTerrainDecalWith<CD3DTerrainQuadWriter>(g_encoder, d, eDecalColoured, colour, 0.0f, fog);
 }
 
 int Direct3DTerrainDecalEx(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
                            float originY, int angle, float spanX0, float spanY0, float spanX1, float spanY1,
                            float alpha, int fog) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(g_encoder, d, eDecalLit, nullptr, alpha, fog);
+  return RenderTerrainDecalWith<CD3DTerrainQuadWriter>(g_encoder, d, eDecalLit, nullptr, alpha, fog);
 }

@@ -2,7 +2,7 @@
 // memory), RenderDrawBuffers with vertex-pointer arrays, and the overlay and decal encoder.
 #include "core/alloc.h"
 #include "graphics/backends/terrain_batch_draw.h"
-#include "graphics/backends/terrain_decals.h"
+#include "graphics/backends/terrain_decals_impl.h"
 #include "graphics/backends/terrain_overlay.h"
 #include "graphics/glide/glide_buffer_holders.h"
 #include "graphics/glide/glide_drawing.h"
@@ -14,15 +14,47 @@ using namespace pal::glide;
 
 namespace {
 
-// A logical corner in the set's form: colour clamped and rounded, fog only in the fog set.
+// A corner in the set's form: colour clamped and rounded, fog only in the fog set.
 template <class V>
-void WriteCorner(V& out, const TerrainBatchVertex& v) {
-  SetGlidePosition(out, v.x, v.y, v.z);
-  out.colour = PackArgb(v.rgba[3], v.rgba[0], v.rgba[1], v.rgba[2], EByteRounding::eRound);
-  out.s = v.u;
-  out.t = v.v;
-  SetGlideFog(out, v.fog);
+void WriteCorner(V& out, float x, float y, float z, float r, float g, float b, float a, float fog, float u, float v) {
+  SetGlidePosition(out, x, y, z);
+  out.colour = PackArgb(a, r, g, b, EByteRounding::eRound);
+  out.s = u;
+  out.t = v;
+  SetGlideFog(out, fog);
 }
+
+template <class V>
+void WriteCorner(V& out, const TerrainBatchVertex& c) {
+  WriteCorner(out, c.x, c.y, c.z, c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3], c.fog, c.u, c.v);
+}
+
+// A quad of a group in the set's vertices; the write positions follow it. The highlight is not
+// drawn on Glide.
+template <class V>
+class CGlideTerrainQuadWriter {
+ public:
+  explicit CGlideTerrainQuadWriter(const CTerrainQuadSlot& slot)
+      : m_v(static_cast<CGlideVertexHolder<V>*>(slot.vertices)),
+        m_i(static_cast<CGlideIndexHolder<V>*>(slot.indices)),
+        m_k(slot.k) {}
+
+  bool Ok() const { return true; }
+  void Indices(const uint16_t* six) {
+    for (int j = 0; j < 6; ++j) m_i->indices[6 * m_k + j] = six[j];
+    m_i->writePosition = m_i->indices + 6 * m_k + 6;
+  }
+  void Corner(int j, float x, float y, float z, float r, float g, float b, float a, float fog, float u, float v) {
+    WriteCorner(m_v->vertices[4 * m_k + j], x, y, z, r, g, b, a, fog, u, v);
+    m_v->writePosition = m_v->vertices + 4 * m_k + 4;
+  }
+  void Highlight(int, float) {}
+
+ private:
+  CGlideVertexHolder<V>* m_v;
+  CGlideIndexHolder<V>* m_i;
+  int m_k;
+};
 
 template <class V>
 class CGlideTerrainBatchStorage : public CTerrainBatchStorage {
@@ -52,12 +84,7 @@ class CGlideTerrainBatchStorage : public CTerrainBatchStorage {
   }
   void WriteQuad(CVertexBufferHolder* vertices, CIndexBufferHolder* indices, int k, const TerrainBatchVertex* corners,
                  const uint16_t* six) override {
-    auto* v = static_cast<CGlideVertexHolder<V>*>(vertices);
-    auto* i = static_cast<CGlideIndexHolder<V>*>(indices);
-    for (int j = 0; j < 4; ++j) WriteCorner(v->vertices[4 * k + j], corners[j]);
-    for (int j = 0; j < 6; ++j) i->indices[6 * k + j] = six[j];
-    v->writePosition = v->vertices + 4 * k + 4;
-    i->writePosition = i->indices + 6 * k + 6;
+    WriteLogicalQuad<CGlideTerrainQuadWriter<V>>({vertices, indices, k}, corners, six);
   }
 };
 
@@ -133,7 +160,7 @@ template <class V>
 int TerrainDecal(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX, float originY, int angle,
                  float spanX0, float spanY0, float spanX1, float spanY1) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(Encoder<V>(), d, eDecalWhite, nullptr, 0.0f, 1);
+  return RenderTerrainDecalWith<CGlideTerrainQuadWriter<V>>(Encoder<V>(), d, eDecalWhite, nullptr, 0.0f, 1);
 }
 
 template <class V>
@@ -141,14 +168,14 @@ int TerrainDecalColored(CTexture* texture, int frame, int x0, int y0, int x1, in
                         int angle, float spanX0, float spanY0, float spanX1, float spanY1, const float* colour,
                         int fog) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(Encoder<V>(), d, eDecalColoured, colour, 0.0f, fog);
+  return RenderTerrainDecalWith<CGlideTerrainQuadWriter<V>>(Encoder<V>(), d, eDecalColoured, colour, 0.0f, fog);
 }
 
 template <class V>
 int TerrainDecalEx(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX, float originY,
                    int angle, float spanX0, float spanY0, float spanX1, float spanY1, float alpha, int fog) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(Encoder<V>(), d, eDecalLit, nullptr, alpha, fog);
+  return RenderTerrainDecalWith<CGlideTerrainQuadWriter<V>>(Encoder<V>(), d, eDecalLit, nullptr, alpha, fog);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ uint32_t glNextTextureName = 0;
 float glDepthOffset = 0.0f;
 float glDepthScale = 1.0f;
 int32_t glWrapTextures = 1;
+int32_t glClampMode = GL_CLAMP;
 float glFogColour[3] = {};
 CGrowableArray<uint8_t> glUploadScratch;
 const uint16_t* glIndexBase = nullptr;
@@ -170,6 +171,10 @@ void UseExtensions() {
   SetupGLSecondaryColor();
   SetupGLFogCoord();
   if (HasGLExtension("GL_NV_register_combiners")) RendererOps.dot3Available = 1;
+  glClampMode = glVersion >= 0x10002 || HasGLExtension("GL_EXT_texture_edge_clamp") ||
+                        HasGLExtension("GL_SGIS_texture_edge_clamp")
+                    ? GL_CLAMP_TO_EDGE
+                    : GL_CLAMP;
   if (HasGLExtension("GL_EXT_fog_coord")) {
     glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
     glFogi(GL_FOG_MODE, GL_LINEAR);

@@ -71,6 +71,10 @@ extern uint32_t glNextTextureName;
 extern float glDepthOffset;
 extern float glDepthScale;
 extern int32_t glWrapTextures;
+// The wrap mode of "no wrapping": edge clamping where the library has it. GL_CLAMP blends the
+// border colour (black) into the edge texels on libraries that honour it, which darkens a clamped
+// picture's surroundings where the other back ends repeat the edge texel.
+extern int32_t glClampMode;
 extern float glFogColour[3];
 extern CGrowableArray<uint8_t> glUploadScratch;
 extern const uint16_t* glIndexBase;

@@ -29,7 +29,7 @@ void OpenGLSetDepthTest(int on) { glDepthFunc(on ? GL_LEQUAL : GL_ALWAYS); }
 // The bound texture only; the next bind applies glWrapTextures again.
 void OpenGLSetTextureWrap(int wrap) {
   glWrapTextures = wrap;
-  GLint mode = static_cast<GLint>(wrap ? GL_REPEAT : GL_CLAMP);
+  GLint mode = static_cast<GLint>(wrap ? GL_REPEAT : glClampMode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }

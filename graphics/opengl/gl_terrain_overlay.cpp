@@ -1,11 +1,12 @@
 // The OpenGL terrain overlay and decals: the shared passes over the OpenGL depth range, y up,
 // colours and texture coordinates in units of 1, decal quads without a texture in immediate mode.
 #include "graphics/backends/terrain_batch_store.h"
-#include "graphics/backends/terrain_decals.h"
+#include "graphics/backends/terrain_decals_impl.h"
 #include "graphics/backends/terrain_overlay.h"
 #include "graphics/gl_binding.h"
 #include "graphics/opengl/gl_device.h"
 #include "graphics/opengl/gl_drawing.h"
+#include "graphics/opengl/gl_terrain_storage.h"
 
 namespace {
 
@@ -43,18 +44,18 @@ void OpenGLTerrainOverlay(int drawGround, int showArrows, int showTerrainKinds, 
 int OpenGLTerrainDecal(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX, float originY,
                        int angle, float spanX0, float spanY0, float spanX1, float spanY1) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(glTerrainEncoder, d, eDecalWhite, nullptr, 0.0f, 1);
+  return RenderTerrainDecalWith<CGLTerrainQuadWriter>(glTerrainEncoder, d, eDecalWhite, nullptr, 0.0f, 1);
 }
 
 int OpenGLTerrainDecalColored(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX,
                               float originY, int angle, float spanX0, float spanY0, float spanX1, float spanY1,
                               const float* colour, int fog) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(glTerrainEncoder, d, eDecalColoured, colour, 0.0f, fog);
+  return RenderTerrainDecalWith<CGLTerrainQuadWriter>(glTerrainEncoder, d, eDecalColoured, colour, 0.0f, fog);
 }
 
 int OpenGLTerrainDecalEx(CTexture* texture, int frame, int x0, int y0, int x1, int y1, float originX, float originY,
                          int angle, float spanX0, float spanY0, float spanX1, float spanY1, float alpha, int fog) {
   CTerrainDecal d{texture, frame, x0, y0, x1, y1, originX, originY, angle, spanX0, spanY0, spanX1, spanY1};
-  return RenderTerrainDecal(glTerrainEncoder, d, eDecalLit, nullptr, alpha, fog);
+  return RenderTerrainDecalWith<CGLTerrainQuadWriter>(glTerrainEncoder, d, eDecalLit, nullptr, alpha, fog);
 }

@@ -5,7 +5,6 @@
 #include "core/alloc.h"
 #include "graphics/backends/terrain_batch_store.h"
 #include "graphics/opengl/gl_device.h"
-#include "graphics/opengl/gl_vertex_writer.h"
 
 namespace {
 
@@ -31,19 +30,7 @@ class COpenGLTerrainBatchStorage : public CTerrainBatchStorage {
   }
   void WriteQuad(CVertexBufferHolder* vertices, CIndexBufferHolder* indices, int k, const TerrainBatchVertex* corners,
                  const uint16_t* six) override {
-    auto* block = static_cast<CGLVertexBufferHolder*>(vertices);
-    CGLVertexWriter out(block->data, block->count, 1.0f, 0.0f);
-    for (int j = 0; j < 4; ++j) {
-      const TerrainBatchVertex& v = corners[j];
-      int index = 4 * k + j;
-      out.Position(index, v.x, v.y, v.z);
-      out.EffectColour(index, v.rgba);
-      out.Fog(index, v.fog);
-      out.TexCoords(index, v.u, v.v);
-      out.Highlight(index, v.highlight);
-    }
-    uint16_t* data = static_cast<CGLIndexBufferHolder*>(indices)->data + 6 * k;
-    for (int j = 0; j < 6; ++j) data[j] = six[j];
+    WriteLogicalQuad<CGLTerrainQuadWriter>({vertices, indices, k}, corners, six);
   }
 };
 

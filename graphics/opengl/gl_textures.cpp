@@ -81,7 +81,7 @@ void OpenGLBindTextureStates(CTextureImage* image) {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
     glDisable(GL_BLEND);
   }
-  GLint wrap = static_cast<GLint>(glWrapTextures ? GL_REPEAT : GL_CLAMP);
+  GLint wrap = static_cast<GLint>(glWrapTextures ? GL_REPEAT : glClampMode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }

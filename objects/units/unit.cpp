@@ -194,11 +194,15 @@ void CUnit::ClearGridMarks() {
 void CUnit::RemoveFromWorld(int mode) {
   AddRef();
   UpdateMapSymbol(0);
-  if (IsAircraft())
+  // A hovering unit standing on the ground holds its cell's code as a ground unit does.
+  bool standing = !IsAircraft() || (IsHoverKind() && (m_flags & kUnitOnGround));
+  if (IsAircraft()) {
     ReleaseAllHeightSlots();
-  else if (m_flags & kObjectOnMap)
-    SetCellKinds(0, -1, -1, -1, -1);
-  if (m_flags & kUnitNextReserved) {
+    heightBand = 0;  // a second removal must not clear the slots again
+  }
+  if (standing && (m_flags & kObjectOnMap)) SetCellKinds(0, -1, -1, -1, -1);
+  // Hovering units reserve their next cell in its height mask, not in its code.
+  if ((m_flags & kUnitNextReserved) && !IsAircraft()) {
     int direction = static_cast<int>(routeQueue & 7);
     WriteLayerKind((x >> 8) + kMoveDx[direction], (y >> 8) + kMoveDy[direction], z >> 13, 0);
   }
@@ -218,9 +222,12 @@ int CUnit::RecoverFromFault() {
   m_flags &= ~kObjectAlive;
   if ((m_flags & kUnitRegistered) && player) player->RemoveObject(this);
   m_flags &= ~kUnitRegistered;
+  bool standing = !IsAircraft() || (IsHoverKind() && (m_flags & kUnitOnGround));
   if (IsAircraft()) {
     ReleaseAllHeightSlots();
-  } else if (m_flags & kObjectOnMap) {
+    heightBand = 0;
+  }
+  if (standing && (m_flags & kObjectOnMap)) {
     CRefPtr<CMapObject> other;
     if (!FindObjectExcept(x >> 8, y >> 8, z >> 13, this, &other)) SetCellKinds(0, -1, -1, -1, -1);
   }
@@ -249,16 +256,24 @@ void CUnit::RestoreAfterLoad() {
     return;
   }
   UpdateMapSymbol(1);
-  if (IsAircraft() && !(m_flags & (kUnitOnGround | kUnitOnGroundLow)))
-    WriteHeightSlots(1);
-  else
+  if (IsAircraft() && !(m_flags & (kUnitOnGround | kUnitOnGroundLow))) {
+    RemarkFlightPath(IsMoving());
+  } else {
     SetCellKinds((m_flags & kUnitMoving) ? 1 : CellKindMode(), -1, -1, -1, -1);
-  if (m_flags & kUnitNextReserved) {
+    // A hovering unit taking off holds its slots already.
+    if (IsHoverKind() && heightBand) RemarkFlightPath(IsMoving());
+  }
+  // Hovering units reserve their next cell in its height mask, not in its code.
+  if ((m_flags & kUnitNextReserved) && !IsAircraft()) {
     int direction = static_cast<int>(routeQueue & 7);
     WriteLayerKind((x >> 8) + kMoveDx[direction], (y >> 8) + kMoveDy[direction], z >> 13, 1);
   }
-  // Only the step under way survives a load; the rest is planned again.
-  routeQueue = IsMoving() ? CutToFirstStep(routeQueue) : 0;
+  // Only the step under way survives a load; the rest is planned again. A hovering unit's route
+  // keeps its directions past the first, where its planned slots lie until they are given back.
+  if (IsHoverKind() && IsMoving())
+    routeQueue = CutToFirstStep(routeQueue) | (routeQueue & CRouteWord::kStepBits & ~uint64_t{7});
+  else
+    routeQueue = IsMoving() ? CutToFirstStep(routeQueue) : 0;
   savedRouteQueue = IsMoving() ? CutToFirstStep(savedRouteQueue) : 0;
 }
 

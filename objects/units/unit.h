@@ -7,6 +7,7 @@
 
 #include "core/array.h"
 #include "objects/movable.h"
+#include "objects/record_kind.h"
 #include "world/grid_regions.h"
 
 // Record cells units read.
@@ -57,6 +58,7 @@ struct CGroundStep {
 };
 
 struct CHoverStep;
+struct CGiveWayMemo;
 
 // The terrain class of a cell's tile kind on level 0 (255 impassable); on other levels by the
 // level's open bit.
@@ -69,6 +71,7 @@ class CUnit : public CMovable {
   ~CUnit() override;
 
   uint32_t GetClassId() const override { return kClassIdUnit; }
+  int IsPointVisible() const override { return IsPointVisibleKind(typeId); }
   // The movable's form, then the unit's fields; the waypoint list and the give-way stamp are not
   // stored.
   int Load(CStream& stream) override;
@@ -118,6 +121,9 @@ class CUnit : public CMovable {
   void ReleaseRouteHeightSlots(int cellX, int cellY, int clearance);
   // Sets or clears the slots of the band's first byte in the unit's own cell.
   void WriteHeightSlots(int set);
+  // After a load: the slots of the band reserved again along the route; a unit not under way
+  // keeps only its own cell's.
+  void RemarkFlightPath(bool underWay);
   // Whether the band covers the slot (0 for kinds other than 3 to 5 and an empty band).
   int IsInHeightBand(int slot) const;
   // Searches from the cell (x, y) for one that is not crowded with hovering units, following the
@@ -160,11 +166,10 @@ class CUnit : public CMovable {
   virtual int32_t NextGroundStep(int cellX, int cellY, int level, int advance);
   // Hovering movement (unit_hover_planner.cpp): plans the next hover step; 1 when it lasts.
   int PlanHoverStep();
-  // The air route step from the cell: a direction, a wait (-ticks), or the end or stop code, with
-  // the wanted altitudes (within the level) on leaving the cell and on reaching the next one;
-  // `crossing` 1 on a cell boundary. This form ends the route on the target cell and stops
-  // anywhere else, holding the unit's altitude.
-  virtual int32_t NextSlotStep(int cellX, int cellY, int* wantedZ, int* nextZ, int crossing);
+  // The air route step from the cell (unit_slot_route.cpp): a direction with the next cell's slots
+  // reserved, a wait (-ticks), or the end or stop code, with the wanted altitudes (within the
+  // level) on leaving the cell and on reaching the next one; `advance` 1 after a completed step.
+  virtual int32_t NextSlotStep(int cellX, int cellY, int* wantedZ, int* nextZ, int advance);
   // Replaces the slot's two effects by new ones of the type (-1 none) at the two attachment points
   // (50: the unit's own position, and no second effect); drift 0 pins them.
   void SetTerrainEffect(int slot, int32_t type, int pointA, int pointB, int drift, int followHeading);
@@ -270,6 +275,9 @@ class CUnit : public CMovable {
   // The ground route step's parts (unit_ground_route.cpp).
   bool IsWaypointPathValid() const;
   bool KeepsPathForTarget() const;
+  // A long region path still leads to the moved target: the same region as the stop cell's, or a
+  // region on the path next to it.
+  bool KeepsRegionPath(int targetLevel, int stopLevel, bool pathChanged) const;
   void CountDownRetries(int cellX, int cellY, int level);
   int ReleaseWaitingUnit(int cellX, int cellY, int level, int advance);
   int32_t StepTowardTarget(int cellX, int cellY, int level, int advance, bool pathValid);
@@ -278,11 +286,28 @@ class CUnit : public CMovable {
                         CGridRegion* closedTo);
   bool StopsShortBehindStandingUnits(int cellX, int cellY, int level, int code);
   int32_t EndBlocked(int cellX, int cellY, int level, int advance);
+  // The air route step's parts (unit_slot_route.cpp).
+  int32_t ReservedSlotStep(int cellX, int cellY, int* wantedZ, int* nextZ) const;
+  int ReleaseSlotWaiter(int cellX, int cellY);
+  int32_t LandOnSlotCell(int cellX, int cellY, int* wantedZ, int* nextZ);
+  int HoldOnTargetCell(int cellX, int cellY, int advance);
+  int32_t PlanSlotRoute(int cellX, int cellY, int* wantedZ, int* nextZ, bool replan);
+  void ExtendSlotRoute(int cellX, int cellY, int attempt);
+  int32_t ReduceSlotRoute(int cellX, int cellY, int* wantedZ, int* nextZ, int32_t result);
+  int32_t EndWithoutSlotRoute(int* wantedZ, int* nextZ);
+  int PlanRouteSlots(int cellX, int cellY);
+  int ReachForward(int from, int count, bool landed, int startSlot);
+  int ChooseSlots(int first, int last, int startSlot, bool landed);
+  void WritePlannedSlots(int first, int last);
   // Giving way's parts (unit_give_way.cpp).
   bool IsAtRestForGiveWay() const;
   int RemainingStepTime() const;
+  // EstimateStepTime(1, &direction) (0 to 7), kept for the replay state the unit is in.
+  int EstimateOneStep(int direction, CGiveWayMemo& memo) const;
+  // The replay of EstimateStepTime; counts the cells whose time factor it read.
+  int ReplaySteps(int count, const int* directions, int* cellsRead) const;
   int EvaluateHoverGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
-  int EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift);
+  int EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift, CGiveWayMemo& memo);
   int GiveWayOnGround(int wait, int way);
   int GiveWayHovering(int wait, int way);
   void SetAsideRoute(int way, int level, bool pathChanged);
@@ -319,6 +344,20 @@ class CUnit : public CMovable {
 // asker's own direction is weighed apart: into a free cell it must cost under a third of the best,
 // through an occupied one it may cost up to three times the best.
 bool IsBetterGiveWay(int64_t cost, int64_t best, bool askersDirection, bool intoFreeCell);
+
+// The working cells of one air route decision, shared by all units: each cell of the route, its
+// flags (bit 0 the slot changes there, bit 1 climbing), the slots possible (then chosen) and those
+// reached from the cell before.
+constexpr int kSlotPlanCells = 20;
+struct CSlotRoutePlan {
+  uint8_t cellX[kSlotPlanCells] = {}, cellY[kSlotPlanCells] = {};
+  uint8_t flags[kSlotPlanCells] = {};
+  uint16_t slots[kSlotPlanCells] = {};
+  uint16_t arrival[kSlotPlanCells] = {};
+};
+extern CSlotRoutePlan SlotRoutePlan;
+// Back to empty cells (tests).
+void ResetSlotRoutePlan();
 
 // The hooks of the world and the map objects that units answer.
 void InstallUnitHooks();

@@ -69,6 +69,85 @@ bool IsBetterGiveWay(int64_t cost, int64_t best, bool askersDirection, bool into
 }
 
 int CUnit::EstimateStepTime(int count, const int* directions) const {
+  int cellsRead = 0;
+  return ReplaySteps(count, directions, &cellsRead);
+}
+
+// What the units weighed in one request share, per thread: the unit found in each cell asked during
+// the outermost evaluation (an evaluation changes nothing such a lookup reads, so a cell asked
+// again answers as before), and the one-step estimates of the replay state last met (the units of
+// a packed block share it).
+struct CGiveWayMemo {
+  // By the low five bits of x and y; the slot tells the evaluation and the cell it holds.
+  struct CCellSlot {
+    uint32_t evaluation = 0;
+    uint32_t cell = 0;
+    CUnit* unit = nullptr;
+  };
+  static constexpr int kCellSlots = 32 * 32;
+
+  int depth = 0;
+  uint32_t evaluation = 0;
+  CCellSlot cells[kCellSlots];
+  uint64_t estimateState = ~uint64_t{0};
+  int estimates[8] = {};  // ticks past the countdown; -1 not replayed yet
+};
+
+namespace {
+
+thread_local CGiveWayMemo giveWayMemo;
+
+// Marks the evaluations under way; the outermost one starts a new set of cell slots.
+class CEvaluationScope {
+ public:
+  explicit CEvaluationScope(CGiveWayMemo& memo) : m_memo(memo) {
+    if (m_memo.depth++ == 0 && ++m_memo.evaluation == 0) {  // wrapped: no slot may match an old one
+      std::fill(std::begin(m_memo.cells), std::end(m_memo.cells), CGiveWayMemo::CCellSlot());
+      m_memo.evaluation = 1;
+    }
+  }
+  ~CEvaluationScope() { --m_memo.depth; }
+  CEvaluationScope(const CEvaluationScope&) = delete;
+  CEvaluationScope& operator=(const CEvaluationScope&) = delete;
+
+ private:
+  CGiveWayMemo& m_memo;
+};
+
+// UnitOnLevel for a cell on the grid, once per cell and evaluation.
+CUnit* RememberedUnitOnLevel(CGiveWayMemo& memo, int cellX, int cellY, int level) {
+  CGiveWayMemo::CCellSlot& slot = memo.cells[(cellY & 31) << 5 | (cellX & 31)];
+  auto cell = static_cast<uint32_t>(cellX | cellY << 8 | level << 16);
+  if (slot.evaluation != memo.evaluation || slot.cell != cell) slot = {memo.evaluation, cell, UnitOnLevel(cellX, cellY, level)};
+  return slot.unit;
+}
+
+}  // namespace
+
+// The replay reads nothing of the unit but the state packed here and the time factor of the cells
+// it passes; a replay that stays in its first cell depends on nothing else, so it is kept.
+int CUnit::EstimateOneStep(int direction, CGiveWayMemo& memo) const {
+  int cls = MovementSubKind() < kAnimationClasses ? MovementSubKind() : 0;
+  auto sx = static_cast<uint16_t>(stepTargetX), sy = static_cast<uint16_t>(stepTargetY);
+  int cellX = sx >> 8, cellY = sy >> 8;
+  uint64_t f = GroundTimeFactor(CellKindNibble(CellWordTable[cellY][cellX]), cellX, cellY, 0);
+  if (f >> 26) return EstimateStepTime(1, &direction);  // a factor the state word cannot hold
+  uint64_t state = static_cast<uint64_t>(cls) | uint64_t{sx & 0xFFu} << 2 | uint64_t{sy & 0xFFu} << 10 |
+                   uint64_t{targetHeading} << 18 | uint64_t{targetFrame} << 26 |
+                   uint64_t{(m_flags & kUnitNextReserved) != 0} << 34 | (routeQueue & 7) << 35 | f << 38;
+  if (memo.estimateState != state) {
+    memo.estimateState = state;
+    std::fill(std::begin(memo.estimates), std::end(memo.estimates), -1);
+  }
+  int& ticks = memo.estimates[direction & 7];
+  if (ticks >= 0) return stepCountdown + ticks;
+  int cellsRead = 0;
+  int total = ReplaySteps(1, &direction, &cellsRead);
+  if (cellsRead <= 1) ticks = total - stepCountdown;
+  return total;
+}
+
+int CUnit::ReplaySteps(int count, const int* directions, int* cellsRead) const {
   int cls = MovementSubKind() < kAnimationClasses ? MovementSubKind() : 0;
   int total = stepCountdown;
   uint16_t sx = static_cast<uint16_t>(stepTargetX), sy = static_cast<uint16_t>(stepTargetY);
@@ -120,6 +199,7 @@ int CUnit::EstimateStepTime(int count, const int* directions) const {
     int cellX = sx >> 8, cellY = sy >> 8;
     if (cellX != factorX || cellY != factorY) {  // most steps of an estimate start in one cell
       factorX = cellX, factorY = cellY;
+      ++*cellsRead;
       f = GroundTimeFactor(CellKindNibble(CellWordTable[cellY][cellX]), cellX, cellY, 0);
     }
     int g = next >= 0 ? next : static_cast<int>(routeQueue & 7);
@@ -175,8 +255,9 @@ int CUnit::EvaluateGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int li
   giveWayStamp = id;
   giveWayCost = -1;
   if (m_flags & (kUnitBusyGivingWay | kObjectHoldingPosition | kUnitFixedInPlace)) return kCannot;
+  CEvaluationScope scope(giveWayMemo);
   int best = IsAirUnit(*this) ? EvaluateHoverGiveWay(depth, queueLo, queueHi, lift)
-                              : EvaluateGroundGiveWay(depth, queueLo, queueHi, lift);
+                              : EvaluateGroundGiveWay(depth, queueLo, queueHi, lift, giveWayMemo);
   if (best < 0) return best;
   if (best == INT_MAX) return kCannot;
   giveWayCost = static_cast<int16_t>(best);
@@ -214,18 +295,20 @@ int CUnit::EvaluateHoverGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, i
   return kHoverWayCost;
 }
 
-int CUnit::EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift) {
+int CUnit::EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift, CGiveWayMemo& memo) {
   int g = RemainingStepTime();
   if (g > 0) return -g;
   int cellX = x >> 8, cellY = y >> 8, level = std::min(z >> 13, 1);
   int asked = static_cast<int>(queueLo & 7);
   int64_t best = INT_MAX;
+  CGridRect area;  // level is 0 or 1 here: the area alone tells whether a cell is inside
+  GetOwnWorldArea(&area);
   for (int option = 0; option <= 8; ++option) {
     if (option == 8 && depth < 1) break;
     if (option < 8 && depth >= 1 && option == asked) continue;  // offered last, as option 8
     int d = option == 8 ? asked : option;
     int nx = cellX + kMoveDx[d], ny = cellY + kMoveDy[d];
-    if (!IsMoveOpen(cellX, cellY, d, level) || !IsInsideWorld(nx, ny, level)) continue;
+    if (!IsMoveOpen(cellX, cellY, d, level) || !area.Contains(nx, ny)) continue;
     uint32_t word = CellWordTable[ny][nx];
     int terrainClass = TerrainClassOfCell(word, level);
     if (terrainClass == 255 || !record || !record->GetCell(eCellStandClass0 + terrainClass)) continue;
@@ -233,14 +316,14 @@ int CUnit::EvaluateGroundGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, 
     if (code > 3) continue;
     int64_t cost = 0;
     if (code) {
-      CUnit* other = UnitOnLevel(nx, ny, level);
+      CUnit* other = RememberedUnitOnLevel(memo, nx, ny, level);
       int r = other ? other->EvaluateGiveWay(depth - 1, ShiftedLo(queueLo, queueHi), queueHi >> 3, lift) : -1;
       if (r < 0) continue;
       cost = r;
     }
     // An estimate is at least 1: skip it for a way that could not win even so.
     if (!IsBetterGiveWay(cost + 1, best, option == 8, code == 0)) continue;
-    cost += EstimateStepTime(1, &d);
+    cost += EstimateOneStep(d, memo);
     if (IsBetterGiveWay(cost, best, option == 8, code == 0)) {
       best = cost;
       linkByte = static_cast<uint8_t>(d);

@@ -107,10 +107,14 @@ bool CUnit::IsWaypointPathValid() const {
 bool CUnit::KeepsPathForTarget() const {
   int targetLevel = (targetOptions >> 1) & 1, stopLevel = targetOptions & 1;
   if (targetSquareX == stopSquareX && targetSquareY == stopSquareY && targetLevel == stopLevel) return true;
+  return KeepsRegionPath(targetLevel, stopLevel, CRouteWord(routeQueue).HasPathChanged());
+}
+
+bool CUnit::KeepsRegionPath(int targetLevel, int stopLevel, bool pathChanged) const {
+  if (waypoints.GetSize() < 4 || pathChanged) return false;
   int variant = MovementClass() & 1;
   CGridRegion* n = RegionOfCell(targetSquareX, targetSquareY, targetLevel, variant);
   CGridRegion* p = RegionOfCell(stopSquareX, stopSquareY, stopLevel, variant);
-  if (waypoints.GetSize() < 4 || CRouteWord(routeQueue).HasPathChanged()) return false;
   return n == p || (HasRegion(waypoints, n) && (!p || HasRegion(p->links, n)));
 }
 

@@ -44,6 +44,19 @@ void CUnit::WriteHeightSlots(int set) {
   ::WriteHeightSlots(set, x >> 8, y >> 8, LowSlot(heightBand), HighSlot(heightBand), GetHeightClearance());
 }
 
+void CUnit::RemarkFlightPath(bool underWay) {
+  if (!underWay) heightBand &= 0xFF;
+  WriteHeightSlots(1);
+  int cellX = x >> 8, cellY = y >> 8;
+  for (int k = 1; k < 8 && (heightBand >> (8 * k)) != 0; ++k) {
+    int direction = static_cast<int>((routeQueue >> (3 * (k - 1))) & 7);
+    cellX += kMoveDx[direction];
+    cellY += kMoveDy[direction];
+    uint64_t pair = (heightBand >> (8 * k)) & 0xFF;
+    ::WriteHeightSlots(1, cellX, cellY, LowSlot(pair), HighSlot(pair), GetHeightClearance());
+  }
+}
+
 void CUnit::ReleaseAllHeightSlots() {
   ReleaseRouteHeightSlots(x >> 8, y >> 8, GetHeightClearance());
   WriteHeightSlots(0);

@@ -69,11 +69,6 @@ int ApproachRotor(int rotor, int goal) {
 
 }  // namespace
 
-int32_t CUnit::NextSlotStep(int cellX, int cellY, int* wantedZ, int* nextZ, int crossing) {
-  *wantedZ = *nextZ = z & 0x1FFF;
-  return cellX == targetSquareX && cellY == targetSquareY ? kRouteEnd : kRouteStop;
-}
-
 int CUnit::PlanHoverStep() {
   CHoverStep step;
   step.cellX = x >> 8;

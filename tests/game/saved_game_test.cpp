@@ -252,8 +252,9 @@ TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
   CFileLocation mission;
   ASSERT_EQ(GetFileSystem()->Lookup("Levels\\Demo.mis", &mission, nullptr), 1);
   ASSERT_EQ(LoadMissionIntoWorld(mission, nullptr, 15, 0, 0), 1);
-  int units[3] = {}, armed[3] = {}, depots[3] = {}, crates = 0, cars = 0, rails = 0;
+  int units[3] = {}, armed[3] = {}, hovering[3] = {}, depots[3] = {}, crates = 0, cars = 0, rails = 0;
   const int32_t rail = FindParamType("RAIL_TRACK");
+  const int32_t hoverer = FindParamType("HERON_HOVERCOPTER");
   ForEachWorldObject(WorldSlots.slots[0]->area, [&](CGameObject* object) {
     const CPlayerGroup* group = object->GetPlayer();
     const int side = group ? group->GetPlayerNumber() : 0;
@@ -261,13 +262,16 @@ TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
     const uint32_t id = object->GetClassId();
     units[side] += IsKindOf(id, kClassIdUnit) ? 1 : 0;
     armed[side] += IsKindOf(id, kClassIdUnit) && static_cast<CUnitBase*>(object)->CountWeapons() ? 1 : 0;
+    hovering[side] += IsKindOf(id, kClassIdUnit) && object->typeId == hoverer ? 1 : 0;
     depots[side] += IsKindOf(id, kClassIdBuilding) ? 1 : 0;
     crates += IsKindOf(id, kClassIdArtefact) ? 1 : 0;
     cars += IsKindOf(id, kClassIdTrain) ? 1 : 0;
     rails += object->typeId == rail ? 1 : 0;
   });
-  EXPECT_EQ(units[1], 20);
-  EXPECT_EQ(units[2], 20);
+  EXPECT_EQ(units[1], 22);
+  EXPECT_EQ(units[2], 22);
+  EXPECT_EQ(hovering[1], 2);
+  EXPECT_EQ(hovering[2], 2);
   EXPECT_EQ(armed[1], 10) << "the tanks carry their cannon";
   EXPECT_EQ(armed[2], 10);
   EXPECT_EQ(depots[1], 4);

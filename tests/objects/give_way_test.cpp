@@ -145,6 +145,30 @@ TEST_F(GiveWay, NoWayLeadsOutOfTheWorldsAreaOrTheGrid) {
   EXPECT_GE(inside->EvaluateGiveWay(0, 0, 0, 2), 0) << "east inside the area";
 }
 
+// Units in a row that differ in heading share nothing of their estimates, and a cell asked in
+// one evaluation is asked again in the next.
+TEST_F(GiveWay, EachEvaluationWeighsTheUnitsAndCellsAsTheyAreNow) {
+  int north = 0, cellX = 100;
+  for (uint8_t heading : {64, 0, 64, 128, 0}) {
+    CUnit* blocker = Ground(cellX += 3, 60, heading);
+    Fence(cellX, 60, {0});
+    NextRouteStamp();
+    EXPECT_EQ(blocker->EvaluateGiveWay(0, 0, 0, 2), blocker->EstimateStepTime(1, &north)) << int(heading);
+  }
+
+  CUnit* blocker = Ground(130, 60, 64);
+  Fence(130, 60, {1});  // only east, where a unit stands that can move on
+  auto* movable = New<CUnit>("CRAWLER", &groups[1]);
+  ASSERT_EQ(movable->PlaceAtCell(131, 60, 0, 0, 1), 1);
+  NextRouteStamp();
+  EXPECT_GE(blocker->EvaluateGiveWay(0, 0, 0, 2), 0);
+  movable->RemoveFromWorld(0);
+  CUnit* holder = Ground(131, 60);
+  holder->SetHoldPosition(0);
+  NextRouteStamp();
+  EXPECT_EQ(blocker->EvaluateGiveWay(0, 0, 0, 2), -1) << "the unit now in the east cell holds";
+}
+
 TEST_F(GiveWay, TheTimerIsTheWaitUnlessItIsZeroOrTooLong) {
   struct {
     int wait, timer;

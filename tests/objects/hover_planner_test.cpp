@@ -270,6 +270,8 @@ TEST_F(HoverPlanner, TheFreelyTurningClassNeverTurnsInPlaceAndKeepsItsHeading) {
   EXPECT_EQ(hoverer->stepDx | hoverer->stepDy, 0);
   spinner->heading = 77;
   spinner->routeQueue = 2;
+  spinner->targetSquareX = 40;  // bound for the cell below
+  spinner->targetSquareY = 53;
   spinner->heightBand = 0x4444;  // the cell below reserved as the route step would have
   WriteHeightSlots(1, 40, 53, 3, 3, 1);
   spinner->PlanHoverStep();

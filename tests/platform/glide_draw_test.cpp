@@ -128,6 +128,8 @@ TEST_P(GlideFogPixel, BlendsTowardsTheFogColourByTheTableEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Coordinates, GlideFogPixel,
                          testing::Values(FogPixelCase{1.0f, 0}, FogPixelCase{std::exp2f(-8), 127},
+                                         // halfway between entries 32 (127) and 33 (131)
+                                         FogPixelCase{std::exp2f(-8.125f), 129},
                                          FogPixelCase{std::exp2f(-15.5f), 247},
                                          FogPixelCase{std::exp2f(-15.9375f), 251}, FogPixelCase{0.0f, 251},
                                          FogPixelCase{std::numeric_limits<float>::quiet_NaN(), 251}));

@@ -5,6 +5,7 @@
 
 #include "core/math_tables.h"
 #include "graphics/backends/terrain_batch_store.h"
+#include "graphics/mesh/mesh_text.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 
@@ -82,7 +83,11 @@ std::unique_ptr<CMeshPart> MakeSquarePart(float size) {
   return part;
 }
 
-DemoScene::DemoScene(TestTerrain& t) : terrain(t) { BuildMathTables(); }
+// The parts' u and v in the open back end's texture units, as the mesh readers store them.
+DemoScene::DemoScene(TestTerrain& t) : terrain(t) {
+  BuildMathTables();
+  for (CMeshPart* part : {cube.get(), glass.get(), spark.get()}) ScaleMeshTexCoords(part, RendererOps.texCoordScale);
+}
 
 DemoScene::~DemoScene() {
   for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
@@ -130,6 +135,7 @@ void DemoScene::SetFog(int on) {
 }
 
 void DemoScene::DrawBackground() {
+  SetLights();
   DrawSky();
   DrawTerrain();
 }
@@ -177,13 +183,18 @@ void DemoScene::DrawFoggedTriangles() {
   SetFog(0);
 }
 
-void DemoScene::DrawParts() {
+// The sun and the ambient light, before anything lit: the water and the parts read them.
+void DemoScene::SetLights() {
   CRendererOps& r = RendererOps;
   r.sunDirection[0] = 0.36f;
   r.sunDirection[1] = 0.48f;
   r.sunDirection[2] = 0.8f;
   r.sunColour[0] = r.sunColour[1] = r.sunColour[2] = 0.7f;
   r.ambientColour[0] = r.ambientColour[1] = r.ambientColour[2] = 0.3f;
+}
+
+void DemoScene::DrawParts() {
+  CRendererOps& r = RendererOps;
   r.RenderSetDepthTest(1);
   r.RenderSetDepthWrite(1);
   // The lit cube on the hill, textured with a ground frame.

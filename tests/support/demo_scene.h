@@ -45,6 +45,7 @@ class DemoScene {
   static constexpr int kWhiteX0 = 58, kWhiteY0 = 38, kWhiteX1 = 61, kWhiteY1 = 41;
 
  private:
+  void SetLights();
   void DrawSky();
   void SetFog(int on);
   void DrawTerrain();

@@ -2,6 +2,7 @@
 #include "tests/support/gui_recorders.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/frame_state.h"
 
@@ -61,23 +62,31 @@ void RecordingGuiServices::SetPreviewLight(uint32_t diffuse, uint32_t ambient, f
                 Text(dx) + ", " + Text(dy) + ", " + Text(dz) + ")");
 }
 
-int RecordingGuiServices::DrawModelPreview(CObjectModel* const*, const int32_t* rect, float, float, float,
-                                           float heading, float pitch, float roll, float, float, uint32_t,
-                                           uint32_t) {
+int RecordingGuiServices::DrawModelPreview(CObjectModel* const* models, const int32_t* rect, float placementA,
+                                           float placementB, float placementC, float heading, float pitch,
+                                           float roll, float offsetX, float offsetY, uint32_t keyHigh,
+                                           uint32_t keyLow) {
+  for (int i = 0; i < 9; ++i) previewModels[i] = models[i];
   log.push_back("DrawModelPreview(" + std::to_string(rect[0]) + ", " + std::to_string(rect[1]) + ", " +
-                Text(heading) + ", " + Text(pitch) + ", " + Text(roll) + ")");
+                std::to_string(rect[2]) + ", " + std::to_string(rect[3]) + "; " + Text(placementA) + ", " +
+                Text(placementB) + ", " + Text(placementC) + "; " + Text(heading) + ", " + Text(pitch) + ", " +
+                Text(roll) + "; " + Text(offsetX) + ", " + Text(offsetY) + "; " + std::to_string(keyHigh) +
+                ", " + std::to_string(keyLow) + ")");
   return previewResult;
 }
 
-int RecordingGuiServices::DrawPreviewModel(CObjectModel*, float heading, float pitch, float roll, float,
-                                           float, float) {
-  log.push_back("DrawPreviewModel(" + Text(heading) + ", " + Text(pitch) + ", " + Text(roll) + ")");
-  return previewResult;
+int RecordingGuiServices::DrawPreviewModel(CObjectModel* model, float heading, float pitch, float roll, float ox,
+                                           float oy, float oz) {
+  log.push_back("DrawPreviewModel(" + Text(heading) + ", " + Text(pitch) + ", " + Text(roll) + ", " + Text(ox) +
+                ", " + Text(oy) + ", " + Text(oz) + ")");
+  auto hit = modelResults.find(model);
+  return hit == modelResults.end() ? previewResult : hit->second;
 }
 
 void RecordingGuiServices::EndModelPreview() { log.push_back("EndModelPreview"); }
 
 void RecordingGuiServices::SetPreviewFrameValues(const CGuiPreviewFrameValues& values) {
+  frameValues = values;
   log.push_back("SetPreviewFrameValues(" + std::to_string(values.frameSelectors[0]) + ")");
 }
 
@@ -94,6 +103,10 @@ void RecordingGuiServices::FadeOutMusic() { log.push_back("FadeOutMusic"); }
 void RecordingGuiServices::InputCursor(float* x, float* y) {
   *x = cursorX;
   *y = cursorY;
+}
+
+void RecordingGuiServices::SetInputCursor(int32_t x, int32_t y) {
+  log.push_back("SetInputCursor " + std::to_string(x) + "," + std::to_string(y));
 }
 
 RecordingGuiGameFlow::RecordingGuiGameFlow() { SetGuiGameFlow(this); }

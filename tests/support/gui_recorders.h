@@ -39,6 +39,8 @@ class RecordingGuiServices : public CGuiServices {
   uint8_t KeyState(int key) override { return keys[key & 0xFF]; }
   uint8_t InputButtonFlags() override { return buttons; }
   void InputCursor(float* x, float* y) override;
+  // Logged as "SetInputCursor x,y".
+  void SetInputCursor(int32_t x, int32_t y) override;
 
   // The name a fake handle stands for.
   std::string SampleName(const CSoundSample* sample) const;
@@ -49,6 +51,9 @@ class RecordingGuiServices : public CGuiServices {
   std::vector<std::string> samples;                   // names GetSoundSample finds
   std::function<void(const std::string&)> onRelease;  // called with the name at each release
   int previewResult = 0;
+  std::map<const CObjectModel*, int> modelResults;  // DrawPreviewModel's answer per model
+  CObjectModel* previewModels[9] = {};              // of the last DrawModelPreview
+  CGuiPreviewFrameValues frameValues;               // the last ones set
   uint8_t keys[256] = {};
   uint8_t buttons = 0;
   float cursorX = 0.0f, cursorY = 0.0f;

@@ -39,12 +39,23 @@ void LitCorner(float x, float y, uint32_t colour, float* rgba) {
   for (int c = 0; c < 3; ++c) rgba[c] *= factors[c];
 }
 
+void QuadRaster::BindImage(const CTextureImage* image) {
+  texture = image;
+  texels_ = image ? static_cast<const uint32_t*>(image->pixels) : nullptr;
+  if (!image || !(image->flags & eImageFilled) || !image->fillCallback) return;
+  filled_.assign(static_cast<size_t>(image->width) * image->height, 0);
+  image->fillCallback(image->pixels, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height), 5,
+                      filled_.data());
+  for (uint32_t& texel : filled_) texel |= 0xFF000000u;
+  texels_ = filled_.data();
+}
+
 void QuadRaster::Sample(float u, float v, float* rgba) const {
-  if (!texture || !texture->pixels || !texture->width || !texture->height) {
+  if (!texture || !texels_ || !texture->width || !texture->height) {
     for (int c = 0; c < 4; ++c) rgba[c] = 1.0f;
     return;
   }
-  const uint32_t* texels = static_cast<const uint32_t*>(texture->pixels);
+  const uint32_t* texels = texels_;
   int w = static_cast<int>(texture->width), h = static_cast<int>(texture->height);
   auto texel = [&](int x, int y, float* out) { Unpack(texels[Wrap(y, h) * w + Wrap(x, w)], out); };
   float x = u * static_cast<float>(w), y = v * static_cast<float>(h);

@@ -18,8 +18,9 @@ class QuadRaster {
   uint32_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   void Clear(uint32_t colour);
 
-  // The renderer state the quads use.
-  void BindImage(const CTextureImage* image) { texture = image; }
+  // The renderer state the quads use. An image filled by its callback is filled here, as the
+  // OpenGL back end does it (format 5), and drawn opaque.
+  void BindImage(const CTextureImage* image);
   void SetBlend(bool on) { blend = on; }
   void SetLinear(bool on) { linear = on; }
 
@@ -36,6 +37,9 @@ class QuadRaster {
  private:
   // Texel at (u, v), repeating beyond the image; white without a texture.
   void Sample(float u, float v, float* rgba) const;
+
+  const uint32_t* texels_ = nullptr;
+  std::vector<uint32_t> filled_;
 };
 
 // The lit colour of a quad corner: each of red, green and blue times the interface light factor.

@@ -54,6 +54,18 @@ void TestTerrain::FillWorld() {
     for (int sx = 56 / 4; sx <= kX1 / 4; ++sx) world.unexplored[sy * kUnexploredGridSize + sx] = kViewingSide | 0x0001;
 }
 
+namespace {
+
+// Fog values 128 ... 240 in steps of 16, rising and falling across the columns: no jump within
+// a cell, since a back end that fogs per pixel from an interpolated fog coordinate (Glide's
+// table) and one that interpolates the fog value (Direct3D) only agree where it changes gently.
+float Fog(int x) {
+  int phase = x % 14;
+  return static_cast<float>(128 + 16 * (phase < 7 ? phase : 14 - phase));
+}
+
+}  // namespace
+
 void TestTerrain::FillFrameRecords() {
   ResetTerrainFrameRecords();
   // The shade and the water's alpha are in the open back end's colour unit (1 without one).
@@ -73,7 +85,7 @@ void TestTerrain::FillFrameRecords() {
       uint8_t flags = altitude >= level ? kVertexVisibleDry : level - altitude > 256 ? kVertexVisibleDeep : kVertexVisibleWet;
       TerrainVertexFlag(x, y) = flags;
       TerrainVertexRecord& r = TerrainVertexState.records[k];
-      r = {{0.0f, 0.0f, 0.0f}, unit, static_cast<int32_t>(k % 4), static_cast<float>(128 + (x % 8) * 16), 10.0f};
+      r = {{0.0f, 0.0f, 0.0f}, unit, static_cast<int32_t>(k % 4), Fog(x), 10.0f};
       TerrainLight[k] = {0.5f + 0.01f * static_cast<float>(x - kX0), 0.6f, 0.4f + 0.01f * static_cast<float>(y - kY0)};
     }
   }

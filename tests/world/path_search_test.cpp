@@ -255,6 +255,19 @@ TEST_F(PathSearch, SearchesAtTheGridsLastRowAndColumnStayOnTheGrid) {
   EXPECT_EQ(RegionLists[0][15][15][0]->links.GetSize(), 3);
 }
 
+TEST_F(PathSearch, AClassSearchOverTheWholeGridReachesTheFarCorner) {
+  world.area = {0, 0, 256, 256};
+  WorldSlots.current = &world;
+  for (auto& row : TerrainClassMap) {
+    for (uint16_t& word : row) word = 1 << 12;
+  }
+  // A wall across all but the last row: the flood goes round it through nearly every cell.
+  for (int y = 0; y < 255; ++y) TerrainClassMap[y][128] = 15 << 12;
+  EXPECT_EQ(SearchPathByClass(255, 0, 0, 0), 255 + 255);
+  EXPECT_EQ(PackedMoveCount(TracePathByClass(255, 0)), 19);
+  EXPECT_EQ(PathCostMap[255][128], 255);
+}
+
 TEST(PathScratch, ASecondSearchWhileOneRunsIsFatalInADebugBuild) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the guard checks only in a debug build";

@@ -18,8 +18,10 @@
 #include "graphics/device_list.h"
 #include "graphics/device_open.h"
 #include "graphics/glide/glide_back_end.h"
+#include "graphics/graphics_clock.h"
 #include "graphics/main_window_service.h"
 #include "graphics/opengl/gl_back_end.h"
+#include "graphics/quad_calibration.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
 #include "platform/registry.h"
@@ -90,22 +92,65 @@ int ListConfiguredDevices(pal::Window* window) {
   return EnumerateConfiguredDevices(window);
 }
 
-void DrawDemoFrame(vt_test::TestImage* frame) {
-  BuildMathTables();
-  vt_test::TestTerrain terrain;
+// The terrain light is lit anew each frame, as the scene does: the overlay finishes it in place.
+void DrawFrame(vt_test::DemoScene& scene) {
   for (int k = 0; k < TerrainLight.GetSize(); ++k) TerrainLight[k] = {1.0f, 1.0f, 1.0f};
   const float black[4] = {0, 0, 0, RendererOps.colourScale};
   RendererOps.RenderBeginFrame(black, 1);
-  {
-    vt_test::DemoScene scene(terrain);
-    scene.Draw();
-  }
+  scene.Draw();
   RendererOps.RenderEndFrame(0);
-  *frame = vt_test::TestImage(kFrameWidth, kFrameHeight);
-  RendererOps.RenderReadPixels(0, 0, kFrameWidth - 1, kFrameHeight - 1, frame->pixels.data());
+}
+
+vt_test::TestImage ReadFrame() {
+  vt_test::TestImage frame(kFrameWidth, kFrameHeight);
+  RendererOps.RenderReadPixels(0, 0, kFrameWidth - 1, kFrameHeight - 1, frame.pixels.data());
+  return frame;
+}
+
+void DrawDemoFrames(CapturedFrame* captured) {
+  BuildMathTables();
+  vt_test::TestTerrain terrain;
+  vt_test::DemoScene scene(terrain);
+  DrawFrame(scene);
+  captured->frame = ReadFrame();
+  StartAllocationCount();
+  DrawFrame(scene);
+  captured->secondFrameAllocations = StopAllocationCount();
+  vt_test::TestImage second = ReadFrame();
+  captured->secondFrameSame = second.pixels == captured->frame.pixels;
+}
+
+void NoSleep(uint32_t) {}
+
+// The calibration on the open device without its waits; the adjustments start outside every
+// candidate, so that one left unchosen shows.
+void Calibrate(CapturedFrame* captured) {
+  float* a[8] = {&RendererOps.adjustXYLeft,       &RendererOps.adjustXYRight,       &RendererOps.adjustUVLeft,
+                 &RendererOps.adjustUVRight,      &RendererOps.adjustBluredXYLeft,  &RendererOps.adjustBluredXYRight,
+                 &RendererOps.adjustBluredUVLeft, &RendererOps.adjustBluredUVRight};
+  for (float* v : a) *v = 7.0f;
+  autoAdjustPending = 1;
+  SetGraphicsSleep(NoSleep);
+  CalibrateQuadAdjustments();
+  SetGraphicsSleep(nullptr);
+  captured->calibrated = autoAdjustPending == 0;
+  for (int i = 0; i < 8; ++i) captured->adjustments[i] = *a[i];
 }
 
 }  // namespace
+
+bool AdjustmentsInBounds(const float* adjustments) {
+  for (int i = 0; i < 8; ++i) {
+    bool found = false;
+    for (int k = 0; k < kQuadCandidates && !found; ++k) {
+      CQuadCandidate q = QuadCandidate(k);
+      const float offered[4] = {q.xyLeft, q.xyRight, q.uvLeft, q.uvRight};
+      found = adjustments[i] == offered[i % 4];
+    }
+    if (!found) return false;
+  }
+  return true;
+}
 
 int Step(uint32_t a, uint32_t b) {
   int largest = 0;
@@ -114,15 +159,15 @@ int Step(uint32_t a, uint32_t b) {
   return largest;
 }
 
-std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image) {
+std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image, int step) {
   std::vector<uint8_t> edges(image.pixels.size(), 0);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       uint32_t p = image.At(x, y);
-      bool edge = (x > 0 && Step(p, image.At(x - 1, y)) > kEdgeStep) ||
-                  (x + 1 < image.width && Step(p, image.At(x + 1, y)) > kEdgeStep) ||
-                  (y > 0 && Step(p, image.At(x, y - 1)) > kEdgeStep) ||
-                  (y + 1 < image.height && Step(p, image.At(x, y + 1)) > kEdgeStep);
+      bool edge = (x > 0 && Step(p, image.At(x - 1, y)) > step) ||
+                  (x + 1 < image.width && Step(p, image.At(x + 1, y)) > step) ||
+                  (y > 0 && Step(p, image.At(x, y - 1)) > step) ||
+                  (y + 1 < image.height && Step(p, image.At(x, y + 1)) > step);
       edges[static_cast<size_t>(y) * image.width + x] = edge;
     }
   return edges;
@@ -137,7 +182,7 @@ const char* BackEndName(int deviceType) {
   }
 }
 
-bool CaptureDemoFrame(int deviceType, vt_test::TestImage* frame, std::string* error) {
+bool CaptureDemoFrame(int deviceType, CapturedFrame* captured, std::string* error) {
   vt_test::ResetGraphicsGlobals();
   InstallOpenGLBackEnd();
   InstallGlideBackEnd();
@@ -157,7 +202,8 @@ bool CaptureDemoFrame(int deviceType, vt_test::TestImage* frame, std::string* er
   } else if (!OpenGraphicsDevice(index, mainWindow.GetWindow())) {
     *error = "the device does not open";
   } else {
-    DrawDemoFrame(frame);
+    DrawDemoFrames(captured);
+    Calibrate(captured);
     CloseGraphicsDevice(1);
     ok = true;
   }
@@ -202,7 +248,7 @@ bool WriteHashes(const std::string& path, const std::map<std::string, uint64_t>&
 
 FrameDifference CompareFrames(const vt_test::TestImage& image, const vt_test::TestImage& reference, int tolerance) {
   FrameDifference d;
-  std::vector<uint8_t> edges = ColourEdges(reference);
+  std::vector<uint8_t> edges = ColourEdges(reference, tolerance);
   for (int y = 0; y < reference.height; ++y)
     for (int x = 0; x < reference.width; ++x) {
       if (edges[static_cast<size_t>(y) * reference.width + x]) continue;

@@ -16,11 +16,37 @@ constexpr int kFrameWidth = 640, kFrameHeight = 480;
 // 1 OpenGL, 2 Glide, 3 Direct3D: the name used in reports, hash files and image names.
 const char* BackEndName(int deviceType);
 
+// Heap allocations between a start and a stop: the engine's own, and those made inside the
+// device layers (the system's OpenGL, the Direct3D and Glide stand-ins), which a real driver
+// would make. Defined by the program that links the counting allocator (heap_count.cpp).
+struct AllocationCount {
+  int engine = -1, device = -1;
+};
+void StartAllocationCount();
+AllocationCount StopAllocationCount();
+
+// One back end's demo frame, and what an identical second frame did: its heap allocations
+// between RenderBeginFrame and RenderEndFrame, and whether it read back the same.
+struct CapturedFrame {
+  vt_test::TestImage frame;
+  AllocationCount secondFrameAllocations;
+  bool secondFrameSame = false;
+  // The screen-quad calibration run after the frames: the eight adjustments it chose (nearest
+  // filtering's xy left and right, uv left and right, then linear filtering's) and whether it
+  // finished.
+  float adjustments[8] = {};
+  bool calibrated = false;
+};
+// Whether the calibration chose each adjustment among its candidates' offsets of that kind: xy
+// -0.5, 0 or 0.5, uv about -1/64, 0 or 1/64.
+bool AdjustmentsInBounds(const float* adjustments);
+
 // Makes a private settings root naming the back end, lists and opens its device through the
-// start-up's enumeration and the graphics device open, draws one demo frame, reads it back
-// (pixels 0xAABBGGRR, rows from the top) and closes the device. False with `error` set when the
-// device is not listed or does not open.
-bool CaptureDemoFrame(int deviceType, vt_test::TestImage* frame, std::string* error);
+// start-up's enumeration and the graphics device open, draws the demo frame twice, reads each
+// back (pixels 0xAABBGGRR, rows from the top), runs the screen-quad calibration and closes the
+// device. False with `error` set when
+// the device is not listed or does not open.
+bool CaptureDemoFrame(int deviceType, CapturedFrame* captured, std::string* error);
 
 // FNV-1a over the frame's red, green and blue bytes.
 uint64_t FrameHash(const vt_test::TestImage& frame);
@@ -31,13 +57,13 @@ bool WriteHashes(const std::string& path, const std::map<std::string, uint64_t>&
 
 // The largest red, green or blue step between two pixels.
 int Step(uint32_t a, uint32_t b);
-// Pixels with a 4-neighbour more than kEdgeStep away in a channel: where a rasterizer's rounding
-// of an edge may move colour by a pixel. Smooth shading stays in the comparison.
-constexpr int kEdgeStep = 12;
-std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image);
+// Pixels with a 4-neighbour more than `step` away in a channel: where a rasterizer's rounding of
+// an edge (pixel centres) may move colour by a pixel. Smooth shading stays in the comparison.
+std::vector<uint8_t> ColourEdges(const vt_test::TestImage& image, int step);
 
 // A tolerant comparison: pixels outside the colour edges of `reference` whose red, green or blue
-// step exceeds `tolerance`; the largest step and the first such pixel.
+// step exceeds `tolerance`; the largest step and the first such pixel. An edge is a step beyond
+// the tolerance between neighbours, where an edge moved by one pixel would exceed it.
 struct FrameDifference {
   int overTolerance = 0, counted = 0, largestStep = 0, firstX = -1, firstY = -1;
 };

@@ -59,6 +59,25 @@ bool CheckHash(const std::string& name, const TestImage& frame, const std::map<s
   return same;
 }
 
+// The second identical frame reads back the same, and the engine allocates nothing in it (the
+// device layers' allocations are shown, not judged).
+bool CheckSecondFrame(const char* name, const backend_compare::CapturedFrame& c) {
+  const backend_compare::AllocationCount& n = c.secondFrameAllocations;
+  bool ok = n.engine == 0 && c.secondFrameSame;
+  std::printf("%s second frame %s: %d heap allocations in the engine, %d in the device, %s\n", ok ? "ok  " : "FAIL",
+              name, n.engine, n.device, c.secondFrameSame ? "same pixels" : "other pixels");
+  return ok;
+}
+
+// The screen-quad calibration finished with every adjustment among its candidates.
+bool CheckCalibration(const char* name, const backend_compare::CapturedFrame& c) {
+  bool ok = c.calibrated && backend_compare::AdjustmentsInBounds(c.adjustments);
+  const float* a = c.adjustments;
+  std::printf("%s calibration %s: nearest xy %g %g uv %g %g, linear xy %g %g uv %g %g%s\n", ok ? "ok  " : "FAIL", name,
+              a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], c.calibrated ? "" : " (not finished)");
+  return ok;
+}
+
 bool CheckPair(const PairRule& rule, std::map<int, TestImage>& frames) {
   const TestImage& image = frames[rule.image];
   const TestImage& reference = frames[rule.reference];
@@ -82,12 +101,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::map<int, TestImage> frames;
+  bool pass = true;
   for (int type : {eDeviceOpenGL, eDeviceDirect3D, eDeviceGlide}) {
     std::string error;
-    if (!backend_compare::CaptureDemoFrame(type, &frames[type], &error)) {
+    backend_compare::CapturedFrame captured;
+    if (!backend_compare::CaptureDemoFrame(type, &captured, &error)) {
       std::printf("FAIL open %s: %s\n", BackEndName(type), error.c_str());
       return 1;
     }
+    pass &= CheckSecondFrame(BackEndName(type), captured);
+    pass &= CheckCalibration(BackEndName(type), captured);
+    frames[type] = std::move(captured.frame);
   }
   std::map<std::string, uint64_t> recorded = backend_compare::ReadHashes(o.hashFile);
   if (o.update) {
@@ -97,7 +121,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  bool pass = true;
   for (int type : {eDeviceDirect3D, eDeviceGlide}) pass &= CheckHash(BackEndName(type), frames[type], recorded);
   for (const PairRule& rule : kPairs) {
     bool pairPass = CheckPair(rule, frames);

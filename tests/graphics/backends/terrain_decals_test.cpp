@@ -64,6 +64,15 @@ TEST_F(TerrainDecalTest, SeventeenCellsMakeAChainOfTwo) {
   EXPECT_EQ(wrapSequence, (std::vector<int>{0, 1}));
 }
 
+TEST_F(TerrainDecalTest, AGroupThatCannotOpenDropsTheQuadsAndWritesNothing) {
+  storage.failOpen = true;
+  int written = storage.verticesWritten, dropped = TerrainBatches().droppedQuads;
+  EXPECT_EQ(Decal(terrain.arrows.get(), 40, 40, 43, 42), 0);
+  EXPECT_EQ(storage.verticesWritten, written);
+  EXPECT_EQ(TerrainBatches().droppedQuads, dropped + 6);
+  EXPECT_EQ(TerrainBatches().quadCount[0], 0);
+}
+
 TEST_F(TerrainDecalTest, ClippedToTheVisibleRectangleSkippingInvisibleCells) {
   // Wider than the visible rectangle, with a negative x0 as at the map edge.
   Decal(terrain.arrows.get(), -5, 40, 300, 41);

@@ -214,6 +214,31 @@ TEST_F(RecordedOpenGL, TheVersionStringChoosesTheTextureUpload) {
   }
 }
 
+TEST_F(RecordedOpenGL, NoWrappingClampsToTheEdgeWhereTheLibraryCan) {
+  // GL_CLAMP would blend the black border into a clamped picture's edge.
+  struct Case {
+    const char* version;
+    const char* extensions;
+    const char* mode;
+  } cases[] = {{"1.1.0", "", "10496"},
+               {"1.1.0", "GL_EXT_texture_edge_clamp", "33071"},
+               {"1.1.0", "GL_SGIS_texture_edge_clamp", "33071"},
+               {"1.2", "", "33071"},
+               {"4.5 Mesa", "", "33071"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " " + c.extensions);
+    gl.version = c.version;
+    gl.extensions = c.extensions;
+    ASSERT_EQ(Open(), 1);
+    gl.ClearCalls();
+    RendererOps.RenderSetTextureWrap(0);
+    EXPECT_EQ(gl.Calls().back(), std::string("glTexParameteri(0xde1, 0x2803, ") + c.mode + ")");
+    RendererOps.RenderSetTextureWrap(1);
+    EXPECT_EQ(gl.Calls().back(), "glTexParameteri(0xde1, 0x2803, 10497)");
+    CloseOpenGLDevice(0);
+  }
+}
+
 TEST_F(RecordedOpenGL, TheOpenStoresItsSlotsAndTheCloseClearsThirteen) {
   // Slots the OpenGL back end does not store keep what an earlier back end left.
   FillEmpty(RendererOps.RenderSkinMesh);
