@@ -472,12 +472,8 @@ int CGuiEdit::OnFocus(int gained) {
 }
 
 void CGuiEdit::SetFocusChild(CGuiElement* part, int capture) {
-  if (!part && IsReadOnly()) {
-    CGuiElement* old = focusedPart;
-    focusedPart = nullptr;
-    ReleaseCountedRef(old);
-    if (parent) parent->SetFocusChild(nullptr, 0);
-    return;
-  }
-  CGuiScrollArea::SetFocusChild(part, capture);
+  if (!part && IsReadOnly())
+    DropFocus();
+  else
+    CGuiScrollArea::SetFocusChild(part, capture);
 }

@@ -722,14 +722,10 @@ int CGuiListBox::OnFocus(int gained) {
 }
 
 void CGuiListBox::SetFocusChild(CGuiElement* part, int capture) {
-  if (part || (state & kListStayFocused)) {
+  if (part || (state & kListStayFocused))
     CGuiScrollArea::SetFocusChild(part, capture);
-    return;
-  }
-  CGuiElement* old = focusedPart;
-  focusedPart = nullptr;
-  ReleaseCountedRef(old);
-  if (parent) parent->SetFocusChild(nullptr, 0);
+  else
+    DropFocus();
 }
 
 int CGuiListBox::EnableControl(int enable) {
