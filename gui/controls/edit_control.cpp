@@ -360,15 +360,6 @@ int CGuiEdit::OnLeftDown(int x, int y, uint32_t keys) {
   return 1;
 }
 
-int CGuiEdit::OnLeftUp(int x, int y, uint32_t keys) {
-  if (focusedPart) {
-    CRefPtr<CGuiElement> part = HoldRef(focusedPart);
-    return focusedPart->OnLeftUp(x, y, keys);
-  }
-  if (parent) parent->SetFocusChild(this, 0);
-  return 0;
-}
-
 int CGuiEdit::OnLeftClick(int x, int y, uint32_t) {
   if (!parent || parent->GetFocusChild(nullptr) != this) return 0;
   return NotifyOwner(eGuiMsgLeftClick, id, PackGuiPoint(x, y)) != 0;
