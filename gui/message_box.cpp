@@ -52,12 +52,11 @@ constexpr uint32_t kButtonStyle = 0x90000000;
 constexpr uint32_t kDefaultPushButton = 0x1;
 
 // The seven standard captions; the ones a translation lacks are empty.
-CWideStrArray StandardCaptions() {
+void StandardCaptions(CWideStrArray* captions) {
   CWideStr joined;
   TranslateThroughHook(joined, "translateInterfaceStandardButtons");
-  CWideStrArray captions(joined.c_str(), u';');
-  while (captions.GetSize() < kCaptionCount) captions.Add(CWideStr());
-  return captions;
+  captions->Split(0, joined.c_str(), u';');
+  while (captions->GetSize() < kCaptionCount) captions->Add(CWideStr());
 }
 
 int SkinValue(const CGuiSkin* skin, bool height) { return skin ? (height ? skin->height : skin->width) : 0; }
@@ -78,7 +77,8 @@ CGuiWindow* MessageBoxGui(const char16_t* text, uint32_t type, GuiOwnerHandler h
   const CBoxButtons none{0, {}};
   const CBoxButtons& kind = (type & kMbTypeMask) < std::size(kTypeButtons) ? kTypeButtons[type & kMbTypeMask] : none;
   const int defaultButton = static_cast<int>((type >> kMbDefaultButtonShift) & 7);
-  const CWideStrArray captions = StandardCaptions();
+  CWideStrArray captions;
+  StandardCaptions(&captions);
   CGuiSkin* buttonSkin = GetInterfaceSkin(kButtonSkin);
   if (!windowSkin) windowSkin = GetInterfaceSkin(0);
   if (!textSkin) textSkin = GetInterfaceSkin(kTextSkin);

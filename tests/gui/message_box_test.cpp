@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/frame_state.h"
+#include "core/str_convert.h"
 #include "core/translation_hook.h"
 #include "graphics/renderer_ops.h"
 #include "gui/controls/static_control.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/str_convert.h"
 #include "core/translation_hook.h"
 #include "graphics/renderer_ops.h"
 #include "gui/controls/anim_button.h"
