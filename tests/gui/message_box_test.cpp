@@ -1,0 +1,170 @@
+// Message boxes: the buttons and default of a type, the answer written on a click, the pause
+// of a system-modal box, and the width rules of the layout.
+#include "gui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/frame_state.h"
+#include "core/str_convert.h"
+#include "core/translation_hook.h"
+#include "graphics/renderer_ops.h"
+#include "gui/controls/static_control.h"
+#include "gui/gui_button.h"
+#include "gui/interface_tables.h"
+#include "tests/support/gui_bar_skins.h"
+#include "tests/support/gui_window_bench.h"
+#include "tests/support/test_font.h"
+
+namespace {
+
+using vt_test::GuiLog;
+using vt_test::MakeBarSkin;
+using vt_test::SetInterfaceSkin;
+using vt_test::WindowBench;
+
+constexpr uint32_t kYesNoCancel = 3, kDefaultButton2 = 0x100;
+
+int g_paused = 0;
+int Paused() { return g_paused; }
+
+int Translate(CWideStr& out, const char* key) {
+  if (std::string(key) == "translateInterfaceStandardButtons") {
+    out = u"OK;Cancel;Yes;No;Retry;Abort;Ignore";
+    return 1;
+  }
+  return AssignNarrowToWide(out, key);
+}
+
+class MessageBoxTest : public WindowBench {
+ protected:
+  void SetUp() override {
+    WindowBench::SetUp();
+    RendererOps.screenWidth = 640;
+    RendererOps.screenHeight = 480;
+    RendererOps.screenWidthF = 640.0f;
+    RendererOps.screenHeightF = 480.0f;
+    // Characters 6 wide, lines 10 high. Box skin 0: frame 2 each side (values -4 as read);
+    // push buttons (skin 3): edges 2 + 2, 12 high; the text on skin 2.
+    InterfaceFonts.Add(vt_test::MakeTestFont(new vt_test::TestGlyphSource));
+    CGuiSkin* box = MakeBarSkin({2, 2, 2, 2}, 10, 10, 0, 0);
+    box->width = box->height = -4;
+    SetInterfaceSkin(0, box);
+    CGuiSkin* button = MakeBarSkin({2, 2, 0, 0}, 10, 10, 0, 12);
+    FindSkinPart(button, 0)->data[0] = 0;
+    button->width = -4;
+    SetInterfaceSkin(kPushButtonSkin, button);
+    CGuiSkin* text = MakeBarSkin({}, 10, 10, 0, 0);
+    FindSkinPart(text, 0)->data[0] = 0;
+    SetInterfaceSkin(2, text);
+    SetTranslationCallback(Translate);
+    g_paused = 0;
+    FrameStateSources.isSimulationPaused = Paused;
+    log.clear();
+  }
+  void TearDown() override {
+    FrameStateSources.isSimulationPaused = nullptr;
+    SetTranslationCallback(nullptr);
+    while (GetFocusWindow()) {
+      CGuiWindow* top = dynamic_cast<CGuiWindow*>(GetFocusWindow());
+      if (!top || !top->Close(-1)) break;
+    }
+    WindowBench::TearDown();
+    FreeInterfaceResources();
+  }
+  static std::vector<CGuiButton*> Buttons(CGuiWindow* box) {
+    std::vector<CGuiButton*> out;
+    for (int i = 0; i < box->children.GetSize(); ++i)
+      if (auto* b = dynamic_cast<CGuiButton*>(box->children[i])) out.push_back(b);
+    return out;
+  }
+  static void Click(CGuiWindow* box, CGuiButton* button) {
+    const int x = (button->rect.left + button->rect.right) / 2, y = (button->rect.top + button->rect.bottom) / 2;
+    box->OnLeftDown(x, y, 1);
+    box->OnLeftUp(x, y, 0);
+  }
+};
+
+TEST_F(MessageBoxTest, YesNoCancelWithTheSecondAsDefault) {
+  int32_t answer = 99;
+  CGuiWindow* box = MessageBoxGui(u"Save?", kYesNoCancel | kDefaultButton2, nullptr, &answer, nullptr, nullptr, 0);
+  ASSERT_NE(box, nullptr);
+  CRefPtr<CGuiWindow> hold = HoldRef(box);
+  EXPECT_EQ(answer, -1);
+  EXPECT_TRUE(box->IsOpen());
+  EXPECT_EQ(GetFocusWindow(), box);
+  std::vector<CGuiButton*> buttons = Buttons(box);
+  ASSERT_EQ(buttons.size(), 3u);
+  const char16_t* captions[] = {u"Yes", u"No", u"Cancel"};
+  const int32_t ids[] = {6, 7, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(std::u16string(buttons[i]->GetText().View()), captions[i]);
+    EXPECT_EQ(buttons[i]->id, ids[i]);
+    EXPECT_EQ(buttons[i]->Kind(), i == 1 ? eButtonDefaultPush : eButtonPush) << i;
+  }
+  auto* label = dynamic_cast<CGuiStatic*>(box->children[0]);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->id, -1);
+  Click(box, buttons[2]);
+  EXPECT_EQ(answer, 2);
+  EXPECT_FALSE(box->IsOpen());
+}
+
+TEST_F(MessageBoxTest, SystemModalPausesUnlessAlreadyPaused) {
+  int32_t answer = 0;
+  CGuiWindow* box = MessageBoxGui(u"Pause", 0x1000, nullptr, &answer, nullptr, nullptr, 0);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->windowFlags & kWindowPausedGame);
+  EXPECT_EQ(flow.log, GuiLog{"SetGamePaused(1)"});
+  flow.log.clear();
+  g_paused = 1;  // the game took the pause
+  Click(box, Buttons(box)[0]);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(flow.log, GuiLog{"SetGamePaused(0)"});
+
+  flow.log.clear();
+  g_paused = 1;  // paused before the box: left alone
+  box = MessageBoxGui(u"Again", 0x1000, nullptr, &answer, nullptr, nullptr, 0);
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->windowFlags & kWindowPausedGame);
+  Click(box, Buttons(box)[0]);
+  EXPECT_EQ(flow.log, GuiLog{});
+}
+
+TEST_F(MessageBoxTest, TheOwnHandlerGetsTheOpenAndTheClick) {
+  CGuiWindow* box = MessageBoxGui(u"x", 1 | 0x2000, &WindowBench::Handler, nullptr, nullptr, nullptr, 0);
+  ASSERT_NE(box, nullptr);
+  names[box] = "box";
+  Click(box, Buttons(box)[1]);
+  GuiLog messages = Messages();
+  ASSERT_GE(messages.size(), 1u);
+  EXPECT_EQ(messages.back(), "box:0,2,0");
+  EXPECT_TRUE(box->IsOpen());  // the caller's handler closes it
+  box->Close(-1);
+}
+
+TEST_F(MessageBoxTest, TheBoxWidthRules) {
+  // Buttons: "OK" 12 + edges 4 = M 16, each M - Bw = 20 wide; row R = 20 + 2 x 12 = 44.
+  struct Case {
+    const char16_t* text;
+    int width;  // max(R, text width, 3 x M) + 2 x Bh - Ww
+  } cases[] = {
+      {u"a", 48 + 24 + 4},                         // 3 x M wins
+      {u"A rather long line of text", 156 + 28},   // the text's width wins
+  };
+  for (const Case& c : cases) {
+    CGuiWindow* box = MessageBoxGui(c.text, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->rect.right - box->rect.left, c.width);
+    EXPECT_EQ(box->rect.bottom - box->rect.top, 10 + 30 + 4);  // th + 5 x Bh / 2 - Wh
+    EXPECT_EQ(box->rect.left, (640 - c.width) / 2);             // centred
+    std::vector<CGuiButton*> buttons = Buttons(box);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->rect.right - buttons[0]->rect.left, 20);
+    Click(box, buttons[0]);
+  }
+}
+
+}  // namespace
