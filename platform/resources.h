@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/menu_resource.h"
@@ -22,6 +23,10 @@ enum class ResourceType : uint32_t {
 constexpr uint32_t kVersionResourceId = 1;
 
 struct ResourceItem {
+  ResourceItem() = default;
+  ResourceItem(ResourceType itemType, uint32_t itemId, std::string itemBytes, std::string itemName = {})
+      : type(itemType), id(itemId), bytes(std::move(itemBytes)), name(std::move(itemName)) {}
+
   ResourceType type = ResourceType::kString;
   uint32_t id = 0;
   std::string bytes;  // a string's code-page bytes; other kinds their binary layout

@@ -14,6 +14,8 @@
 #include "gui/controls/static_control.h"
 #include "gui/gui_button.h"
 #include "gui/interface_tables.h"
+#include "gui/text/gui_font.h"
+#include "gui/text/text_measure.h"
 #include "tests/support/gui_bar_skins.h"
 #include "tests/support/gui_window_bench.h"
 #include "tests/support/test_font.h"
@@ -117,7 +119,7 @@ TEST_F(MessageBoxTest, SystemModalPausesUnlessAlreadyPaused) {
   CGuiWindow* box = MessageBoxGui(u"Pause", 0x1000, nullptr, &answer, nullptr, nullptr, 0);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->windowFlags & kWindowPausedGame);
-  EXPECT_EQ(flow.log, GuiLog{"SetGamePaused(1)"});
+  EXPECT_EQ(flow.log, (GuiLog{"SetGamePaused(1)", "CloseHelpWindow"}));  // a modal window opens
   flow.log.clear();
   g_paused = 1;  // the game took the pause
   Click(box, Buttons(box)[0]);
@@ -130,7 +132,7 @@ TEST_F(MessageBoxTest, SystemModalPausesUnlessAlreadyPaused) {
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->windowFlags & kWindowPausedGame);
   Click(box, Buttons(box)[0]);
-  EXPECT_EQ(flow.log, GuiLog{});
+  EXPECT_EQ(flow.log, GuiLog{"CloseHelpWindow"});
 }
 
 TEST_F(MessageBoxTest, TheOwnHandlerGetsTheOpenAndTheClick) {
@@ -146,23 +148,29 @@ TEST_F(MessageBoxTest, TheOwnHandlerGetsTheOpenAndTheClick) {
 }
 
 TEST_F(MessageBoxTest, TheBoxWidthRules) {
-  // Buttons: "OK" 12 + edges 4 = M 16, each M - Bw = 20 wide; row R = 20 + 2 x 12 = 44.
+  CGuiFont* font = InterfaceFonts[0];
+  auto measured = [font](const char16_t* text) { return MeasureGuiTextW(text, 0, font, 0, nullptr); };
+  // One "OK" button: M = caption + edges 4; each button M - Bw = M + 4 wide; row R = M + 4 + 24.
+  const int m = measured(u"OK").width + 4;
+  const char16_t* longText = u"A rather long line of text";
+  ASSERT_GT(measured(longText).width, 3 * m);
   struct Case {
     const char16_t* text;
     int width;  // max(R, text width, 3 x M) + 2 x Bh - Ww
   } cases[] = {
-      {u"a", 48 + 24 + 4},                         // 3 x M wins
-      {u"A rather long line of text", 156 + 28},   // the text's width wins
+      {u"a", 3 * m + 24 + 4},  // 3 x M wins over the row and the text
+      {longText, measured(longText).width + 24 + 4},
   };
   for (const Case& c : cases) {
     CGuiWindow* box = MessageBoxGui(c.text, 0, nullptr, nullptr, nullptr, nullptr, 0);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->rect.right - box->rect.left, c.width);
-    EXPECT_EQ(box->rect.bottom - box->rect.top, 10 + 30 + 4);  // th + 5 x Bh / 2 - Wh
-    EXPECT_EQ(box->rect.left, (640 - c.width) / 2);             // centred
+    EXPECT_EQ(box->rect.bottom - box->rect.top, measured(c.text).height + 30 + 4);  // th + 5 x Bh / 2 - Wh
+    EXPECT_EQ(box->rect.left, (640 - c.width) / 2);                                  // centred
     std::vector<CGuiButton*> buttons = Buttons(box);
     ASSERT_EQ(buttons.size(), 1u);
-    EXPECT_EQ(buttons[0]->rect.right - buttons[0]->rect.left, 20);
+    EXPECT_EQ(buttons[0]->rect.right - buttons[0]->rect.left, m + 4);
+    EXPECT_EQ(buttons[0]->rect.bottom - buttons[0]->rect.top, 12);
     Click(box, buttons[0]);
   }
 }

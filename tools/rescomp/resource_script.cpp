@@ -134,7 +134,7 @@ class Reader {
   }
 
   void Add(pal::ResourceType type, uint32_t id, std::string bytes, std::string where) {
-    items_->push_back({{type, id, std::move(bytes), {}}, std::move(where)});
+    items_->push_back({{type, id, std::move(bytes)}, std::move(where)});
   }
 
   bool StringTable() {
