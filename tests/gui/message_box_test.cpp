@@ -73,8 +73,8 @@ class MessageBoxTest : public WindowBench {
       CGuiWindow* top = dynamic_cast<CGuiWindow*>(GetFocusWindow());
       if (!top || !top->Close(-1)) break;
     }
+    FreeInterfaceResources();  // while the renderer can still free the textures' device copies
     WindowBench::TearDown();
-    FreeInterfaceResources();
   }
   static std::vector<CGuiButton*> Buttons(CGuiWindow* box) {
     std::vector<CGuiButton*> out;
@@ -173,6 +173,48 @@ TEST_F(MessageBoxTest, TheBoxWidthRules) {
     EXPECT_EQ(buttons[0]->rect.bottom - buttons[0]->rect.top, 12);
     Click(box, buttons[0]);
   }
+}
+
+int ShortCaptions(CWideStr& out, const char* key) {
+  if (std::string(key) == "translateInterfaceStandardButtons") {
+    out = u"O;C;Y;N;R;A;I";
+    return 1;
+  }
+  return AssignNarrowToWide(out, key);
+}
+
+TEST_F(MessageBoxTest, DrawnOnTheScreen) {
+  RendererOps.screenWidth = raster.width;
+  RendererOps.screenHeight = raster.height;
+  RendererOps.screenWidthF = static_cast<float>(raster.width);
+  RendererOps.screenHeightF = static_cast<float>(raster.height);
+  SetTranslationCallback(ShortCaptions);
+  for (uint32_t colour : {0xFF0000FFu, 0xFF00FF00u}) {
+    CTexture* texture = MakeTexture(colour == 0xFF0000FFu ? "Box" : "Button", 8, 8, {colour});
+    AddTextureRef(texture);
+    InterfaceTextures.Add(texture);
+  }
+  // A red box (texture 0 over its inner area) with one green button 4 high (texture 1).
+  CGuiSkin* box = MakeBarSkin({2, 2, 2, 2}, 8, 8, 0, 0, {}, 0);
+  box->width = box->height = -4;
+  SetInterfaceSkin(0, box);
+  CGuiSkin* button = MakeBarSkin({2, 2, 0, 0}, 8, 8, 0, 4, {}, 1);
+  FindSkinPart(button, 0)->data[0] = 0;
+  button->width = -4;
+  SetInterfaceSkin(kPushButtonSkin, button);
+  CGuiWindow* shown = MessageBoxGui(u"a", 0, nullptr, nullptr, nullptr, nullptr, 0);
+  ASSERT_NE(shown, nullptr);
+  std::vector<CGuiButton*> buttons = Buttons(shown);
+  ASSERT_EQ(buttons.size(), 1u);
+  raster.Clear(0);
+  DrawWindows();
+  const CGuiRect& r = shown->rect;
+  const CGuiRect& b = buttons[0]->rect;
+  ASSERT_GE(r.left, 0);
+  ASSERT_LE(r.right, raster.width);
+  EXPECT_EQ(raster.Pixel(r.left + 3, r.bottom - 3) & 0xFFFFFF, 0x0000FFu);  // the box's inner area
+  EXPECT_EQ(raster.Pixel(b.left + 3, b.top + 1) & 0xFFFFFF, 0x00FF00u);     // inside the button's edges
+  EXPECT_EQ(raster.Pixel(r.left - 1 < 0 ? r.right : r.left - 1, r.top + 2), 0u);  // outside
 }
 
 }  // namespace
