@@ -2,15 +2,18 @@
 // replaces the empty body here.
 #include "scene/world_frame_passes.h"
 
+#include "scene/object_passes/light_spots.h"
+#include "scene/object_passes/object_indicators.h"
+#include "scene/object_passes/object_shadows.h"
 #include "scene/weather/weather_particles.h"
 
 // Shadows, decals, light spots and indicators.
-void DrawObjectShadows() {}
-void ClearDecalBuffers() {}
-void DrawShadowDecals() {}
-void DrawObjectLightSpots() {}
-void DrawHelicopterLightSpots() {}
-void DrawObjectIndicators(CMapObject*) {}
+void DrawObjectShadows() { object_passes::DrawObjectShadows(); }
+void ClearDecalBuffers() { object_passes::ClearShadowDecalBuffers(); }
+void DrawShadowDecals() { object_passes::DrawShadowDecals(); }
+void DrawObjectLightSpots() { object_passes::DrawMeshLightSpots(); }
+void DrawHelicopterLightSpots() { object_passes::DrawPlayerLightSpots(); }
+void DrawObjectIndicators(CMapObject* picked) { object_passes::DrawObjectIndicators(picked); }
 
 // Rain, then snow.
 void DrawWeather() {
