@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "game/saved_game.h"
+#include "game/place_object.h"
 #include "game/show_level.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
@@ -65,6 +66,7 @@ void GameStep(int argument) {
 void InterfaceStep(int argument) {
   RunQueuedMissionLoads();
   RunPendingShowLevel();
+  RunPendingPlacements();
 }
 
 int BeginCampaign(const char* name, int32_t param, int arcadePlayers) {
@@ -93,4 +95,5 @@ void RegisterGameFlowConsoleEntries() {
   RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
   RegisterSavedGameConsoleEntries();
   RegisterShowLevelCommand();
+  RegisterPlaceObjectCommand();
 }

@@ -1,5 +1,5 @@
-// The world frame's passes that are not built yet: each draws nothing until its own code
-// replaces the empty body here.
+// The world frame's passes, each handing over to the code that draws it; a pass not built yet
+// draws nothing.
 #include "scene/world_frame_passes.h"
 
 #include "scene/object_passes/light_spots.h"
