@@ -62,9 +62,9 @@ void SetDepthWrite(int on) {
   if (RendererOps.RenderSetDepthWrite) RendererOps.RenderSetDepthWrite(on);
 }
 
-// Clamping off while shadows are laid (the slot's argument says wrap).
-void SetTextureClamp(int on) {
-  if (RendererOps.RenderSetTextureWrap) RendererOps.RenderSetTextureWrap(on ? 0 : 1);
+// Shadow pictures are clamped while they are laid and drawn; wrapping is the frame's normal state.
+void SetTextureWrap(int wrap) {
+  if (RendererOps.RenderSetTextureWrap) RendererOps.RenderSetTextureWrap(wrap);
 }
 
 
@@ -247,7 +247,7 @@ void ClearShadowDecalBuffers() { ShadowDecalBuffers.SetSize(0); }
 
 void DrawObjectShadows() {
   if (!PassOptions().meshShadows) return;
-  SetTextureClamp(0);
+  SetTextureWrap(0);
   ClearShadowDecalBuffers();
   for (int i = 0; i < WorldDrawLists.meshes.GetSize(); ++i) DrawShadowOf(WorldDrawLists.meshes[i]);
   ForEachHelicopterSlot([](const CArcadePlayerSlot& slot) {
@@ -255,12 +255,12 @@ void DrawObjectShadows() {
     ObjectTransform(h);
     DrawProjectedShadow(2, 64.0f, h->heading, h->model);
   });
-  SetTextureClamp(1);
+  SetTextureWrap(1);
 }
 
 void DrawShadowDecals() {
   if (!PassOptions().meshShadows) return;
-  SetTextureClamp(0);
+  SetTextureWrap(0);
   if (RendererOps.RenderDrawBuffers)
     for (int i = 0; i < ShadowDecalBuffers.GetSize(); ++i) RendererOps.RenderDrawBuffers(ShadowDecalBuffers[i]);
   for (int i = 0; i < WorldDrawLists.meshes.GetSize(); ++i) {
@@ -271,7 +271,7 @@ void DrawShadowDecals() {
     if (kind == 11 && OnRaisedCell(object)) modelMatrix[3][2] += 32.0f / 256.0f;
     DrawProjectedShadow(1, 0.0f, object->heading, object->model);
   }
-  SetTextureClamp(1);
+  SetTextureWrap(1);
 }
 
 void DrawBlobShadow(uint32_t key) {

@@ -51,6 +51,15 @@ class DemoModels : public vt_test::InstallFixture {
     SetMeshTexturesDir("");
     SetMainMeshTexturesDir("Textures");
   }
+  // The world renderer on an OpenGL entry of 640 x 480 of the recording renderer.
+  static int StartWorldRenderer() {
+    CDeviceEntry* entry = vt_test::MakeDeviceEntry("GL", eDeviceOpenGL, {{640, 480, 32, 0}});
+    entry->chosenMode = entry->modes;
+    AppendDeviceEntry(entry);
+    entry->Release();
+    static int windowStandIn = 0;
+    return InitWorldRenderer(0, reinterpret_cast<pal::Window*>(&windowStandIn));
+  }
   void TearDown() override {
     FreeParameterDatabase();
     ReleaseAllObjectModels();
@@ -285,12 +294,7 @@ TEST_F(DemoModels, TheUnitsHaveThePartsAndSlotsTheirObjectsLookFor) {
 }
 
 TEST_F(DemoModels, TheWorldRendererFindsWhatItHoldsInTheDemoData) {
-  CDeviceEntry* entry = vt_test::MakeDeviceEntry("GL", eDeviceOpenGL, {{640, 480, 32, 0}});
-  entry->chosenMode = entry->modes;
-  AppendDeviceEntry(entry);
-  entry->Release();
-  int windowStandIn = 0;
-  ASSERT_EQ(InitWorldRenderer(0, reinterpret_cast<pal::Window*>(&windowStandIn)), 1);
+  ASSERT_EQ(StartWorldRenderer(), 1);
   const CWorldRendererResources& r = WorldRendererResources;
   const std::vector<std::pair<const CTexture*, const char*>> textures = {
       {r.cursor, "Interface\\CursorsMM.tex"}, {r.sideColourTest, "Textures\\SideColor.tex"},
@@ -320,12 +324,7 @@ int AlphaAt(const CTexture* texture, int frame, float u, float v) {
 }
 
 TEST_F(DemoModels, TheIndicatorAndBlobTexturesHoldWhatTheirReadersSample) {
-  CDeviceEntry* entry = vt_test::MakeDeviceEntry("GL", eDeviceOpenGL, {{640, 480, 32, 0}});
-  entry->chosenMode = entry->modes;
-  AppendDeviceEntry(entry);
-  entry->Release();
-  int windowStandIn = 0;
-  ASSERT_EQ(InitWorldRenderer(0, reinterpret_cast<pal::Window*>(&windowStandIn)), 1);
+  ASSERT_EQ(StartWorldRenderer(), 1);
   const CTexture* selection = WorldRendererResources.selection;
   ASSERT_NE(selection, nullptr);
   ASSERT_EQ(GetTextureImage(const_cast<CTexture*>(selection), 0)->width, 64);

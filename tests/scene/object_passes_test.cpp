@@ -348,8 +348,13 @@ TEST_F(ObjectPassesTest, TheDecalBuffersDrawInOrderOnlyWhileMeshShadowsAreOn) {
   List(14.5f, 10.5f, 6);
   DrawObjectShadows();
   ASSERT_EQ(ShadowDecalBuffers.GetSize(), 2);
+  recorder.ClearCalls();
   DrawShadowDecals();
   EXPECT_EQ(g_drawnBuffers, (std::vector<int>{0, 1}));
+  std::vector<std::string> wraps = recorder.CallsNamed({"RenderSetTextureWrap"});
+  ASSERT_FALSE(wraps.empty());
+  EXPECT_EQ(wraps.front(), "RenderSetTextureWrap(0)") << "clamped while the shadows draw";
+  EXPECT_EQ(wraps.back(), "RenderSetTextureWrap(1)") << "wrapping again after them";
   EXPECT_EQ(g_triangles.size(), 4u) << "the kind 6 object after the buffers";
 
   flow.options.meshShadows = 0;
