@@ -5,9 +5,10 @@
 #include <string>
 
 #include "core/console.h"
-#include "game/saved_game.h"
 #include "game/place_object.h"
+#include "game/saved_game.h"
 #include "game/show_level.h"
+#include "game/state_checksum.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "world/game_flow_players.h"
@@ -94,6 +95,7 @@ void RegisterGameFlowConsoleEntries() {
   CConsoleEntry entry;
   RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
   RegisterSavedGameConsoleEntries();
+  RegisterStateChecksumConsoleEntry();
   RegisterShowLevelCommand();
   RegisterPlaceObjectCommand();
 }
