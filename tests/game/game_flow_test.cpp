@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "game/place_object.h"
 #include "game/script_game_flow.h"
 #include "game/state_checksum.h"
 #include "graphics/camera.h"
@@ -145,6 +146,29 @@ TEST_F(GameFlowTest, ShowLevelWaitsForTheInterfaceStepAndSaysWhenTheLevelIsMissi
   g_printed.clear();
   InterfaceStep(0);
   EXPECT_TRUE(g_printed.empty()) << "the request ran once";
+}
+
+TEST_F(GameFlowTest, PlaceObjectWaitsForTheInterfaceStepAndRefusesWhatItCannotPlace) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  GetConsole()->Execute("Game.PlaceObject CRATE 4");
+  EXPECT_NE(g_printed.find(u"Game.PlaceObject: <type> <x> <y>"), std::u16string::npos);
+  g_printed.clear();
+  GetConsole()->Execute("Game.PlaceObject CRATE 4 5");
+  EXPECT_EQ(g_printed.find(u"Game.PlaceObject:"), std::u16string::npos) << "nothing before the step";
+  InterfaceStep(0);
+  EXPECT_NE(g_printed.find(u"Game.PlaceObject: CRATE has no world to go into"), std::u16string::npos);
+  CWorld world;
+  WorldSlots.current = &world;
+  g_printed.clear();
+  EXPECT_EQ(PlaceObject("NO_SUCH_TYPE", 4, 5), 0);
+  EXPECT_NE(g_printed.find(u"NO_SUCH_TYPE is not a parameter type"), std::u16string::npos);
+  WorldSlots.current = nullptr;
+  g_printed.clear();
+  InterfaceStep(0);
+  EXPECT_EQ(g_printed.find(u"Game.PlaceObject:"), std::u16string::npos) << "the request ran once";
 }
 
 TEST_F(GameFlowTest, AStepInPlayRunsTheCampaignBudgetPlayersWorldsAndGameModeInOrder) {
