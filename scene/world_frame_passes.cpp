@@ -2,6 +2,8 @@
 // replaces the empty body here.
 #include "scene/world_frame_passes.h"
 
+#include "scene/overlays/mouse_cursor.h"
+#include "scene/overlays/screen_overlays.h"
 #include "scene/weather/weather_particles.h"
 
 // Shadows, decals, light spots and indicators.
@@ -19,5 +21,5 @@ void DrawWeather() {
 }
 
 // Mouse cursor and placement test.
-void DrawMouseCursor(CMapObject*) {}
-void DrawPlacementTest() {}
+void DrawMouseCursor(CMapObject* picked) { DrawCursorShape(picked); }
+void DrawPlacementTest() { DrawPlacementPattern(); }
