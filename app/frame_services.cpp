@@ -1,5 +1,5 @@
-// The frame's services: the game flow's steps and the stand-ins of the rest, and the program's
-// set of them.
+// The frame's services: the game flow's steps, the cameras, the world frame and the sounds, and
+// the program's set of them.
 #include "app/frame_services.h"
 
 #include "sound/game_sounds.h"
@@ -8,6 +8,7 @@
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
 #include "media/keyboard_mouse.h"
+#include "scene/world_frame.h"
 
 namespace {
 
@@ -36,9 +37,10 @@ class CGraphicsLayerFrame : public CGraphicsFrame {
   }
 };
 
-class CIdleSceneFrame : public CSceneFrame {
+// The scene's world frame.
+class CWorldSceneFrame : public CSceneFrame {
  public:
-  void DrawWorld(int) override {}
+  void DrawWorld(int argument) override { ::DrawWorld(argument); }
 };
 
 // The world's sound update; keyboard and mouse follow the window's activation.
@@ -53,7 +55,7 @@ class CInputSoundFrame : public CSoundFrame {
 CFrameServices StandInFrameServices() {
   static CGameFlowSteps gameFlow;
   static CGraphicsLayerFrame graphics;
-  static CIdleSceneFrame scene;
+  static CWorldSceneFrame scene;
   static CInputSoundFrame sound;
   return {&gameFlow, &graphics, &scene, &sound};
 }

@@ -56,8 +56,9 @@ struct CFrameServices {
   CSoundFrame* sound;
 };
 
-// The stand-ins: nothing to draw or play yet; the graphics member steps the cameras and sends
-// the display switch to the renderer table's slots when the open back end filled them.
+// The program's own members: the game flow's steps, the cameras (the display switch goes to the
+// renderer table's slots when the open back end filled them), the scene's world frame, and the
+// world sounds with the input's acquisition.
 CFrameServices StandInFrameServices();
 
 // The program's services, the stand-ins until the subsystems install their own.

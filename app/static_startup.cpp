@@ -11,6 +11,7 @@
 #include "app/frame_loop.h"
 #include "app/graphics_startup.h"
 #include "app/model_object_access.h"
+#include "app/scene_screen.h"
 #include "app/graphics_world_inputs.h"
 #include "app/startup_services.h"
 #include "app/script_sound_link.h"
@@ -227,8 +228,10 @@ const CStartupStep kStaticSteps[] = {
        GetOptionSinks().scene = &SceneOptionSink();
        InstallSceneServices();
        InstallTerrainBatchCaches();
+       InstallSceneScreen();
      },
      [] {
+       RemoveSceneScreen();
        RemoveSceneServices();
        ReleaseVisibleArea();
        FreeTerrainGrids();

@@ -24,18 +24,6 @@
 
 namespace {
 
-// Hills of random heights in blocks of 8 x 8 cells, a lake in one corner.
-void BuildLevel(CWorld* world) {
-  vt_test::CSyntheticLevel level(world, {0, 0, 256, 256});
-  CRandom random(7);
-  for (int y = 0; y < 256; y += 8)
-    for (int x = 0; x < 256; x += 8)
-      level.Heights({x, y, x + 8, y + 8}, static_cast<uint16_t>(1024 + random.Next() % 1536));
-  level.Liquid({20, 20, 90, 90}, 1800);
-  WorldSlots.current = world;
-  RecomputeSlopeFactors({0, 0, 256, 256}, 0);
-}
-
 // A fresh view at the distance, as the world frame starts each; false when nothing is visible.
 bool PrepareView(benchmark::State& state, float distance) {
   VisibleRect = {-1, -2, -1, -2};
@@ -47,7 +35,7 @@ bool PrepareView(benchmark::State& state, float distance) {
 
 void BM_TerrainFrame(benchmark::State& state) {
   static CWorld world;
-  BuildLevel(&world);
+  vt_test::BuildHillyLevel(&world);
   float distance = static_cast<float>(state.range(0));
   TerrainTexturesLoaded = 1;
   RendererOps.colourScale = 1;

@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "game/saved_game.h"
+#include "game/show_level.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "world/game_flow_players.h"
@@ -61,7 +62,10 @@ void GameStep(int argument) {
   if (++g_stepCount % kMapPanelPeriod == 0 && g_hooks.refreshMapPanel) g_hooks.refreshMapPanel();
 }
 
-void InterfaceStep(int argument) { RunQueuedMissionLoads(); }
+void InterfaceStep(int argument) {
+  RunQueuedMissionLoads();
+  RunPendingShowLevel();
+}
 
 int BeginCampaign(const char* name, int32_t param, int arcadePlayers) {
   ResetCampaign();
@@ -88,4 +92,5 @@ void RegisterGameFlowConsoleEntries() {
   CConsoleEntry entry;
   RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
   RegisterSavedGameConsoleEntries();
+  RegisterShowLevelCommand();
 }

@@ -23,7 +23,7 @@ CGameFlowHooks& GameFlowHooks();
 // route-search budget, the players, each slot's world (made current while it ticks), the game
 // mode, and every 11th step the map panel.
 void GameStep(int argument);
-// Main thread, once per frame: the queued mission loads.
+// Main thread, once per frame: the queued mission loads and a level asked for by "Game.ShowLevel".
 void InterfaceStep(int argument);
 // Resets and starts the campaign, sets the game time and day clock to the campaign's start, the
 // arcade player count and the mission state, and starts the simulation. 0 when the campaign's
@@ -34,5 +34,6 @@ int BeginCampaign(const char* name, int32_t param, int arcadePlayers = 1);
 void InitCampaignGameData();
 void ShutdownCampaignGameData();
 
-// "Game.BeginCampaign <name> [start parameter]", "Game.SaveGame <number>" and "Game.LoadGame <number>".
+// "Game.BeginCampaign <name> [start parameter]", "Game.SaveGame <number>", "Game.LoadGame <number>"
+// and "Game.ShowLevel <name> [under]".
 void RegisterGameFlowConsoleEntries();

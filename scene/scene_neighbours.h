@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CGuiWindow;
 class CMapObject;
 class CObjectModel;
 struct CArcadePlayerSlot;
@@ -79,10 +80,25 @@ class CAttachedEffectNodes {
   virtual int GetNode(CMapObject* effect, int index, CAttachedEffectNode* node) = 0;
 };
 
+// What the world frame needs of the program's window, input, movie player and GUI.
+class CSceneScreen {
+ public:
+  virtual ~CSceneScreen() = default;
+  // 0 while the main window is in the background.
+  virtual int IsWindowForeground() = 0;
+  // The mouse position in eighths of a pixel.
+  virtual void GetMouseCursor(int32_t* x, int32_t* y) = 0;
+  // The front end's background movie.
+  virtual void DrawBackgroundVideo(int flag) = 0;
+  // Opens the window as a modal window over the frozen world.
+  virtual void OpenModalWindow(CGuiWindow* window) = 0;
+};
+
 struct CSceneNeighbours {
   CSceneGameFlow* gameFlow = nullptr;
   CSceneArcade* arcade = nullptr;
   CAttachedEffectNodes* effectNodes = nullptr;  // chains of no nodes until the units' walk is installed
+  CSceneScreen* screen = nullptr;  // in the foreground, mouse at 0, no movie or window until installed
 };
 
 // The installed neighbours; the start-up table fills the game flow and the arcade.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "objects/record_kind.h"
 #include "world/object_pool.h"
 #include "world/unit_base.h"
 
@@ -33,6 +34,7 @@ class CBuilding : public CUnitBase {
   ~CBuilding() override;
 
   uint32_t GetClassId() const override { return kClassIdBuilding; }
+  int IsPointVisible() const override { return IsPointVisibleKind(typeId); }
   int Load(CStream& stream) override;
   int Save(CStream& stream) override;
   int Init(int32_t type) override;

@@ -7,6 +7,7 @@
 
 #include "core/array.h"
 #include "objects/movable.h"
+#include "objects/record_kind.h"
 #include "world/grid_regions.h"
 
 // Record cells units read.
@@ -70,6 +71,7 @@ class CUnit : public CMovable {
   ~CUnit() override;
 
   uint32_t GetClassId() const override { return kClassIdUnit; }
+  int IsPointVisible() const override { return IsPointVisibleKind(typeId); }
   // The movable's form, then the unit's fields; the waypoint list and the give-way stamp are not
   // stored.
   int Load(CStream& stream) override;

@@ -110,6 +110,22 @@ TEST_F(GameFlowTest, TheConsoleBeginsACampaignOrSaysThereIsNone) {
   EXPECT_EQ(g_log, Log{"simulation 1"});
 }
 
+TEST_F(GameFlowTest, ShowLevelWaitsForTheInterfaceStepAndSaysWhenTheLevelIsMissing) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  EXPECT_EQ(GetConsole()->Execute("Game.ShowLevel Missing under"), 1);
+  EXPECT_EQ(g_printed.find(u"could not be loaded"), std::u16string::npos) << "nothing before the step";
+  InterfaceStep(0);
+  EXPECT_NE(g_printed.find(u"Game.ShowLevel: level Missing could not be loaded"), std::u16string::npos);
+  EXPECT_EQ(WorldSlots.slots[0], nullptr);
+  EXPECT_EQ(GameState, kGameStateNothingLoaded);
+  g_printed.clear();
+  InterfaceStep(0);
+  EXPECT_TRUE(g_printed.empty()) << "the request ran once";
+}
+
 TEST_F(GameFlowTest, AStepInPlayRunsTheCampaignBudgetPlayersWorldsAndGameModeInOrder) {
   ASSERT_EQ(BeginCampaign("Demo", 0, 2), 1);
   EXPECT_EQ(ScriptArcade().GetArcadePlayerCount(), 2);

@@ -207,6 +207,34 @@ TEST_F(SlotRoute, WindAbove11KeepsALandedUnitOnTheGround) {
   world->wind[2] = 0;
 }
 
+TEST_F(SlotRoute, FlyingInOverACrowdedTargetTheUnitMovesItsTargetToTheCellBeside) {
+  struct {
+    int obstacle;  // over the target cell
+    bool moves;
+  } cases[] = {{0, false}, {10, true}};
+  int cellX = 26;
+  for (const auto& c : cases) {
+    cellX += 4;
+    SetObstacle(cellX, 40, c.obstacle);
+    CUnit* unit = Airborne(cellX, 40, 11);  // band 0xCC: the one candidate is direction 12 % 9
+    Target(unit, cellX, 40, 0);
+    unit->stepDx = 64;  // still coming in from the edge
+    CAnswer answer = Ask(unit);
+    int way = 12 % 9;
+    if (!c.moves) {
+      EXPECT_EQ(answer.step, kRouteEnd);
+      EXPECT_EQ(unit->targetSquareX, cellX);
+      continue;
+    }
+    EXPECT_EQ(answer.step, way);
+    EXPECT_EQ(unit->targetSquareX, cellX + kMoveDx[way]);
+    EXPECT_EQ(unit->targetSquareY, 40 + kMoveDy[way]);
+    EXPECT_EQ(unit->targetOptions, 0xFFFF);
+    EXPECT_EQ(Byte(unit->heightBand, 1), 0xDD) << "toward slot 14 at the route's end";
+    SetObstacle(cellX, 40, 0);
+  }
+}
+
 TEST_F(SlotRoute, AReloadedUnitHoldsItsPlannedSlotsAgainAndClaimsNoCellCode) {
   CUnit* unit = Airborne(30, 40, 4);
   Target(unit, 40, 40, 0);

@@ -2,6 +2,7 @@
 #include "tests/support/fake_camera.h"
 
 #include "graphics/camera.h"
+#include "graphics/device_open.h"
 #include "graphics/renderer_ops.h"
 
 namespace vt_test {
@@ -29,6 +30,15 @@ void PlaceFakeCamera(float x, float y, float heading, float pitch, float distanc
   CopyCameraRecord(&currentCamera, &camera);
   if (RendererOps.projScaleX == 0) RendererOps.projScaleX = RendererOps.projScaleY = 1.0f;
   UpdateProjection();
+}
+
+void OpenFakeScreen(int width, int height) {
+  RendererOps.deviceOpen = 1;
+  RendererOps.screenWidth = width;
+  RendererOps.screenHeight = height;
+  RendererOps.screenWidthF = static_cast<float>(width);
+  RendererOps.screenHeightF = static_cast<float>(height);
+  autoAdjustPending = 0;
 }
 
 void RemoveFakeCamera() {

@@ -8,6 +8,8 @@ namespace vt_test {
 // the ground's 0. The projection is refreshed; the vertical half-extent is `halfExtent`.
 void PlaceFakeCamera(float x, float y, float heading, float pitch, float distance, float height = 0,
                      float focalFactor = 2.5f, float halfExtent = 0.75f);
+// An open device of the size, no screen-quad calibration pending.
+void OpenFakeScreen(int width, int height);
 // Back to no cameras and no presets.
 void RemoveFakeCamera();
 

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/random.h"
+#include "scene/terrain_light.h"
+#include "world/game_flow_state.h"
 #include "world/player.h"
 #include "world/world.h"
 
@@ -71,6 +74,17 @@ CSyntheticLevel& CSyntheticLevel::Hidden(int level, const CGridRect& squares, ui
 CSyntheticLevel& CSyntheticLevel::Clouds(const CGridRect& squares, uint8_t density) {
   ForCells(squares, kGridSquares, [&](int x, int y) { CloudMap[y][x] = density; });
   return *this;
+}
+
+void BuildHillyLevel(CWorld* world) {
+  CSyntheticLevel level(world, {0, 0, 256, 256});
+  CRandom random(7);
+  for (int y = 0; y < 256; y += 8)
+    for (int x = 0; x < 256; x += 8)
+      level.Heights({x, y, x + 8, y + 8}, static_cast<uint16_t>(1024 + random.Next() % 1536));
+  level.Liquid({20, 20, 90, 90}, 1800);
+  WorldSlots.current = world;
+  RecomputeSlopeFactors({0, 0, 256, 256}, 0);
 }
 
 }  // namespace vt_test

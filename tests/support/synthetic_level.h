@@ -34,4 +34,8 @@ class CSyntheticLevel {
   CWorld* m_world;
 };
 
+// The benchmarks' whole-grid level: hills of random heights in blocks of 8 x 8 cells and a lake in
+// one corner, made the current world, its slopes computed.
+void BuildHillyLevel(CWorld* world);
+
 }  // namespace vt_test

@@ -127,6 +127,39 @@ TEST_F(DemoParameters, HoldsEachKindOfObjectTheDemoNeeds) {
   EXPECT_EQ(speech->GetKind(), eParamKindSoundData);
 }
 
+// The second race's units (a turret of guided rockets, an unarmed carrier, a mortar bunker), the
+// flight kinds the weapons throw, the buildings' collapse and the crate that comes back.
+TEST_F(DemoParameters, TwoRacesTheirTurretsFlightKindsCollapsesAndAReturningCrate) {
+  const CParamRecord* second = GetRaceRecord(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(second->GetText(0), "Varn");
+  for (const char* unit : {"VARN_LANCER", "VARN_CARRIER", "VARN_BUNKER"})
+    EXPECT_EQ(GetParamType(FindParamType(unit) >> 16)->GetRace(), 2) << unit;
+  EXPECT_EQ(Record("VARN_LANCER").GetHandleCell(36), FindParamType("ROCKET_TURRET"));
+  EXPECT_EQ(Record("VARN_CARRIER").GetHandleCell(36), -1) << "unarmed";
+  EXPECT_EQ(Record("VARN_BUNKER").GetHandleCell(29), FindParamType("MORTAR"));
+  const struct {
+    const char* weapon;
+    int flightKind;
+  } kWeapons[] = {{"AUTOCANNON", 2}, {"ROCKET_TURRET", 3}, {"MORTAR", 7}};
+  for (const auto& w : kWeapons) {
+    const CParamRecord* ammunition = GetParamRecord(Record(w.weapon).GetHandleCell(28));
+    ASSERT_NE(ammunition, nullptr) << w.weapon;
+    EXPECT_EQ(ammunition->GetClassId(), kClassIdProjectile) << w.weapon;
+    EXPECT_EQ(ammunition->GetCell(20), w.flightKind) << w.weapon;
+  }
+  for (const char* building : {"SIGNAL_DEPOT", "VARN_BUNKER"}) {
+    const CParamRecord* collapse = GetParamRecord(Record(building).GetHandleCell(13));
+    ASSERT_NE(collapse, nullptr) << building;
+    EXPECT_EQ(collapse->GetClassId(), kClassIdAreaEffect) << building;
+    EXPECT_NE(collapse->GetCell(16), 0) << building << ": a collapse";
+    EXPECT_GT(collapse->GetCell(17) + collapse->GetCell(18), 0) << building;
+  }
+  const CParamRecord& crate = Record("REPAIR_CRATE");
+  EXPECT_EQ(crate.GetCell(26) & 0x11, 0x11) << "repairs and reloads";
+  EXPECT_EQ(crate.GetCell(28), 300) << "comes back";
+}
+
 TEST_F(DemoParameters, ResearchGivesTheTankItsSecondLevel) {
   CResearchState side;
   side.Init(nullptr, 1);

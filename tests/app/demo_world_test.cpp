@@ -1,0 +1,159 @@
+// The built game program shows the demo level: started headless on the demo data with a player
+// start-up script that shows the level and dumps every frame, its tenth frame holds the lit,
+// fogged terrain where the camera looks, the lake, and, in the underground view, the tunnel floor.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "game/show_level.h"
+#include "graphics/camera.h"
+#include "graphics/renderer_ops.h"
+#include "tests/app/install_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/fake_camera.h"
+
+namespace {
+
+using vt_test::ChildProcess;
+
+constexpr int kPatience = 90;  // seconds; the ASan build draws slowly
+constexpr int kWidth = 640, kHeight = 480;
+constexpr int kFrameBytes = 54 + kWidth * kHeight * 3;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A 24-bit bottom-up BMP as the frame dump writes it.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bytes;
+  static uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+  }
+  bool Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(file), {});
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    width = static_cast<int>(Word(bytes, 18));
+    height = static_cast<int>(Word(bytes, 22));
+    return bytes.size() >= 54 + static_cast<size_t>(width) * 3 * height;
+  }
+  // Row 0 at the top.
+  Rgb At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+    size_t at = 54 + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+    return {bytes[at + 2], bytes[at + 1], bytes[at]};
+  }
+};
+
+// Where a map point shows in the frame: the camera the level is shown with, projected as the
+// OpenGL device of 640 x 480 projects (y up, centre at the middle).
+void ScreenPlace(float x, float y, float height, int* px, int* py) {
+  RendererOps.projScaleX = RendererOps.projScaleY = kWidth / 2;
+  RendererOps.screenWidthF = kWidth;
+  RendererOps.screenHeightF = kHeight;
+  vt_test::PlaceFakeCamera(32, 32, kShowLevelHeading, kShowLevelPitch, kShowLevelDistance, 8.0f);
+  SetPresetViewRect(0, 0, 0, kWidth, kHeight, 0);
+  currentPreset = CameraPresetArray[0];
+  UpdateProjection();
+  const float w[3] = {x, y, height};
+  CProjectedPoint p = ProjectWorldPoint(w);
+  vt_test::RemoveFakeCamera();
+  ResetRendererOps();
+  *px = static_cast<int>(p.sx);
+  *py = kHeight - 1 - static_cast<int>(p.sy);
+}
+
+class DemoWorld : public vt_test::InstallFixture {
+ protected:
+  std::vector<std::string> Environment() const {
+    return {"VANTORRA_HOME=" + dir.Native("home"), "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+            "LIBGL_ALWAYS_SOFTWARE=1"};
+  }
+  bool WaitForFrame(const std::string& relative) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kPatience);
+    while (std::chrono::steady_clock::now() < end) {
+      if (dir.Exists(relative) && dir.ReadFile(relative).size() >= kFrameBytes) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // Runs the program with the start-up script until it dumped its tenth frame; that frame.
+  Picture RunAndTakeTenthFrame(const std::string& script) {
+    dir.WriteFile("home/data/Players/player_init.con", script);
+    ChildProcess game;
+    Picture picture;
+    EXPECT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
+    EXPECT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
+    EXPECT_TRUE(WaitForFrame("home/data/Avi009.bmp")) << game.Stderr();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
+    EXPECT_TRUE(picture.Read(dir.Native("home/data/Avi009.bmp")));
+    // The next run numbers its frames from 000 again.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Native("home/data")))
+      if (entry.path().filename().string().rfind("Avi", 0) == 0) std::filesystem::remove(entry.path());
+    return picture;
+  }
+};
+
+TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
+  Picture frontEnd = RunAndTakeTenthFrame("Graph.FrameDump 1\n");
+  Picture world = RunAndTakeTenthFrame("Game.ShowLevel Demo\nGraph.FrameDump 1\n");
+  ASSERT_EQ(world.width, kWidth);
+  ASSERT_EQ(world.height, kHeight);
+  ASSERT_EQ(frontEnd.width, kWidth);
+  // The target point on the flat ground between the hill and the hollow, and a cell deep in the
+  // lake (its water at 1800, the ground there below it).
+  int tx, ty, wx, wy;
+  ScreenPlace(32, 32, 8, &tx, &ty);
+  ScreenPlace(43, 43, 1800.0f / 256, &wx, &wy);
+  EXPECT_NEAR(tx, kWidth / 2, 1);
+  EXPECT_NEAR(ty, kHeight / 2, 1);
+  ASSERT_TRUE(wx >= 0 && wx < kWidth && wy >= 0 && wy < kHeight) << wx << " " << wy;
+  // The demo ground's green noise under the day's grey light, a little fogged: dark green.
+  Rgb ground = world.At(tx, ty);
+  EXPECT_GT(ground.g, ground.r + 4) << ground.r << " " << ground.g << " " << ground.b;
+  EXPECT_GT(ground.g, ground.b + 4);
+  EXPECT_GT(ground.g, 20);
+  EXPECT_LT(ground.g, 120);
+  // The water texture's blue.
+  Rgb water = world.At(wx, wy);
+  EXPECT_GT(water.b, water.r + 30) << water.r << " " << water.g << " " << water.b;
+  EXPECT_GT(water.b, water.g + 15);
+  // The front end before any level: black where the world now shows.
+  for (auto [x, y] : {std::pair{tx, ty}, {wx, wy}}) {
+    Rgb f = frontEnd.At(x, y);
+    EXPECT_EQ(f.r + f.g + f.b, 0) << x << " " << y;
+  }
+}
+
+// The underground view of the same camera: the tunnel's floor where the bend runs, nothing where
+// the ground is solid.
+TEST_F(DemoWorld, ShowLevelUnderShowsTheTunnelFloor) {
+  Picture surface = RunAndTakeTenthFrame("Game.ShowLevel Demo\nGraph.FrameDump 1\n");
+  Picture tunnel = RunAndTakeTenthFrame("Game.ShowLevel Demo under\nGraph.FrameDump 1\n");
+  ASSERT_EQ(tunnel.width, kWidth);
+  int fx, fy, tx, ty;
+  ScreenPlace(25.5f, 31.5f, 8, &fx, &fy);
+  ScreenPlace(32, 32, 8, &tx, &ty);
+  ASSERT_TRUE(fx >= 0 && fx < kWidth && fy >= 0 && fy < kHeight) << fx << " " << fy;
+  Rgb floor = tunnel.At(fx, fy), ground = surface.At(fx, fy);
+  // The grey floor under the tunnel's warm lights, where the surface shows its green ground.
+  EXPECT_GT(floor.r + floor.g + floor.b, 100) << floor.r << " " << floor.g << " " << floor.b;
+  EXPECT_GE(floor.r, floor.g);
+  EXPECT_GT(ground.g, ground.r);
+  Rgb solid = tunnel.At(tx, ty);
+  EXPECT_EQ(solid.r + solid.g + solid.b, 0) << "no tunnel under the target";
+}
+
+}  // namespace
