@@ -24,6 +24,13 @@ struct CSavedView {
   int previewMode = 0;
 };
 CSavedView g_saved;
+int g_spinPhase = 0;
+
+// Each draw of a spinning part turns the phase it reads, so every model is handed it afresh.
+int DrawPreviewed(CObjectModel* model) {
+  drawRotor = g_spinPhase;
+  return model->Draw(nullptr, 0, 0) ? 1 : 0;
+}
 
 void SetChannels(float* rgb, uint32_t colour) {
   for (int i = 0; i < 3; ++i) rgb[i] = static_cast<float>((colour >> (8 * i)) & 0xFF) / 256.0f;
@@ -60,7 +67,7 @@ int DrawMounted(CObjectModel* model, const CObjectModel* carrier, int point, uin
   PushModelMatrix();
   MountAtPoint(carrier, point, 0);
   model->currentFrames[0] = frame;
-  return model->Draw(nullptr, 0, 0) ? 1 : 0;
+  return DrawPreviewed(model);
 }
 
 int DrawEquipment(CObjectModel* const* models, uint16_t frame) {
@@ -116,7 +123,7 @@ int DrawModelPreview(CObjectModel* const* models, const int32_t* rect, float pla
   MakeExactTransform(modelMatrix, x, y, 0.0f, heading, pitch, roll);
   drawHeading = static_cast<int32_t>(heading * 128.0f / kPi) & 255;
   drawBarrel = 0;
-  int hit = main->Draw(nullptr, 0, 0) ? 1 : 0;
+  int hit = DrawPreviewed(main);
   hit |= DrawEquipment(models, frame);
   return hit;
 }
@@ -131,7 +138,7 @@ int DrawPreviewModel(CObjectModel* model, float heading, float pitch, float roll
   uint32_t selectors[2] = {};
   if (CSceneGameFlow* flow = GetSceneNeighbours().gameFlow) flow->InterfaceFrameSelectors(selectors);
   for (int i = 0; i < 4; ++i) model->currentFrames[i] = static_cast<uint16_t>(selectors[i / 2] >> (16 * (i % 2)));
-  int hit = model->Draw(nullptr, 0, 0) ? 1 : 0;
+  int hit = DrawPreviewed(model);
   PopModelMatrix();
   return hit;
 }
@@ -144,3 +151,5 @@ void EndModelPreview() {
   SetPreviewMode(g_saved.previewMode);
   SetMeshLightingMode(1);
 }
+
+void SetPreviewSpinPhase(int phase) { g_spinPhase = phase & 255; }

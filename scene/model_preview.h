@@ -25,3 +25,5 @@ int DrawModelPreview(CObjectModel* const* models, const int32_t* rect, float pla
 int DrawPreviewModel(CObjectModel* model, float heading, float pitch, float roll, float ox, float oy, float oz);
 // Flushes the collected triangles and puts the saved view, preview mode and world lighting back.
 void EndModelPreview();
+// The turn (256 steps) of the spinning parts of every previewed model, set by the GUI each frame.
+void SetPreviewSpinPhase(int phase);

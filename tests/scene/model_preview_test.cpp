@@ -247,6 +247,26 @@ TEST_F(ModelPreviewTest, ExtraModelsMoveInTheCurrentRotationAndTakeTheInterfaceF
   EXPECT_EQ(DrawPreviewModel(nullptr, 0, 0, 0, 0, 0, 0), 0);
 }
 
+// A spinning part's draw turns the phase it reads: every model starts from the GUI's phase.
+TEST_F(ModelPreviewTest, EveryModelSpinsFromTheGuisPhase) {
+  std::vector<int> seen;
+  auto spin = [&seen](CPersistentObject*) {
+    seen.push_back(drawRotor);
+    drawRotor = 99;
+    return 0;
+  };
+  main.hits = part.hits = extra.hits = spin;
+  SetPoint(main, 0, 0, 0, 0);
+  models[kPreviewEquipment] = &part;
+  SetPreviewSpinPhase(22 + 256);
+  SavePreviewCamera();
+  Draw();
+  DrawPreviewModel(&extra, 0, 0, 0, 0, 0, 0);
+  EndModelPreview();
+  SetPreviewSpinPhase(0);
+  EXPECT_EQ(seen, (std::vector<int>{22, 22, 22}));
+}
+
 TEST_F(ModelPreviewTest, TheViewWhileDrawingAndAfterwards) {
   SetPreviewMode(1);
   SavePreviewCamera();
