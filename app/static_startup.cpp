@@ -15,6 +15,7 @@
 #include "app/graphics_world_inputs.h"
 #include "app/gui_services_link.h"
 #include "app/startup_services.h"
+#include "app/script_gui_link.h"
 #include "app/script_sound_link.h"
 #include "app/world_services_link.h"
 #include "arcade/arcade_stand_ins.h"
@@ -252,11 +253,12 @@ const CStartupStep kStaticSteps[] = {
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
     // What the GUI's controls reach of the sound, the scene's model preview, the music and input.
     {"InstallGuiServices", InstallGuiServicesLink, RemoveGuiServicesLink},
-    // The game flow's and the graphics layer's answers to the script interface, the game flow's
-    // hooks into the frame loop and its console command.
+    // The game flow's, the graphics layer's and the GUI's answers to the script interface, the
+    // game flow's hooks into the frame loop and its console command.
     {"InstallGameFlow", [] {
        InstallScriptGameFlow();
        InstallScriptGraphics();
+       InstallScriptGuiLink();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
        GameFlowHooks().resetRouteSearchBudget = ResetRouteSearchBudget;

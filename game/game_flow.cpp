@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/console.h"
+#include "game/place_object.h"
 #include "game/saved_game.h"
 #include "game/show_level.h"
+#include "game/state_checksum.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "world/game_flow_players.h"
@@ -65,6 +67,7 @@ void GameStep(int argument) {
 void InterfaceStep(int argument) {
   RunQueuedMissionLoads();
   RunPendingShowLevel();
+  RunPendingPlacements();
 }
 
 int BeginCampaign(const char* name, int32_t param, int arcadePlayers) {
@@ -92,5 +95,7 @@ void RegisterGameFlowConsoleEntries() {
   CConsoleEntry entry;
   RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
   RegisterSavedGameConsoleEntries();
+  RegisterStateChecksumConsoleEntry();
   RegisterShowLevelCommand();
+  RegisterPlaceObjectCommand();
 }

@@ -1,7 +1,7 @@
 // The built game program shows the demo level: started headless on the demo data with a player
 // start-up script that shows the level and dumps every frame, its tenth frame holds the lit,
-// fogged terrain where the camera looks, the lake, the mouse cursor over it, and, in the
-// underground view, the tunnel floor.
+// fogged terrain where the camera looks, a bank lit by the sun, the lake, the mouse cursor over
+// them, and, in the underground view, the tunnel floor.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -51,6 +51,16 @@ struct Picture {
     width = static_cast<int>(Word(bytes, 18));
     height = static_cast<int>(Word(bytes, 22));
     return bytes.size() >= 54 + static_cast<size_t>(width) * 3 * height;
+  }
+  // The mean of the 3 x 3 pixels around (x, y).
+  Rgb Mean(int x, int y) const {
+    Rgb sum{0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        Rgb c = At(x + dx, y + dy);
+        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+      }
+    return {sum.r / 9, sum.g / 9, sum.b / 9};
   }
   // Row 0 at the top.
   Rgb At(int x, int y) const {
@@ -135,6 +145,18 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
   Rgb water = world.At(wx, wy);
   EXPECT_GT(water.b, water.r + 30) << water.r << " " << water.g << " " << water.b;
   EXPECT_GT(water.b, water.g + 15);
+  // The hollow's near bank runs down toward the lake, toward the sun of the campaign's start time
+  // (from +x, +y, 35 steps high): brighter than the flat shore of the same grey ground beside it.
+  int bx, by, fx, fy;
+  ScreenPlace(39.5f, 39.5f, 7.45f, &bx, &by);
+  ScreenPlace(36.6f, 36.6f, 8, &fx, &fy);
+  Rgb bank = world.Mean(bx, by), flat = world.Mean(fx, fy);
+  for (const Rgb& grey : {bank, flat}) {
+    EXPECT_LT(std::abs(grey.r - grey.g) + std::abs(grey.g - grey.b), 25) << grey.r << " " << grey.g << " " << grey.b;
+    EXPECT_GT(grey.r + grey.g + grey.b, 60);
+  }
+  EXPECT_GT((bank.r + bank.g + bank.b) * 10, (flat.r + flat.g + flat.b) * 11)
+      << bank.r << " " << bank.g << " " << bank.b << " against " << flat.r << " " << flat.g << " " << flat.b;
   // The front end before any level: black where the world now shows.
   for (auto [x, y] : {std::pair{tx - kBesideCursor, ty}, {wx, wy}}) {
     Rgb f = frontEnd.At(x, y);
@@ -171,6 +193,33 @@ TEST_F(DemoWorld, ShowLevelUnderShowsTheTunnelFloor) {
   EXPECT_GT(ground.g, ground.r);
   Rgb solid = tunnel.At(tx - kBesideCursor, ty);
   EXPECT_EQ(solid.r + solid.g + solid.b, 0) << "no tunnel under the target";
+}
+
+
+// A crate placed in view casts its shadow on the ground: with mesh shadows on, the frame shows
+// the brown crate, and beside it green ground darker than in the run without the crate.
+TEST_F(DemoWorld, APlacedObjectCastsItsShadowBesideIt) {
+  const std::string show = "interface.SetOption MeshShadows 1\nGame.ShowLevel Demo\n";
+  Picture bare = RunAndTakeTenthFrame(show + "Graph.FrameDump 1\n");
+  Picture crate = RunAndTakeTenthFrame(show + "Game.PlaceObject REPAIR_CRATE 31 31\nGraph.FrameDump 1\n");
+  ASSERT_EQ(crate.width, kWidth);
+  ASSERT_EQ(bare.width, kWidth);
+  int crateTexels = 0, shadowed = 0, lighter = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Rgb a = crate.At(x, y), b = bare.At(x, y);
+      int sa = a.r + a.g + a.b, sb = b.r + b.g + b.b;
+      if (sa != sb && a.r > a.g + 10) {
+        ++crateTexels;
+      } else if (sa + 4 < sb && a.g > a.r) {
+        ++shadowed;
+      } else if (sa > sb + 4) {
+        ++lighter;
+      }
+    }
+  EXPECT_GT(crateTexels, 50) << "the crate shows";
+  EXPECT_GT(shadowed, 30) << "its shadow darkens the ground";
+  EXPECT_LT(lighter, 10) << "the ground is the same elsewhere";
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
+#include "game/place_object.h"
 #include "game/script_game_flow.h"
+#include "game/state_checksum.h"
 #include "graphics/camera.h"
 #include "media/keyboard_mouse.h"
 #include "scriptapi/campaign_host.h"
@@ -110,6 +114,24 @@ TEST_F(GameFlowTest, TheConsoleBeginsACampaignOrSaysThereIsNone) {
   EXPECT_EQ(g_log, Log{"simulation 1"});
 }
 
+TEST_F(GameFlowTest, TheConsolePrintsTheStateChecksumWithTheTick) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  GameTick = 1234;
+  EXPECT_EQ(GetConsole()->Execute("Game.Checksum"), 1);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "checksum 1234 %016llx",
+                static_cast<unsigned long long>(ComputeStateChecksum()));
+  std::u16string wide(expected, expected + std::strlen(expected));
+  EXPECT_NE(g_printed.find(wide), std::u16string::npos);
+  DayClock ^= 1;
+  g_printed.clear();
+  GetConsole()->Execute("Game.Checksum");
+  EXPECT_EQ(g_printed.find(wide), std::u16string::npos) << "the state changed";
+}
+
 TEST_F(GameFlowTest, ShowLevelWaitsForTheInterfaceStepAndSaysWhenTheLevelIsMissing) {
   CreateConsole();
   g_printed.clear();
@@ -124,6 +146,29 @@ TEST_F(GameFlowTest, ShowLevelWaitsForTheInterfaceStepAndSaysWhenTheLevelIsMissi
   g_printed.clear();
   InterfaceStep(0);
   EXPECT_TRUE(g_printed.empty()) << "the request ran once";
+}
+
+TEST_F(GameFlowTest, PlaceObjectWaitsForTheInterfaceStepAndRefusesWhatItCannotPlace) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  GetConsole()->Execute("Game.PlaceObject CRATE 4");
+  EXPECT_NE(g_printed.find(u"Game.PlaceObject: <type> <x> <y>"), std::u16string::npos);
+  g_printed.clear();
+  GetConsole()->Execute("Game.PlaceObject CRATE 4 5");
+  EXPECT_EQ(g_printed.find(u"Game.PlaceObject:"), std::u16string::npos) << "nothing before the step";
+  InterfaceStep(0);
+  EXPECT_NE(g_printed.find(u"Game.PlaceObject: CRATE has no world to go into"), std::u16string::npos);
+  CWorld world;
+  WorldSlots.current = &world;
+  g_printed.clear();
+  EXPECT_EQ(PlaceObject("NO_SUCH_TYPE", 4, 5), 0);
+  EXPECT_NE(g_printed.find(u"NO_SUCH_TYPE is not a parameter type"), std::u16string::npos);
+  WorldSlots.current = nullptr;
+  g_printed.clear();
+  InterfaceStep(0);
+  EXPECT_EQ(g_printed.find(u"Game.PlaceObject:"), std::u16string::npos) << "the request ran once";
 }
 
 TEST_F(GameFlowTest, AStepInPlayRunsTheCampaignBudgetPlayersWorldsAndGameModeInOrder) {

@@ -15,7 +15,7 @@ struct CFightCounts {
   int debris = 0;
   int artefactsTaken = 0;
   int artefactsBack = 0;  // re-created after being taken
-  int collapses = 0;      // buildings destroyed and still standing while they sink
+  int collapses = 0;      // buildings and constructions destroyed, standing on while they sink
   int strikes = 0;        // projectiles no object fired: lightning and meteors
   // What a run that really fought shows.
   bool ShowFighting() const { return projectiles > 0 && hits > 0 && kills > 0; }
