@@ -72,6 +72,7 @@
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
 #include "world/map_panel_state.h"
+#include "world/resource_cache.h"
 #include "world/terrain_file.h"
 #include "world/world_console.h"
 #include "world/world_setup.h"
@@ -248,6 +249,8 @@ const CStartupStep kStaticSteps[] = {
      },
      [] {
        RemoveScriptSoundLink();
+       // The packs the resource cache holds go back while the sound that gave them is there.
+       ReleaseHeldSoundPacks();
        RemoveGameSounds();
      }},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
