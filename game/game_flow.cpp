@@ -86,6 +86,9 @@ void InitCampaignGameData() {
 }
 
 void ShutdownCampaignGameData() {
+  // The worlds still shown (a level shown alone keeps its world) end while their objects' pools
+  // and the sound they hold are still there.
+  RemoveAllWorlds();
   ResetCampaign();
   ClearCampaign();
   ClearCampaignQueue();

@@ -70,9 +70,12 @@ class GameFlowTest : public vt_test::ScriptInterfaceTest {
     g_log.clear();
   }
   void TearDown() override {
+    // The shutdown ends the worlds still in their slots.
+    bool inSlot = g_world && WorldSlots.slots[0] == g_world;
     ShutdownCampaignGameData();
+    EXPECT_EQ(WorldSlots.slots[0], nullptr);
     WorldSlots = CWorldSlots();
-    delete g_world;
+    if (!inSlot) delete g_world;
     g_world = nullptr;
     GameFlowHooks() = CGameFlowHooks();
     SetScriptGameFlow(nullptr);
