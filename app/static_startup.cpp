@@ -243,8 +243,10 @@ const CStartupStep kStaticSteps[] = {
     {"InstallGameSounds", [] {
        InstallGameSounds();
        InstallScriptSoundLink();
+       InstallMediaSound();
      },
      [] {
+       RemoveMediaSound();
        RemoveScriptSoundLink();
        RemoveGameSounds();
      }},
