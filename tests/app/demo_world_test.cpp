@@ -21,6 +21,8 @@
 #include "game/show_level.h"
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
+#include "platform/path.h"
+#include "platform/registry.h"
 #include "tests/media/movie_fixture.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/child_process.h"
@@ -240,15 +242,25 @@ TEST_F(DemoWorld, FrontEndShowsTheBackgroundMovie) {
   EXPECT_GT(differing, 100);
 }
 
-// "ShowOnStart" is on unless the settings say otherwise: the intro movie of the data folder plays
-// (dumped too, as the player's start-up script runs before it) and the front end follows.
+// With "ShowOnStart" 1 the intro movie of the test's archive (mounted beside the demo archives)
+// plays, dumped too as the player's start-up script runs before it, and the front end follows.
 TEST_F(DemoWorld, IntroMoviePlaysToItsEndBeforeTheFrontEnd) {
+  UseSettingsFiles();
+  ASSERT_TRUE(Key(pal::RegRoot::kUser, "Intro").SetDword("ShowOnStart", 1));
+  ASSERT_TRUE(Key(pal::RegRoot::kUser, "FileSystem")
+                  .SetString("DataPath", pal::ToEnginePath(DEMO_DATA) + "/WDFiles\\*.wd;" + dir.engine() +
+                                             "/extra\\*.wd"));
   vt_test::TwvWriter writer;
   writer.Header(640, 256, 25u << 16);
   vt_test::IntraWriter intra(writer);
   for (int i = 0; i < 6; ++i) intra.FlatPicture(40, 16, {200, 200, 200, 200, 128, 128});
   writer.SequenceEnd();
-  dir.WriteFile("home/data/video/intro0.twv", writer.String());
+  CWdArchive archive;
+  archive.identity = FindKnownArchive("Spare1.wd")->identity;
+  archive.members = {MakeMember("video\\intro0.twv", writer.String())};
+  std::string bytes, error;
+  ASSERT_TRUE(BuildArchive(archive, &bytes, &error)) << error;
+  dir.WriteFile("extra/Spare1.wd", bytes);
   std::vector<Picture> frames = RunAndTakeFrames("Graph.FrameDump 1\n", {0, 12});
   ASSERT_EQ(frames[0].width, kWidth);
   const Rgb band = frames[0].At(320, 240), above = frames[0].At(320, 40);
