@@ -20,8 +20,7 @@
 namespace {
 
 using vt_test::GuiLog;
-using vt_test::IntraWriter;
-using vt_test::TwvWriter;
+using vt_test::TexturedMovie;
 
 constexpr uint32_t kShownPixels = 0x80000000 | 0x10000000;  // rectangle in pixels, WS_VISIBLE
 constexpr uint32_t kLoopStyle = 0x10000;
@@ -30,15 +29,6 @@ constexpr uint64_t kMillisecond = 1;  // the movie clock counts milliseconds
 
 uint64_t g_now = 0;
 int g_yields = 0;
-
-std::string TexturedMovie(int width, int height, int pictures = 1, uint32_t rate = 25u << 16) {
-  TwvWriter writer;
-  writer.Header(width, height, rate);
-  IntraWriter intra(writer);
-  for (int i = 0; i < pictures; ++i) intra.TexturedPicture((width + 15) / 16, (height + 15) / 16);
-  writer.SequenceEnd();
-  return writer.String();
-}
 
 // The file system with an archive of movies and the demo data's interface archive.
 class MovieFiles : public vt_test::ScriptArchiveTest {

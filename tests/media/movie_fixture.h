@@ -109,4 +109,14 @@ class IntraWriter {
   int predictor_[3] = {};
 };
 
+// A movie of textured I pictures at the size and rate.
+inline std::string TexturedMovie(int width, int height, int pictures = 1, uint32_t rate = 25u << 16) {
+  TwvWriter writer;
+  writer.Header(width, height, rate);
+  IntraWriter intra(writer);
+  for (int i = 0; i < pictures; ++i) intra.TexturedPicture((width + 15) / 16, (height + 15) / 16);
+  writer.SequenceEnd();
+  return writer.String();
+}
+
 }  // namespace vt_test

@@ -25,6 +25,7 @@
 namespace {
 
 using vt_test::IntraWriter;
+using vt_test::TexturedMovie;
 using vt_test::TwvWriter;
 
 constexpr int kSide = 256;
@@ -32,15 +33,6 @@ constexpr uint8_t kUntouched = 0xAB;
 
 uint64_t g_now = 0;
 int g_waits = 0;
-
-std::string TexturedMovie(int width, int height, int pictures, uint32_t rate = 25u << 16) {
-  TwvWriter writer;
-  writer.Header(width, height, rate);
-  IntraWriter intra(writer);
-  for (int i = 0; i < pictures; ++i) intra.TexturedPicture((width + 15) / 16, (height + 15) / 16);
-  writer.SequenceEnd();
-  return writer.String();
-}
 
 // Pictures of one grey each, darkest first, so the current picture can be told by a pixel.
 std::string GreyMovie(int width, int height, int pictures) {
