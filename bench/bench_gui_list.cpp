@@ -12,8 +12,6 @@
 #include "gui/gui_window.h"
 #include "gui/interface_definition.h"
 #include "gui/interface_tables.h"
-#include "gui/text/glyph_source.h"
-#include "gui/text/gui_font.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/window_manager.h"
 #include "tests/support/gui_bar_skins.h"
@@ -33,12 +31,7 @@ CGuiSkin* Skin(std::vector<int32_t> subSkins, int fixedWidth, int fixedHeight) {
 struct CListScreen {
   CListScreen() {
     InterfaceScaleX = InterfaceScaleY = 1.0f;
-    CGlyphSource* source = OpenGlyphSource("DejaVu Sans", 16, 400, 0);
-    std::vector<int32_t> widths(kCodeUnits);
-    for (int c = 0; c < kCodeUnits - 1; ++c) widths[c] = source->MeasureWidth(static_cast<uint16_t>(c));
-    auto* font = new CGuiFont;
-    font->Prepare(source, widths.data(), 1, 1, 0xFFFFFFFF, 0xFF000000);
-    InterfaceFonts.Add(font);
+    vt_test::AddFaceFont("DejaVu Sans", 16);
     for (int i = 0; i <= 21; ++i) InterfaceSkins.Add(nullptr);
     InterfaceSkins[10] = Skin({11}, 12, 0);
     InterfaceSkins[11] = Skin({}, 12, 12);

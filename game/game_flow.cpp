@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "game/saved_game.h"
+#include "game/state_checksum.h"
 #include "game/show_level.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
@@ -92,5 +93,6 @@ void RegisterGameFlowConsoleEntries() {
   CConsoleEntry entry;
   RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
   RegisterSavedGameConsoleEntries();
+  RegisterStateChecksumConsoleEntry();
   RegisterShowLevelCommand();
 }

@@ -69,8 +69,12 @@ int ShowLevel(const char* name, int underground) {
   {
     CCurrentWorld current(world);
     loaded = LoadLevelIntoWorld(world, location->identity->GetIdentity(), 0, 0);
-    // A level loaded alone: its grids (the tunnels' open lower level among them) built at once.
-    if (loaded) world->ResetGrids(1, 0);
+    // A level loaded alone: its grids (the tunnels' open lower level among them) built at once,
+    // then its preview texture drawn as at the end of every level load.
+    if (loaded) {
+      world->ResetGrids(1, 0);
+      world->UpdateTerrainTexture(0, 1);
+    }
   }
   if (!loaded) {
     RemoveWorldFromSlot(0);

@@ -7,8 +7,8 @@ constexpr float kShowLevelDistance = 20.0f;
 constexpr float kShowLevelHeading = 2.35619449f;  // toward the lower-right corner
 constexpr float kShowLevelPitch = 0.95f;
 
-// Loads "Levels\<name>.lnd" into a new world in slot 0 (ending the world there), makes it
-// current and points preset 0's camera at the level's centre over the whole screen, with the
+// Loads "Levels\<name>.lnd" into a new world in slot 0 (ending the world there) with its preview
+// texture, makes it current and points preset 0's camera at the level's centre over the whole screen, with the
 // underground view when asked; pauses the simulation and enters the mission state. 0 with a
 // console line when the level cannot be loaded.
 int ShowLevel(const char* name, int underground);

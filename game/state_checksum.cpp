@@ -1,6 +1,9 @@
 // The state checksum over the worlds, their grid and objects, the players and the game's counters.
 #include "game/state_checksum.h"
 
+#include <cinttypes>
+
+#include "core/console.h"
 #include "game/saved_game.h"
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
@@ -91,4 +94,17 @@ uint64_t ComputeStateChecksum() {
   h.Dword(DayClock);
   for (const CRandom* generator : SavedGenerators) h.Dword(generator->GetSeed());
   return h.Value();
+}
+
+namespace {
+
+void PrintChecksumCommand() {
+  if (GetConsole()) GetConsole()->Print("checksum %u %016" PRIx64, static_cast<unsigned>(GameTick), ComputeStateChecksum());
+}
+
+}  // namespace
+
+void RegisterStateChecksumConsoleEntry() {
+  CConsoleEntry entry;
+  RegisterConsoleEntry(entry.InitCommand("Game.Checksum", PrintChecksumCommand));
 }

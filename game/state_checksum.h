@@ -16,3 +16,6 @@
 #include <cstdint>
 
 uint64_t ComputeStateChecksum();
+
+// "Game.Checksum": prints "checksum <GameTick> <the checksum in 16 hex digits>".
+void RegisterStateChecksumConsoleEntry();

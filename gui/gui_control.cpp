@@ -4,6 +4,7 @@
 
 #include "core/str_convert.h"
 #include "gui/gui_window.h"
+#include "gui/hint_window.h"
 #include "gui/interface_tables.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/text/text_flags.h"
@@ -68,6 +69,7 @@ void CGuiControl::Destroy() {
     partner = nullptr;
     auto* partnerControl = dynamic_cast<CGuiControl*>(old);
     if (partnerControl && partnerControl->IsOpen()) partnerControl->Destroy();
+    if (auto* hint = dynamic_cast<CGuiHint*>(old)) hint->Close();
     old->Release();
   }
   if (!parent) return;
@@ -86,6 +88,7 @@ const CWideStr& CGuiControl::GetText() {
 int CGuiControl::SetText(const char16_t*) { return 0; }
 
 void CGuiControl::HidePartner() {
+  if (auto* hint = dynamic_cast<CGuiHint*>(partner)) hint->Enable(0);
   auto* partnerControl = dynamic_cast<CGuiControl*>(partner);
   if (!partnerControl) return;
   const bool wasShown = !partnerControl->IsHidden();
@@ -100,6 +103,7 @@ int CGuiControl::ShowControl(int show) {
     state &= ~kControlHidden;
     if (auto* partnerControl = dynamic_cast<CGuiControl*>(partner))
       partnerControl->state &= ~kControlPartnerHidden;
+    if (auto* hint = dynamic_cast<CGuiHint*>(partner)) hint->Enable(1);
   } else {
     state |= kControlHidden;
     HidePartner();

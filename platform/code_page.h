@@ -26,4 +26,9 @@ std::string Utf8ToCodePage(std::string_view utf8, char replacement = '?', bool* 
 // Appends the UTF-8 form of one Unicode scalar value.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// UTF-8 and UTF-16 of the same text: a lone surrogate becomes U+FFFD, a malformed UTF-8 byte
+// reads as the Latin-1 character of its value (nothing is dropped).
+std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
 }  // namespace pal

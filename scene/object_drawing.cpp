@@ -250,6 +250,8 @@ void DrawMesh(CMapObject* object, const float eye[3], CPickState& pick) {
   DrawReloadIndicator(object);
   DrawEquipment(object, far, pick);
   TextureBindLock = 0;
+  // A model's lights may have changed the working diffuse colour: the next object starts from the day's.
+  std::copy(RendererOps.environmentAmbient, RendererOps.environmentAmbient + 3, RendererOps.ambientColour);
   KeepTriangleRoom();
   if (RendererOps.RenderSetCursorPosition && RendererOps.deviceOpen) RendererOps.RenderSetCursorPosition(pickX, pickY);
 }
@@ -373,7 +375,8 @@ void DrawWorldObjects(CPersistentObject** pickedOut) {
   SortList(WorldDrawLists.meshes, eye);
   for (int i = 0; i < WorldDrawLists.meshes.GetSize(); ++i) DrawMesh(WorldDrawLists.meshes[i], eye, pick);
   const CArcadePlayerSlot* slots;
-  for (int i = 0, n = PlayerSlots(&slots); i < n; ++i)
+  int helicopters = GameState == kGameStateEditor ? 0 : PlayerSlots(&slots);
+  for (int i = 0; i < helicopters; ++i)
     if (slots[i].helicopter) DrawHelicopter(slots[i]);
   TextureBindLock = 0;
 }

@@ -19,7 +19,8 @@ void CollectVisibleObjects(int level);
 // The sort order of the draw lists: falling distance estimate from the eye, in raw units
 // (largest axis + middle / 2 + smallest / 4). Above 0 when b comes before a.
 int CompareObjectDistance(const CMapObject* a, const CMapObject* b);
-// Draws the mesh list; a picked object replaces *pickedOut (counted references).
+// Draws the mesh list, then, outside the level editor, the arcade helicopters; a picked object
+// replaces *pickedOut (counted references).
 void DrawWorldObjects(CPersistentObject** pickedOut);
 // Sorts and draws the effect layers first .. last - 1.
 void DrawEffectGroups(int first, int last);

@@ -43,6 +43,7 @@ void CMarkerObject::Deactivate() {
 
 int CMarkerObject::Load(CStream& stream) {
   if (!CPersistentObject::Load(stream)) return 0;
+  typeId = static_cast<int32_t>(kClassIdMarkerObject);  // not stored: every marker is of it
   uint16_t position[3] = {x, y, z};
   if (!ReadThreeShorts(stream, position)) stream.SetError(eStreamMisuse);
   x = position[0], y = position[1], z = position[2];

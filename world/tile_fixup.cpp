@@ -715,6 +715,8 @@ void ClassifyCell(const CGridRect& area, int x, int y, CCellCorners& c) {
 }
 
 // Steps 3.1 to 3.10 for one cell.
+bool g_keepStoredSplits = false;
+
 void FixCell(const CGridRect& area, bool full, int x, int y, int* s) {
   CCellCorners c;
   ReadCell(x, y, &c);
@@ -723,7 +725,9 @@ void FixCell(const CGridRect& area, bool full, int x, int y, int* s) {
   uint32_t tile = TileOf(x, y);
   // With no variant even after the repairs, the cell keeps its tile.
   if (n > 0 && (full || !BisectionFinds(list, n, tile))) tile = static_cast<uint32_t>(ChooseTile(area, x, y, list, n, s));
-  if (ChooseSplit(c, s)) {
+  bool split = ChooseSplit(c, s);
+  if (g_keepStoredSplits) split = (TerrainKindMap[y][x] & kSplitBit) != 0;
+  if (split) {
     TerrainTileMap[y][x] = tile | kTileSplit;
     TerrainKindMap[y][x] |= kSplitBit;
   } else {
@@ -773,6 +777,11 @@ void FixLiquidCells(const CGridRect& inner, bool lava) {
   }
 }
 
+// The inclusive bounds of the steps as a rectangle of the object passes.
+CGridRect Exclusive(const CGridRect& inclusive) {
+  return {inclusive.left, inclusive.top, inclusive.right + 1, inclusive.bottom + 1};
+}
+
 int FixLevelZero(CWorld& world, bool full, int l, int t, int r, int b) {
   const CGridRect& area = world.area;
   for (int y = t; y < b; ++y) {
@@ -791,12 +800,18 @@ int FixLevelZero(CWorld& world, bool full, int l, int t, int r, int b) {
   UpdateInteriorClasses(inner.left, inner.top, inner.right, inner.bottom, world.interiorWidth);
   if (!(inner.top < inner.bottom && inner.left < inner.right)) return links;
   int closed = CloseSmallRegions(inner.left, inner.top, inner.right, inner.bottom);
-  int footprints = CloseFootprintLinksInRect(inner, 0);
-  int settled = SettleObjectsInRect(inner, 0);
+  // The object passes take a rectangle without its right and bottom edge, so the last column and
+  // row whose links were made again are in it and, widened, the objects to their right and below,
+  // whose corners close those cells' diagonal links.
+  const CGridRect objects = Exclusive(inner);
+  int footprints = CloseFootprintLinksInRect(objects, 0);
+  int settled = SettleObjectsInRect(objects, 0);
   return links | closed | footprints | settled;
 }
 
 }  // namespace
+
+void KeepStoredSplits(bool keep) { g_keepStoredSplits = keep; }
 
 int FixTerrainTiles(CWorld* world, const CGridRect& rect, int level) {
   if (!world) return 0;

@@ -11,6 +11,10 @@ struct CGridRect;
 // The fix-up of a rectangle of cells (right and bottom exclusive) of the world on level 0 or 1,
 // with the world current meanwhile; non-zero when the grid regions must be rebuilt.
 int FixTerrainTiles(CWorld* world, const CGridRect& rect, int level);
+// While set, the fix-up keeps each cell's split as the cell's kind byte holds it instead of choosing
+// it again: a saved world's splits came from fix-ups of the rectangles that changed in play, which
+// a fix-up of the whole area after the load would choose otherwise.
+void KeepStoredSplits(bool keep);
 // The level-1 links of the cells (bounds exclusive). 1.
 int UpdateLowerLevelLinks(int left, int top, int right, int bottom);
 // The class the corner kinds give: 11 all kind 1, 1 when the dominant kind is 5 or 6, else 0.

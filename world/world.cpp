@@ -10,6 +10,7 @@
 #include "world/map_object.h"
 #include "world/object_services.h"
 #include "world/terrain_state.h"
+#include "world/tile_fixup.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 #include "world/world_slots.h"
@@ -247,7 +248,9 @@ int CWorld::FinishLoad() {
       }
     }
   }
+  KeepStoredSplits(true);
   int result = ResetGrids(0, 0);
+  KeepStoredSplits(false);
   RedrawTextureAfterLoad();
   return result;
 }

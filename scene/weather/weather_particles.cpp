@@ -58,7 +58,8 @@ CParticleFrame MakeFrame(bool snow, const CWorld& world) {
   float ex, ey, ez;
   GetEyePosition(&ex, &ey, &ez);
   // An eye below 0.001 would leave no range to draw from.
-  f.spawnRange = static_cast<int>(std::clamp(ez * 1000, 1.0f, 1e9f));
+  float range = ez * 1000;
+  f.spawnRange = range >= 1 ? static_cast<int>(std::min(range, 1e9f)) : 1;
   f.rect = CurrentWeatherRect();
   return f;
 }

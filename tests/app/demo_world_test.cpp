@@ -1,8 +1,8 @@
 // The built game program shows the demo level: started headless on the demo data with a player
 // start-up script that shows the level and dumps every frame, its tenth frame holds the lit,
-// fogged terrain where the camera looks, the lake, and, in the underground view, the tunnel floor.
-// Without a level the front end shows the demo's background movie, and an intro movie in the
-// data folder plays to its end before it.
+// fogged terrain where the camera looks, a bank lit by the sun, the lake, and, in the underground
+// view, the tunnel floor. Without a level the front end shows the demo's background movie, and an
+// intro movie in the data plays to its end before it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -54,6 +54,16 @@ struct Picture {
     width = static_cast<int>(Word(bytes, 18));
     height = static_cast<int>(Word(bytes, 22));
     return bytes.size() >= 54 + static_cast<size_t>(width) * 3 * height;
+  }
+  // The mean of the 3 x 3 pixels around (x, y).
+  Rgb Mean(int x, int y) const {
+    Rgb sum{0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        Rgb c = At(x + dx, y + dy);
+        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+      }
+    return {sum.r / 9, sum.g / 9, sum.b / 9};
   }
   // Row 0 at the top.
   Rgb At(int x, int y) const {
@@ -145,6 +155,18 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
   Rgb water = world.At(wx, wy);
   EXPECT_GT(water.b, water.r + 30) << water.r << " " << water.g << " " << water.b;
   EXPECT_GT(water.b, water.g + 15);
+  // The hollow's near bank runs down toward the lake, toward the sun of the campaign's start time
+  // (from +x, +y, 35 steps high): brighter than the flat shore of the same grey ground beside it.
+  int bx, by, fx, fy;
+  ScreenPlace(39.5f, 39.5f, 7.45f, &bx, &by);
+  ScreenPlace(36.6f, 36.6f, 8, &fx, &fy);
+  Rgb bank = world.Mean(bx, by), flat = world.Mean(fx, fy);
+  for (const Rgb& grey : {bank, flat}) {
+    EXPECT_LT(std::abs(grey.r - grey.g) + std::abs(grey.g - grey.b), 25) << grey.r << " " << grey.g << " " << grey.b;
+    EXPECT_GT(grey.r + grey.g + grey.b, 60);
+  }
+  EXPECT_GT((bank.r + bank.g + bank.b) * 10, (flat.r + flat.g + flat.b) * 11)
+      << bank.r << " " << bank.g << " " << bank.b << " against " << flat.r << " " << flat.g << " " << flat.b;
   // The front end before any level shows its background movie where the world now shows.
   for (auto [x, y] : {std::pair{tx, ty}, {wx, wy}}) {
     Rgb f = frontEnd.At(x, y), w = world.At(x, y);

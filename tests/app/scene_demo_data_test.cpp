@@ -17,10 +17,11 @@
 #include "tests/app/install_fixture.h"
 #include "tests/support/recording_renderer.h"
 #include "app/world_services_link.h"
+#include "game/show_level.h"
+#include "graphics/camera.h"
 #include "scene/terrain_preview.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
-#include "world/level_loader.h"
 #include "world/terrain_file.h"
 #include "world/terrain_state.h"
 #include "world/world.h"
@@ -67,32 +68,33 @@ TEST_F(SceneDemoData, TheDemoTerrainBringsItsTexturesAndLighting) {
   EXPECT_EQ(SunLightAngle, 35);
 }
 
-TEST_F(SceneDemoData, TheDemoLevelsPreviewIsDrawnAtTheEndOfItsLoad) {
-  // data/demo/levels/demo.txt's identity 6a7e2c10-3b41-4f0e-9d2a-b7a0c5e30001.
-  pal::Guid demo{{0x10, 0x2c, 0x7e, 0x6a, 0x41, 0x3b, 0x0e, 0x4f, 0x9d, 0x2a, 0xb7, 0xa0, 0xc5, 0xe3, 0x00, 0x01}};
+// "Game.ShowLevel Demo" as the program runs it: the level's world in slot 0 gets its preview
+// through the program's world services.
+TEST_F(SceneDemoData, TheDemoLevelsPreviewIsDrawnWhenTheLevelIsShown) {
+  const int state = GameState, side = ViewingSide;
+  const uint32_t clock = DayClock;
   InstallWorldServicesLink();
-  auto* world = new CWorld;
-  int slot = AddWorldToSlot(world);
-  ASSERT_GE(slot, 0);
-  ASSERT_TRUE(world->IsShown());
-  {
-    CCurrentWorld current(world);
-    ASSERT_EQ(LoadLevelIntoWorld(world, demo, 0, 0), 1);
-    world->FinishMissionLoad();
-    ASSERT_NE(world->terrainTexture, nullptr);
-    EXPECT_EQ(world->terrainTexture->refCount, 1) << "the world's reference only";
-    const auto* shown = static_cast<const uint32_t*>(GetTextureImage(world->terrainTexture, 0)->pixels);
-    std::vector<uint32_t> expected(256 * 256, 0);
-    const CGridRect& a = world->area;
-    DrawTerrainToTexture(world, a.left, a.top, a.right, a.bottom, expected.data());
-    EXPECT_EQ(std::vector<uint32_t>(shown, shown + 256 * 256), expected);
-    std::set<uint32_t> colours(expected.begin() + 20 * 256, expected.begin() + 20 * 256 + 64);
-    EXPECT_GT(colours.size(), 4u) << "the demo terrain's tiles and the hill's slopes vary along a row";
-    EXPECT_EQ(expected[44 * 256 + 42], expected[44 * 256 + 44]) << "the lake's unshaded water colour";
-  }
-  RemoveWorldFromSlot(slot);
+  ASSERT_EQ(ShowLevel("Demo", 0), 1);
+  CWorld* world = WorldSlots.slots[0];
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(world->terrainTexture, nullptr);
+  EXPECT_EQ(world->terrainTexture->refCount, 1) << "the world's reference only";
+  const auto* shown = static_cast<const uint32_t*>(GetTextureImage(world->terrainTexture, 0)->pixels);
+  std::vector<uint32_t> expected(256 * 256, 0);
+  const CGridRect& a = world->area;
+  DrawTerrainToTexture(world, a.left, a.top, a.right, a.bottom, expected.data());
+  EXPECT_EQ(std::vector<uint32_t>(shown, shown + 256 * 256), expected);
+  std::set<uint32_t> colours(expected.begin() + 20 * 256, expected.begin() + 20 * 256 + 64);
+  EXPECT_GT(colours.size(), 4u) << "the demo terrain's tiles and the hill's slopes vary along a row";
+  EXPECT_EQ(expected[44 * 256 + 42], expected[44 * 256 + 44]) << "the lake's unshaded water colour";
+  RemoveWorldFromSlot(0);
+  WorldSlots.current = nullptr;
+  ResetCameras();
   RemoveWorldServicesLink();
   ClearLevelGrid();
+  GameState = state;
+  ViewingSide = side;
+  DayClock = clock;
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
 #include "game/script_game_flow.h"
+#include "game/state_checksum.h"
 #include "graphics/camera.h"
 #include "media/keyboard_mouse.h"
 #include "scriptapi/campaign_host.h"
@@ -108,6 +111,40 @@ TEST_F(GameFlowTest, TheConsoleBeginsACampaignOrSaysThereIsNone) {
   EXPECT_EQ(GameTick, 0x1800u);
   EXPECT_EQ(DayClock, 0x1800u);
   EXPECT_EQ(g_log, Log{"simulation 1"});
+}
+
+TEST_F(GameFlowTest, TheConsolePrintsTheStateChecksumWithTheTick) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  GameTick = 1234;
+  EXPECT_EQ(GetConsole()->Execute("Game.Checksum"), 1);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "checksum 1234 %016llx",
+                static_cast<unsigned long long>(ComputeStateChecksum()));
+  std::u16string wide(expected, expected + std::strlen(expected));
+  EXPECT_NE(g_printed.find(wide), std::u16string::npos);
+  DayClock ^= 1;
+  g_printed.clear();
+  GetConsole()->Execute("Game.Checksum");
+  EXPECT_EQ(g_printed.find(wide), std::u16string::npos) << "the state changed";
+}
+
+TEST_F(GameFlowTest, ShowLevelWaitsForTheInterfaceStepAndSaysWhenTheLevelIsMissing) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  EXPECT_EQ(GetConsole()->Execute("Game.ShowLevel Missing under"), 1);
+  EXPECT_EQ(g_printed.find(u"could not be loaded"), std::u16string::npos) << "nothing before the step";
+  InterfaceStep(0);
+  EXPECT_NE(g_printed.find(u"Game.ShowLevel: level Missing could not be loaded"), std::u16string::npos);
+  EXPECT_EQ(WorldSlots.slots[0], nullptr);
+  EXPECT_EQ(GameState, kGameStateNothingLoaded);
+  g_printed.clear();
+  InterfaceStep(0);
+  EXPECT_TRUE(g_printed.empty()) << "the request ran once";
 }
 
 TEST_F(GameFlowTest, AStepInPlayRunsTheCampaignBudgetPlayersWorldsAndGameModeInOrder) {

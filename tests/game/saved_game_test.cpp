@@ -274,8 +274,8 @@ TEST_F(SavedGameTest, TheDemoMissionGivesBothSidesAndTheCrates) {
   EXPECT_EQ(hovering[2], 2);
   EXPECT_EQ(armed[1], 10) << "the tanks carry their cannon";
   EXPECT_EQ(armed[2], 10);
-  EXPECT_EQ(depots[1], 4);
-  EXPECT_EQ(depots[2], 4);
+  EXPECT_EQ(depots[1], 5) << "four at the base and an outpost";
+  EXPECT_EQ(depots[2], 5);
   EXPECT_EQ(crates, 2);
   EXPECT_EQ(cars, 3) << "the shuttle: locomotive, wagon, locomotive";
   EXPECT_EQ(rails, 25);

@@ -664,10 +664,14 @@ class DemoWeapons : public WorldTest {
 TEST_F(DemoWeapons, TheResourceCachePassMakesAndDropsEveryWeaponRecord) {
   fakes->log.clear();
   RunResourceCachePass(nullptr);
-  // The first record's weapon held, then each record's: two weapons, each taking the model for
-  // both of its model slots, and letting it go.
-  EXPECT_EQ(std::count(fakes->log.begin(), fakes->log.end(), "model+ autocannon"), 4);
-  EXPECT_EQ(std::count(fakes->log.begin(), fakes->log.end(), "model- autocannon"), 4);
+  // The first record's weapon held, then each record's (the demo's weapons all show the cannon's
+  // model), each taking the model for both of its model slots, and letting it go.
+  const CParamType* weapons = GetParamType(FindParamType("AUTOCANNON") >> 16);
+  ASSERT_NE(weapons, nullptr);
+  ASSERT_GE(weapons->GetRecordCount(), 3);
+  const long takes = 2 * (1 + weapons->GetRecordCount());
+  EXPECT_EQ(std::count(fakes->log.begin(), fakes->log.end(), "model+ autocannon"), takes);
+  EXPECT_EQ(std::count(fakes->log.begin(), fakes->log.end(), "model- autocannon"), takes);
 }
 
 }  // namespace

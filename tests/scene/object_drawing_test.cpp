@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -239,6 +240,26 @@ TEST_F(ObjectDrawingTest, TheSecondModelDrawsBeyondTheLowResDistance) {
   }
 }
 
+TEST_F(ObjectDrawingTest, EachObjectStartsFromTheDaysDiffuseColour) {
+  const float day[3] = {0.3f, 0.4f, 0.5f};
+  std::copy(day, day + 3, RendererOps.environmentAmbient);
+  std::vector<float> seen;
+  // A model whose lights brighten the working colour while it draws.
+  mesh.hits = [&seen](CPersistentObject*) {
+    seen.push_back(RendererOps.ambientColour[0]);
+    RendererOps.ambientColour[0] = 0.9f;
+    return 0;
+  };
+  RendererOps.ambientColour[0] = 0.3f;
+  WorldDrawLists.meshes.Add(Make(101, 101));
+  WorldDrawLists.meshes.Add(Make(102, 102));
+  DrawWorldObjects(&picked);
+  EXPECT_EQ(seen, (std::vector<float>{0.3f, 0.3f}));
+  EXPECT_EQ(RendererOps.ambientColour[0], 0.3f);
+  mesh.hits = nullptr;
+  for (float* rgb : {RendererOps.environmentAmbient, RendererOps.ambientColour}) std::fill(rgb, rgb + 3, 0.0f);
+}
+
 TEST_F(ObjectDrawingTest, TheTextureKeyCarriesVariantSideColourAndDamage) {
   struct Case {
     uint8_t variant, colour;
@@ -439,6 +460,17 @@ TEST_F(HelicopterDrawingTest, HelicoptersAreLeftOutOfTheListsAndDrawnByHitPoints
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].model, c.drawn) << c.hp;
   }
+}
+
+TEST_F(HelicopterDrawingTest, TheLevelEditorDrawsNoHelicopters) {
+  AddHelicopter(50, 50);
+  GameState = kGameStateEditor;
+  DrawWorldObjects(&picked);
+  EXPECT_TRUE(draws.empty());
+  GameState = kGameStateMission;
+  DrawWorldObjects(&picked);
+  EXPECT_EQ(DrawsOf(&mesh), 1);
+  GameState = kGameStateNothingLoaded;
 }
 
 TEST_F(HelicopterDrawingTest, APowerUpRunningOutBlinks) {

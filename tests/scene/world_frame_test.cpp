@@ -368,11 +368,11 @@ TEST_F(WorldFramePasses, SurfaceAndUndergroundViewsDrawTheirPassesInOrder) {
   };
   EXPECT_EQ(slotQueries(), 3) << "collection, helicopters, auto-aim targets";
   EXPECT_EQ(setting->neighbours.log.back(), "DrawHud");
-  // The level editor draws no auto-aim targets.
+  // The level editor draws neither helicopters nor auto-aim targets.
   GameState = kGameStateEditor;
   setting->neighbours.log.clear();
   DrawWorld(0);
-  EXPECT_EQ(slotQueries(), 2);
+  EXPECT_EQ(slotQueries(), 1);
   GameState = kGameStateMission;
 
   SetUnderground(1);

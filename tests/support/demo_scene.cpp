@@ -5,9 +5,13 @@
 
 #include "core/math_tables.h"
 #include "graphics/backends/terrain_batch_store.h"
+#include "graphics/effect_drawing.h"
+#include "graphics/model_object_access.h"
 #include "graphics/mesh/mesh_text.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
+#include "graphics/texture_service.h"
+#include "tests/support/effect_builder.h"
 
 namespace vt_test {
 
@@ -34,6 +38,24 @@ void ChainMasters(CMeshPart& part) {
   }
   if (previous >= 0) part[previous].nextMaster = kNoMeshVertex;
 }
+
+// The laser's carrier: its place and its target in 1/256 map units, alive.
+struct DemoCarrier : CPersistentObject {
+  int x = 34 * 256, y = 52 * 256;
+  uint16_t z = 11 * 256;
+  uint16_t target[3] = {44 * 256, 51 * 256, 10 * 256};
+};
+
+class DemoCarrierAccess : public CModelObjectAccess {
+ public:
+  static DemoCarrier* Of(CPersistentObject* o) { return static_cast<DemoCarrier*>(o); }
+  void GetPosition(CPersistentObject* o, int* x, int* y) override { *x = Of(o)->x, *y = Of(o)->y; }
+  uint16_t GetHeightWord(CPersistentObject* o) override { return Of(o)->z; }
+  uint8_t GetHeading(CPersistentObject*) override { return 64; }  // the band's width across the beam
+  void GetTargetPoint(CPersistentObject* o, uint16_t point[3]) override {
+    for (int i = 0; i < 3; ++i) point[i] = Of(o)->target[i];
+  }
+};
 
 }  // namespace
 
@@ -87,11 +109,17 @@ std::unique_ptr<CMeshPart> MakeSquarePart(float size) {
 DemoScene::DemoScene(TestTerrain& t) : terrain(t) {
   BuildMathTables();
   for (CMeshPart* part : {cube.get(), glass.get(), spark.get()}) ScaleMeshTexCoords(part, RendererOps.texCoordScale);
+  laser = NewEffect(eEffectLaser);
+  laser->halfWidth = 0.3f;
+  laser->additive = 1;
+  GetTextureService().AddTextureRef(beam.get());  // the effect holds a counted reference
+  laser->texture = beam.get();
 }
 
 DemoScene::~DemoScene() {
   for (int n = 0; n < DeferredTriangles.GetSize(); ++n) SetDeferredTriangle(DeferredTriangles[n], nullptr, 0);
   TerrainBatches().ReleaseAll();  // the batches hold references to the shadow and the terrain's textures
+  laser.reset();                   // its reference to the beam's texture goes before the texture
 }
 
 void DemoScene::PlaceModel(float x, float y, float z) {
@@ -225,12 +253,26 @@ void DemoScene::DrawParts() {
   cube->texture = glass->texture = nullptr;
 }
 
+// The laser through the effect drawing, as the scene's object drawing calls it for a carrier.
+void DemoScene::DrawBeam() {
+  static const uint32_t step = 0;
+  DemoCarrier carrier;
+  DemoCarrierAccess access;
+  SetModelObjectAccess(&access);
+  SetGameStepSource(&step);
+  RendererOps.RenderSetDepthTest(1);
+  laser->Draw(&carrier, 0, 0);
+  SetGameStepSource(nullptr);
+  SetModelObjectAccess(nullptr);
+}
+
 void DemoScene::Draw() {
   int before = RendererOps.trianglesSubmitted;
   DrawBackground();
   DrawDecals();
   DrawFoggedTriangles();
   DrawParts();
+  DrawBeam();
   DrawPanels();
   m_submitted = RendererOps.trianglesSubmitted - before;
 }

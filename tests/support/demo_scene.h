@@ -1,12 +1,13 @@
 // The demo scene of the back-end tests: one frame drawn in code only through the renderer
 // table, on the test terrain's view and textures: a sky quad, the terrain overlay (which covers
 // the screen), a textured shadow decal and a white decal, fogged single triangles, a textured lit
-// cube, a translucent part deferred and flushed, an additive effect part, and panel quads (one
-// alpha-blended) in front. Every back end draws the same.
+// cube, a translucent part deferred and flushed, an additive effect part, a laser beam, and panel
+// quads (one alpha-blended) in front. Every back end draws the same.
 #pragma once
 
 #include <memory>
 
+#include "graphics/effect_object.h"
 #include "graphics/mesh_object.h"
 #include "tests/support/test_terrain.h"
 
@@ -35,6 +36,10 @@ class DemoScene {
   std::unique_ptr<CMeshPart> cube = MakeCubePart(1.5f);
   std::unique_ptr<CMeshPart> glass = MakeSquarePart(2.0f);
   std::unique_ptr<CMeshPart> spark = MakeSquarePart(1.0f);
+  // A laser beam from a carrier over the far left corner of the terrain towards the hill, drawn
+  // by the effect drawing, additive.
+  std::unique_ptr<CEffectObject> laser;
+  TestTexture beam{1, 32, TexturePattern::kFlat};
   // The shadow's picture: clear at its left edge, opaque at its right.
   TestTexture shadow{1, 32, TexturePattern::kAlphaRamp, kTextureHasAlpha};
   static constexpr float kShadowDarkness = 0.2f;  // the picture's colour times this
@@ -53,6 +58,7 @@ class DemoScene {
   void DrawPanels();
   void DrawFoggedTriangles();
   void DrawParts();
+  void DrawBeam();
   void PlaceModel(float x, float y, float z);
 
   int m_submitted = 0;

@@ -2,9 +2,12 @@
 #include "tests/support/gui_bar_skins.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "gui/interface_definition.h"
 #include "gui/interface_tables.h"
+#include "gui/text/glyph_source.h"
+#include "gui/text/gui_font.h"
 
 namespace vt_test {
 
@@ -46,6 +49,16 @@ void MakeDefaultBarSkins() {
   SetInterfaceSkin(14, MakeBarSkin({}, 10, 10, 10, 10));
   SetInterfaceSkin(15, MakeBarSkin({10, 10, 0, 0}, 10, 10, 0, 10, {16}));
   SetInterfaceSkin(16, MakeBarSkin({}, 10, 10, 10, 10));
+}
+
+CGuiFont* AddFaceFont(const char* face, int height) {
+  CGlyphSource* source = OpenGlyphSource(face, height, 400, 0);
+  std::vector<int32_t> widths(kCodeUnits);
+  for (int c = 0; c < kCodeUnits - 1; ++c) widths[c] = source->MeasureWidth(static_cast<uint16_t>(c));
+  auto* font = new CGuiFont;
+  font->Prepare(source, widths.data(), 1, 1, 0xFFFFFFFF, 0xFF000000);
+  InterfaceFonts.Add(font);
+  return font;
 }
 
 }  // namespace vt_test

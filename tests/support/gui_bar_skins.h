@@ -1,11 +1,14 @@
 // Skins for the bar controls under test: framed parts with edge pieces, fixed sizes and the
-// chunk-2 sub-skin words, put into the interface skin table at their default indexes.
+// chunk-2 sub-skin words, put into the interface skin table at their default indexes; and the
+// interface font of a system face for the benchmarks.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "gui/gui_skin.h"
+
+class CGuiFont;
 
 namespace vt_test {
 
@@ -25,5 +28,8 @@ void SetInterfaceSkin(int index, CGuiSkin* skin);
 // with edges of 10 and thumbs 11 and 14 of 10 x 10; corner 12; track bar 15 (edges 10, 10 high)
 // with thumb 16.
 void MakeDefaultBarSkins();
+
+// Appends the font of the face (fontconfig's match) at the height to the interface fonts.
+CGuiFont* AddFaceFont(const char* face, int height);
 
 }  // namespace vt_test

@@ -127,6 +127,72 @@ TEST_F(DemoParameters, HoldsEachKindOfObjectTheDemoNeeds) {
   EXPECT_EQ(speech->GetKind(), eParamKindSoundData);
 }
 
+// The second race's units (a turret of guided rockets, an unarmed carrier, a mortar bunker), the
+// flight kinds the weapons throw, the buildings' collapse and the crate that comes back.
+TEST_F(DemoParameters, TwoRacesTheirTurretsFlightKindsCollapsesAndAReturningCrate) {
+  const CParamRecord* second = GetRaceRecord(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(second->GetText(0), "Varn");
+  for (const char* unit : {"VARN_LANCER", "VARN_CARRIER", "VARN_BUNKER"})
+    EXPECT_EQ(GetParamType(FindParamType(unit) >> 16)->GetRace(), 2) << unit;
+  EXPECT_EQ(Record("VARN_LANCER").GetHandleCell(36), FindParamType("ROCKET_TURRET"));
+  EXPECT_EQ(Record("VARN_CARRIER").GetHandleCell(36), -1) << "unarmed";
+  EXPECT_EQ(Record("VARN_BUNKER").GetHandleCell(29), FindParamType("MORTAR"));
+  const struct {
+    const char* weapon;
+    int flightKind;
+  } kWeapons[] = {{"AUTOCANNON", 2}, {"ROCKET_TURRET", 3}, {"MORTAR", 7}};
+  for (const auto& w : kWeapons) {
+    const CParamRecord* ammunition = GetParamRecord(Record(w.weapon).GetHandleCell(28));
+    ASSERT_NE(ammunition, nullptr) << w.weapon;
+    EXPECT_EQ(ammunition->GetClassId(), kClassIdProjectile) << w.weapon;
+    EXPECT_EQ(ammunition->GetCell(20), w.flightKind) << w.weapon;
+  }
+  for (const char* building : {"SIGNAL_DEPOT", "VARN_BUNKER"}) {
+    const CParamRecord* collapse = GetParamRecord(Record(building).GetHandleCell(13));
+    ASSERT_NE(collapse, nullptr) << building;
+    EXPECT_EQ(collapse->GetClassId(), kClassIdAreaEffect) << building;
+    EXPECT_NE(collapse->GetCell(16), 0) << building << ": a collapse";
+    EXPECT_GT(collapse->GetCell(17) + collapse->GetCell(18), 0) << building;
+  }
+  const CParamRecord& crate = Record("REPAIR_CRATE");
+  EXPECT_EQ(crate.GetCell(26) & 0x11, 0x11) << "repairs and reloads";
+  EXPECT_EQ(crate.GetCell(28), 300) << "comes back";
+  EXPECT_EQ(crate.GetCell(20) & 0x3000000, 0x3000000) << "driven onto, not shot at";
+  // The mortar's own explosion set (five variants in one type) and the bunker's own debris.
+  int32_t burst = Record("MORTAR_BOMB").GetHandleCell(35);
+  EXPECT_EQ(burst & 0xFFFF, 0);
+  EXPECT_NE(burst >> 16, Record("AUTOCANNON_SHELL").GetHandleCell(35) >> 16);
+  EXPECT_EQ(GetParamType(burst >> 16)->GetRecordCount(), 5);
+  const CParamRecord* rubble = GetParamRecord(Record("VARN_BUNKER").GetHandleCell(15));
+  ASSERT_NE(rubble, nullptr);
+  EXPECT_EQ(rubble->GetClassId(), kClassIdDebris);
+}
+
+// The weather's categories (special updates 3 and 4): projectile types whose records are the
+// strikes by strength; and the construction that collapses.
+TEST_F(DemoParameters, TheStrikeCategoriesAndTheCollapsingConstruction) {
+  const struct {
+    int record;
+    int strengths;
+  } kCategories[] = {{3, 2}, {4, 1}};
+  for (const auto& c : kCategories) {
+    const CParamType* category = GetParamType(GetSpecialUpdateValue(c.record) >> 16);
+    ASSERT_NE(category, nullptr) << c.record;
+    EXPECT_EQ(GetSpecialUpdateValue(c.record) & 0xFFFF, 0) << c.record;
+    ASSERT_EQ(category->GetRecordCount(), c.strengths) << c.record;
+    for (int r = 0; r < c.strengths; ++r) {
+      EXPECT_EQ(category->GetRecord(r)->GetClassId(), kClassIdProjectile) << c.record;
+      EXPECT_GT(category->GetRecord(r)->GetCell(32), 0) << c.record << ": it does damage";
+    }
+  }
+  const CParamRecord& mast = Record("SIGNAL_MAST");
+  EXPECT_EQ(mast.GetClassId(), kClassIdCollapsingConstruction);
+  const CParamRecord* collapse = GetParamRecord(mast.GetHandleCell(13));
+  ASSERT_NE(collapse, nullptr);
+  EXPECT_NE(collapse->GetCell(16), 0);
+}
+
 TEST_F(DemoParameters, ResearchGivesTheTankItsSecondLevel) {
   CResearchState side;
   side.Init(nullptr, 1);

@@ -442,6 +442,7 @@ TEST_F(MapObject, StoredFormRoundTripsWithItsMarkers) {
     ASSERT_NE(loaded->markers[i], nullptr);
     EXPECT_EQ(loaded->markers[i]->parent, loaded);
     EXPECT_EQ(loaded->markers[i]->GetPosition(), object->markers[i]->GetPosition());
+    EXPECT_EQ(loaded->markers[i]->typeId, object->markers[i]->typeId) << "the marker's type is not stored";
   }
   EXPECT_EQ(vt_test::SaveGraph(loaded), bytes);
 

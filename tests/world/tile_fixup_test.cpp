@@ -129,6 +129,25 @@ TEST_F(TileFixup, SplitsFollowTheLowCornersAndTheRunningValue) {
   }
 }
 
+// A saved world's splits came from the fix-ups of the rectangles that changed in play; the load's
+// fix-up of the whole area keeps them while asked to, and chooses them again otherwise.
+TEST_F(TileFixup, AFullRunKeepsTheStoredSplitsWhileAsked) {
+  CellHeights(10, 10, {0, 10, 10, 10});  // low first corner: split
+  Fix();
+  ASSERT_NE(TerrainKindMap[10][10] & 0x80, 0);
+  TerrainKindMap[10][10] &= 0x7F;  // as a fix-up of another rectangle left it
+  TerrainKindMap[20][20] |= 0x80;
+  KeepStoredSplits(true);
+  Fix();
+  KeepStoredSplits(false);
+  EXPECT_EQ(TerrainKindMap[10][10] & 0x80, 0);
+  EXPECT_EQ(TerrainTileMap[10][10] & 0x8000, 0u);
+  EXPECT_NE(TerrainKindMap[20][20] & 0x80, 0);
+  EXPECT_NE(TerrainTileMap[20][20] & 0x8000, 0u);
+  Fix();
+  EXPECT_NE(TerrainKindMap[10][10] & 0x80, 0) << "chosen again";
+}
+
 TEST_F(TileFixup, PartialRunsKeepValidTilesAndFullRunsChooseAgain) {
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) TerrainTileMap[y][x] = 2;

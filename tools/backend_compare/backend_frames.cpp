@@ -9,97 +9,20 @@
 #include <memory>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "core/math_tables.h"
-#include "core/settings.h"
-#include "graphics/back_end.h"
-#include "graphics/backends/display_mode.h"
-#include "graphics/d3d8/d3d_back_end.h"
-#include "graphics/d3d8/d3d_device.h"
 #include "graphics/device_list.h"
 #include "graphics/device_open.h"
-#include "graphics/glide/glide_back_end.h"
 #include "graphics/graphics_clock.h"
-#include "graphics/main_window_service.h"
-#include "graphics/opengl/gl_back_end.h"
 #include "graphics/quad_calibration.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/terrain_frame.h"
-#include "platform/registry.h"
 #include "tests/support/demo_scene.h"
-#include "tests/support/recording_renderer.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_main_window.h"
+#include "tools/backend_compare/backend_session.h"
 
 namespace backend_compare {
 namespace {
-
-// The main window of the capture: its client area takes the size the device asks for.
-class CaptureWindow : public vt_test::TestMainWindow {
- public:
-  int ResizeClientArea(int width, int height) override { return window->SetWindowRect(5, 5, width, height) ? 1 : 0; }
-};
-
-struct DeviceSettings {
-  const char* renderer;
-  int bitDepth;
-};
-
-DeviceSettings SettingsFor(int deviceType) {
-  switch (deviceType) {
-    case eDeviceOpenGL: return {"OpenGL Hardware", 32};
-    case eDeviceGlide: return {"Glide 0", 16};
-    default: return {"Software rasterizer", 32};
-  }
-}
-
-// A settings root in a folder of its own, as a fresh install has, naming one device.
-class PrivateSettings {
- public:
-  explicit PrivateSettings(int deviceType) {
-    setenv("VANTORRA_HOME", m_dir.Native("home").c_str(), 1);
-    pal::SetRegistryFiles(m_dir.Native("home/user.reg"), m_dir.Native("settings/machine.reg"));
-    pal::RegKey::Open(pal::RegRoot::kMachine, kSettingsKeyPath, true, true);
-    OpenSettingsRoots();
-    DeviceSettings s = SettingsFor(deviceType);
-    pal::RegKey key = pal::RegKey::Open(pal::RegRoot::kUser, std::string(kSettingsKeyPath) + "\\Graphics\\Default",
-                                        true, true);
-    key.SetString("Renderer", s.renderer);
-    key.SetDword("Width", kFrameWidth);
-    key.SetDword("Height", kFrameHeight);
-    key.SetDword("BitDepth", static_cast<uint32_t>(s.bitDepth));
-    key.SetDword("RefreshRate", 0);
-    key.SetDword("RendererType", static_cast<uint32_t>(deviceType));
-    key.SetDword("FullScreen", 0);
-  }
-  ~PrivateSettings() {
-    CloseSettingsRoots();
-    pal::SetRegistryFiles("/nonexistent/u.reg", "/nonexistent/m.reg");
-    unsetenv("VANTORRA_HOME");
-  }
-
- private:
-  vt_test::TempFolder m_dir;
-};
-
-// The start-up's listing: Direct3D is created around its enumeration and released after it.
-int ListConfiguredDevices(pal::Window* window) {
-  if (ReadRendererType() == eDeviceDirect3D) {
-    if (!Direct3DObject) CreateDirect3D();
-    int type = EnumerateConfiguredDevices(window);
-    ReleaseDirect3D();
-    return type;
-  }
-  return EnumerateConfiguredDevices(window);
-}
-
-// The terrain light is lit anew each frame, as the scene does: the overlay finishes it in place.
-void DrawFrame(vt_test::DemoScene& scene) {
-  for (int k = 0; k < TerrainLight.GetSize(); ++k) TerrainLight[k] = {1.0f, 1.0f, 1.0f};
-  const float black[4] = {0, 0, 0, RendererOps.colourScale};
-  RendererOps.RenderBeginFrame(black, 1);
-  scene.Draw();
-  RendererOps.RenderEndFrame(0);
-}
 
 vt_test::TestImage ReadFrame() {
   vt_test::TestImage frame(kFrameWidth, kFrameHeight);
@@ -111,10 +34,10 @@ void DrawDemoFrames(CapturedFrame* captured) {
   BuildMathTables();
   vt_test::TestTerrain terrain;
   vt_test::DemoScene scene(terrain);
-  DrawFrame(scene);
+  DrawDemoFrame(scene);
   captured->frame = ReadFrame();
   StartAllocationCount();
-  DrawFrame(scene);
+  DrawDemoFrame(scene);
   captured->secondFrameAllocations = StopAllocationCount();
   vt_test::TestImage second = ReadFrame();
   captured->secondFrameSame = second.pixels == captured->frame.pixels;
@@ -183,34 +106,11 @@ const char* BackEndName(int deviceType) {
 }
 
 bool CaptureDemoFrame(int deviceType, CapturedFrame* captured, std::string* error) {
-  vt_test::ResetGraphicsGlobals();
-  InstallOpenGLBackEnd();
-  InstallGlideBackEnd();
-  InstallDirect3DBackEnd();
-  PrivateSettings settings(deviceType);
-  CaptureWindow mainWindow;
-  if (!mainWindow.window) {
-    *error = "no window (is SDL_VIDEODRIVER=offscreen set?)";
-    return false;
-  }
-  SetMainWindowService(&mainWindow);
-  bool ok = false;
-  if (ListConfiguredDevices(mainWindow.GetWindow()) != deviceType) {
-    *error = "the configured device type is not listed";
-  } else if (int index = ReadGraphicsSettings(); index < 0) {
-    *error = "the settings name no listed device";
-  } else if (!OpenGraphicsDevice(index, mainWindow.GetWindow())) {
-    *error = "the device does not open";
-  } else {
-    DrawDemoFrames(captured);
-    Calibrate(captured);
-    CloseGraphicsDevice(1);
-    ok = true;
-  }
-  ReleaseDirect3D();
-  vt_test::ResetGraphicsGlobals();
-  SetMainWindowService(nullptr);
-  return ok;
+  CBackEndSession session(deviceType, kFrameWidth, kFrameHeight);
+  if (!session.Open(error)) return false;
+  DrawDemoFrames(captured);
+  Calibrate(captured);
+  return true;
 }
 
 uint64_t FrameHash(const vt_test::TestImage& frame) {
@@ -245,6 +145,56 @@ bool WriteHashes(const std::string& path, const std::map<std::string, uint64_t>&
   return static_cast<bool>(out);
 }
 
+
+namespace {
+
+std::string PpmHeader() { return "P6\n" + std::to_string(kFrameWidth) + " " + std::to_string(kFrameHeight) + "\n255\n"; }
+
+}  // namespace
+
+bool WriteReference(const std::string& path, const vt_test::TestImage& frame) {
+  if (frame.width != kFrameWidth || frame.height != kFrameHeight) return false;
+  std::string ppm = PpmHeader();
+  for (uint32_t p : frame.pixels)
+    for (int k = 0; k < 3; ++k) ppm.push_back(static_cast<char>(p >> (8 * k) & 0xFF));
+  std::vector<uint8_t> packed(compressBound(static_cast<uLong>(ppm.size())));
+  uLongf size = static_cast<uLongf>(packed.size());
+  if (compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(ppm.data()), static_cast<uLong>(ppm.size()),
+                Z_BEST_COMPRESSION) != Z_OK)
+    return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+bool ReadReference(const std::string& path, vt_test::TestImage* frame) {
+  std::ifstream in(path, std::ios::binary);
+  std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string header = PpmHeader();
+  std::string ppm(header.size() + 3u * kFrameWidth * kFrameHeight, '\0');
+  uLongf size = static_cast<uLongf>(ppm.size());
+  if (packed.empty() || uncompress(reinterpret_cast<Bytef*>(ppm.data()), &size,
+                                   reinterpret_cast<const Bytef*>(packed.data()),
+                                   static_cast<uLong>(packed.size())) != Z_OK ||
+      size != ppm.size() || ppm.compare(0, header.size(), header) != 0)
+    return false;
+  *frame = vt_test::TestImage(kFrameWidth, kFrameHeight);
+  const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.data() + header.size());
+  for (size_t i = 0; i < frame->pixels.size(); ++i)
+    frame->pixels[i] = 0xFF000000u | rgb[3 * i] | rgb[3 * i + 1] << 8 | static_cast<uint32_t>(rgb[3 * i + 2]) << 16;
+  return true;
+}
+
+ExactDifference CompareExactly(const vt_test::TestImage& image, const vt_test::TestImage& reference) {
+  ExactDifference d;
+  for (int y = 0; y < reference.height; ++y)
+    for (int x = 0; x < reference.width; ++x) {
+      if (((image.At(x, y) ^ reference.At(x, y)) & 0xFFFFFF) == 0) continue;
+      if (d.pixels++ == 0) d.firstX = d.x0 = d.x1 = x, d.firstY = d.y0 = d.y1 = y;
+      d.x0 = std::min(d.x0, x), d.x1 = std::max(d.x1, x), d.y0 = std::min(d.y0, y), d.y1 = std::max(d.y1, y);
+    }
+  return d;
+}
 
 FrameDifference CompareFrames(const vt_test::TestImage& image, const vt_test::TestImage& reference, int tolerance) {
   FrameDifference d;

@@ -55,6 +55,18 @@ uint64_t FrameHash(const vt_test::TestImage& frame);
 std::map<std::string, uint64_t> ReadHashes(const std::string& path);
 bool WriteHashes(const std::string& path, const std::map<std::string, uint64_t>& hashes);
 
+// The reference frame of a back end beside the hash file: the frame's red, green and blue bytes,
+// rows from the top, as a zlib-compressed PPM ("P6 640 480 255"). Read refuses any other size.
+bool WriteReference(const std::string& path, const vt_test::TestImage& frame);
+bool ReadReference(const std::string& path, vt_test::TestImage* frame);
+
+// Where two frames of one size differ in red, green or blue at all: the count, the first pixel
+// (rows from the top) and the rectangle around them.
+struct ExactDifference {
+  int pixels = 0, firstX = -1, firstY = -1, x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+ExactDifference CompareExactly(const vt_test::TestImage& image, const vt_test::TestImage& reference);
+
 // The largest red, green or blue step between two pixels.
 int Step(uint32_t a, uint32_t b);
 // Pixels with a 4-neighbour more than `step` away in a channel: where a rasterizer's rounding of

@@ -1,5 +1,6 @@
-// backend_compare: draws the demo frame on OpenGL, Direct3D and Glide, checks Direct3D and Glide
-// against their recorded hashes and the back ends against each other, one line per comparison.
+// backend_compare: draws the demo frame twice on OpenGL, Direct3D and Glide and runs the screen-quad
+// calibration on each; checks the second frame's allocations, the calibration, Direct3D and Glide
+// against their recorded hashes and the back ends against each other, one line per check.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,11 +18,11 @@ using vt_test::TestImage;
 struct Options {
   std::string hashFile, outDir;
   bool update = false;
-  bool exactOnly = false;  // the hashes alone: the ctest entry, while the pairs still differ
+  bool exactOnly = false;  // the pairs are printed, not judged
 };
 
-// Tolerances of the pairs: Glide's 565 read-back loses up to 7 in red and blue (3 in green);
-// OpenGL may round each channel differently by a few steps.
+// Tolerances of the pairs: Glide's 565 frame buffer and 16-bit textures lose up to 7 in red and
+// blue (3 in green); OpenGL may round each channel differently by a few steps.
 struct PairRule {
   int image, reference, tolerance;
   double passingShare;  // of the pixels away from colour edges
@@ -46,7 +47,25 @@ void Keep(const Options& o, const std::string& name, const TestImage& image) {
   if (!vt_test::WritePpm(image, path)) std::fprintf(stderr, "backend_compare: cannot write %s\n", path.c_str());
 }
 
-bool CheckHash(const std::string& name, const TestImage& frame, const std::map<std::string, uint64_t>& recorded) {
+// The reference frame beside the hash file: <folder>/backend_frames/<name>.ppm.z.
+std::string ReferencePath(const Options& o, const std::string& name) {
+  return (std::filesystem::path(o.hashFile).parent_path() / "backend_frames" / (name + ".ppm.z")).string();
+}
+
+// Where a frame differs from its reference, when there is one to read.
+void ReportAgainstReference(const Options& o, const std::string& name, const TestImage& frame) {
+  TestImage reference;
+  if (!backend_compare::ReadReference(ReferencePath(o, name), &reference)) {
+    std::printf("     no readable reference frame %s\n", ReferencePath(o, name).c_str());
+    return;
+  }
+  backend_compare::ExactDifference d = backend_compare::CompareExactly(frame, reference);
+  std::printf("     %d pixels differ from the reference, first at (%d, %d), within (%d, %d) - (%d, %d)\n", d.pixels,
+              d.firstX, d.firstY, d.x0, d.y0, d.x1, d.y1);
+}
+
+bool CheckHash(const Options& o, const std::string& name, const TestImage& frame,
+               const std::map<std::string, uint64_t>& recorded) {
   uint64_t hash = backend_compare::FrameHash(frame);
   auto it = recorded.find(name);
   if (it == recorded.end()) {
@@ -56,6 +75,7 @@ bool CheckHash(const std::string& name, const TestImage& frame, const std::map<s
   bool same = it->second == hash;
   std::printf("%s exact %s: hash %016llx, recorded %016llx\n", same ? "ok  " : "FAIL", name.c_str(),
               static_cast<unsigned long long>(hash), static_cast<unsigned long long>(it->second));
+  if (!same) ReportAgainstReference(o, name, frame);
   return same;
 }
 
@@ -115,13 +135,20 @@ int main(int argc, char** argv) {
   }
   std::map<std::string, uint64_t> recorded = backend_compare::ReadHashes(o.hashFile);
   if (o.update) {
-    for (int type : {eDeviceDirect3D, eDeviceGlide}) recorded[BackEndName(type)] = backend_compare::FrameHash(frames[type]);
+    for (int type : {eDeviceDirect3D, eDeviceGlide}) {
+      recorded[BackEndName(type)] = backend_compare::FrameHash(frames[type]);
+      std::filesystem::create_directories(std::filesystem::path(ReferencePath(o, BackEndName(type))).parent_path());
+      if (!backend_compare::WriteReference(ReferencePath(o, BackEndName(type)), frames[type])) {
+        std::fprintf(stderr, "backend_compare: cannot write %s\n", ReferencePath(o, BackEndName(type)).c_str());
+        return 1;
+      }
+    }
     if (!backend_compare::WriteHashes(o.hashFile, recorded)) {
       std::fprintf(stderr, "backend_compare: cannot write %s\n", o.hashFile.c_str());
       return 1;
     }
   }
-  for (int type : {eDeviceDirect3D, eDeviceGlide}) pass &= CheckHash(BackEndName(type), frames[type], recorded);
+  for (int type : {eDeviceDirect3D, eDeviceGlide}) pass &= CheckHash(o, BackEndName(type), frames[type], recorded);
   for (const PairRule& rule : kPairs) {
     bool pairPass = CheckPair(rule, frames);
     if (!o.exactOnly) pass &= pairPass;

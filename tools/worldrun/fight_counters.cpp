@@ -35,7 +35,7 @@ CFightCounters::CSeenMap CFightCounters::Look() const {
         const CGameObject* object = (*list)[i];
         if (!object || !(object->GetFlags() & kObjectActive)) continue;
         auto* projectile = dynamic_cast<const CProjectile*>(object);
-        seen[object] = {object->GetClassId(), object->GetHP(), projectile && !projectile->owner};
+        seen[object] = {object->GetClassId(), object->GetHP(), projectile && !projectile->owner, object->IsAlive() != 0};
       }
     }
   }
@@ -49,6 +49,8 @@ void CFightCounters::Count(const CSeenMap& now) {
     if (IsTarget(was.classId) && was.hp > 0 && (gone || found->second.hp <= 0)) ++m_counts.kills;
     if (!gone && IsTarget(was.classId) && found->second.hp < was.hp) ++m_counts.hits;
     if (gone && IsKindOf(was.classId, kClassIdArtefact)) ++m_counts.artefactsTaken;
+    bool collapsing = IsKindOf(was.classId, kClassIdBuilding) || IsKindOf(was.classId, kClassIdCollapsingConstruction);
+    if (!gone && collapsing && was.alive && !found->second.alive) ++m_counts.collapses;
   }
   for (const auto& [object, is] : now) {
     auto found = m_last.find(object);

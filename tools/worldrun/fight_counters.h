@@ -15,6 +15,7 @@ struct CFightCounts {
   int debris = 0;
   int artefactsTaken = 0;
   int artefactsBack = 0;  // re-created after being taken
+  int collapses = 0;      // buildings and constructions destroyed, standing on while they sink
   int strikes = 0;        // projectiles no object fired: lightning and meteors
   // What a run that really fought shows.
   bool ShowFighting() const { return projectiles > 0 && hits > 0 && kills > 0; }
@@ -33,6 +34,7 @@ class CFightCounters {
     uint32_t classId;
     int hp;
     bool ownerless;  // a projectile without an owner
+    bool alive;
   };
   // Object to what it was; the identity only pairs up the same object across one step.
   using CSeenMap = std::unordered_map<const CGameObject*, CSeen>;

@@ -123,7 +123,7 @@ void OrderBuildingsToAttack() {
 // Both parts start from the same game: cleared, the counters and generators at fixed values, and
 // the resource cache to run again with the mission's first object, as the game's mission loads
 // have it.
-bool StartMission(std::string* error) {
+bool StartDemoMission(std::string* error) {
   ClearRunningGame();
   ClearResourceCacheFlag();
   GameTick = DayClock = 0;
@@ -195,22 +195,28 @@ const char* const kSavedFormRules[] = {
     "A unit's region path is not stored and a loaded unit keeps only the route step under way (a "
     "standing unit none): a save while the units plan their first routes continues otherwise, so "
     "the save falls after them (step 400 on), and the first save after a load may differ from the "
-    "loaded file in standing units' route words. The check compares the second and third saves.",
+    "loaded file in standing units' route words. The check compares the second and third saves. "
+    "In the demo run the fight's own replanning lasts to about step 300; the check saves at 1500.",
     "A projectile's fuel is not stored (a loaded flight has a full tank); the demo's shells fly "
     "straight and use none.",
     "A weapon's reload mode is not stored (1 after a load); the demo's weapons regenerate.",
     "A player's enemy mask is not stored; a load rebuilds it from the stored enemy list.",
+    "The cells' tile pictures are not stored: a load chooses them again over the whole area, where "
+    "play chose them only around a change (a building's collapse). The cells' splits are stored "
+    "and kept, so the ground the units stand and move on is the same.",
     "A weapon's rounds and target are not in the state checksum (no world-level reading gives "
     "them); they are in the saved game.",
     nullptr,
 };
 
-CWorldRunResult RunWorld(const CWorldRunOptions& options) {
-  CWorldRunResult result;
-  CToolFileSystem files("worldrun");
+CDemoGame::CDemoGame(const std::string& data)
+    : m_files(std::make_unique<CToolFileSystem>("worldrun")),
+      m_models(std::make_unique<CDemoModels>()),
+      m_sounds(std::make_unique<CRunSounds>()),
+      m_scripts(std::make_unique<vt_test::CIdleScripts>()) {
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(options.data) / "WDFiles", ignored))
-    if (entry.path().extension() == ".wd") files.Mount(entry.path().string());
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(data) / "WDFiles", ignored))
+    if (entry.path().extension() == ".wd") m_files->Mount(entry.path().string());
   BuildMathTables();
   ClearClassRegistry();
   RegisterWorldClasses();
@@ -220,30 +226,13 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   InstallWorldHooks();
   ResetRouteSearchBudget();
   CreateCampaignState();
-  CDemoModels models;  // the demo meshes' facts, without the graphics layer
-  CRunSounds sounds;
-  vt_test::CIdleScripts scripts;  // the unit scripts are stood in for
-  SetModelServices(&models);
-  SetSoundServices(&sounds);
-  SetScriptServices(&scripts);
-  if (!LoadParameterDatabase()) {
-    result.error = "the parameter files of " + options.data + " cannot be read";
-  } else if (StartMission(&result.error)) {
-    CFightCounters counters;
-    counters.Start();
-    Steps(options.steps, &counters);
-    result.fight = counters.Counts();
-    result.straight = ComputeStateChecksum();
-    if (StartMission(&result.error)) {
-      Steps(options.saveAt, nullptr);
-      if (!SaveAndLoadTwice(&result.savedAgainSame)) {
-        result.error = "the saved game could not be written and read back";
-      } else {
-        Steps(options.steps - options.saveAt, nullptr);
-        result.reloaded = ComputeStateChecksum();
-      }
-    }
-  }
+  SetModelServices(m_models.get());  // the demo meshes' facts, without the graphics layer
+  SetSoundServices(m_sounds.get());
+  SetScriptServices(m_scripts.get());  // the unit scripts are stood in for
+  m_loaded = LoadParameterDatabase() != 0;
+}
+
+CDemoGame::~CDemoGame() {
   ClearRunningGame();
   GameState = kGameStateNothingLoaded;
   DestroyCampaignState();
@@ -252,5 +241,37 @@ CWorldRunResult RunWorld(const CWorldRunOptions& options) {
   SetSoundServices(nullptr);
   SetModelServices(nullptr);
   ClearClassRegistry();
+}
+
+bool CDemoGame::StartMission(std::string* error) { return StartDemoMission(error); }
+
+void CDemoGame::OrderToAttack() {
+  OrderUnitsToAttack();
+  OrderBuildingsToAttack();
+}
+
+void CDemoGame::Step(int count) { Steps(count, nullptr); }
+
+CWorldRunResult RunWorld(const CWorldRunOptions& options) {
+  CWorldRunResult result;
+  CDemoGame game(options.data);
+  if (!game.Loaded()) {
+    result.error = "the parameter files of " + options.data + " cannot be read";
+  } else if (game.StartMission(&result.error)) {
+    CFightCounters counters;
+    counters.Start();
+    Steps(options.steps, &counters);
+    result.fight = counters.Counts();
+    result.straight = ComputeStateChecksum();
+    if (game.StartMission(&result.error)) {
+      game.Step(options.saveAt);
+      if (!SaveAndLoadTwice(&result.savedAgainSame)) {
+        result.error = "the saved game could not be written and read back";
+      } else {
+        game.Step(options.steps - options.saveAt);
+        result.reloaded = ComputeStateChecksum();
+      }
+    }
+  }
   return result;
 }

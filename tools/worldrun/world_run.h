@@ -3,9 +3,43 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "tools/worldrun/fight_counters.h"
+
+class CToolFileSystem;
+class CDemoModels;
+class CSoundServices;
+namespace vt_test {
+class CIdleScripts;
+}
+
+// The game data of the demo set up in a file system of its own (classes, hooks, parameter
+// database, route-search budgets, campaign state) with the demo models, idle unit scripts and
+// silent sound banks; everything is taken down again at the end.
+class CDemoGame {
+ public:
+  explicit CDemoGame(const std::string& data);
+  ~CDemoGame();
+  CDemoGame(const CDemoGame&) = delete;
+  CDemoGame& operator=(const CDemoGame&) = delete;
+  // Whether the parameter files were read.
+  bool Loaded() const { return m_loaded; }
+  // From a cleared game: the demo mission in world slot 0, the sides made enemies, units sent
+  // toward each other, buildings given order 8, a storm and a wind.
+  bool StartMission(std::string* error);
+  // Every unit sent toward the other side again and every building's guns given order 8.
+  void OrderToAttack();
+  void Step(int count);
+
+ private:
+  std::unique_ptr<CToolFileSystem> m_files;
+  std::unique_ptr<CDemoModels> m_models;
+  std::unique_ptr<CSoundServices> m_sounds;
+  std::unique_ptr<vt_test::CIdleScripts> m_scripts;
+  bool m_loaded = false;
+};
 
 struct CWorldRunOptions {
   std::string data;  // the data folder, holding WDFiles/*.wd

@@ -151,7 +151,7 @@ TEST_F(Direct3DTerrain, TheDemoSceneDrawsItsFrame) {
       TerrainScreenVertices[(39 - vt_test::TestTerrain::kY0) * terrain->Width() + 59 -
                             vt_test::TestTerrain::kX0];
   EXPECT_EQ(screen[static_cast<int>(v.y + 10) * 640 + static_cast<int>(v.x + 10)], 0xFFFFFFu);
-  EXPECT_EQ(hash, 7867232761224501260ull) << "the frame's hash";
+  EXPECT_EQ(hash, 13433142992263545356ull) << "the frame's hash";
 }
 
 }  // namespace

@@ -352,7 +352,7 @@ TEST_F(GlideMeshes, TheDemoSceneMatchesItsRecordedFramesInBothSets) {
     ESet set;
     uint32_t hash;
   };
-  const Case cases[] = {{ESet::ePlain, 3550272247u}, {ESet::eFogCoords, 40051480u}};
+  const Case cases[] = {{ESet::ePlain, 3568538896u}, {ESet::eFogCoords, 3852854660u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(SetName(c.set));
     Open(c.set);

@@ -450,6 +450,11 @@ TEST_F(MesaTerrain, TheDemoSceneDrawsEachOfItsParts) {
     }
   EXPECT_EQ(shadowWrong, 0);
   EXPECT_EQ(white, 9);
+  // The additive laser over the top left: its green and blue texel lights the ground on its
+  // band's middle, and not far beside it.
+  uint32_t beam = s.At(105, 61), ground = background.At(105, 61);
+  EXPECT_GT(Blue(beam), Blue(ground) + 60);
+  EXPECT_TRUE(Near(s.At(105, 100), background.At(105, 100), 3));
 }
 
 }  // namespace
