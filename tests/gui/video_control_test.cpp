@@ -217,11 +217,7 @@ TEST_F(VideoControlTest, PacingSkipsBehindAndWaitsAhead) {
   EXPECT_EQ(MoviePicturesDue(39, 25 << 16), 0u);
   // Ten hours: counted in milliseconds, the product with the rate stays far inside 64 bits.
   EXPECT_EQ(MoviePicturesDue(36000000, 25 << 16), 900000u);
-  struct Case {
-    uint32_t behind;
-    uint32_t shownAfter;
-  } cases[] = {{7, 4}, {6, 3}, {4, 3}, {3, 2}, {2, 2}, {1, 1}, {0, 1}};
-  for (const Case& c : cases) {
+  for (const vt_test::BehindCase& c : vt_test::kBehindCases) {
     g_now = 0;
     CGuiVideoControl* video = Make(u"Paced");
     g_now = (1 + c.behind) * 40 * kMillisecond;  // the first picture is the one taken

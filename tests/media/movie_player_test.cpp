@@ -301,11 +301,7 @@ TEST_F(MoviePlayerTest, MissingVideoReturnsZeroWithTheSoundStillAsked) {
 }
 
 TEST_F(MoviePlayerTest, PaceSkipsDecodedPicturesBehindAndWaitsAhead) {
-  struct Case {
-    uint32_t behind;
-    uint32_t shownAfter;
-  } cases[] = {{7, 4}, {6, 3}, {4, 3}, {3, 2}, {2, 2}, {1, 1}, {0, 1}};
-  for (const Case& c : cases) {
+  for (const vt_test::BehindCase& c : vt_test::kBehindCases) {
     g_now = 0;
     ASSERT_EQ(StartMovie("video\\grey.twv", nullptr), 1);
     g_now = (1 + c.behind) * 40;  // the first picture is due one period after the start
