@@ -293,4 +293,30 @@ TEST_F(DemoWorld, IntroMoviePlaysToItsEndBeforeTheFrontEnd) {
   EXPECT_LT(BestBackgroundDifference(frames[1], pictures), 12.0) << "then the front end's background";
 }
 
+// A crate placed in view casts its shadow on the ground: with mesh shadows on, the frame shows
+// the brown crate, and beside it green ground darker than in the run without the crate.
+TEST_F(DemoWorld, APlacedObjectCastsItsShadowBesideIt) {
+  const std::string show = "interface.SetOption MeshShadows 1\nGame.ShowLevel Demo\n";
+  Picture bare = RunAndTakeTenthFrame(show + "Graph.FrameDump 1\n");
+  Picture crate = RunAndTakeTenthFrame(show + "Game.PlaceObject REPAIR_CRATE 31 31\nGraph.FrameDump 1\n");
+  ASSERT_EQ(crate.width, kWidth);
+  ASSERT_EQ(bare.width, kWidth);
+  int crateTexels = 0, shadowed = 0, lighter = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Rgb a = crate.At(x, y), b = bare.At(x, y);
+      int sa = a.r + a.g + a.b, sb = b.r + b.g + b.b;
+      if (sa != sb && a.r > a.g + 10) {
+        ++crateTexels;
+      } else if (sa + 4 < sb && a.g > a.r) {
+        ++shadowed;
+      } else if (sa > sb + 4) {
+        ++lighter;
+      }
+    }
+  EXPECT_GT(crateTexels, 50) << "the crate shows";
+  EXPECT_GT(shadowed, 30) << "its shadow darkens the ground";
+  EXPECT_LT(lighter, 10) << "the ground is the same elsewhere";
+}
+
 }  // namespace
