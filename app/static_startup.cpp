@@ -13,6 +13,7 @@
 #include "app/model_object_access.h"
 #include "app/scene_screen.h"
 #include "app/graphics_world_inputs.h"
+#include "app/gui_services_link.h"
 #include "app/startup_services.h"
 #include "app/script_gui_link.h"
 #include "app/script_sound_link.h"
@@ -255,6 +256,8 @@ const CStartupStep kStaticSteps[] = {
        RemoveGameSounds();
      }},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
+    // What the GUI's controls reach of the sound, the scene's model preview, the music and input.
+    {"InstallGuiServices", InstallGuiServicesLink, RemoveGuiServicesLink},
     // The game flow's, the graphics layer's and the GUI's answers to the script interface, the
     // game flow's hooks into the frame loop and its console command.
     {"InstallGameFlow", [] {

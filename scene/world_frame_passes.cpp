@@ -5,6 +5,8 @@
 #include "scene/object_passes/light_spots.h"
 #include "scene/object_passes/object_indicators.h"
 #include "scene/object_passes/object_shadows.h"
+#include "scene/overlays/mouse_cursor.h"
+#include "scene/overlays/screen_overlays.h"
 #include "scene/weather/weather_particles.h"
 
 // Shadows, decals, light spots and indicators.
@@ -22,5 +24,5 @@ void DrawWeather() {
 }
 
 // Mouse cursor and placement test.
-void DrawMouseCursor(CMapObject*) {}
-void DrawPlacementTest() {}
+void DrawMouseCursor(CMapObject* picked) { DrawCursorShape(picked); }
+void DrawPlacementTest() { DrawPlacementPattern(); }

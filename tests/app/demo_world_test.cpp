@@ -1,8 +1,8 @@
 // The built game program shows the demo level: started headless on the demo data with a player
 // start-up script that shows the level and dumps every frame, its tenth frame holds the lit,
-// fogged terrain where the camera looks, a bank lit by the sun, the lake, and, in the underground
-// view, the tunnel floor. Without a level the front end shows the demo's background movie, and an
-// intro movie in the data plays to its end before it.
+// fogged terrain where the camera looks, a bank lit by the sun, the lake, the mouse cursor over
+// them, and, in the underground view, the tunnel floor. Without a level the front end shows the
+// demo's background movie, and an intro movie in the data plays to its end before it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -35,6 +35,9 @@ using vt_test::ChildProcess;
 constexpr int kPatience = 90;  // seconds; the ASan build draws slowly
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kFrameBytes = 54 + kWidth * kHeight * 3;
+// The demo cursor: 32 pixels square from 8 left of the mouse, its top-right 16 x 16 cell clear.
+constexpr int kBesideCursor = 16;
+constexpr int kCursorClearCell = 16;
 
 struct Rgb {
   int r, g, b;
@@ -145,8 +148,9 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
   EXPECT_NEAR(tx, kWidth / 2, 1);
   EXPECT_NEAR(ty, kHeight / 2, 1);
   ASSERT_TRUE(wx >= 0 && wx < kWidth && wy >= 0 && wy < kHeight) << wx << " " << wy;
-  // The demo ground's green noise under the day's grey light, a little fogged: dark green.
-  Rgb ground = world.At(tx, ty);
+  // The demo ground's green noise under the day's grey light, a little fogged: dark green; beside
+  // the mouse cursor, which covers the target.
+  Rgb ground = world.At(tx - kBesideCursor, ty);
   EXPECT_GT(ground.g, ground.r + 4) << ground.r << " " << ground.g << " " << ground.b;
   EXPECT_GT(ground.g, ground.b + 4);
   EXPECT_GT(ground.g, 20);
@@ -168,10 +172,23 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
   EXPECT_GT((bank.r + bank.g + bank.b) * 10, (flat.r + flat.g + flat.b) * 11)
       << bank.r << " " << bank.g << " " << bank.b << " against " << flat.r << " " << flat.g << " " << flat.b;
   // The front end before any level shows its background movie where the world now shows.
-  for (auto [x, y] : {std::pair{tx, ty}, {wx, wy}}) {
+  for (auto [x, y] : {std::pair{tx - kBesideCursor, ty}, {wx, wy}}) {
     Rgb f = frontEnd.At(x, y), w = world.At(x, y);
     EXPECT_NE(std::tie(f.r, f.g, f.b), std::tie(w.r, w.g, w.b)) << x << " " << y;
   }
+  // The demo cursor in both runs, at the screen centre where the interface puts the mouse: its hot
+  // spot on the pointer's white cell, and the world (or the front end's background movie) through
+  // the transparent cell beside it.
+  for (const Picture* p : {&frontEnd, &world}) {
+    Rgb hotSpot = p->At(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(hotSpot.r + hotSpot.g + hotSpot.b, 3 * 255) << hotSpot.r << " " << hotSpot.g << " " << hotSpot.b;
+  }
+  Rgb through = world.At(kWidth / 2 + kCursorClearCell, kHeight / 2);
+  Rgb movie = frontEnd.At(kWidth / 2 + kCursorClearCell, kHeight / 2);
+  EXPECT_GT(through.g, through.r + 4) << "the ground through the cursor";
+  EXPECT_LT(through.g, 120);
+  EXPECT_GT(movie.r + movie.g + movie.b, 0) << "the background movie through the cursor";
+  EXPECT_LT(movie.r + movie.g + movie.b, 3 * 255);
 }
 
 // The underground view of the same camera: the tunnel's floor where the bend runs, nothing where
@@ -189,7 +206,7 @@ TEST_F(DemoWorld, ShowLevelUnderShowsTheTunnelFloor) {
   EXPECT_GT(floor.r + floor.g + floor.b, 100) << floor.r << " " << floor.g << " " << floor.b;
   EXPECT_GE(floor.r, floor.g);
   EXPECT_GT(ground.g, ground.r);
-  Rgb solid = tunnel.At(tx, ty);
+  Rgb solid = tunnel.At(tx - kBesideCursor, ty);
   EXPECT_EQ(solid.r + solid.g + solid.b, 0) << "no tunnel under the target";
 }
 

@@ -13,6 +13,8 @@
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
 #include "graphics/terrain_frame.h"
+#include "graphics/texture.h"
+#include "graphics/texture_image.h"
 #include "scene/environment_file.h"
 #include "scene/object_drawing.h"
 #include "scene/object_passes/light_spots.h"
@@ -226,6 +228,29 @@ TEST_F(ObjectPassesTest, FootprintShadowsAtQuarterHeadingsOnTheSurfaceBlobsEvery
       EXPECT_EQ(d.fog, 1);
     }
   }
+}
+
+CTextureImage* g_boundImage = nullptr;
+void KeepBoundImage(CTextureImage* image) { g_boundImage = image; }
+
+TEST_F(ObjectPassesTest, ABlobBindsTheFrameOfItsKind) {
+  PutTexture("Textures\\TreeShadows.tex", 0x80000000, 4);
+  Mount();
+  CTexture* blobs = LoadTexture("Textures\\TreeShadows.tex", 0);
+  ASSERT_NE(blobs, nullptr);
+  WorldRendererResources.treeShadows = blobs;
+  RendererOps.RenderBindTextureStates = KeepBoundImage;
+  RendererOps.RenderSelectTextureMemory = KeepBoundImage;
+  for (int kind = 2; kind <= 5; ++kind) {
+    WorldDrawLists.meshes.SetSize(0);
+    CTestObject* object = List(10.5f, 10.5f, kind);
+    object->maxHp = 100, object->hp = 10;  // damage level 14 in the key's set bits
+    g_boundImage = nullptr;
+    DrawObjectShadows();
+    EXPECT_EQ(g_boundImage, GetTextureImage(blobs, static_cast<uint32_t>(kind - 2))) << kind;
+  }
+  WorldRendererResources.treeShadows = nullptr;
+  ReleaseTexture(blobs);
 }
 
 // The eight corners of form 1 as the object's transform places them.
