@@ -3,13 +3,12 @@
 // pools are warm (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "bench/bench_world.h"
 #include "objects/effects/attached_effect.h"
 #include "world/game_flow_state.h"
@@ -18,18 +17,6 @@
 #include "world/object_services.h"
 #include "world/param_database.h"
 #include "world/world.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { free(p); }
 
 namespace {
 
@@ -66,13 +53,13 @@ void BM_TickTrailingEffects(benchmark::State& state) {
   for (int warm = 0; warm < 40; ++warm) {
     for (CAttachedEffect* effect : effects) effect->Tick(0);
   }
-  long before = g_allocations.load();
+  long before = AllocationCount();
   for (auto _ : state) {
     for (CAttachedEffect* effect : effects) effect->Tick(0);
   }
   state.SetItemsProcessed(state.iterations() * kEffects);
   state.counters["allocations_per_tick"] =
-      static_cast<double>(g_allocations.load() - before) / (static_cast<double>(state.iterations()) * kEffects);
+      static_cast<double>(AllocationCount() - before) / (static_cast<double>(state.iterations()) * kEffects);
   state.counters["nodes_per_effect"] = effects[0]->GetTrailLength();
   for (CAttachedEffect* effect : effects) ReleasePersistentRef(effect);
   ClearLevelGrid();

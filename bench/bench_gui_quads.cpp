@@ -2,9 +2,7 @@
 // RenderQuadLit calls, with the heap allocations of each frame counted.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "bench/allocation_counter.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
 #include "graphics/texture_image.h"
@@ -12,7 +10,6 @@
 
 namespace {
 
-int g_allocations = 0;
 constexpr int kQuads = 2000;
 
 void QuadLit(float, float, float, float, float, float, float, float, uint32_t, float) {
@@ -56,9 +53,9 @@ void BM_DrawGuiQuads(benchmark::State& state) {
   }
   int allocations = 0;
   for (auto _ : state) {
-    int before = g_allocations;
+    long before = AllocationCount();
     for (int i = 0; i < kQuads; ++i) quads[i].Draw(0);
-    allocations = g_allocations - before;
+    allocations = static_cast<int>(AllocationCount() - before);
   }
   state.SetItemsProcessed(state.iterations() * kQuads);
   state.counters["allocations_per_frame"] = allocations;
@@ -69,12 +66,3 @@ BENCHMARK(BM_DrawGuiQuads);
 
 }  // namespace
 
-// Counting replacements of the global allocation functions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }

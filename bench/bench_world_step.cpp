@@ -7,14 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "game/game_flow.h"
 #include "tools/worldrun/world_run.h"
 #include "world/class_ids.h"
@@ -23,18 +21,6 @@
 #include "world/placement_lines.h"
 #include "world/world.h"
 #include "world/game_flow_state.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { free(p); }
 
 namespace {
 
@@ -100,11 +86,11 @@ void BM_GameStep(benchmark::State& state) {
   long allocations = 0;
   double liveSum = 0;
   for (auto _ : state) {
-    long before = g_allocations.load();
+    long before = AllocationCount();
     auto start = std::chrono::steady_clock::now();
     game.Step(1);
     auto end = std::chrono::steady_clock::now();
-    allocations += g_allocations.load() - before;
+    allocations += AllocationCount() - before;
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     state.PauseTiming();
     liveSum += CountLive(kClassIdGameObject);

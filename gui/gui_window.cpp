@@ -95,6 +95,11 @@ int CGuiWindow::CreateEmpty(uint32_t windowStyle, const CGuiRect& templateRect, 
   return 1;
 }
 
+int CGuiWindow::DefaultSkinCreate(uint32_t windowStyle, const CGuiRect& templateRect, CGuiSkin* windowSkin) {
+  constexpr int kPageSkin = 21;
+  return CreateEmpty(windowStyle, templateRect, windowSkin ? windowSkin : GetInterfaceSkin(kPageSkin));
+}
+
 void CGuiWindow::UpdateWorldViews() {
   GetGuiGameFlow().HideWorldViews((windowFlags & (kWindowSlideStepMask | kWindowHidden)) == 0 ? 1 : 0);
 }

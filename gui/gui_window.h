@@ -114,6 +114,8 @@ class CGuiWindow : public CGuiElement {
 
   // Creates a window without controls; 0 when already created or the rectangle is refused.
   int CreateEmpty(uint32_t windowStyle, const CGuiRect& templateRect, CGuiSkin* windowSkin);
+  // CreateEmpty with skin 21 (the page skin) when none is given.
+  int DefaultSkinCreate(uint32_t windowStyle, const CGuiRect& templateRect, CGuiSkin* windowSkin);
   // 1 when opened, 2 when refused (not created, or the handler answered 0 to message 1).
   int Open(GuiOwnerHandler handler, int32_t lParam, int modal, int hidesWorld);
   // 1 when closed now; 0 when not open or when the window starts sliding out.

@@ -373,7 +373,7 @@ int CGuiEdit::OnLeftUp(int x, int y, uint32_t keys) {
 
 int CGuiEdit::OnLeftClick(int x, int y, uint32_t) {
   if (!parent || parent->GetFocusChild(nullptr) != this) return 0;
-  return NotifyOwner(eGuiMsgLeftClick, id, PackGuiPoint(x, y)) != 0;
+  return Notify(eGuiMsgLeftClick, PackGuiPoint(x, y)) != 0;
 }
 
 int CGuiEdit::WheelStep(int up) {

@@ -158,6 +158,15 @@ TEST_F(DemoParameters, TwoRacesTheirTurretsFlightKindsCollapsesAndAReturningCrat
   const CParamRecord& crate = Record("REPAIR_CRATE");
   EXPECT_EQ(crate.GetCell(26) & 0x11, 0x11) << "repairs and reloads";
   EXPECT_EQ(crate.GetCell(28), 300) << "comes back";
+  EXPECT_EQ(crate.GetCell(20) & 0x3000000, 0x3000000) << "driven onto, not shot at";
+  // The mortar's own explosion set (five variants in one type) and the bunker's own debris.
+  int32_t burst = Record("MORTAR_BOMB").GetHandleCell(35);
+  EXPECT_EQ(burst & 0xFFFF, 0);
+  EXPECT_NE(burst >> 16, Record("AUTOCANNON_SHELL").GetHandleCell(35) >> 16);
+  EXPECT_EQ(GetParamType(burst >> 16)->GetRecordCount(), 5);
+  const CParamRecord* rubble = GetParamRecord(Record("VARN_BUNKER").GetHandleCell(15));
+  ASSERT_NE(rubble, nullptr);
+  EXPECT_EQ(rubble->GetClassId(), kClassIdDebris);
 }
 
 // The weather's categories (special updates 3 and 4): projectile types whose records are the
