@@ -13,7 +13,9 @@
 #include "app/model_object_access.h"
 #include "app/scene_screen.h"
 #include "app/graphics_world_inputs.h"
+#include "app/gui_services_link.h"
 #include "app/startup_services.h"
+#include "app/script_gui_link.h"
 #include "app/script_sound_link.h"
 #include "app/world_services_link.h"
 #include "arcade/arcade_stand_ins.h"
@@ -70,6 +72,7 @@
 #include "world/grid_regions.h"
 #include "world/level_grid.h"
 #include "world/map_panel_state.h"
+#include "world/resource_cache.h"
 #include "world/terrain_file.h"
 #include "world/world_console.h"
 #include "world/world_setup.h"
@@ -246,14 +249,19 @@ const CStartupStep kStaticSteps[] = {
      },
      [] {
        RemoveScriptSoundLink();
+       // The packs the resource cache holds go back while the sound that gave them is there.
+       ReleaseHeldSoundPacks();
        RemoveGameSounds();
      }},
     {"InstallInputOptionSink", InstallInputOptionSink, nullptr},
-    // The game flow's and the graphics layer's answers to the script interface, the game flow's
-    // hooks into the frame loop and its console command.
+    // What the GUI's controls reach of the sound, the scene's model preview, the music and input.
+    {"InstallGuiServices", InstallGuiServicesLink, RemoveGuiServicesLink},
+    // The game flow's, the graphics layer's and the GUI's answers to the script interface, the
+    // game flow's hooks into the frame loop and its console command.
     {"InstallGameFlow", [] {
        InstallScriptGameFlow();
        InstallScriptGraphics();
+       InstallScriptGuiLink();
        GameFlowHooks().startStopSimulation = StartStopSimulation;
        GameFlowHooks().pauseSimulation = PauseSimulation;
        GameFlowHooks().resetRouteSearchBudget = ResetRouteSearchBudget;

@@ -1,5 +1,6 @@
 // Object drawing of one view: 5,000 map objects over 64 x 64 squares collected, sorted and drawn
-// with recording fake models; reports the time per view and how often the triangle list grew.
+// with recording fake models, reporting the time per view and how often the triangle list grew;
+// and the shadow and indicator passes over 2,000 meshes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,10 +10,17 @@
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
 #include "graphics/terrain_frame.h"
+#include "graphics/mesh_object.h"
+#include "scene/environment_file.h"
 #include "scene/object_drawing.h"
+#include "scene/world_frame_passes.h"
 #include "scene/world_renderer.h"
+#include "tests/support/fake_camera.h"
 #include "tests/support/fake_object_model.h"
+#include "tests/support/mesh_builder.h"
+#include "tests/support/neighbour_recorders.h"
 #include "tests/support/plain_models.h"
+#include "tests/support/recording_renderer.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
 #include "world/map_object.h"
@@ -69,5 +77,72 @@ void BM_CollectSortDraw(benchmark::State& state) {
   SetModelServices(nullptr);
 }
 BENCHMARK(BM_CollectSortDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+constexpr int kShadowObjects = 2000;
+
+// A selected map object: in the editor it shows brackets, number and bar.
+class CSelectedObject : public CMapObject {
+ public:
+  int IsHighlighted() const override { return 1; }
+  int GetDrawKind() const override { return kind; }
+  int kind = 0;
+};
+
+// The object passes of one view over 2,000 meshes: shadows of every kind (footprints, blobs, the
+// projected form as triangles and as decals), the decal buffers and the indicators.
+void BM_ShadowsAndIndicators(benchmark::State& state) {
+  BuildMathTables();
+  vt_test::RecordingRenderer renderer;
+  renderer.log.SetRecording(false);
+  vt_test::NeighbourLog log;
+  vt_test::CRecordingSceneGameFlow flow(&log);
+  flow.options.meshShadows = 1;
+  GetSceneNeighbours().gameFlow = &flow;
+  VisibleRect = {0, 255, 0, 255};
+  RendererOps.sunDirection[2] = 0.5f;
+  DayLight.sunLengthFactor = 0.5f;
+  DayLight.step = 1;
+  GameState = kGameStateEditor;
+  vt_test::PlaceFakeCamera(128.5f, 128.5f, 0, 40, 30);
+  CMeshObject mesh;
+  vt_test::SetUnitSquare(&mesh.root, 1.0f);
+  mesh.extents[0] = mesh.extents[1] = mesh.extents[2] = mesh.extents[3] = 128;
+  mesh.collisionHeights[0] = 256;
+  static const int kKinds[] = {1, 2, 3, 6, 7, 12, 11, 0};
+  std::vector<CSelectedObject*> objects;
+  for (int i = 0; i < kShadowObjects; ++i) {
+    auto* object = new CSelectedObject;
+    object->SetFlags(kObjectActive);
+    object->x = static_cast<uint16_t>((i * 37 % 200 + 28) << 8);
+    object->y = static_cast<uint16_t>((i * 91 % 200 + 28) << 8);
+    object->heading = static_cast<uint8_t>(i % 4 * 64);
+    object->kind = kKinds[i % 8];
+    object->maxHp = 100, object->hp = static_cast<uint16_t>(i % 100);
+    object->model = &mesh;
+    WorldDrawLists.meshes.Add(object);
+    objects.push_back(object);
+  }
+  for (auto _ : state) {
+    DrawObjectShadows();
+    DrawShadowDecals();
+    DrawObjectIndicators(nullptr);
+  }
+  // Seconds of CPU time per object (goal: 1 us at most).
+  state.counters["per_object"] = benchmark::Counter(
+      kShadowObjects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  WorldDrawLists.meshes.SetSize(0, -1, 1);
+  for (CSelectedObject* object : objects) {
+    object->model = nullptr;
+    ReleasePersistentRef(object);
+  }
+  GetSceneNeighbours().gameFlow = nullptr;
+  GameState = kGameStateNothingLoaded;
+  vt_test::RemoveFakeCamera();
+}
+BENCHMARK(BM_ShadowsAndIndicators)->Unit(benchmark::kMillisecond);
 
 }  // namespace

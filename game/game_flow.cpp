@@ -5,9 +5,10 @@
 #include <string>
 
 #include "core/console.h"
+#include "game/place_object.h"
 #include "game/saved_game.h"
-#include "game/state_checksum.h"
 #include "game/show_level.h"
+#include "game/state_checksum.h"
 #include "scene/world_frame.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
@@ -82,6 +83,7 @@ void GameStep(int argument) {
 void InterfaceStep(int argument) {
   RunQueuedMissionLoads();
   RunPendingShowLevel();
+  RunPendingPlacements();
 }
 
 int BeginCampaign(const char* name, int32_t param, int arcadePlayers) {
@@ -100,6 +102,9 @@ void InitCampaignGameData() {
 }
 
 void ShutdownCampaignGameData() {
+  // The worlds still shown (a level shown alone keeps its world) end while their objects' pools
+  // and the sound they hold are still there.
+  RemoveAllWorlds();
   ResetCampaign();
   ClearCampaign();
   ClearCampaignQueue();
@@ -113,4 +118,5 @@ void RegisterGameFlowConsoleEntries() {
   RegisterSavedGameConsoleEntries();
   RegisterStateChecksumConsoleEntry();
   RegisterShowLevelCommand();
+  RegisterPlaceObjectCommand();
 }

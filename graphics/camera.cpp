@@ -84,9 +84,8 @@ void EnableCameraPresets(int gameState) {
   camerasEnabled = gameState < 4 ? 1 : 0;
 }
 
-int SetPresetViewRect(int preset, int left, int top, int right, int bottom, int cameraIndex) {
-  if (preset < 0 || preset >= CameraPresetArray.GetSize()) return 0;
-  CCameraPreset& p = CameraPresetArray[preset];
+void SetViewRect(CCameraPreset* view, int left, int top, int right, int bottom) {
+  CCameraPreset& p = *view;
   p.left = left, p.top = top, p.right = right, p.bottom = bottom;
   p.leftF = static_cast<float>(left);
   p.rightF = static_cast<float>(right);
@@ -102,6 +101,12 @@ int SetPresetViewRect(int preset, int left, int top, int right, int bottom, int 
   p.centreY = (p.topF + p.bottomF) * 0.5f;
   float screenWidth = RendererOps.screenWidthF;
   p.widthFraction = screenWidth != 0 ? static_cast<float>(right - left) / screenWidth : 0.0f;
+}
+
+int SetPresetViewRect(int preset, int left, int top, int right, int bottom, int cameraIndex) {
+  if (preset < 0 || preset >= CameraPresetArray.GetSize()) return 0;
+  CCameraPreset& p = CameraPresetArray[preset];
+  SetViewRect(&p, left, top, right, bottom);
   if (cameraIndex >= 0) p.cameraIndex = cameraIndex;
   return 1;
 }
@@ -116,7 +121,9 @@ void SetCameraPresetValue(int preset, int value) {
   CameraPresetArray[preset].valid = value;
 }
 
-int SetCameraPreset(int preset) {
+namespace {
+
+int ActivatePreset(int preset, bool selectWorld) {
   if (!camerasEnabled || preset < 0 || preset >= CameraPresetArray.GetSize()) return 0;
   if (!CameraPresetArray[preset].valid) return 0;
   currentPreset = CameraPresetArray[preset];
@@ -124,9 +131,14 @@ int SetCameraPreset(int preset) {
   if (index >= 0 && index < CameraArray.GetSize()) CopyCameraRecord(&currentCamera, &CameraArray[index]);
   currentPresetIndex = preset;
   int slot = currentCamera.worldSlot;
-  if (slot >= 0 && slot < 4) GetCameraWorld().SelectSlotWorld(slot);
+  if (selectWorld && slot >= 0 && slot < 4) GetCameraWorld().SelectSlotWorld(slot);
   return 1;
 }
+
+}  // namespace
+
+int SetCameraPreset(int preset) { return ActivatePreset(preset, true); }
+int RestoreCameraPreset(int preset) { return ActivatePreset(preset, false); }
 
 CCamera* GetPresetCamera(int preset) {
   if (preset == -1) preset = currentPresetIndex;

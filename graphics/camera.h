@@ -136,10 +136,14 @@ void CopyCameraRecord(CCamera* destination, const CCamera* source);
 // Array and view management.
 void ResetCameras();
 void EnableCameraPresets(int gameState);
+// The view's screen rectangle in pixels, its projected edges, centre, aspect and width fraction.
+void SetViewRect(CCameraPreset* view, int left, int top, int right, int bottom);
 int SetPresetViewRect(int preset, int left, int top, int right, int bottom, int cameraIndex);
 void SetPresetCamera(int preset, int cameraIndex);
 void SetCameraPresetValue(int preset, int value);
 int SetCameraPreset(int preset);
+// SetCameraPreset that leaves the current world as it is (a view put back after a preview).
+int RestoreCameraPreset(int preset);
 void UpdateProjection();
 void GetEyePosition(float* x, float* y, float* z);
 int GetCameraHeading(int preset);

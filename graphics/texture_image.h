@@ -81,6 +81,18 @@ class CTextureImage {
 
 using CTextureImageArray = CGrowableArray<CTextureImage*>;
 
+// The header words of a frame's image (its rect words): the hot spot in texels (y from the
+// top), the sequence kind and the frame period of an animated cursor image.
+struct CImageFrameHeader {
+  int32_t hotSpotX, hotSpotY;
+  int32_t kind;
+  int32_t period;
+};
+inline CImageFrameHeader GetImageFrameHeader(const CTextureImage& image) {
+  return {static_cast<int32_t>(image.rect[0]), static_cast<int32_t>(image.rect[1]), static_cast<int32_t>(image.rect[2]),
+          static_cast<int32_t>(image.rect[3])};
+}
+
 // The images that have a copy in video memory.
 extern CTextureImageArray ResidentImages;
 

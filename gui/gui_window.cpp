@@ -84,15 +84,19 @@ int CGuiWindow::CreateEmpty(uint32_t windowStyle, const CGuiRect& templateRect, 
   TemplateToScreenRect(&screen, templateRect, windowSkin, windowStyle);
   if (!Create(screen, windowSkin)) return 0;
   style = windowStyle;
-  bool anchored = (style & kStyleAnchorable) && FindSkinPartChunk(windowSkin, 0, eChunkSlideTable);
+  FinishCreate(-1);
+  return 1;
+}
+
+void CGuiWindow::FinishCreate(int edge) {
+  const bool anchored = (style & kStyleAnchorable) && FindSkinPartChunk(skin, 0, eChunkSlideTable);
   windowFlags |= (anchored ? kWindowAnchored : 0) | kWindowOpen | kWindowHidden;
   if (style & kStyleVisible) {
     style &= ~kStyleVisible;
-    if (anchored) MoveTo(rect.left, rect.top, -1);
+    if (anchored) MoveTo(rect.left, rect.top, edge);
     Show(1);
   }
   imeContext = CreateImeContext(this);
-  return 1;
 }
 
 int CGuiWindow::DefaultSkinCreate(uint32_t windowStyle, const CGuiRect& templateRect, CGuiSkin* windowSkin) {

@@ -2,6 +2,7 @@
 // cycle (create, open, show, close) and the input it passes to its children or its owner.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/array.h"
@@ -114,6 +115,17 @@ class CGuiWindow : public CGuiElement {
 
   // Creates a window without controls; 0 when already created or the rectangle is refused.
   int CreateEmpty(uint32_t windowStyle, const CGuiRect& templateRect, CGuiSkin* windowSkin);
+  // Builds the window and one control per item from the dialog template of the program's
+  // resources with that name (any case) or id; skin null: skin 0. The open flag when built, 0
+  // otherwise (style 0: not created). The window is left created, not opened.
+  int CreateFromTemplate(const char* name, CGuiSkin* windowSkin);
+  int CreateFromTemplate(uint32_t resourceId, CGuiSkin* windowSkin);
+  // The same from a template's bytes (either layout), read within `size`; `name` for reports.
+  int CreateFromTemplateBytes(const uint8_t* data, size_t size, CGuiSkin* windowSkin, const char* name);
+  // Creates the control of one template item as a child (class codes 0-5 and 0x80-0x85); 0 for
+  // a code outside the table.
+  int CreateControl(int code, const CGuiRect& templateRect, uint32_t controlStyle, uint32_t exStyle,
+                    int32_t controlId, int32_t ordinal, const CWideStr& text);
   // CreateEmpty with skin 21 (the page skin) when none is given.
   int DefaultSkinCreate(uint32_t windowStyle, const CGuiRect& templateRect, CGuiSkin* windowSkin);
   // 1 when opened, 2 when refused (not created, or the handler answered 0 to message 1).
@@ -173,6 +185,10 @@ class CGuiWindow : public CGuiElement {
   int Button(ButtonSlot slot, uint32_t message, eButtonCall call, int x, int y, uint32_t keys);
   void ReplaceFocusChild(CGuiElement* child);
   void UpdateWorldViews();
+  // After Create: anchoring, open and hidden flags, the first show (sliding from `edge`), the
+  // input-method context.
+  void FinishCreate(int edge);
+  int RefuseTemplate(const char* name, const char* reason);
 
   // The skin's slide table (N, then p0 .. pN) and N, or null.
   const int32_t* SlideTable(int* steps) const;

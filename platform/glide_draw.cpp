@@ -111,11 +111,9 @@ bool Triangle(LibraryState& s, CallRecord* r, const void* a, const void* b, cons
 }  // namespace
 
 int FogTableIndex(double coordinate, int entries) {
-  if (entries <= 0) return 0;
-  if (!(coordinate > 0) || !std::isfinite(coordinate)) return entries - 1;
   // The tolerance lets coordinates built as powers of two in sixteenths land on their own
   // entry although a float holds them rounded.
-  double index = std::floor(entries * std::log2(1.0 / coordinate) / 16.0 + 1e-4);
+  double index = std::floor(TableRule(coordinate, entries) + 1e-4);
   if (!(index > 0)) return 0;
   return index >= entries - 1 ? entries - 1 : static_cast<int>(index);
 }

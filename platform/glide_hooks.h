@@ -52,9 +52,9 @@ Presenter& Presentation();
 // grGlideInit.
 const uint8_t* TextureMemory(GrChipID_t tmu);
 
-// Table fog: the entry read for fog coordinate c, floor(entries x log2(1 / c) / 16) clamped
-// to the table (with a tolerance of 1/10000 entry for coordinates rounded to floats); c = 1
-// reads entry 0, c <= 0 or not finite the last entry.
+// Table fog: the entry at or below where fog coordinate c falls (the board blends it with the
+// next), floor(entries x log2(1 / c) / 16) clamped to the table (with a tolerance of 1/10000
+// entry for coordinates rounded to floats); c = 1 reads entry 0, c <= 0 or not finite the last.
 int FogTableIndex(double coordinate, int entries);
 
 }  // namespace pal::glide

@@ -17,6 +17,31 @@ bool Before(uint32_t typeA, uint32_t idA, uint32_t typeB, uint32_t idB) {
   return typeA < typeB || (typeA == typeB && idA < idB);
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
+}
+
+std::string UpperName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = UpperAscii(c);
+  return out;
+}
+
+// A named entry's name and payload; false when its name length runs past its bytes.
+bool SplitNamed(std::string_view bytes, std::string_view* name, std::string_view* payload) {
+  if (bytes.size() < 4) return false;
+  const uint32_t length = ReadU32(bytes, 0);
+  if (length > bytes.size() - 4) return false;
+  *name = bytes.substr(4, length);
+  *payload = bytes.substr(4 + length);
+  return true;
+}
+
 }  // namespace
 
 bool Resources::Load(std::string_view blob) {
@@ -31,6 +56,8 @@ bool Resources::Load(std::string_view blob) {
     size_t at = kHeaderSize + i * kEntrySize;
     Entry e{ReadU32(blob, at), ReadU32(blob, at + 4), ReadU32(blob, at + 8), ReadU32(blob, at + 12)};
     if (uint64_t{e.offset} + e.size > blob.size()) return false;
+    std::string_view name, payload;
+    if ((e.id & kNamedResourceBit) && !SplitNamed(blob.substr(e.offset, e.size), &name, &payload)) return false;
     // Strictly ascending, so look-ups can halve and no two resources share a kind and id.
     if (!entries.empty() && !Before(entries.back().type, entries.back().id, e.type, e.id)) return false;
     entries.push_back(e);
@@ -48,6 +75,20 @@ bool Resources::Find(ResourceType type, uint32_t id, std::string_view* bytes) co
   if (it == entries_.end() || it->type != t || it->id != id) return false;
   *bytes = std::string_view(blob_).substr(it->offset, it->size);
   return true;
+}
+
+bool Resources::Find(ResourceType type, std::string_view name, std::string_view* bytes) const {
+  const uint32_t t = static_cast<uint32_t>(type);
+  for (const Entry& e : entries_) {
+    if (e.type != t || !(e.id & kNamedResourceBit)) continue;
+    std::string_view entryName, payload;
+    if (SplitNamed(std::string_view(blob_).substr(e.offset, e.size), &entryName, &payload) &&
+        SameName(entryName, name)) {
+      *bytes = payload;
+      return true;
+    }
+  }
+  return false;
 }
 
 int Resources::LoadString(uint32_t id, char* buffer, int size) const {
@@ -69,7 +110,36 @@ bool Resources::Version(std::string_view* bytes) const {
   return Find(ResourceType::kVersion, kVersionResourceId, bytes);
 }
 
+// Gives named items their ids (in name order per kind) and their name prefix.
+bool NumberNamedItems(std::vector<ResourceItem>* items) {
+  std::vector<ResourceItem*> named;
+  for (ResourceItem& item : *items) {
+    if (!item.name.empty())
+      named.push_back(&item);
+    else if (item.id & kNamedResourceBit)
+      return false;  // would be read as a named entry
+  }
+  std::stable_sort(named.begin(), named.end(), [](const ResourceItem* a, const ResourceItem* b) {
+    return a->type != b->type ? a->type < b->type : UpperName(a->name) < UpperName(b->name);
+  });
+  uint32_t next = 0;
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (i > 0 && named[i]->type == named[i - 1]->type) {
+      if (SameName(named[i]->name, named[i - 1]->name)) return false;
+    } else {
+      next = 0;
+    }
+    named[i]->id = kNamedResourceBit | next++;
+    std::string prefixed;
+    AppendU32(prefixed, static_cast<uint32_t>(named[i]->name.size()));
+    prefixed += named[i]->name;
+    named[i]->bytes = prefixed + named[i]->bytes;
+  }
+  return true;
+}
+
 bool BuildResourceBlob(std::vector<ResourceItem> items, std::string* blob) {
+  if (!NumberNamedItems(&items)) return false;
   std::stable_sort(items.begin(), items.end(), [](const ResourceItem& a, const ResourceItem& b) {
     return Before(static_cast<uint32_t>(a.type), a.id, static_cast<uint32_t>(b.type), b.id);
   });

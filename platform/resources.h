@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/menu_resource.h"
@@ -22,10 +23,18 @@ enum class ResourceType : uint32_t {
 constexpr uint32_t kVersionResourceId = 1;
 
 struct ResourceItem {
+  ResourceItem() = default;
+  ResourceItem(ResourceType itemType, uint32_t itemId, std::string itemBytes, std::string itemName = {})
+      : type(itemType), id(itemId), bytes(std::move(itemBytes)), name(std::move(itemName)) {}
+
   ResourceType type = ResourceType::kString;
   uint32_t id = 0;
   std::string bytes;  // a string's code-page bytes; other kinds their binary layout
+  std::string name;   // found by this name (any case) instead of the id when not empty
 };
+
+// Ids with this bit are named entries: their bytes start with a 32-bit name length and the name.
+constexpr uint32_t kNamedResourceBit = 0x80000000;
 
 // A set of resources read from one block (the layout BuildResourceBlob writes).
 class Resources {
@@ -34,6 +43,8 @@ class Resources {
   bool Load(std::string_view blob);
 
   bool Find(ResourceType type, uint32_t id, std::string_view* bytes) const;
+  // The resource of that name, compared without regard to ASCII case.
+  bool Find(ResourceType type, std::string_view name, std::string_view* bytes) const;
 
   // Copies string `id` into `buffer` of `size` bytes: at most size - 1 bytes and a 0 byte.
   // Returns the bytes copied without the 0; a missing string gives an empty buffer and 0.
@@ -61,8 +72,9 @@ class Resources {
 const Resources& ProgramResources();
 
 // Writes the block form: "VRES", a 32-bit count, then per resource (in ascending type and id)
-// type, id, offset and size as 32-bit values, then the data; all little-endian. False when two
-// resources share a type and id.
+// type, id, offset and size as 32-bit values, then the data; all little-endian. Named items get
+// the ids kNamedResourceBit + 0, 1, ... of their kind in name order. False when two resources
+// share a type and id, or a type and name (any case).
 bool BuildResourceBlob(std::vector<ResourceItem> items, std::string* blob);
 
 // The version record: 13 little-endian 32-bit words: the signature 0xFEEF04BD, the record

@@ -148,17 +148,28 @@ void HandOverAngles(int heading, int elevation, int state) {
   drawRotor = state & 255;
 }
 
+// The sines and cosines of an object rotation.
+struct CObjectRotation {
+  float sinHeading, cosHeading, sinPitch, cosPitch, sinRoll, cosRoll;
+};
+
+// The rotation at the point (units) into m.
+void SetRotatedTransform(float m[4][4], const CObjectRotation& r, float x, float y, float z) {
+  float sh = r.sinHeading, ch = r.cosHeading, sq = r.sinPitch, cq = r.cosPitch, sr = r.sinRoll, cr = r.cosRoll;
+  const float rows[4][4] = {{cq * sh, -cq * ch, -sq, 0},
+                            {cr * ch - sr * sq * sh, cr * sh + sr * sq * ch, -sr * cq, 0},
+                            {sr * ch + cr * sq * sh, sr * sh - cr * sq * ch, cr * cq, 0},
+                            {x, y, z, 1}};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) m[i][j] = rows[i][j];
+}
+
 // M := a mounting at the offset (units) turned about z by the heading step + 64.
 void MountAt(float x, float y, float z, int heading) {
   int j = (heading + 64) & 255;
   float sn = SinTable[j], cs = CosTable[j];
   const float local[4][4] = {{sn, -cs, 0, 0}, {cs, sn, 0, 0}, {0, 0, 1, 0}, {x, y, z, 1}};
   MatrixMultiply(&modelMatrix[0][0], &local[0][0]);
-}
-
-void MountAtPoint(const CObjectModel* model, int point, int heading) {
-  const AttachPoint& p = model->attachPoints[point];
-  MountAt(p.x / 256.0f, p.y / 256.0f, p.z / 256.0f, heading);
 }
 
 // The view depth of the model matrix's origin.
@@ -335,14 +346,18 @@ void SetObjectTransform(uint16_t x, uint16_t y, uint16_t z, uint8_t heading, uin
 }
 
 void SetTransformFromSine(uint16_t x, uint16_t y, uint16_t z, float sh, float ch, uint8_t pitch, uint8_t roll) {
-  float sq = SinTable[(256 - pitch) & 255], cq = CosTable[(256 - pitch) & 255];
-  float sr = SinTable[roll], cr = CosTable[roll];
-  const float m[4][4] = {{cq * sh, -cq * ch, -sq, 0},
-                         {cr * ch - sr * sq * sh, cr * sh + sr * sq * ch, -sr * cq, 0},
-                         {sr * ch + cr * sq * sh, sr * sh - cr * sq * ch, cr * cq, 0},
-                         {x / 256.0f, y / 256.0f, (z & 0x1FFF) / 256.0f, 1}};
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) modelMatrix[r][c] = m[r][c];
+  CObjectRotation r{sh, ch, SinTable[(256 - pitch) & 255], CosTable[(256 - pitch) & 255], SinTable[roll], CosTable[roll]};
+  SetRotatedTransform(modelMatrix, r, x / 256.0f, y / 256.0f, (z & 0x1FFF) / 256.0f);
+}
+
+void MakeExactTransform(float m[4][4], float x, float y, float z, float heading, float pitch, float roll) {
+  CObjectRotation r{sinf(heading), cosf(heading), sinf(-pitch), cosf(pitch), sinf(roll), cosf(roll)};
+  SetRotatedTransform(m, r, x, y, z);
+}
+
+void MountAtPoint(const CObjectModel* model, int point, int heading) {
+  const AttachPoint& p = model->attachPoints[point];
+  MountAt(p.x / 256.0f, p.y / 256.0f, p.z / 256.0f, heading);
 }
 
 uint32_t ObjectTextureKey(const CMapObject* object) {

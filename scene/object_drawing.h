@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CMapObject;
+class CObjectModel;
 class CPersistentObject;
 
 // What object drawing shares with the world frame.
@@ -31,5 +32,11 @@ void SetObjectTransform(uint16_t x, uint16_t y, uint16_t z, uint8_t heading, uin
 // The same with the heading given by its sine and cosine (a helicopter's exact heading).
 void SetTransformFromSine(uint16_t x, uint16_t y, uint16_t z, float sinHeading, float cosHeading, uint8_t pitch,
                           uint8_t roll);
+// The same rotation with exact angles in radians (a turning model preview) into m; the pitch
+// turns as the pitch byte does, and the translation is in map units.
+void MakeExactTransform(float m[4][4], float x, float y, float z, float heading, float pitch, float roll);
+// The model matrix := a mounting at the model's attachment point turned about z by the heading
+// step + 64, times the model matrix (equipment on its carrier).
+void MountAtPoint(const CObjectModel* model, int point, int heading);
 // variant | side colour << 12 | damage level << 24.
 uint32_t ObjectTextureKey(const CMapObject* object);

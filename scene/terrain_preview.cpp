@@ -54,6 +54,25 @@ uint32_t FrameColour(CTexture* texture, uint32_t key) {
   return colour;
 }
 
+// The frames' average colours, each worked out once per drawing: a preview has a few frames
+// but thousands of cells.
+class CFrameColours {
+ public:
+  explicit CFrameColours(CTexture* texture) : m_texture(texture) {}
+  uint32_t Of(uint32_t frame) {
+    if (!m_known[frame]) {
+      m_colour[frame] = FrameColour(m_texture, frame);
+      m_known[frame] = true;
+    }
+    return m_colour[frame];
+  }
+
+ private:
+  CTexture* m_texture;
+  uint32_t m_colour[kTileFrameBits + 1] = {};
+  bool m_known[kTileFrameBits + 1] = {};
+};
+
 uint32_t Scaled(uint32_t colour, float s) {
   uint32_t out = kOpaque;
   for (int shift = 0; shift < 24; shift += 8)
@@ -99,14 +118,14 @@ void DrawTerrainToTexture(const CWorld* world, int x0, int y0, int x1, int y1, u
   // The pixel of a vertex lies at its offset from the area's origin, inside 256 x 256.
   x1 = std::min({x1, a.right, world->area.left + kTerrainPreviewSize});
   y1 = std::min({y1, a.bottom, world->area.top + kTerrainPreviewSize});
-  CTexture* land = TerrainLayerTextures.ground;
+  CFrameColours land(TerrainLayerTextures.ground);
   uint32_t water = kOpaque | FrameColour(TerrainLayerTextures.water, 0);
   for (int y = y0; y < y1; ++y) {
     uint32_t* row = pixels + (y - world->area.top) * kTerrainPreviewSize - world->area.left;
     for (int x = x0; x < x1; ++x) {
       bool wet = UnderLiquid(a, x, y) && UnderLiquid(a, x + 1, y) && UnderLiquid(a, x, y + 1) &&
                  UnderLiquid(a, x + 1, y + 1);
-      row[x] = wet ? water : Scaled(FrameColour(land, TerrainTileMap[y][x] & kTileFrameBits), Shade(a, x, y));
+      row[x] = wet ? water : Scaled(land.Of(TerrainTileMap[y][x] & kTileFrameBits), Shade(a, x, y));
     }
   }
 }

@@ -25,7 +25,6 @@ constexpr uint32_t kEsCenter = 0x1, kEsRight = 0x2, kEsMultiLine = 0x4, kEsPassw
 constexpr uint32_t kEsAutoVScroll = 0x40, kEsAutoHScroll = 0x80, kEsNoHideSel = 0x100;
 constexpr uint32_t kEsOemConvert = 0x400, kEsReadOnly = 0x800, kEsNumber = 0x2000;
 constexpr uint32_t kWsHScroll = 0x100000, kWsVScroll = 0x200000, kWsBorder = 0x800000;
-constexpr uint32_t kStylePixels = 0x80000000;
 
 // The text skin is named by the fourth word of chunk 2.
 constexpr int kTextSkinWord = 3;
@@ -78,8 +77,7 @@ int CGuiEdit::Init(uint32_t editStyle, const CGuiRect& r, CGuiElement* parentEle
   horizontalOffset = verticalOffset = 0;
   dragState = 0;
   limit = 0x7FFFFFFF;
-  const uint32_t placement = (editStyle & kStylePixels) ? kPlacePixels : 0;
-  if (!Create(initial, r, editSkin, parentElement, controlId, placement)) return 0;
+  if (!Create(initial, r, editSkin, parentElement, controlId, PlacementOfStyle(editStyle))) return 0;
   if (editStyle & kWsVScroll) UpdateVerticalBar(0, 0);
   if (editStyle & kWsHScroll) UpdateHorizontalBar(0, 0);
   if (editStyle & kEsOemConvert) {
@@ -362,15 +360,6 @@ int CGuiEdit::OnLeftDown(int x, int y, uint32_t keys) {
   return 1;
 }
 
-int CGuiEdit::OnLeftUp(int x, int y, uint32_t keys) {
-  if (focusedPart) {
-    CRefPtr<CGuiElement> part = HoldRef(focusedPart);
-    return focusedPart->OnLeftUp(x, y, keys);
-  }
-  if (parent) parent->SetFocusChild(this, 0);
-  return 0;
-}
-
 int CGuiEdit::OnLeftClick(int x, int y, uint32_t) {
   if (!parent || parent->GetFocusChild(nullptr) != this) return 0;
   return Notify(eGuiMsgLeftClick, PackGuiPoint(x, y)) != 0;
@@ -474,12 +463,8 @@ int CGuiEdit::OnFocus(int gained) {
 }
 
 void CGuiEdit::SetFocusChild(CGuiElement* part, int capture) {
-  if (!part && IsReadOnly()) {
-    CGuiElement* old = focusedPart;
-    focusedPart = nullptr;
-    ReleaseCountedRef(old);
-    if (parent) parent->SetFocusChild(nullptr, 0);
-    return;
-  }
-  CGuiScrollArea::SetFocusChild(part, capture);
+  if (!part && IsReadOnly())
+    DropFocus();
+  else
+    CGuiScrollArea::SetFocusChild(part, capture);
 }

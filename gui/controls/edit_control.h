@@ -47,7 +47,6 @@ class CGuiEdit : public CGuiScrollArea {
   int OnMouseMove(int x, int y, uint32_t keys) override;
   int OnMouseWheel(int x, int y, int32_t delta, int32_t unused) override;
   int OnLeftDown(int x, int y, uint32_t keys) override;
-  int OnLeftUp(int x, int y, uint32_t keys) override;
   int OnRightDown(int x, int y, uint32_t keys) override;
   int OnRightUp(int x, int y, uint32_t keys) override;
   int OnMiddleDown(int x, int y, uint32_t keys) override;

@@ -31,7 +31,6 @@ constexpr uint32_t kLbsNoSel = 0x4000;
 constexpr uint32_t kWsHScroll = 0x100000;
 constexpr uint32_t kWsVScroll = 0x200000;
 constexpr uint32_t kWsBorder = 0x800000;
-constexpr uint32_t kStylePixels = 0x80000000;
 
 // Row state word.
 constexpr uint32_t kRowBase = 0x8001;
@@ -128,8 +127,8 @@ uint32_t CGuiListBox::RowStateOf(int item) {
 int CGuiListBox::Init(uint32_t listStyle, const CGuiRect& r, CGuiElement* parentElement, int32_t controlId,
                       CGuiSkin* listSkin) {
   if (!listSkin) listSkin = GetInterfaceSkin(kListBoxSkin);
-  const uint32_t placement = (listStyle & kStylePixels) ? kPlacePixels : 0;
-  if (!Create(ListStateOfStyle(listStyle), r, listSkin, parentElement, controlId, placement)) return 0;
+  if (!Create(ListStateOfStyle(listStyle), r, listSkin, parentElement, controlId, PlacementOfStyle(listStyle)))
+    return 0;
   UpdateVerticalBar(0, 0);
   UpdateHorizontalBar(0, 0);
   return 1;
@@ -394,13 +393,7 @@ void CGuiListBox::AppendItems(const CWideStrArray& items) {
 }
 
 void CGuiListBox::AppendItemsA(const CNarrowStrArray& items) {
-  for (int i = 0; i < items.GetSize(); ++i) {
-    const int size = items[i].GetLength() + 1;
-    char16_t* wide = GetTempWideBuffer(size);
-    AnsiToWide(wide, items[i].c_str(), size);
-    CWideStr copy(wide);  // the shared buffer may be reused while the item is measured
-    InsertItem(texts.GetSize(), copy.c_str(), 0);
-  }
+  for (int i = 0; i < items.GetSize(); ++i) InsertItem(texts.GetSize(), NarrowToWide(items[i]).c_str(), 0);
 }
 
 void CGuiListBox::RemoveAllItems() {
@@ -729,14 +722,10 @@ int CGuiListBox::OnFocus(int gained) {
 }
 
 void CGuiListBox::SetFocusChild(CGuiElement* part, int capture) {
-  if (part || (state & kListStayFocused)) {
+  if (part || (state & kListStayFocused))
     CGuiScrollArea::SetFocusChild(part, capture);
-    return;
-  }
-  CGuiElement* old = focusedPart;
-  focusedPart = nullptr;
-  ReleaseCountedRef(old);
-  if (parent) parent->SetFocusChild(nullptr, 0);
+  else
+    DropFocus();
 }
 
 int CGuiListBox::EnableControl(int enable) {

@@ -7,6 +7,7 @@
 #include "core/file_services.h"
 #include "core/str_convert.h"
 #include "graphics/texture.h"
+#include "gui/controls/range_control.h"
 #include "gui/gui_window.h"
 #include "gui/interface_definition.h"
 #include "gui/text/gui_text_layout.h"
@@ -15,10 +16,7 @@ namespace {
 
 constexpr uint32_t kTexturePattern = 5640;  // "Interface" and "%s.tex"
 constexpr uint32_t kStylePointFilter = 0x80000;
-constexpr uint32_t kWsGroup = 0x20000;
 constexpr uint32_t kWsDisabled = 0x08000000;
-constexpr uint32_t kWsVisible = 0x10000000;
-constexpr uint32_t kStylePixels = 0x80000000;
 
 int AtLeastOne(uint32_t count) { return count ? static_cast<int>(count) : 1; }
 
@@ -62,12 +60,9 @@ int CGuiTexControl::Init(const char16_t* name, uint32_t style, uint32_t rectCode
   }
   grid = texture && texture->images.GetSize() > 1 ? PictureGridOfStyle(style) : CGuiPictureGrid{};
   view = PictureViewOfCode(rectCode, (style & kWsDisabled) != 0);
-  uint32_t bits = 0;
-  if (!(style & kWsVisible)) bits |= kControlHidden;
-  if (style & kWsDisabled) bits |= kControlDisabled;
-  if (style & kWsGroup) bits |= kControlGroupStart;
+  uint32_t bits = ControlStateOfStyle(style);
   if (style & kStylePointFilter) bits |= kPicturePointFilter;
-  if (!Create(bits, r, nullptr, window, controlId, (style & kStylePixels) ? kPlacePixels : 0)) return 0;
+  if (!Create(bits, r, nullptr, window, controlId, PlacementOfStyle(style))) return 0;
   return texture ? LayOutPicture() : 1;
 }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kStylePixels = 0x80000000;
-
 bool HasFixedSize(const CGuiSkin* skin) { return skin && skin->width >= 1 && skin->height >= 1; }
 
 }  // namespace
@@ -68,8 +66,8 @@ int CGuiProgressBar::Init(uint32_t barStyle, const CGuiRect& r, CGuiElement* par
   minimum = 0;
   maximum = 100;
   position = 0;
-  const uint32_t placement = (barStyle & kStylePixels) ? kPlacePixels : 0;
-  if (!Create(ControlStateOfStyle(barStyle), r, barSkin, parentElement, controlId, placement)) return 0;
+  if (!Create(ControlStateOfStyle(barStyle), r, barSkin, parentElement, controlId, PlacementOfStyle(barStyle)))
+    return 0;
   const CGuiSkinPart* frame = FindSkinPart(skin, 0);
   CGuiSkin* fillSkin = GetChunkSkin(frame, eChunkSubSkins, 0, -1);
   CGuiRect f = SkinPartInnerRect(*this, 0);

@@ -31,8 +31,6 @@ uint32_t ScrollBarFit(uint32_t barStyle) {
   return 0;
 }
 
-uint32_t Placement(uint32_t barStyle) { return (barStyle & kStylePixels) ? kPlacePixels : 0; }
-
 }  // namespace
 
 uint32_t ControlStateOfStyle(uint32_t windowStyle) {
@@ -42,6 +40,8 @@ uint32_t ControlStateOfStyle(uint32_t windowStyle) {
   if (windowStyle & kWsGroup) out |= kControlGroupStart;
   return out;
 }
+
+uint32_t PlacementOfStyle(uint32_t windowStyle) { return (windowStyle & kStylePixels) ? kPlacePixels : 0; }
 
 float PositionFraction(int32_t position, int32_t minimum, int32_t maximum) {
   return Ratio(static_cast<float>(int64_t{position} - minimum), static_cast<float>(int64_t{maximum} - minimum));
@@ -232,7 +232,7 @@ int CGuiScrollBar::Init(uint32_t barStyle, const CGuiRect& r, CGuiElement* paren
   position = 0;
   minimum = 0;
   maximum = 100;
-  if (!Create(initial, r, barSkin, parentElement, controlId, Placement(barStyle) | ScrollBarFit(barStyle)))
+  if (!Create(initial, r, barSkin, parentElement, controlId, PlacementOfStyle(barStyle) | ScrollBarFit(barStyle)))
     return 0;
   MakeThumb();
   return 1;
@@ -271,7 +271,7 @@ int CGuiTrackBar::Init(uint32_t barStyle, const CGuiRect& r, CGuiElement* parent
   minimum = 0;
   maximum = 100;
   position = 0;
-  if (!Create(ControlStateOfStyle(barStyle), r, barSkin, parentElement, controlId, Placement(barStyle)))
+  if (!Create(ControlStateOfStyle(barStyle), r, barSkin, parentElement, controlId, PlacementOfStyle(barStyle)))
     return 0;
   MakeThumb();
   return 1;

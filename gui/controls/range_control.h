@@ -116,3 +116,5 @@ class CGuiTrackBar : public CGuiRangeControl {
 
 // The control state bits of the Win32 window style bits (shown, disabled, group start).
 uint32_t ControlStateOfStyle(uint32_t windowStyle);
+// The placement bit of a template style: kPlacePixels when the rectangle is in pixels.
+uint32_t PlacementOfStyle(uint32_t windowStyle);

@@ -96,6 +96,11 @@ void CGuiScrollArea::SetFocusChild(CGuiElement* part, int capture) {
   if (parent) parent->SetFocusChild(this, capture);
 }
 
+void CGuiScrollArea::DropFocus() {
+  DropRef(focusedPart);
+  if (parent) parent->SetFocusChild(nullptr, 0);
+}
+
 void CGuiScrollArea::GetFrameInnerRect(CGuiRect* out) {
   CGuiControl::GetFrameInnerRect(out);
   if (verticalBar) out->right = verticalBar->rect.left;

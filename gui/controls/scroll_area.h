@@ -48,6 +48,8 @@ class CGuiScrollArea : public CGuiControl {
   // Bring the bar in line with the content's range; 0 when a bar is needed but does not fit.
   int UpdateHorizontalBar(int32_t low, int32_t high);
   int UpdateVerticalBar(int32_t low, int32_t high);
+  // Drops the focused part and gives the window's focus up.
+  void DropFocus();
 
   CGuiAreaScrollBar* horizontalBar = nullptr;  // counted
   CGuiAreaScrollBar* verticalBar = nullptr;    // counted

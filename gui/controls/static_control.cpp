@@ -2,6 +2,7 @@
 #include "gui/controls/static_control.h"
 
 #include "core/str_convert.h"
+#include "gui/controls/range_control.h"
 #include "gui/gui_window.h"
 #include "gui/interface_definition.h"
 #include "gui/text/gui_text_layout.h"
@@ -16,10 +17,6 @@ constexpr uint32_t kSsRight = 0x2;
 constexpr uint32_t kSsLeftNoWordWrap = 0xC;
 constexpr uint32_t kSsCentreImage = 0x200;
 constexpr uint32_t kWsBorder = 0x800000;
-constexpr uint32_t kWsGroup = 0x20000;
-constexpr uint32_t kWsDisabled = 0x08000000;
-constexpr uint32_t kWsVisible = 0x10000000;
-constexpr uint32_t kStylePixels = 0x80000000;
 
 // The state bits of the style; 0 for a type statics do not support.
 bool StateOfStyle(uint32_t style, uint32_t* out) {
@@ -34,9 +31,7 @@ bool StateOfStyle(uint32_t style, uint32_t* out) {
     else
       bits |= kCaptionWordWrap;
   }
-  if (!(style & kWsVisible)) bits |= kControlHidden;
-  if (style & kWsDisabled) bits |= kControlDisabled;
-  if (style & kWsGroup) bits |= kControlGroupStart;
+  bits |= ControlStateOfStyle(style);
   if (style & kWsBorder) bits |= kCaptionTags;
   *out = bits;
   return true;
@@ -61,7 +56,7 @@ int CGuiStatic::InitW(const char16_t* text, uint32_t style, const CGuiRect& r, C
   uint32_t bits = 0;
   if (!StateOfStyle(style, &bits)) return 0;
   if (!staticSkin) staticSkin = GetInterfaceSkin(kStaticSkin);
-  return Init(text, bits, r, staticSkin, window, controlId, (style & kStylePixels) ? kPlacePixels : 0);
+  return Init(text, bits, r, staticSkin, window, controlId, PlacementOfStyle(style));
 }
 
 int CGuiStatic::InitA(const char* text, uint32_t style, const CGuiRect& r, CGuiWindow* window,

@@ -27,12 +27,14 @@ constexpr uint32_t kUnitBusyGivingWay = kUnitWaitsForBlocker | kUnitYielded | kU
 constexpr uint32_t kUnitOnGround = 0x40000;
 constexpr uint32_t kUnitOnGroundLow = 0x80000;
 constexpr uint32_t kUnitLeavingGround = 1u << 20;  // a hovering unit's landed cell is still claimed
+constexpr uint32_t kUnitLandingFlag = 1u << 21;    // the route step lands the unit
 constexpr uint32_t kUnitFixedInPlace = 0x1000000;
 constexpr uint32_t kUnitRegistered = 0x10000000;
 
 // `targetOptions` bits besides the levels (0-1) and the final heading (4-7).
 constexpr uint32_t kTargetStopShort = 0x4;
 constexpr uint32_t kTargetStayAside = 0x8;
+constexpr uint32_t kTargetNoFinalHeading = 0x10;  // in the final heading's field: none to turn to
 constexpr uint32_t kTargetNoHold = 0x100;
 constexpr uint32_t kTargetOrderBit = 0x200;
 constexpr uint32_t kTargetNoRetries = 0x800;
@@ -40,6 +42,12 @@ constexpr uint32_t kTargetNoRetries = 0x800;
 // The route step's answers besides a direction (0 to 7) and a wait (other negative values).
 constexpr int32_t kRouteEnd = static_cast<int32_t>(0x80000000);
 constexpr int32_t kRouteStop = static_cast<int32_t>(0x80000001);
+
+// The movement sub-kind (animation class) that turns on its own: a step never sets its heading.
+constexpr int kFreeTurningClass = 3;
+// `linkByte` 9 to 11 in giving way between hovering units: a height slot, 9 + the slots lifted
+// above the first.
+constexpr int kSlotLink = 9;
 
 // The unit's two effect slots.
 enum : int { eEffectSlotA = 0, eEffectSlotB = 1 };

@@ -25,7 +25,6 @@ constexpr int kCannot = -1;
 constexpr uint16_t kChainWait = 0x7FFF;
 constexpr uint16_t kChainTimer = 20;
 constexpr int kHoverWayCost = 10;
-constexpr int kSlotLink = 9;  // links 9 to 11: a height slot, 9 + the slots lifted above the first
 constexpr int kStrongWind = 11;
 
 CUnit* UnitOf(const CRefPtr<CMapObject>& found) { return RememberedCast<CUnit>(found.GetHeldObject()); }

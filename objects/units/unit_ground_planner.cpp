@@ -15,7 +15,6 @@ namespace {
 constexpr uint8_t kLoopSoundBit = 16;
 constexpr int kGroundSymbol = 16;
 constexpr int kCurveStart = 48;
-constexpr uint32_t kTargetNoFinalHeading = 0x10;
 
 bool IsDirection(int32_t step) { return step >= 0 && step < 8; }
 

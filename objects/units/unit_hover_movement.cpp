@@ -1,13 +1,6 @@
 // Hovering unit movement: the step in progress advanced by one tick.
 #include "objects/units/unit.h"
 
-namespace {
-
-// Animation class 3 turns on its own: the step never sets its heading.
-constexpr int kFreeTurningClass = 3;
-
-}  // namespace
-
 int CUnit::InterpolateHoverStep() {
   uint8_t startHeading = heading;
   bool steered = MovementSubKind() != kFreeTurningClass;

@@ -38,9 +38,6 @@ enum : int {
 };
 
 constexpr uint32_t kUnitLiftedToTurn = kUnitOnGroundLow;
-constexpr uint32_t kUnitLandingFlag = 1u << 21;    // the route step lands the unit
-constexpr uint32_t kTargetNoFinalHeading = 0x10;
-constexpr int kFreeTurningClass = 3;
 constexpr int kRotorClass = 2;
 constexpr int kFlappingClass = 4;
 constexpr int kFlappingFrame = 32;

@@ -20,16 +20,12 @@
 
 namespace {
 
-constexpr uint32_t kUnitLandingFlag = 1u << 21;
-constexpr uint32_t kTargetNoFinalHeading = 0x10;
 constexpr int32_t kTaken = -20;
 constexpr int32_t kBudgetSpent = -40;
 constexpr int32_t kWindTooStrong = -200;
 constexpr int32_t kWaitingForBlocker = -32767;
 constexpr int kStrongWind = 11;
-constexpr int kFreeTurningClass = 3;
 constexpr int kNoWaiter = 15;        // the waiting unit gave up
-constexpr int kSlotLink = 9;         // links 9 to 11: upward through the height slots
 constexpr int kCruiseSlot = 4;       // wanted on the way and at an end of target level 0
 constexpr int kLastPlannedByte = 6;  // the plan describes at most the next six cells
 constexpr int kRefreshSteps = 9;     // a shorter open route is laid again

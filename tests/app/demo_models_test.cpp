@@ -51,6 +51,15 @@ class DemoModels : public vt_test::InstallFixture {
     SetMeshTexturesDir("");
     SetMainMeshTexturesDir("Textures");
   }
+  // The world renderer on an OpenGL entry of 640 x 480 of the recording renderer.
+  static int StartWorldRenderer() {
+    CDeviceEntry* entry = vt_test::MakeDeviceEntry("GL", eDeviceOpenGL, {{640, 480, 32, 0}});
+    entry->chosenMode = entry->modes;
+    AppendDeviceEntry(entry);
+    entry->Release();
+    static int windowStandIn = 0;
+    return InitWorldRenderer(0, reinterpret_cast<pal::Window*>(&windowStandIn));
+  }
   void TearDown() override {
     FreeParameterDatabase();
     ReleaseAllObjectModels();
@@ -285,12 +294,7 @@ TEST_F(DemoModels, TheUnitsHaveThePartsAndSlotsTheirObjectsLookFor) {
 }
 
 TEST_F(DemoModels, TheWorldRendererFindsWhatItHoldsInTheDemoData) {
-  CDeviceEntry* entry = vt_test::MakeDeviceEntry("GL", eDeviceOpenGL, {{640, 480, 32, 0}});
-  entry->chosenMode = entry->modes;
-  AppendDeviceEntry(entry);
-  entry->Release();
-  int windowStandIn = 0;
-  ASSERT_EQ(InitWorldRenderer(0, reinterpret_cast<pal::Window*>(&windowStandIn)), 1);
+  ASSERT_EQ(StartWorldRenderer(), 1);
   const CWorldRendererResources& r = WorldRendererResources;
   const std::vector<std::pair<const CTexture*, const char*>> textures = {
       {r.cursor, "Interface\\CursorsMM.tex"}, {r.sideColourTest, "Textures\\SideColor.tex"},
@@ -307,6 +311,47 @@ TEST_F(DemoModels, TheWorldRendererFindsWhatItHoldsInTheDemoData) {
   for (const CObjectModel* model : r.targetCursors) {
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(IsPacked(model->name.c_str())) << model->name.c_str();
+  }
+  ShutdownWorldRenderer(1);
+}
+
+// The texel's alpha at (u, v) of a 64 x 64 frame.
+int AlphaAt(const CTexture* texture, int frame, float u, float v) {
+  const CTextureImage* image = GetTextureImage(const_cast<CTexture*>(texture), frame);
+  if (!image || !image->pixels) return -1;
+  int x = static_cast<int>(u * image->width), y = static_cast<int>(v * image->height);
+  return static_cast<const uint32_t*>(image->pixels)[y * image->width + x] >> 24;
+}
+
+TEST_F(DemoModels, TheIndicatorAndBlobTexturesHoldWhatTheirReadersSample) {
+  ASSERT_EQ(StartWorldRenderer(), 1);
+  const CTexture* selection = WorldRendererResources.selection;
+  ASSERT_NE(selection, nullptr);
+  ASSERT_EQ(GetTextureImage(const_cast<CTexture*>(selection), 0)->width, 64);
+  // Side colours on the palette row; the bar's fill to its 40th texel and its background.
+  for (int colour : {0, 3, 7, 20}) EXPECT_EQ(AlphaAt(selection, 0, (colour + 0.5f) / 64, 0.4453125f), 255) << colour;
+  EXPECT_EQ(AlphaAt(selection, 0, 39.5f / 64, 0.2f), 255);
+  EXPECT_EQ(AlphaAt(selection, 0, 41.5f / 64, 0.2f), 0);
+  EXPECT_GT(AlphaAt(selection, 0, 20.0f / 64, 0.36f), 0);
+  // Digit 1 lights its right column only, digit 8 its middle bar.
+  EXPECT_EQ(AlphaAt(selection, 0, (6 + 4.5f) / 64, 0.05f), 255);
+  EXPECT_EQ(AlphaAt(selection, 0, (6 + 1.5f) / 64, 0.05f), 0);
+  EXPECT_EQ(AlphaAt(selection, 0, (48 + 2.5f) / 64, 4.5f / 64), 255);
+  // Four blob frames, each covering more than the last, clear at the edge.
+  const CTexture* blobs = WorldRendererResources.treeShadows;
+  ASSERT_NE(blobs, nullptr);
+  int previous = 0;
+  for (int frame = 0; frame < 4; ++frame) {
+    const CTextureImage* image = GetTextureImage(const_cast<CTexture*>(blobs), frame);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->pixels, nullptr);
+    int covered = 0;
+    for (int i = 0; i < image->width * image->height; ++i)
+      covered += (static_cast<const uint32_t*>(image->pixels)[i] >> 24) != 0;
+    EXPECT_GT(covered, previous) << frame;
+    previous = covered;
+    EXPECT_EQ(AlphaAt(blobs, frame, 0, 0), 0);
+    EXPECT_GT(AlphaAt(blobs, frame, 0.5f, 0.5f), 0);
   }
   ShutdownWorldRenderer(1);
 }

@@ -1,7 +1,7 @@
 // The built game program shows the demo level: started headless on the demo data with a player
 // start-up script that shows the level and dumps every frame, its tenth frame holds the lit,
-// fogged terrain where the camera looks, a bank lit by the sun, the lake, and, in the underground
-// view, the tunnel floor.
+// fogged terrain where the camera looks, a bank lit by the sun, the lake, the mouse cursor over
+// them, and, in the underground view, the tunnel floor.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -29,6 +29,9 @@ using vt_test::ChildProcess;
 constexpr int kPatience = 90;  // seconds; the ASan build draws slowly
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kFrameBytes = 54 + kWidth * kHeight * 3;
+// The demo cursor: 32 pixels square from 8 left of the mouse, its top-right 16 x 16 cell clear.
+constexpr int kBesideCursor = 16;
+constexpr int kCursorClearCell = 16;
 
 struct Rgb {
   int r, g, b;
@@ -131,8 +134,9 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
   EXPECT_NEAR(tx, kWidth / 2, 1);
   EXPECT_NEAR(ty, kHeight / 2, 1);
   ASSERT_TRUE(wx >= 0 && wx < kWidth && wy >= 0 && wy < kHeight) << wx << " " << wy;
-  // The demo ground's green noise under the day's grey light, a little fogged: dark green.
-  Rgb ground = world.At(tx, ty);
+  // The demo ground's green noise under the day's grey light, a little fogged: dark green; beside
+  // the mouse cursor, which covers the target.
+  Rgb ground = world.At(tx - kBesideCursor, ty);
   EXPECT_GT(ground.g, ground.r + 4) << ground.r << " " << ground.g << " " << ground.b;
   EXPECT_GT(ground.g, ground.b + 4);
   EXPECT_GT(ground.g, 20);
@@ -154,10 +158,22 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
   EXPECT_GT((bank.r + bank.g + bank.b) * 10, (flat.r + flat.g + flat.b) * 11)
       << bank.r << " " << bank.g << " " << bank.b << " against " << flat.r << " " << flat.g << " " << flat.b;
   // The front end before any level: black where the world now shows.
-  for (auto [x, y] : {std::pair{tx, ty}, {wx, wy}}) {
+  for (auto [x, y] : {std::pair{tx - kBesideCursor, ty}, {wx, wy}}) {
     Rgb f = frontEnd.At(x, y);
     EXPECT_EQ(f.r + f.g + f.b, 0) << x << " " << y;
   }
+  // The demo cursor in both runs, at the screen centre where the interface puts the mouse: its hot
+  // spot on the pointer's white cell, and the world (or the front end's black) through the
+  // transparent cell beside it.
+  for (const Picture* p : {&frontEnd, &world}) {
+    Rgb hotSpot = p->At(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(hotSpot.r + hotSpot.g + hotSpot.b, 3 * 255) << hotSpot.r << " " << hotSpot.g << " " << hotSpot.b;
+  }
+  Rgb through = world.At(kWidth / 2 + kCursorClearCell, kHeight / 2);
+  Rgb black = frontEnd.At(kWidth / 2 + kCursorClearCell, kHeight / 2);
+  EXPECT_GT(through.g, through.r + 4) << "the ground through the cursor";
+  EXPECT_LT(through.g, 120);
+  EXPECT_EQ(black.r + black.g + black.b, 0);
 }
 
 // The underground view of the same camera: the tunnel's floor where the bend runs, nothing where
@@ -175,8 +191,35 @@ TEST_F(DemoWorld, ShowLevelUnderShowsTheTunnelFloor) {
   EXPECT_GT(floor.r + floor.g + floor.b, 100) << floor.r << " " << floor.g << " " << floor.b;
   EXPECT_GE(floor.r, floor.g);
   EXPECT_GT(ground.g, ground.r);
-  Rgb solid = tunnel.At(tx, ty);
+  Rgb solid = tunnel.At(tx - kBesideCursor, ty);
   EXPECT_EQ(solid.r + solid.g + solid.b, 0) << "no tunnel under the target";
+}
+
+
+// A crate placed in view casts its shadow on the ground: with mesh shadows on, the frame shows
+// the brown crate, and beside it green ground darker than in the run without the crate.
+TEST_F(DemoWorld, APlacedObjectCastsItsShadowBesideIt) {
+  const std::string show = "interface.SetOption MeshShadows 1\nGame.ShowLevel Demo\n";
+  Picture bare = RunAndTakeTenthFrame(show + "Graph.FrameDump 1\n");
+  Picture crate = RunAndTakeTenthFrame(show + "Game.PlaceObject REPAIR_CRATE 31 31\nGraph.FrameDump 1\n");
+  ASSERT_EQ(crate.width, kWidth);
+  ASSERT_EQ(bare.width, kWidth);
+  int crateTexels = 0, shadowed = 0, lighter = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Rgb a = crate.At(x, y), b = bare.At(x, y);
+      int sa = a.r + a.g + a.b, sb = b.r + b.g + b.b;
+      if (sa != sb && a.r > a.g + 10) {
+        ++crateTexels;
+      } else if (sa + 4 < sb && a.g > a.r) {
+        ++shadowed;
+      } else if (sa > sb + 4) {
+        ++lighter;
+      }
+    }
+  EXPECT_GT(crateTexels, 50) << "the crate shows";
+  EXPECT_GT(shadowed, 30) << "its shadow darkens the ground";
+  EXPECT_LT(lighter, 10) << "the ground is the same elsewhere";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "graphics/graphics_options.h"
 #include "graphics/screen_capture.h"
 #include "graphics/world_inputs.h"
+#include "gui/gui_services.h"
 #include "media/media_neighbours.h"
 #include "objects/movement/route_search.h"
 #include "platform/path.h"
@@ -89,7 +90,7 @@ TEST(StaticStartup, StepsRunInTheirFixedOrder) {
       "MapPanelState", "RegisterWorldClasses", "InstallGraphicsWorldInputs", "RegisterObjectClasses",
       "RegisterScriptClasses", "RegisterScriptInterfaceClasses", "CreateCampaignState", "InstallScriptServices",
       "InstallGameFlowStandIns", "InstallArcadeStandIns", "InstallScene", "RegisterInputConsoleEntries", "InstallGameSounds",
-      "InstallInputOptionSink",
+      "InstallInputOptionSink", "InstallGuiServices",
       "InstallGameFlow"};
   int count = 0;
   const CStartupStep* steps = StaticStartupSteps(&count);
@@ -126,9 +127,9 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   // The frame's three entries, the nine graphics options, "Graph.FrameDump", the two texture
   // reloads, "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the
   // input's two, the world's ten, "Game.BeginCampaign", "Game.DetailLevel", "Game.SaveGame",
-  // "Game.LoadGame", "Game.Checksum", "Game.ShowLevel", the scene's two and the world renderer's
-  // seven.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 48);
+  // "Game.LoadGame", "Game.Checksum", "Game.ShowLevel", "Game.PlaceObject", the scene's two and
+  // the world renderer's seven.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 49);
   GetConsole()->Execute("Graph.FrameDump 1");
   EXPECT_EQ(frameDumpOn, 1);
   frameDumpOn = 0;
@@ -193,6 +194,10 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(UnitHooks().damageRateA, nullptr);
   EXPECT_NE(UnitHooks().damageRateB, nullptr);
   EXPECT_NE(UnitHooks().loadAmmunition, nullptr);
+  CObjectModel* noModels[9] = {};
+  const int32_t window[4] = {0, 0, 8, 8};
+  EXPECT_EQ(GetGuiServices().DrawModelPreview(noModels, window, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1)
+      << "the GUI's model preview is the scene's";
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
   for (int32_t native : {0, 1, 15, 34, 35, 69, 102, 112, 131, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
@@ -217,8 +222,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   // text table, the texture registry, the model services, the scene's trail walk, the cameras' world service, the Glide texture memory, the
   // debug screen's font, the world module's five globals, the world's objects, the back ends'
   // world inputs, the editor tools' point lists, the script interface's hooks, the campaign state, the script services, the
-  // scene's and the game's sounds.
-  ASSERT_EQ(g_cleanUps.size(), 31u);
+  // scene's and the game's sounds, the GUI's services.
+  ASSERT_EQ(g_cleanUps.size(), 32u);
   EXPECT_NE(std::find(g_cleanUps.begin(), g_cleanUps.end(), &ReleaseConstructionToolLists), g_cleanUps.end());
   EXPECT_EQ(g_cleanUps[14], &RemoveEffectNodesLink);
   EXPECT_EQ(g_cleanUps[16], &ClearGlideTextureMemory);
@@ -235,6 +240,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_NE(&GraphicsSceneServices(), terrainLight) << "the scene's terrain light was installed and taken out";
+  EXPECT_EQ(GetGuiServices().DrawModelPreview(noModels, window, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }
 

@@ -26,6 +26,7 @@
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/lanc/lan_compile.h"
 #include "tools/parc/par_source.h"
+#include "tools/rescomp/resource_script.h"
 #include "tools/wavgen/wav_gen.h"
 #include "tools/wpkpack/wpk_pack.h"
 #include "tools/wdpack/wd_pack.h"
@@ -363,6 +364,21 @@ std::string GuiText() {
   return b;
 }
 
+// A template of each layout with a font block, an ordinal title and items of named classes.
+std::string DialogTemplateSeed(const char* kind) {
+  std::vector<rescomp::ScriptItem> items;
+  std::string error;
+  rescomp::ParseResourceScript(std::string(kind) +
+                                   " Seed 10, 10, 120, 80\n  STYLE WS_BORDER | WS_VISIBLE | DS_CENTER\n"
+                                   "  EXSTYLE 0x2010\n  CAPTION \"Title\"\n  FONT 8, \"Face\"\n"
+                                   "  CONTROL \"translateOk\", 1, BUTTON, WS_VISIBLE | BS_DEFPUSHBUTTON, 5, 60, 40, 14\n"
+                                   "  CONTROL 7, 65535, STATIC, WS_VISIBLE | SS_CENTER, 5, 5, 100, 10\n"
+                                   "  CONTROL \"\", 3, \"SysTabControl32\", WS_VISIBLE, 5, 20, 100, 30\n"
+                                   "  CONTROL \"\", 4, COMBOBOX, WS_VISIBLE | CBS_DROPDOWN, 5, 20, 100, 40\nEND\n",
+                               "seed.txt", &items, &error);
+  return items.empty() ? std::string() : items[0].item.bytes;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -379,6 +395,8 @@ int main(int argc, char** argv) {
   Write("fonts_cache", "seed.tmp", FontsCacheFile());
   Write("interface", "seed.dat", InterfaceDefinition());
   Write("gui_text", "seed.txt", GuiText());
+  Write("dialog_template", "extended.dlg", DialogTemplateSeed("DIALOGEX"));
+  Write("dialog_template", "plain.dlg", DialogTemplateSeed("DIALOG"));
   RegisterWorldClasses();
   RegisterObjectClasses();
   Write("object_stream", "order.sav", OrderGraph());

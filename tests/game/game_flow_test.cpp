@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "game/place_object.h"
 #include "game/script_game_flow.h"
 #include "game/state_checksum.h"
 #include "graphics/camera.h"
@@ -72,9 +73,12 @@ class GameFlowTest : public vt_test::ScriptInterfaceTest {
     g_log.clear();
   }
   void TearDown() override {
+    // The shutdown ends the worlds still in their slots.
+    bool inSlot = g_world && WorldSlots.slots[0] == g_world;
     ShutdownCampaignGameData();
+    EXPECT_EQ(WorldSlots.slots[0], nullptr);
     WorldSlots = CWorldSlots();
-    delete g_world;
+    if (!inSlot) delete g_world;
     g_world = nullptr;
     GameFlowHooks() = CGameFlowHooks();
     SetScriptGameFlow(nullptr);
@@ -177,6 +181,29 @@ TEST_F(GameFlowTest, ShowLevelWaitsForTheInterfaceStepAndSaysWhenTheLevelIsMissi
   g_printed.clear();
   InterfaceStep(0);
   EXPECT_TRUE(g_printed.empty()) << "the request ran once";
+}
+
+TEST_F(GameFlowTest, PlaceObjectWaitsForTheInterfaceStepAndRefusesWhatItCannotPlace) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  GetConsole()->Execute("Game.PlaceObject CRATE 4");
+  EXPECT_NE(g_printed.find(u"Game.PlaceObject: <type> <x> <y>"), std::u16string::npos);
+  g_printed.clear();
+  GetConsole()->Execute("Game.PlaceObject CRATE 4 5");
+  EXPECT_EQ(g_printed.find(u"Game.PlaceObject:"), std::u16string::npos) << "nothing before the step";
+  InterfaceStep(0);
+  EXPECT_NE(g_printed.find(u"Game.PlaceObject: CRATE has no world to go into"), std::u16string::npos);
+  CWorld world;
+  WorldSlots.current = &world;
+  g_printed.clear();
+  EXPECT_EQ(PlaceObject("NO_SUCH_TYPE", 4, 5), 0);
+  EXPECT_NE(g_printed.find(u"NO_SUCH_TYPE is not a parameter type"), std::u16string::npos);
+  WorldSlots.current = nullptr;
+  g_printed.clear();
+  InterfaceStep(0);
+  EXPECT_EQ(g_printed.find(u"Game.PlaceObject:"), std::u16string::npos) << "the request ran once";
 }
 
 TEST_F(GameFlowTest, AStepInPlayRunsTheCampaignBudgetPlayersWorldsAndGameModeInOrder) {

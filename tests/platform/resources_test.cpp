@@ -165,6 +165,47 @@ TEST(Resources, DamagedBlocksAreRefusedAndLeaveNothingLoaded) {
   }
 }
 
+TEST(Resources, NamedEntriesAreFoundInAnyCase) {
+  std::string blob;
+  ASSERT_TRUE(pal::BuildResourceBlob({{pal::ResourceType::kDialog, 0, "second", "Dialog0002"},
+                                      {pal::ResourceType::kDialog, 0, "first", "DIALOG0001"},
+                                      {pal::ResourceType::kDialog, 7, "seventh"},
+                                      {pal::ResourceType::kMenu, 0, "menu", "DIALOG0001"}},
+                                     &blob));
+  pal::Resources res;
+  ASSERT_TRUE(res.Load(blob));
+  std::string_view bytes;
+  ASSERT_TRUE(res.Find(pal::ResourceType::kDialog, "dialog0001", &bytes));
+  EXPECT_EQ(bytes, "first");
+  ASSERT_TRUE(res.Find(pal::ResourceType::kDialog, "DIALOG0002", &bytes));
+  EXPECT_EQ(bytes, "second");
+  ASSERT_TRUE(res.Find(pal::ResourceType::kMenu, "Dialog0001", &bytes));
+  EXPECT_EQ(bytes, "menu");
+  ASSERT_TRUE(res.Find(pal::ResourceType::kDialog, 7, &bytes));
+  EXPECT_EQ(bytes, "seventh");
+  EXPECT_FALSE(res.Find(pal::ResourceType::kDialog, "DIALOG0003", &bytes));
+  EXPECT_FALSE(res.Find(pal::ResourceType::kDialog, "DIALOG000", &bytes));
+
+  // A name twice (any case), or an id that reads as a named entry, is refused.
+  EXPECT_FALSE(pal::BuildResourceBlob(
+      {{pal::ResourceType::kDialog, 0, "a", "Same"}, {pal::ResourceType::kDialog, 0, "b", "SAME"}}, &blob));
+  EXPECT_FALSE(pal::BuildResourceBlob({{pal::ResourceType::kDialog, pal::kNamedResourceBit, "a"}}, &blob));
+
+  // A named entry whose name length runs past its bytes refuses the block. The entry's data
+  // starts with the name length.
+  ASSERT_TRUE(pal::BuildResourceBlob({{pal::ResourceType::kDialog, 0, "x", "N"}}, &blob));
+  const uint32_t offset = static_cast<uint8_t>(blob[8 + 8]);
+  for (uint32_t length : {6u, 0xFFFFFFFFu}) {
+    std::string damaged = blob;
+    PutU32(damaged, offset, length);
+    EXPECT_FALSE(res.Load(damaged)) << length;
+  }
+  std::string tiny = blob;
+  PutU32(tiny, 8 + 12, 3);  // shorter than the name length word
+  tiny.resize(offset + 3);
+  EXPECT_FALSE(res.Load(tiny));
+}
+
 // The editor's menu: one popup of six commands and a separator.
 TEST(ProgramResources, TheEditorMenu) {
   pal::MenuTree menu;

@@ -157,6 +157,25 @@ TEST_F(TerrainPreviewTest, TheTileWordsLowBitsPickTheFrameAndItsAverage) {
   EXPECT_EQ(TerrainLayerTextures.ground->refCount, 1) << "each read's reference is dropped";
 }
 
+TEST_F(TerrainPreviewTest, EachCellOfOneDrawingGetsItsOwnFramesAverage) {
+  struct Case {
+    int x;
+    uint32_t tile;
+    uint32_t colour;  // before the flat shade
+  };
+  const Case cases[] = {
+      {40, 1, kLand + 1}, {42, 3, kLand + 3}, {44, 1, kLand + 1},  // a frame met again
+      {46, 2, 0xFF100078}, {48, 0x1FF, 0}, {50, 0, kLand},
+  };
+  for (const Case& c : cases) TerrainTileMap[40][c.x] = c.tile;
+  Draw();
+  for (const Case& c : cases) {
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(Channel(At(c.x, 40), k), static_cast<int>(Channel(c.colour, k) * 0.7774f)) << c.x << " channel " << k;
+  }
+  EXPECT_EQ(TerrainLayerTextures.ground->refCount, 1) << "each read's reference is dropped";
+}
+
 TEST_F(TerrainPreviewTest, AverageOfTheSmallestLevel) {
   std::vector<uint32_t> words(4 * 4 + 2 * 2 + 1, 0xFF000000);
   CTextureImage image{};

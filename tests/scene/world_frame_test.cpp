@@ -179,8 +179,9 @@ TEST_F(WorldFrameTest, AFrontEndFrameDrawsNoViewButTheScreenLayers) {
   GameState = kGameStateFrontEnd;
   DrawWorld(0);
   EXPECT_EQ(Count("RenderSetFogColor"), 0);
-  EXPECT_EQ(frame.neighbours.log,
-            (vt_test::NeighbourLog{"DrawBackgroundVideo 0", "DrawInterfaceOverlay", "DrawHud"}));
+  EXPECT_EQ(frame.neighbours.log, (vt_test::NeighbourLog{"DrawBackgroundVideo 0", "DrawInterfaceOverlay", "DrawHud",
+                                                         "GetCursorShape", "InterfaceFlags"}))
+      << "the mouse cursor last";
   EXPECT_EQ(renderer.CallsNamed({"RenderEndFrame"}), std::vector<std::string>{"RenderEndFrame(1)"});
 }
 
@@ -189,7 +190,7 @@ TEST_F(WorldFrameTest, TheFirstFrameWithNothingLoadedEntersTheFrontEndBeforeDraw
   DrawWorld(0);
   ASSERT_FALSE(frame.neighbours.log.empty());
   EXPECT_EQ(frame.neighbours.log.front(), "SetSessionState 4");
-  EXPECT_EQ(frame.neighbours.log.back(), "DrawHud");
+  EXPECT_EQ(frame.neighbours.log.back(), "InterfaceFlags") << "the mouse cursor's";
 }
 
 TEST_F(WorldFrameTest, AClosedDeviceOrABackgroundWindowDrawsAndTimesNothing) {
@@ -373,7 +374,7 @@ TEST_F(WorldFramePasses, SurfaceAndUndergroundViewsDrawTheirPassesInOrder) {
     return std::count(log.begin(), log.end(), std::string("GetPlayerSlots"));
   };
   EXPECT_EQ(slotQueries(), 3) << "collection, helicopters, auto-aim targets";
-  EXPECT_EQ(setting->neighbours.log.back(), "DrawHud");
+  EXPECT_EQ(setting->neighbours.log.back(), "InterfaceFlags") << "the mouse cursor after the HUD";
   // The level editor draws neither helicopters nor auto-aim targets.
   GameState = kGameStateEditor;
   setting->neighbours.log.clear();

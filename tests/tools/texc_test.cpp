@@ -62,6 +62,24 @@ TEST(TexText, PicturesAndLevels) {
   EXPECT_EQ(chain, (std::vector<uint32_t>{0, 4, 8, 8, 0, 4, 0, 0, 2, 4}));
 }
 
+TEST(TexText, PaintedRectanglesLieOverThePictureClippedToTheImage) {
+  const std::string text =
+      "frames 2\n"
+      "image\n"
+      "  size 4 3\n"
+      "  paint 1 0 2 2 7\n"
+      "  paint 2 1 9 9 8   # runs off the right and bottom edges\n"
+      "  solid 1\n"
+      "image\n"
+      "  size 2 1\n"
+      "  solid 1\n";
+  CTexFileSource file;
+  std::string error;
+  ASSERT_TRUE(ParseTexText(text, ".", &file, &error)) << error;
+  EXPECT_EQ(file.images[0].picture, (std::vector<uint32_t>{1, 7, 7, 1, 1, 7, 8, 8, 1, 1, 8, 8}));
+  EXPECT_EQ(file.images[1].picture, (std::vector<uint32_t>{1, 1})) << "paints belong to their image";
+}
+
 TEST(TexText, PictureFilesGiveTheirSize) {
   vt_test::TempFolder dir;
   dir.WriteFile("a.ppm", std::string("P6\n# made by hand\n2 1\n255\n") + "\x10\x20\x30\x40\x50\x60");
@@ -91,6 +109,7 @@ TEST(TexText, MalformedLinesAreRefusedWithTheirLine) {
       {"image\n  format png\n", "line 2: \"format\" takes rgba, byte, jpeg or a number"},
       {"image\n  picture \"missing.ppm\"\n", "cannot read ./missing.ppm"},
       {"image\n  spin 3\n", "line 2: \"spin\" is not an image line"},
+      {"image\n  paint 1 2 3 4\n", "line 2: \"paint\" takes 5 numbers"},
   };
   for (const Case& c : cases) {
     CTexFileSource file;

@@ -6,6 +6,8 @@
 
 #include "platform/code_page.h"
 #include "platform/menu_resource.h"
+#include "tools/rescomp/dialog_script.h"
+#include "tools/rescomp/dialog_template.h"
 
 namespace rescomp {
 namespace {
@@ -29,6 +31,10 @@ class Reader {
       if (tokens[0].kind != Token::kWord) return Fail("a block keyword was expected");
       if (keyword == "MENU") {
         if (!Menu(tokens)) return false;
+        continue;
+      }
+      if (keyword == "DIALOGEX" || keyword == "DIALOG") {
+        if (!Dialog(tokens)) return false;
         continue;
       }
       if (tokens.size() > 1) return Fail("unexpected text after " + keyword);
@@ -252,6 +258,168 @@ class Reader {
     return failed_ ? false : Fail("MENU without END");
   }
 
+  // The tokens after the first, split at commas: each field a quoted text or words.
+  struct Field {
+    bool isText = false;
+    std::string value;  // a text's bytes, or the words joined by spaces
+  };
+  static bool Fields(const std::vector<Token>& tokens, std::vector<Field>* fields) {
+    fields->assign(1, Field{});
+    bool empty = true;
+    for (size_t k = 1; k < tokens.size(); ++k) {
+      Field& f = fields->back();
+      if (tokens[k].kind == Token::kComma) {
+        if (empty) return false;
+        fields->push_back(Field{});
+        empty = true;
+      } else if (tokens[k].kind == Token::kText) {
+        if (!empty) return false;
+        f.isText = true;
+        f.value = tokens[k].value;
+        empty = false;
+      } else {
+        if (f.isText) return false;
+        if (!f.value.empty()) f.value += ' ';
+        f.value += tokens[k].value;
+        empty = false;
+      }
+    }
+    if (empty) fields->pop_back();
+    return !fields->empty() || tokens.size() == 1;
+  }
+
+  bool Number16(const Field& f, const char* what, int16_t* out) {
+    int64_t v = 0;
+    if (f.isText || !ScriptNumber(f.value, -32768, 32767, &v))
+      return Fail(std::string(what) + " must be a number from -32768 to 32767");
+    *out = static_cast<int16_t>(v);
+    return true;
+  }
+
+  bool Style(const Field& f, uint32_t* out) {
+    std::string unknown;
+    if (f.isText || !StyleExpression(f.value, out, &unknown)) return Fail("unknown style " + unknown);
+    return true;
+  }
+
+  bool WideText(const Field& f, std::u16string* out) {
+    if (!f.isText) return Fail("a quoted text was expected");
+    *out = pal::Utf8ToUtf16(f.value);
+    return true;
+  }
+
+  bool Rect(const std::vector<Field>& f, size_t at, int16_t* x, int16_t* y, int16_t* cx, int16_t* cy) {
+    return Number16(f[at], "x", x) && Number16(f[at + 1], "y", y) && Number16(f[at + 2], "width", cx) &&
+           Number16(f[at + 3], "height", cy);
+  }
+
+  // DIALOGEX name x, y, cx, cy (or DIALOG), its lines, END. The name is a number (the id) or a
+  // word of letters, digits and "_".
+  bool Dialog(const std::vector<Token>& tokens) {
+    DialogTemplate dialog;
+    dialog.extended = tokens[0].value == "DIALOGEX";
+    if (tokens.size() < 2 || tokens[1].kind != Token::kWord) return Fail(tokens[0].value + " needs a name or id");
+    std::vector<Token> rest(tokens.begin() + 1, tokens.end());
+    std::vector<Field> f;
+    if (!Fields(rest, &f) || f.size() != 4) return Fail(tokens[0].value + " needs a name, then x, y, width, height");
+    if (!Rect(f, 0, &dialog.x, &dialog.y, &dialog.cx, &dialog.cy)) return false;
+    std::string where = Where();
+    uint32_t id = 0;
+    std::string name;
+    if (!Number(tokens[1], 65535, &id)) {
+      name = tokens[1].value;
+      for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+          return Fail("a dialog name holds letters, digits and _");
+    }
+    if (!DialogLines(&dialog)) return false;
+    items_->push_back({{pal::ResourceType::kDialog, id, EncodeDialogTemplate(dialog), name}, where});
+    return true;
+  }
+
+  bool DialogLines(DialogTemplate* dialog) {
+    std::vector<Token> tokens;
+    while (NextLine(&tokens)) {
+      if (tokens.empty()) continue;
+      if (IsEnd(tokens)) return true;
+      const std::string& key = tokens[0].value;
+      std::vector<Field> f;
+      if (tokens[0].kind != Token::kWord || !Fields(tokens, &f) || f.empty())
+        return Fail("STYLE, EXSTYLE, CAPTION, FONT, CONTROL or END was expected");
+      if (key == "STYLE" && f.size() == 1) {
+        uint32_t style = 0;
+        if (!Style(f[0], &style)) return false;
+        dialog->style = (dialog->style & kDialogSetFont) | style;
+      } else if (key == "EXSTYLE" && f.size() == 1) {
+        if (!Style(f[0], &dialog->exStyle)) return false;
+      } else if (key == "CAPTION" && f.size() == 1) {
+        if (!WideText(f[0], &dialog->title)) return false;
+      } else if (key == "FONT") {
+        if (!Font(f, dialog)) return false;
+      } else if (key == "CONTROL") {
+        if (!Control(f, dialog)) return false;
+      } else {
+        return Fail("unknown or malformed dialog line " + key);
+      }
+    }
+    return failed_ ? false : Fail("DIALOG without END");
+  }
+
+  // FONT size, "face" [, weight, italic, charset]
+  bool Font(const std::vector<Field>& f, DialogTemplate* dialog) {
+    int64_t v[3] = {};
+    if ((f.size() != 2 && f.size() != 5) || f[0].isText || !ScriptNumber(f[0].value, 0, 65535, &v[0]))
+      return Fail("FONT needs a size, a quoted face and optionally weight, italic and charset");
+    dialog->pointSize = static_cast<uint16_t>(v[0]);
+    if (!WideText(f[1], &dialog->face)) return false;
+    if (f.size() == 5) {
+      const int64_t limits[3] = {65535, 255, 255};
+      for (int k = 0; k < 3; ++k)
+        if (f[2 + k].isText || !ScriptNumber(f[2 + k].value, 0, limits[k], &v[k]))
+          return Fail("FONT weight, italic and charset are numbers");
+      dialog->weight = static_cast<uint16_t>(v[0]);
+      dialog->italic = static_cast<uint8_t>(v[1]);
+      dialog->charset = static_cast<uint8_t>(v[2]);
+    }
+    dialog->style |= kDialogSetFont;
+    return true;
+  }
+
+  // CONTROL title, id, class, style, x, y, cx, cy [, exStyle]: the title a quoted text or an
+  // ordinal, the class a quoted name, a standard class word or an atom.
+  bool Control(const std::vector<Field>& f, DialogTemplate* dialog) {
+    if (f.size() != 8 && f.size() != 9)
+      return Fail("CONTROL needs title, id, class, style, x, y, width, height and optionally exStyle");
+    DialogItem item;
+    int64_t v = 0;
+    if (f[0].isText) {
+      item.title = pal::Utf8ToUtf16(f[0].value);
+    } else if (ScriptNumber(f[0].value, 0, 65535, &v)) {
+      item.titleIsOrdinal = true;
+      item.titleOrdinal = static_cast<uint16_t>(v);
+    } else {
+      return Fail("a control title is a quoted text or an ordinal from 0 to 65535");
+    }
+    if (f[1].isText || !ScriptNumber(f[1].value, -1, 0xFFFFFFFF, &v)) return Fail("a control id is a number");
+    item.id = static_cast<uint32_t>(v);
+    if (f[2].isText) {
+      item.className = pal::Utf8ToUtf16(f[2].value);
+    } else if (StandardClassAtom(f[2].value) >= 0) {
+      item.classIsAtom = true;
+      item.classAtom = static_cast<uint16_t>(StandardClassAtom(f[2].value));
+    } else if (ScriptNumber(f[2].value, 0, 65535, &v)) {
+      item.classIsAtom = true;
+      item.classAtom = static_cast<uint16_t>(v);
+    } else {
+      return Fail("a control class is a quoted name, a class word or an atom");
+    }
+    if (!Style(f[3], &item.style) || !Rect(f, 4, &item.x, &item.y, &item.cx, &item.cy)) return false;
+    if (f.size() == 9 && !Style(f[8], &item.exStyle)) return false;
+    if (dialog->items.size() >= 65535) return Fail("too many controls");
+    dialog->items.push_back(std::move(item));
+    return true;
+  }
+
   std::string_view text_;
   std::string_view name_;
   std::vector<ScriptItem>* items_;
@@ -280,8 +448,21 @@ bool ParseResourceScript(std::string_view text, std::string_view name, std::vect
 
 bool CompileResources(const std::vector<ScriptItem>& items, std::string* blob, std::string* error) {
   std::map<std::pair<uint32_t, uint32_t>, const ScriptItem*> seen;
+  std::map<std::pair<uint32_t, std::string>, const ScriptItem*> seenNames;
   std::vector<pal::ResourceItem> plain;
   for (const ScriptItem& s : items) {
+    if (!s.item.name.empty()) {
+      std::string upper = s.item.name;
+      for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      auto [it, fresh] = seenNames.emplace(std::make_pair(static_cast<uint32_t>(s.item.type), upper), &s);
+      if (!fresh) {
+        *error = s.where + ": " + KindName(s.item.type) + " " + s.item.name + " is defined twice (first at " +
+                 it->second->where + ")";
+        return false;
+      }
+      plain.push_back(s.item);
+      continue;
+    }
     auto key = std::make_pair(static_cast<uint32_t>(s.item.type), s.item.id);
     auto [it, fresh] = seen.emplace(key, &s);
     if (!fresh) {

@@ -89,6 +89,11 @@ struct PictureSpec {
   std::string path;
 };
 
+// A rectangle of one colour painted over the picture, clipped to the image.
+struct PaintSpec {
+  uint32_t x, y, w, h, colour;
+};
+
 class CTexTextReader {
  public:
   CTexTextReader(CTexFileSource* file, const std::string& baseDir) : m_file(file), m_baseDir(baseDir) {}
@@ -100,13 +105,23 @@ class CTexTextReader {
   bool ReadImageLine(const std::vector<CSourceToken>& words, const std::vector<uint32_t>& numbers,
                      std::string* why);
   bool CloseImage(std::string* why);
+  void Paint(CTexImageSource& image) const;
 
   CTexFileSource* m_file;
   std::string m_baseDir;
   CTexImageSource* m_image = nullptr;
   PictureSpec m_picture;
+  std::vector<PaintSpec> m_paints;
   bool m_sized = false;
 };
+
+void CTexTextReader::Paint(CTexImageSource& image) const {
+  uint32_t w = image.width, h = image.height;
+  if (image.picture.size() < static_cast<size_t>(w) * h) return;
+  for (const PaintSpec& p : m_paints)
+    for (uint32_t y = p.y; y < h && y - p.y < p.h; ++y)
+      for (uint32_t x = p.x; x < w && x - p.x < p.w; ++x) image.picture[static_cast<size_t>(y) * w + x] = p.colour;
+}
 
 bool Numbers(const std::vector<CSourceToken>& words, std::vector<uint32_t>* numbers) {
   for (size_t i = 1; i < words.size(); ++i) {
@@ -131,6 +146,7 @@ bool CTexTextReader::ReadLine(std::vector<CSourceToken>& words, std::string* why
     m_file->images.emplace_back();
     m_image = &m_file->images.back();
     m_picture = PictureSpec{};
+    m_paints.clear();
     m_sized = false;
     return true;
   }
@@ -189,7 +205,7 @@ bool CTexTextReader::ReadImageLine(const std::vector<CSourceToken>& words, const
     size_t count;
   } kShapes[] = {{"flags", 1},   {"size", 2},    {"levels", 1},   {"extra", 1}, {"rect", 4},
                  {"shared", 1},  {"solid", 1},   {"checker", 3},  {"gradient", 2},
-                 {"alpharamp", 1}, {"cells", 2},  {"noise", 3}};
+                 {"alpharamp", 1}, {"cells", 2},  {"noise", 3},   {"paint", 5}};
   bool known = false;
   for (const auto& shape : kShapes) {
     if (key != shape.key) continue;
@@ -226,6 +242,8 @@ bool CTexTextReader::ReadImageLine(const std::vector<CSourceToken>& words, const
   } else if (key == "shared") {
     image.sharedIndex = numbers[0];
     image.flags |= kShared;
+  } else if (key == "paint") {
+    m_paints.push_back({numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]});
   } else {
     m_picture = PictureSpec{};
     m_picture.kind = key;
@@ -266,6 +284,7 @@ bool CTexTextReader::CloseImage(std::string* why) {
   } else {
     image.picture = SolidPicture(w, h, p.kind == "solid" ? v[0] : 0);
   }
+  Paint(image);
   m_image = nullptr;
   return true;
 }

@@ -69,6 +69,7 @@ std::string EncodeJpegPicture(const std::vector<uint32_t>& picture, uint32_t w, 
 //     solid C | checker A B CELL | gradient A B | alpharamp C | cells ACROSS DOWN |
 //     noise A B SEED |
 //     picture "FILE.ppm|pam"   the picture (relative to `baseDir`); colours 0xAABBGGRR
+//     paint X Y W H C          a rectangle of colour C over the picture (repeatable)
 // False, with "line N: reason" in `error`, for anything else.
 bool ParseTexText(std::string_view text, const std::string& baseDir, CTexFileSource* file, std::string* error);
 

@@ -1,0 +1,7 @@
+// The GUI's services in the running program: interface sounds and samples, the scene's model
+// preview, the music channel and the input layer's keys, buttons and cursor.
+#pragma once
+
+// Installs them for the GUI; the removal puts the least form back.
+void InstallGuiServicesLink();
+void RemoveGuiServicesLink();
