@@ -159,7 +159,8 @@ TEST_F(DemoParameters, TwoRacesTheirTurretsFlightKindsCollapsesAndAReturningCrat
   EXPECT_EQ(crate.GetCell(26) & 0x11, 0x11) << "repairs and reloads";
   EXPECT_EQ(crate.GetCell(28), 300) << "comes back";
   EXPECT_EQ(crate.GetCell(20) & 0x3000000, 0x3000000) << "driven onto, not shot at";
-  // The mortar's own explosion set (five variants in one type) and the bunker's own debris.
+  // The mortar's own explosion set (five variants in one type), the bunker's own debris and,
+  // where that lands, an area effect of its own whose stages make the set's bursts.
   int32_t burst = Record("MORTAR_BOMB").GetHandleCell(35);
   EXPECT_EQ(burst & 0xFFFF, 0);
   EXPECT_NE(burst >> 16, Record("AUTOCANNON_SHELL").GetHandleCell(35) >> 16);
@@ -167,6 +168,15 @@ TEST_F(DemoParameters, TwoRacesTheirTurretsFlightKindsCollapsesAndAReturningCrat
   const CParamRecord* rubble = GetParamRecord(Record("VARN_BUNKER").GetHandleCell(15));
   ASSERT_NE(rubble, nullptr);
   EXPECT_EQ(rubble->GetClassId(), kClassIdDebris);
+  int32_t blast = rubble->GetHandleCell(13);
+  const CParamRecord* blastRecord = GetParamRecord(blast);
+  ASSERT_NE(blastRecord, nullptr);
+  EXPECT_EQ(blastRecord->GetClassId(), kClassIdAreaEffect);
+  for (const char* other : {"SMOKE_FIELD", "DEPOT_COLLAPSE"}) EXPECT_NE(blast, FindParamType(other)) << other;
+  for (int stage = 0; stage < 2; ++stage) {
+    int32_t part = blastRecord->GetHandleCell(20 + 5 * stage);
+    EXPECT_EQ(part >> 16, burst >> 16) << "stage " << stage << " makes one of the set's bursts";
+  }
 }
 
 // The weather's categories (special updates 3 and 4): projectile types whose records are the

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,16 @@ class LevelFile : public vt_test::TerrainTest {
     ClearLevelGrid();
     ResetLoadedTerrain();
     ASSERT_EQ(LoadLevelIntoWorld(loaded, level.identity, 0, 0), 1);
+  }
+
+  // Resets the loaded level with the world's installed fix-up and regions, as the game flow does.
+  static void ResetAsTheGameFlowDoes(CWorld* loaded) {
+    ResetEditorState();  // the tile draws start from the terrain seed's first value
+    WorldHooks().fixUpTiles = FixTerrainTiles;
+    WorldHooks().rebuildRegions = [](CWorld* w, const CGridRect& rect, int lvl) { w->RebuildRegions(rect, lvl); };
+    WorldHooks().clearBlockRegions = ClearBlockRegions;
+    EXPECT_EQ(loaded->ResetGrids(1, 0), 1);
+    WorldHooks() = CWorldHooks();
   }
 
   // Fills the world's area with the tests' layers.
@@ -527,12 +538,7 @@ TEST_F(LevelFile, TheDemoLevelResetRunsTheFixUpAndTheRegions) {
   ReadDemoLevel(&loaded, &terrain);
   if (HasFatalFailure()) return;
 
-  ResetEditorState();  // the tile draws start from the terrain seed's first value
-  WorldHooks().fixUpTiles = FixTerrainTiles;
-  WorldHooks().rebuildRegions = [](CWorld* w, const CGridRect& rect, int lvl) { w->RebuildRegions(rect, lvl); };
-  WorldHooks().clearBlockRegions = ClearBlockRegions;
-  EXPECT_EQ(loaded.ResetGrids(1, 0), 1);
-  WorldHooks() = CWorldHooks();
+  ResetAsTheGameFlowDoes(&loaded);
 
   const int m = loaded.margin;
   uint32_t hash = 2166136261u;
@@ -557,6 +563,47 @@ TEST_F(LevelFile, TheDemoLevelResetRunsTheFixUpAndTheRegions) {
   }
   EXPECT_EQ(hash, 1465869731u) << "the demo level's tile map changed";
   EXPECT_GT(RegionLists[0][1][1].GetSize(), 0);
+  ReleaseRegionLists();
+}
+
+// The ground the demo fights on, as the reset level gives it: water cells (liquid over the
+// ground, a water kind in the cell word), slopes (a dry cell whose corners differ) and a flat
+// square (sixteen dry cells on one height) inside the margin.
+TEST_F(LevelFile, TheDemoLevelHasWaterSlopesAndFlatGround) {
+  CTerrainSource terrain;
+  CWorld loaded;
+  ReadDemoLevel(&loaded, &terrain);
+  if (HasFatalFailure()) return;
+  ResetAsTheGameFlowDoes(&loaded);
+
+  auto water = [](int x, int y) {
+    int kind = CellKindNibble(CellWordTable[y][x]);
+    return LiquidLevelAt(x, y) > TerrainHeights[y][x] && kind >= 8 && kind <= 10;  // 8-10: water kinds
+  };
+  auto dry = [](int x, int y) { return LiquidLevelAt(x, y) <= TerrainHeights[y][x]; };
+  auto rise = [](int x, int y) {  // the highest corner over the lowest
+    int corners[4] = {TerrainHeights[y][x], TerrainHeights[y][x + 1], TerrainHeights[y + 1][x], TerrainHeights[y + 1][x + 1]};
+    return *std::max_element(corners, corners + 4) - *std::min_element(corners, corners + 4);
+  };
+  const int m = loaded.margin;
+  int waterCells = 0, slopes = 0, flatSquares = 0;
+  for (int y = m + 1; y < 64 - m - 1; ++y) {
+    for (int x = m + 1; x < 64 - m - 1; ++x) {
+      waterCells += water(x, y);
+      slopes += dry(x, y) && rise(x, y) >= 64;
+    }
+  }
+  for (int sy = (m + 3) / 4; sy < (64 - m) / 4 - 1; ++sy) {
+    for (int sx = (m + 3) / 4; sx < (64 - m) / 4 - 1; ++sx) {
+      bool flat = true;
+      for (int v = 0; v < 4; ++v)
+        for (int u = 0; u < 4; ++u) flat = flat && dry(4 * sx + u, 4 * sy + v) && rise(4 * sx + u, 4 * sy + v) == 0;
+      flatSquares += flat;
+    }
+  }
+  EXPECT_GE(waterCells, 16) << "a lake";
+  EXPECT_GE(slopes, 16) << "a hill or a hollow";
+  EXPECT_GE(flatSquares, 4) << "flat ground";
   ReleaseRegionLists();
 }
 

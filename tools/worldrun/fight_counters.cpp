@@ -4,8 +4,10 @@
 #include "objects/weapons/projectile.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
+#include "world/game_flow_state.h"
 #include "world/game_object.h"
 #include "world/level_grid.h"
+#include "world/world.h"
 
 namespace {
 
@@ -18,12 +20,25 @@ bool IsTarget(uint32_t classId) {
 void CFightCounters::Start() {
   m_counts = CFightCounts();
   m_last = Look();
+  m_lastEffects = LookAtAreaEffects();
 }
 
 void CFightCounters::AfterStep() {
   CSeenMap now = Look();
   Count(now);
   m_last.swap(now);
+  CEffectSet effects = LookAtAreaEffects();
+  for (const CPersistentObject* effect : effects)
+    if (!m_lastEffects.count(effect)) ++m_counts.areaEffects;
+  m_lastEffects.swap(effects);
+}
+
+CFightCounters::CEffectSet CFightCounters::LookAtAreaEffects() {
+  CEffectSet seen;
+  for (const CWorld* world : WorldSlots.slots) {
+    for (int i = 0; world && i < world->areaEffects.GetSize(); ++i) seen.insert(world->areaEffects[i]);
+  }
+  return seen;
 }
 
 CFightCounters::CSeenMap CFightCounters::Look() const {

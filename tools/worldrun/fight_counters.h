@@ -1,11 +1,13 @@
 // The fight counters of a headless run: what appeared and what went, read from the square lists
-// after every step.
+// and the worlds' area-effect lists after every step.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 class CGameObject;
+class CPersistentObject;
 
 struct CFightCounts {
   int projectiles = 0;  // launched
@@ -17,8 +19,9 @@ struct CFightCounts {
   int artefactsBack = 0;  // re-created after being taken
   int collapses = 0;      // buildings and constructions destroyed, standing on while they sink
   int strikes = 0;        // projectiles no object fired: lightning and meteors
+  int areaEffects = 0;    // queued in a world (those over at once are never queued)
   // What a run that really fought shows.
-  bool ShowFighting() const { return projectiles > 0 && hits > 0 && kills > 0; }
+  bool ShowFighting() const { return projectiles > 0 && hits > 0 && kills > 0 && areaEffects > 0; }
 };
 
 class CFightCounters {
@@ -38,9 +41,12 @@ class CFightCounters {
   };
   // Object to what it was; the identity only pairs up the same object across one step.
   using CSeenMap = std::unordered_map<const CGameObject*, CSeen>;
+  using CEffectSet = std::unordered_set<const CPersistentObject*>;
   CSeenMap Look() const;
+  static CEffectSet LookAtAreaEffects();
   void Count(const CSeenMap& now);
 
   CSeenMap m_last;
+  CEffectSet m_lastEffects;
   CFightCounts m_counts;
 };

@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
   const CFightCounts& f = result.fight;
   std::printf(
       "projectiles %d hits %d kills %d collapses %d explosions %d debris %d artefacts-taken %d artefacts-back %d "
-      "strikes %d\n",
+      "strikes %d area-effects %d\n",
       f.projectiles, f.hits, f.kills, f.collapses, f.explosions, f.debris, f.artefactsTaken, f.artefactsBack,
-      f.strikes);
+      f.strikes, f.areaEffects);
   std::printf("saved again %s\n", result.savedAgainSame ? "the same" : "different");
   if (!f.ShowFighting()) std::fprintf(stderr, "worldrun: the sides did not fight\n");
   return result.straight == result.reloaded && result.savedAgainSame && f.ShowFighting() ? 0 : 1;
