@@ -1,5 +1,5 @@
-// The start-up's calls into sound, video and input: the sound system, the music, keyboard and
-// mouse and the players' devices are their own; the movies do nothing yet, so no movie opens.
+// The start-up's calls into sound, video and input: the sound system, the music, the movies,
+// keyboard and mouse and the players' devices, and the game sound's volumes the movies swap.
 #include <cstdio>
 
 #include "app/startup_services.h"
@@ -8,6 +8,8 @@
 #include "graphics/main_window_service.h"
 #include "media/input/player_input.h"
 #include "media/keyboard_mouse.h"
+#include "media/media_neighbours.h"
+#include "media/movie/movie_player.h"
 #include "platform/event_script.h"
 #include "sound/game_sounds.h"
 #include "sound/music_controller.h"
@@ -39,10 +41,10 @@ class CProgramSoundStartup : public CSoundStartup {
   void StartMusicBuffer() override { ::StartMusicBuffer(); }
   void RequestMusicRelease() override { ::RequestMusicRelease(); }
   void StopMusic() override { ::StopMusic(); }
-  int StartMovie(const char*, const char*) override { return 0; }
-  int StepMovie() override { return 0; }
-  void StopMovie() override {}
-  void DrawBackgroundVideo(int) override {}
+  int StartMovie(const char* video, const char* sound) override { return ::StartMovie(video, sound); }
+  int StepMovie() override { return ::StepMovie(); }
+  void StopMovie() override { ::StopMovie(); }
+  void DrawBackgroundVideo(int release) override { ::DrawBackgroundVideo(release); }
   void InitPlayerInput() override { PlayerInputManager().Init(GetMainWindowService().GetWindow()); }
   // A test hook: an event script starts once the devices exist, and its run ends with the
   // cursor, the sound system's state and the last music track asked for on stderr.
@@ -63,7 +65,20 @@ class CProgramSoundStartup : public CSoundStartup {
   }
 };
 
+class CProgramMediaSound : public CMediaSound {
+ public:
+  int GetSoundVolume(int category) override { return ::GetSoundVolume(category); }
+  void SetSoundVolume(int category, int value) override { ::SetSoundVolume(category, value); }
+};
+
 }  // namespace
+
+void InstallMediaSound() {
+  static CProgramMediaSound sound;
+  GetMediaNeighbours().sound = &sound;
+}
+
+void RemoveMediaSound() { GetMediaNeighbours().sound = &DefaultMediaSound(); }
 
 // Made once and never destroyed, like the stand-ins beside it.
 CSoundStartup* ProgramSoundStartup() {

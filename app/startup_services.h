@@ -141,6 +141,9 @@ struct CStartupServices {
 // member is the program's own (app/sound_startup.cpp).
 CStartupServices StandInStartupServices();
 CSoundStartup* ProgramSoundStartup();
+// The game sound's volume categories as the movies' sound neighbour (media/media_neighbours.h).
+void InstallMediaSound();
+void RemoveMediaSound();
 // The graphics layer's: the JPEG library, the fixed textures, the models, the purge and the
 // cameras.
 CGraphicsStartup* ProgramGraphicsStartup();

@@ -246,8 +246,10 @@ const CStartupStep kStaticSteps[] = {
     {"InstallGameSounds", [] {
        InstallGameSounds();
        InstallScriptSoundLink();
+       InstallMediaSound();
      },
      [] {
+       RemoveMediaSound();
        RemoveScriptSoundLink();
        // The packs the resource cache holds go back while the sound that gave them is there.
        ReleaseHeldSoundPacks();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t kTicksPerMillisecond = 1000;
+constexpr uint64_t kMillisecond = 1;  // the movie clock counts milliseconds
 uint64_t g_now = 0;
 int64_t g_yields = 0;
 
@@ -29,16 +29,16 @@ std::vector<uint8_t> Movie(int width, int height, int pictures) {
 }
 
 void UseFakeClock() {
-  VideoClock = {[] { return g_now; }, [] { return static_cast<uint32_t>(kTicksPerMillisecond); },
+  MovieClock = {[] { return g_now; },
                 [] {
                   ++g_yields;
-                  g_now += kTicksPerMillisecond;
+                  g_now += kMillisecond;
                 }};
 }
 
 void BM_PacingUnderFrameTime(benchmark::State& state) {
   static const std::vector<uint8_t> movie = Movie(16, 16, 400);
-  const uint64_t frameTicks = static_cast<uint64_t>(state.range(0)) * kTicksPerMillisecond;
+  const uint64_t frameTicks = static_cast<uint64_t>(state.range(0)) * kMillisecond;
   UseFakeClock();
   int64_t frames = 0, pictures = 0, skips[4] = {};
   g_yields = 0;
@@ -51,16 +51,16 @@ void BM_PacingUnderFrameTime(benchmark::State& state) {
     video.Play();
     for (;;) {
       g_now += frameTicks;  // the rest of the frame took this long
-      const uint32_t before = video.framesShown;
+      const uint32_t before = video.pace.shown;
       video.Draw(0);
-      const uint32_t taken = video.framesShown - before;
+      const uint32_t taken = video.pace.shown - before;
       if (taken == 0) break;  // the end of the movie
       ++frames;
       pictures += taken;
       ++skips[taken - 1];
     }
   }
-  RestoreVideoClock();
+  RestoreMovieClock();
   state.counters["pictures/frame"] = static_cast<double>(pictures) / static_cast<double>(frames);
   for (int i = 0; i < 4; ++i)
     state.counters["skip" + std::to_string(i)] = static_cast<double>(skips[i]) / static_cast<double>(frames);

@@ -1,7 +1,8 @@
 // The movie decoder at 640 x 256: pictures a second of DecodePicture alone and with the
 // conversion to 32-bit pixels, for I pictures only and for I and P pictures; the time of a
 // picture's inverse DCTs, predictions and conversion replayed on their own; and ffmpeg decoding
-// the same streams with one thread. The aim is four times 25 pictures a second.
+// the same streams with one thread; and a 512 x 384 movie decoded and filled into the menu
+// background's three texture frames in format 5. The aim is four times 25 pictures a second.
 //
 // ffmpeg is Debian's x86-64 build with its own SIMD code and the decoder here is 32-bit x86, so
 // the ffmpeg figure is a yardstick, not a like-for-like comparison. Its user time includes its
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "media/movie/movie_texture.h"
 #include "media/mpeg_idct.h"
 #include "media/mpeg_prediction.h"
 #include "tests/media/movie_fixture.h"
@@ -156,6 +158,52 @@ void BM_ConvertToRgb(benchmark::State& state) {
   state.SetLabel("format 5, items = pictures");
 }
 
+// The menu background's size, I and P pictures; empty with the reason when it cannot be made.
+const std::vector<uint8_t>& BackgroundSizedMovie(std::string* error) {
+  static vt_test::TempFolder folder;
+  static std::vector<uint8_t> twv;
+  static std::string failure;
+  if (!twv.empty() || !failure.empty()) {
+    *error = failure;
+    return twv;
+  }
+  const vt_test::PatternMovie pattern = {PatternKind::kMotion, 512, 384, kPictures, 12, "-b:v 2M"};
+  std::string m1v;
+  std::vector<uint8_t> stream;
+  if (vt_test::EncodePatternMovie(pattern, folder, "background", &m1v, &failure) &&
+      vt_test::ReadWholeFile(m1v, &stream))
+    ConvertElementaryStream(stream, &twv, &failure);
+  *error = failure;
+  return twv;
+}
+
+// One picture an iteration decoded and filled into the three frames as the OpenGL back end asks.
+void BM_DecodeAndFillBackground(benchmark::State& state) {
+  std::string error;
+  const std::vector<uint8_t>& twv = BackgroundSizedMovie(&error);
+  if (!error.empty() || twv.empty()) {
+    state.SkipWithError(error.empty() ? "no movie" : error.c_str());
+    return;
+  }
+  auto movie = std::make_unique<vt_test::TestMovie>(twv);
+  std::vector<uint32_t> frame(256 * 256);
+  for (auto _ : state) {
+    if (!movie->decoder.DecodePicture()) {
+      state.PauseTiming();
+      movie = std::make_unique<vt_test::TestMovie>(twv);
+      state.ResumeTiming();
+      movie->decoder.DecodePicture();
+    }
+    for (int part = 1; part <= 3; ++part) {
+      const CMovieFrameRecord record{&movie->decoder, part};
+      UpdateBackgroundTexture(&record, 256, 256, 5, frame.data());
+      benchmark::DoNotOptimize(frame.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("512 x 384, I and P pictures, items = pictures");
+}
+
 // ffmpeg's user time for the whole stream, run once and shared out over its pictures.
 void BM_FfmpegDecode(benchmark::State& state) {
   const BenchMovie& m = Movie(int(state.range(0)));
@@ -176,6 +224,7 @@ BENCHMARK(BM_DecodeAndConvert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureInverseDcts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturePredictions)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertToRgb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndFillBackground)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FfmpegDecode)
     ->Arg(0)
     ->Arg(1)

@@ -9,6 +9,7 @@
 #include "game/saved_game.h"
 #include "game/show_level.h"
 #include "game/state_checksum.h"
+#include "scene/world_frame.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "world/game_flow_players.h"
@@ -36,6 +37,21 @@ void BeginCampaignCommand(const char* argument) {
   int32_t param = blank == std::string::npos ? 0 : std::atoi(line.c_str() + blank + 1);
   if (!BeginCampaign(name.c_str(), param) && GetConsole())
     GetConsole()->Print("Game.BeginCampaign: no campaign %s", name.c_str());
+}
+
+// The detail level a profile keeps, until profiles exist: a level applies it, no argument
+// switches it as the arcade HUD does.
+void DetailLevelCommand(const char* argument) {
+  if (!argument || !*argument) {
+    ToggleDetailLevel();
+    return;
+  }
+  char* end = nullptr;
+  long level = std::strtol(argument, &end, 10);
+  if (*end == 0)
+    SetDetailLevel(static_cast<int>(level));
+  else if (GetConsole())
+    GetConsole()->Print("Game.DetailLevel: %s is not a level", argument);
 }
 
 }  // namespace
@@ -97,6 +113,8 @@ void ShutdownCampaignGameData() {
 void RegisterGameFlowConsoleEntries() {
   CConsoleEntry entry;
   RegisterConsoleEntry(entry.InitCommandString("Game.BeginCampaign", BeginCampaignCommand));
+  CConsoleEntry detail;
+  RegisterConsoleEntry(detail.InitCommandString("Game.DetailLevel", DetailLevelCommand).SetDefaultArgument(""));
   RegisterSavedGameConsoleEntries();
   RegisterStateChecksumConsoleEntry();
   RegisterShowLevelCommand();

@@ -34,6 +34,6 @@ int BeginCampaign(const char* name, int32_t param, int arcadePlayers = 1);
 void InitCampaignGameData();
 void ShutdownCampaignGameData();
 
-// "Game.BeginCampaign <name> [start parameter]", "Game.SaveGame <number>", "Game.LoadGame <number>"
-// and "Game.ShowLevel <name> [under]".
+// "Game.BeginCampaign <name> [start parameter]", "Game.DetailLevel [0 or 2]", "Game.SaveGame
+// <number>", "Game.LoadGame <number>" and "Game.ShowLevel <name> [under]".
 void RegisterGameFlowConsoleEntries();

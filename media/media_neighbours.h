@@ -1,6 +1,7 @@
 // What the input layer needs of the game flow and interface above it: the routing of key and
-// mouse messages, the interface's cursor scale, the player profile's device records and switches.
-// The program installs the game flow's form; tests install recording ones.
+// mouse messages, the interface's cursor scale, the player profile's device records and switches;
+// and what the movies need of the sound: the music and the game sound's volume categories. The
+// program installs the game flow's and the game sound's forms; tests install recording ones.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,24 @@ class CMediaGameFlow {
   virtual int JoystickCursorEnabled() = 0;
 };
 
+// The movies' sound: by default the music stream's calls and the stored volume categories
+// (0 the music track, 2 the intro); the game sound's form also applies a volume.
+class CMediaSound {
+ public:
+  virtual ~CMediaSound() = default;
+  virtual int GetSoundVolume(int category);
+  virtual void SetSoundVolume(int category, int value);
+  virtual void PlayMusicTrack(const char* name, int loadWhole);
+  virtual void RequestMusicRelease();
+  virtual void StopMusic();
+};
+
+// The default form, which the neighbours start with.
+CMediaSound& DefaultMediaSound();
+
 struct CMediaNeighbours {
   CMediaGameFlow* gameFlow = nullptr;
+  CMediaSound* sound = &DefaultMediaSound();  // never null
 };
 
 // The installed neighbours; the start-up table fills them.

@@ -240,6 +240,12 @@ void SetDetailLevel(int level) {
   RefreshModelTextures();
 }
 
+void ToggleDetailLevel() {
+  CSceneGameFlow* flow = GameFlow();
+  int stored = flow ? flow->GameOptions().storedDetailLevel : 0;
+  SetDetailLevel(stored == 0 ? 2 : 0);
+}
+
 void ResetWorldFrame() {
   WorldFrameState = CWorldFrameState();
   WeatherAnimation = 1;

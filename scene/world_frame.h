@@ -23,6 +23,9 @@ void DrawWorld(int keepAnimationFlag);
 void SetWorldFrozen(int freeze, CGuiWindow* window);
 // 0 low detail, 2 high detail; other levels change nothing.
 void SetDetailLevel(int level);
+// The arcade HUD's switch: high detail when the stored level is 0 (or no game flow keeps one),
+// else low detail.
+void ToggleDetailLevel();
 
 // Puts the frame state and the animation flag back to their program-start values.
 void ResetWorldFrame();

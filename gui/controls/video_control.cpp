@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/clock.h"
 #include "core/file_services.h"
 #include "core/frame_state.h"
 #include "core/refused_file.h"
@@ -14,7 +13,6 @@
 #include "gui/controls/video_tiles.h"
 #include "gui/gui_services.h"
 #include "gui/text/gui_text_layout.h"
-#include "platform/sync.h"
 
 namespace {
 
@@ -23,32 +21,11 @@ constexpr uint32_t kSoundTrackPattern = 5891;  // "Video" and "%s.tws"
 constexpr uint32_t kDefaultRectCode = 0xFFBF;
 constexpr uint32_t kStyleLoop = 0x10000;
 constexpr uint32_t kWsDisabled = 0x08000000;
-constexpr int kLeastFrameRate = 5;
-constexpr int32_t kLeastPacingRate = kLeastFrameRate << 16;
-
-void YieldProcessor() { pal::Sleep(0); }
+constexpr int32_t kLeastPacingRate = 5 << 16;
 
 int TileCount(int extent) { return std::max(1, (extent + kVideoTileSize - 1) / kVideoTileSize); }
 
 }  // namespace
-
-CVideoClock VideoClock{ReadClock, ClockRate, YieldProcessor};
-
-void RestoreVideoClock() { VideoClock = {ReadClock, ClockRate, YieldProcessor}; }
-
-uint32_t VideoPicturesDue(uint64_t elapsedTicks, int32_t rate, uint32_t ticksPerMillisecond) {
-  if (ticksPerMillisecond == 0 || rate <= 0) return 0;
-  // elapsed x rate / ticks without overflowing 64 bits: whole milliseconds and the rest apart.
-  const uint64_t whole = elapsedTicks / ticksPerMillisecond, rest = elapsedTicks % ticksPerMillisecond;
-  const uint64_t scaled = whole * static_cast<uint64_t>(rate) + rest * static_cast<uint64_t>(rate) / ticksPerMillisecond;
-  return static_cast<uint32_t>(scaled / 1000 >> 16);
-}
-
-int VideoPicturesToSkip(uint32_t due, uint32_t shown) {
-  if (due <= shown) return 0;
-  const uint32_t behind = due - shown;
-  return behind > 6 ? 3 : behind > 3 ? 2 : behind > 1 ? 1 : 0;
-}
 
 CGuiVideoControl::~CGuiVideoControl() {
   SetVideoTileDecoder(texture, nullptr);  // the texture may outlive the decoder
@@ -116,7 +93,7 @@ int CGuiVideoControl::OpenMovie(const char* movie, const char* soundTrack) {
   }
   int frameRate = 0, secondRate = 0;
   GetFrameRates(&frameRate, &secondRate);
-  SetFrameRates(std::max(decoder.FrameRate() >> 16, kLeastFrameRate), secondRate);
+  SetFrameRates(MovieLoopFrameRate(decoder.FrameRate()), secondRate);
   const int columns = TileCount(width), rows = TileCount(height);
   CTexture* tiles = CreateVideoTexture(&decoder, columns, rows, width, height);
   if (!tiles) return 0;
@@ -137,22 +114,8 @@ int CGuiVideoControl::Play() {
   } else {
     services.FadeOutMusic();
   }
-  startTime = VideoClock.read();
-  framesShown = 0;
+  pace.Start();
   return 1;
-}
-
-uint32_t CGuiVideoControl::PicturesDue() const {
-  const int32_t rate = std::max(decoder.FrameRate(), kLeastPacingRate);
-  return VideoPicturesDue(VideoClock.read() - startTime, rate, VideoClock.ticksPerMillisecond());
-}
-
-void CGuiVideoControl::PaceAfterPicture() {
-  ++framesShown;
-  const int skip = VideoPicturesToSkip(PicturesDue(), framesShown);
-  for (int i = 0; i < skip; ++i) decoder.ReadPictureHeader();
-  framesShown += static_cast<uint32_t>(skip);
-  while (PicturesDue() < framesShown) VideoClock.yield();
 }
 
 void CGuiVideoControl::Draw(int drawFlags) {
@@ -160,7 +123,7 @@ void CGuiVideoControl::Draw(int drawFlags) {
     EndOfMovie(drawFlags);
     return;
   }
-  PaceAfterPicture();
+  pace.AfterPicture(decoder, std::max(decoder.FrameRate(), kLeastPacingRate));
   CGuiTexControl::Draw(drawFlags);
 }
 

@@ -7,28 +7,13 @@
 
 #include "core/str.h"
 #include "gui/controls/picture_control.h"
+#include "media/movie/movie_pacing.h"
 #include "media/mpeg_video_decoder.h"
 
 // State bit of video controls: the movie starts again at its end.
 constexpr uint32_t kVideoLoop = 0x20000;
 // Sent to the top window's owner (wParam the control id) in every frame after the end.
 constexpr uint32_t kVideoEndedMessage = 0x13;
-
-// The clock the pacing reads, its rate, and the yield it waits with; tests hand in their own.
-struct CVideoClock {
-  uint64_t (*read)();
-  uint32_t (*ticksPerMillisecond)();
-  void (*yield)();
-};
-extern CVideoClock VideoClock;
-// The program's clock, its calibrated rate and a zero sleep.
-void RestoreVideoClock();
-
-// Pictures due after the elapsed ticks at the rate (16.16 pictures a second).
-uint32_t VideoPicturesDue(uint64_t elapsedTicks, int32_t rate, uint32_t ticksPerMillisecond);
-// Pictures to skip when `due` are due and `shown` were taken: 3 beyond 6 behind, 2 beyond 3,
-// 1 beyond 1, else 0.
-int VideoPicturesToSkip(uint32_t due, uint32_t shown);
 
 class CGuiVideoControl : public CGuiTexControl {
  public:
@@ -53,12 +38,9 @@ class CGuiVideoControl : public CGuiTexControl {
   CNarrowStr soundName;
   int32_t musicStarted = 0;
   int32_t savedFrameRate = 0;
-  uint64_t startTime = 0;
-  uint32_t framesShown = 0;
+  CMoviePace pace;
 
  private:
-  void PaceAfterPicture();
-  uint32_t PicturesDue() const;
   void FadeOwnSoundTrack();
   void RestoreFrameRate();
   void EndOfMovie(int drawFlags);

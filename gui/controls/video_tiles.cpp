@@ -7,19 +7,13 @@
 
 #include "graphics/texture.h"
 #include "graphics/texture_image.h"
-#include "media/mpeg_video_decoder.h"
+#include "media/movie/movie_texture.h"
 
 namespace {
 
 constexpr uint32_t kFilledImageFlags = 0xE000;
 constexpr int kRecordWords = static_cast<int>((sizeof(CVideoTileRecord) + 3) / 4);
 constexpr int kBorderRows = 2;  // a tiled movie's tile repeats its first row twice above it
-
-int BytesPerPixel(int32_t format) {
-  if (format == 1 || format == 5) return 4;
-  if (format >= 2 && format <= 4) return 2;
-  return 0;
-}
 
 // The tile's extent in the last column or row: the picture's remainder, else a whole tile.
 int TileExtent(int index, int count, int pictureExtent) {
@@ -53,35 +47,22 @@ void SetVideoTileDecoder(CTexture* texture, const CMpegVideoDecoder* decoder) {
 }
 
 void FillVideoTile(const void* data, int32_t width, int32_t height, int32_t format, void* destination) {
-  const int pixelBytes = BytesPerPixel(format);
+  const int pixelBytes = MovieFillPixelBytes(format);
   if (!data || !destination || !pixelBytes || width <= 0 || height <= 0) return;
   auto* out = static_cast<uint8_t*>(destination);
   const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
   const auto* record = static_cast<const CVideoTileRecord*>(data);
-  const CMpegVideoDecoder* decoder = record->decoder;
   const int firstRow = record->multiTile ? std::min(kBorderRows, static_cast<int>(height)) : 0;
-  int converted = 0, columns = 0;
-  if (decoder && decoder->Plane(0) && height > firstRow) {
-    const int x0 = record->multiTile ? record->column * kVideoTileStep : 0;
-    const int y0 = record->multiTile ? record->row * kVideoTileStep : 0;
-    const int tileWidth = record->multiTile ? record->width : kVideoTileSize;
-    const int tileRows = record->multiTile ? kVideoTileSize - kBorderRows : kVideoSingleTileHeight;
-    // Conversion writes whole groups of 8 pixels: never more than the destination row holds.
-    columns = std::clamp(std::min(tileWidth, decoder->PictureWidth() - x0), 0, width & ~7);
-    converted = std::clamp(std::min(tileRows, decoder->PictureHeight() - y0), 0, height - firstRow) & ~1;
-    if (columns > 0 && converted > 0)
-      decoder->ConvertToRgb(format, out + firstRow * rowBytes, x0, y0, columns, converted, width);
-    else
-      converted = 0;
-  }
-  const size_t inside = static_cast<size_t>(columns) * pixelBytes;
-  for (int row = firstRow; row < firstRow + converted; ++row) memset(out + row * rowBytes + inside, 0, rowBytes - inside);
+  const int x0 = record->multiTile ? record->column * kVideoTileStep : 0;
+  const int y0 = record->multiTile ? record->row * kVideoTileStep : 0;
+  const int tileWidth = record->multiTile ? record->width : kVideoTileSize;
+  const int tileRows = record->multiTile ? kVideoTileSize - kBorderRows : kVideoSingleTileHeight;
+  const int converted = FillFromPicture(record->decoder, format, out + firstRow * rowBytes, width, width,
+                                        height - firstRow, x0, y0, tileWidth, tileRows);
   for (int row = 0; row < firstRow; ++row) {
     if (converted)
       memcpy(out + row * rowBytes, out + firstRow * rowBytes, rowBytes);
     else
       memset(out + row * rowBytes, 0, rowBytes);
   }
-  const int below = firstRow + converted;
-  memset(out + below * rowBytes, 0, static_cast<size_t>(height - below) * rowBytes);
 }

@@ -95,5 +95,6 @@ int GroundStepTicks(int animationClass, int kind, uint32_t factor, uint8_t curve
     v *= kShapeTimeFactor[CurveShape(curve)];
   else
     v *= direction / 4 ? kDiagonalTimeFactor : kStraightTimeFactor;
-  return v / 64;
+  // A step of 0 ticks would apply nothing and be planned again every tick.
+  return std::max(v / 64, 1);
 }

@@ -84,5 +84,5 @@ constexpr int GroundCentreKind(int turn, int animationClass) { return turn ? 0 :
 // A ground step from a cell boundary: through the cell on its curve, else to the centre.
 constexpr int GroundCrossingKind(uint8_t throughCurve) { return throughCurve != kCurveStraight ? 5 : 2; }
 // The ticks of a ground step of kinds 0 to 5 at the terrain's time factor: the base time, then the
-// turn, shape or straight factor by the direction it leaves in.
+// turn, shape or straight factor by the direction it leaves in; at least 1 tick.
 int GroundStepTicks(int animationClass, int kind, uint32_t factor, uint8_t curve, int direction);

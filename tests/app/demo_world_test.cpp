@@ -1,11 +1,14 @@
 // The built game program shows the demo level: started headless on the demo data with a player
 // start-up script that shows the level and dumps every frame, its tenth frame holds the lit,
 // fogged terrain where the camera looks, a bank lit by the sun, the lake, the mouse cursor over
-// them, and, in the underground view, the tunnel floor.
+// them, and, in the underground view, the tunnel floor. Without a level the front end shows the
+// demo's background movie, and an intro movie in the data plays to its end before it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +21,9 @@
 #include "game/show_level.h"
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
+#include "platform/path.h"
+#include "platform/registry.h"
+#include "tests/media/movie_fixture.h"
 #include "tests/app/install_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_camera.h"
@@ -102,21 +108,29 @@ class DemoWorld : public vt_test::InstallFixture {
     }
     return false;
   }
-  // Runs the program with the start-up script until it dumped its tenth frame; that frame.
-  Picture RunAndTakeTenthFrame(const std::string& script) {
+  // Runs the program with the start-up script until it dumped the last of the frames asked
+  // for (numbered from 0, ascending); those frames.
+  std::vector<Picture> RunAndTakeFrames(const std::string& script, const std::vector<int>& numbers) {
     dir.WriteFile("home/data/Players/player_init.con", script);
     ChildProcess game;
-    Picture picture;
+    std::vector<Picture> pictures(numbers.size());
     EXPECT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
     EXPECT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
-    EXPECT_TRUE(WaitForFrame("home/data/Avi009.bmp")) << game.Stderr();
+    EXPECT_TRUE(WaitForFrame(FrameName(numbers.back()))) << game.Stderr();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
-    EXPECT_TRUE(picture.Read(dir.Native("home/data/Avi009.bmp")));
+    for (size_t i = 0; i < numbers.size(); ++i)
+      EXPECT_TRUE(pictures[i].Read(dir.Native(FrameName(numbers[i])))) << numbers[i];
     // The next run numbers its frames from 000 again.
     for (const auto& entry : std::filesystem::directory_iterator(dir.Native("home/data")))
       if (entry.path().filename().string().rfind("Avi", 0) == 0) std::filesystem::remove(entry.path());
-    return picture;
+    return pictures;
+  }
+  Picture RunAndTakeTenthFrame(const std::string& script) { return RunAndTakeFrames(script, {9})[0]; }
+  static std::string FrameName(int number) {
+    char name[32];
+    snprintf(name, sizeof name, "home/data/Avi%03d.bmp", number);
+    return name;
   }
 };
 
@@ -157,23 +171,24 @@ TEST_F(DemoWorld, ShowLevelDrawsTheLitFoggedTerrainAndTheLake) {
   }
   EXPECT_GT((bank.r + bank.g + bank.b) * 10, (flat.r + flat.g + flat.b) * 11)
       << bank.r << " " << bank.g << " " << bank.b << " against " << flat.r << " " << flat.g << " " << flat.b;
-  // The front end before any level: black where the world now shows.
+  // The front end before any level shows its background movie where the world now shows.
   for (auto [x, y] : {std::pair{tx - kBesideCursor, ty}, {wx, wy}}) {
-    Rgb f = frontEnd.At(x, y);
-    EXPECT_EQ(f.r + f.g + f.b, 0) << x << " " << y;
+    Rgb f = frontEnd.At(x, y), w = world.At(x, y);
+    EXPECT_NE(std::tie(f.r, f.g, f.b), std::tie(w.r, w.g, w.b)) << x << " " << y;
   }
   // The demo cursor in both runs, at the screen centre where the interface puts the mouse: its hot
-  // spot on the pointer's white cell, and the world (or the front end's black) through the
-  // transparent cell beside it.
+  // spot on the pointer's white cell, and the world (or the front end's background movie) through
+  // the transparent cell beside it.
   for (const Picture* p : {&frontEnd, &world}) {
     Rgb hotSpot = p->At(kWidth / 2, kHeight / 2);
     EXPECT_EQ(hotSpot.r + hotSpot.g + hotSpot.b, 3 * 255) << hotSpot.r << " " << hotSpot.g << " " << hotSpot.b;
   }
   Rgb through = world.At(kWidth / 2 + kCursorClearCell, kHeight / 2);
-  Rgb black = frontEnd.At(kWidth / 2 + kCursorClearCell, kHeight / 2);
+  Rgb movie = frontEnd.At(kWidth / 2 + kCursorClearCell, kHeight / 2);
   EXPECT_GT(through.g, through.r + 4) << "the ground through the cursor";
   EXPECT_LT(through.g, 120);
-  EXPECT_EQ(black.r + black.g + black.b, 0);
+  EXPECT_GT(movie.r + movie.g + movie.b, 0) << "the background movie through the cursor";
+  EXPECT_LT(movie.r + movie.g + movie.b, 3 * 255);
 }
 
 // The underground view of the same camera: the tunnel's floor where the bend runs, nothing where
@@ -195,6 +210,105 @@ TEST_F(DemoWorld, ShowLevelUnderShowsTheTunnelFloor) {
   EXPECT_EQ(solid.r + solid.g + solid.b, 0) << "no tunnel under the target";
 }
 
+// The demo background movie's pictures converted as the OpenGL back end fills textures (bytes
+// R G B 0), 512 x 384 each.
+std::vector<std::vector<uint32_t>> DemoBackgroundPictures() {
+  std::ifstream file(DEMO_DATA "/video/background.twv", std::ios::binary);
+  vt_test::TestMovie movie(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}));
+  std::vector<std::vector<uint32_t>> pictures;
+  while (movie.decoder.DecodePicture()) {
+    pictures.emplace_back(512 * 384);
+    movie.decoder.ConvertToRgb(5, pictures.back().data(), 0, 0, 512, 384, 512);
+  }
+  return pictures;
+}
+
+// The picture point a screen pixel of the background's four quads shows (640 x 480): the upper
+// quads show the picture's left and right 256 columns from row 0, the lower ones its rows from
+// 250 in the third texture frame's two halves.
+void BackgroundPicturePlace(int x, int y, int* px, int* py) {
+  const double fx = (x % 320 + 0.5) / 320, column = 1.5 + 252 * fx;
+  *px = static_cast<int>(std::lround(column)) + (x < 320 ? 0 : 252);
+  if (y < 320) {
+    *py = static_cast<int>(std::lround(1.5 + 252 * (y + 0.5) / 320)) - 2;
+  } else {
+    const double row = 1.5 + 124 * (y - 320 + 0.5) / 160 + (x < 320 ? 0 : 128);
+    *py = 250 + static_cast<int>(std::lround(row)) - (x < 320 ? 0 : 128);
+  }
+}
+
+// Mean difference per channel between the frame and a picture over a grid of the screen.
+double BackgroundDifference(const Picture& frame, const std::vector<uint32_t>& picture) {
+  double sum = 0;
+  int count = 0;
+  for (int y = 40; y < kHeight; y += 37) {
+    for (int x = 20; x < kWidth; x += 41) {
+      int px, py;
+      BackgroundPicturePlace(x, y, &px, &py);
+      const uint32_t p = picture[static_cast<size_t>(py) * 512 + px];
+      const Rgb f = frame.At(x, y);
+      sum += std::abs(f.r - static_cast<int>(p & 0xFF)) + std::abs(f.g - static_cast<int>(p >> 8 & 0xFF)) +
+             std::abs(f.b - static_cast<int>(p >> 16 & 0xFF));
+      count += 3;
+    }
+  }
+  return sum / count;
+}
+
+double BestBackgroundDifference(const Picture& frame, const std::vector<std::vector<uint32_t>>& pictures) {
+  double best = 1e9;
+  for (const auto& picture : pictures) best = std::min(best, BackgroundDifference(frame, picture));
+  return best;
+}
+
+TEST_F(DemoWorld, FrontEndShowsTheBackgroundMovie) {
+  const std::vector<std::vector<uint32_t>> pictures = DemoBackgroundPictures();
+  ASSERT_GT(pictures.size(), 20u);
+  std::vector<Picture> frames = RunAndTakeFrames("Graph.FrameDump 1\n", {4, 12});
+  ASSERT_EQ(frames[0].width, kWidth);
+  ASSERT_EQ(frames[1].width, kWidth);
+  for (const Picture& frame : frames) {
+    EXPECT_LT(BestBackgroundDifference(frame, pictures), 12.0) << "a picture of the movie fills the screen";
+  }
+  // The movie moves on from frame to frame.
+  EXPECT_GT(BackgroundDifference(frames[0], std::vector<uint32_t>(512 * 384)), 10.0) << "not black";
+  int differing = 0;
+  for (int y = 0; y < kHeight; y += 8)
+    for (int x = 0; x < kWidth; x += 8) {
+      const Rgb a = frames[0].At(x, y), b = frames[1].At(x, y);
+      differing += std::tie(a.r, a.g, a.b) != std::tie(b.r, b.g, b.b);
+    }
+  EXPECT_GT(differing, 100);
+}
+
+// With "ShowOnStart" 1 the intro movie of the test's archive (mounted beside the demo archives)
+// plays, dumped too as the player's start-up script runs before it, and the front end follows.
+TEST_F(DemoWorld, IntroMoviePlaysToItsEndBeforeTheFrontEnd) {
+  UseSettingsFiles();
+  ASSERT_TRUE(Key(pal::RegRoot::kUser, "Intro").SetDword("ShowOnStart", 1));
+  ASSERT_TRUE(Key(pal::RegRoot::kUser, "FileSystem")
+                  .SetString("DataPath", pal::ToEnginePath(DEMO_DATA) + "/WDFiles\\*.wd;" + dir.engine() +
+                                             "/extra\\*.wd"));
+  vt_test::TwvWriter writer;
+  writer.Header(640, 256, 25u << 16);
+  vt_test::IntraWriter intra(writer);
+  for (int i = 0; i < 6; ++i) intra.FlatPicture(40, 16, {200, 200, 200, 200, 128, 128});
+  writer.SequenceEnd();
+  CWdArchive archive;
+  archive.identity = FindKnownArchive("Spare1.wd")->identity;
+  archive.members = {MakeMember("video\\intro0.twv", writer.String())};
+  std::string bytes, error;
+  ASSERT_TRUE(BuildArchive(archive, &bytes, &error)) << error;
+  dir.WriteFile("extra/Spare1.wd", bytes);
+  std::vector<Picture> frames = RunAndTakeFrames("Graph.FrameDump 1\n", {0, 12});
+  ASSERT_EQ(frames[0].width, kWidth);
+  const Rgb band = frames[0].At(320, 240), above = frames[0].At(320, 40);
+  EXPECT_GT(band.r, 180) << "the intro's light grey in its band";
+  EXPECT_NEAR(band.r, band.b, 4);
+  EXPECT_EQ(above.r + above.g + above.b, 0) << "black above the movie's band";
+  const std::vector<std::vector<uint32_t>> pictures = DemoBackgroundPictures();
+  EXPECT_LT(BestBackgroundDifference(frames[1], pictures), 12.0) << "then the front end's background";
+}
 
 // A crate placed in view casts its shadow on the ground: with mesh shadows on, the frame shows
 // the brown crate, and beside it green ground darker than in the run without the crate.

@@ -15,7 +15,10 @@
 #include "game/script_game_flow.h"
 #include "game/state_checksum.h"
 #include "graphics/camera.h"
+#include "graphics/renderer_ops.h"
 #include "media/keyboard_mouse.h"
+#include "scene/render_switches.h"
+#include "scene/world_renderer.h"
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/script_neighbours.h"
 #include "tests/scriptapi/script_interface_fixture.h"
@@ -115,6 +118,35 @@ TEST_F(GameFlowTest, TheConsoleBeginsACampaignOrSaysThereIsNone) {
   EXPECT_EQ(GameTick, 0x1800u);
   EXPECT_EQ(DayClock, 0x1800u);
   EXPECT_EQ(g_log, Log{"simulation 1"});
+}
+
+TEST_F(GameFlowTest, TheConsoleSetsOrSwitchesTheDetailLevel) {
+  CreateConsole();
+  g_printed.clear();
+  GetConsole()->SetOutput(KeepOutput, nullptr);
+  RegisterGameFlowConsoleEntries();
+  int32_t renderFlags = RendererOps.renderFlags;
+  struct Case {
+    const char* line;
+    float lowResDistance;
+    int lowResTextures;
+  } cases[] = {
+      {"Game.DetailLevel 0", 25.0f, 1},
+      {"Game.DetailLevel 1", 25.0f, 1},  // not a level: nothing changes
+      {"Game.DetailLevel 2", 400.0f, 0},
+      {"Game.DetailLevel 0", 25.0f, 1},
+      {"Game.DetailLevel", 400.0f, 0},  // the stored level 0 switches to high detail
+      {"Game.DetailLevel low", 400.0f, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetConsole()->Execute(c.line), 1) << c.line;
+    EXPECT_EQ(WorldRendererSettings.lowResDistance, c.lowResDistance) << c.line;
+    EXPECT_EQ(RenderSwitches[eSwitchLowResTextures], c.lowResTextures) << c.line;
+  }
+  EXPECT_NE(g_printed.find(u"Game.DetailLevel: low is not a level"), std::u16string::npos);
+  WorldRendererSettings = CWorldRendererSettings();
+  ResetRenderSwitches();
+  RendererOps.renderFlags = renderFlags;
 }
 
 TEST_F(GameFlowTest, TheConsolePrintsTheStateChecksumWithTheTick) {

@@ -20,25 +20,15 @@
 namespace {
 
 using vt_test::GuiLog;
-using vt_test::IntraWriter;
-using vt_test::TwvWriter;
+using vt_test::TexturedMovie;
 
 constexpr uint32_t kShownPixels = 0x80000000 | 0x10000000;  // rectangle in pixels, WS_VISIBLE
 constexpr uint32_t kLoopStyle = 0x10000;
 constexpr int32_t kVideoId = 7;
-constexpr uint64_t kTicksPerMillisecond = 1000;
+constexpr uint64_t kMillisecond = 1;  // the movie clock counts milliseconds
 
 uint64_t g_now = 0;
 int g_yields = 0;
-
-std::string TexturedMovie(int width, int height, int pictures = 1, uint32_t rate = 25u << 16) {
-  TwvWriter writer;
-  writer.Header(width, height, rate);
-  IntraWriter intra(writer);
-  for (int i = 0; i < pictures; ++i) intra.TexturedPicture((width + 15) / 16, (height + 15) / 16);
-  writer.SequenceEnd();
-  return writer.String();
-}
 
 // The file system with an archive of movies and the demo data's interface archive.
 class MovieFiles : public vt_test::ScriptArchiveTest {
@@ -66,10 +56,10 @@ class VideoControlTest : public vt_test::WindowBench {
     files.Open();
     g_now = 0;
     g_yields = 0;
-    VideoClock = {[] { return g_now; }, [] { return static_cast<uint32_t>(kTicksPerMillisecond); },
+    MovieClock = {[] { return g_now; },
                   [] {
                     ++g_yields;
-                    g_now += kTicksPerMillisecond;
+                    g_now += kMillisecond;
                   }};
     window = MakeWindow("w", {0, 0, 64, 48});
     OpenWindow(window);
@@ -77,7 +67,7 @@ class VideoControlTest : public vt_test::WindowBench {
   }
   void TearDown() override {
     for (CGuiVideoControl* video : videos) video->Release();
-    RestoreVideoClock();
+    RestoreMovieClock();
     SetFrameRates(frameRate, secondRate);
     files.Close();
     WindowBench::TearDown();
@@ -133,7 +123,7 @@ TEST_F(VideoControlTest, DemoMovieOpensIntoTilesAtItsRateWithItsSoundTrack) {
 
   raster.Clear(0);
   video->Draw(0);
-  EXPECT_EQ(video->framesShown, 1u);
+  EXPECT_EQ(video->pace.shown, 1u);
   int lit = 0;
   for (uint32_t pixel : raster.pixels) lit += (pixel & 0xFFFFFF) != 0;
   EXPECT_GT(lit, 64 * 48 / 2) << "the first picture is on the screen";
@@ -223,28 +213,24 @@ TEST_F(VideoControlTest, SmallMovieFillsItsTileFromThePictureOnlyAndTheRestBlack
 }
 
 TEST_F(VideoControlTest, PacingSkipsBehindAndWaitsAhead) {
-  EXPECT_EQ(VideoPicturesDue(40 * kTicksPerMillisecond, 25 << 16, kTicksPerMillisecond), 1u);
-  EXPECT_EQ(VideoPicturesDue(39 * kTicksPerMillisecond, 25 << 16, kTicksPerMillisecond), 0u);
-  // Ten hours at 3 GHz: the product of ticks and rate is beyond 64 bits.
-  EXPECT_EQ(VideoPicturesDue(uint64_t{3000000} * 36000000, 25 << 16, 3000000), 900000u);
-  struct Case {
-    uint32_t behind;
-    uint32_t shownAfter;
-  } cases[] = {{7, 4}, {6, 3}, {4, 3}, {3, 2}, {2, 2}, {1, 1}, {0, 1}};
-  for (const Case& c : cases) {
+  EXPECT_EQ(MoviePicturesDue(40, 25 << 16), 1u);
+  EXPECT_EQ(MoviePicturesDue(39, 25 << 16), 0u);
+  // Ten hours: counted in milliseconds, the product with the rate stays far inside 64 bits.
+  EXPECT_EQ(MoviePicturesDue(36000000, 25 << 16), 900000u);
+  for (const vt_test::BehindCase& c : vt_test::kBehindCases) {
     g_now = 0;
     CGuiVideoControl* video = Make(u"Paced");
-    g_now = (1 + c.behind) * 40 * kTicksPerMillisecond;  // the first picture is the one taken
+    g_now = (1 + c.behind) * 40 * kMillisecond;  // the first picture is the one taken
     g_yields = 0;
     video->Draw(0);
-    EXPECT_EQ(video->framesShown, c.shownAfter) << c.behind << " behind";
+    EXPECT_EQ(video->pace.shown, c.shownAfter) << c.behind << " behind";
     EXPECT_EQ(g_yields, 0);
   }
   g_now = 0;
   CGuiVideoControl* ahead = Make(u"Paced");
   g_yields = 0;
   ahead->Draw(0);
-  EXPECT_EQ(ahead->framesShown, 1u);
+  EXPECT_EQ(ahead->pace.shown, 1u);
   EXPECT_EQ(g_yields, 40) << "waits the 40 ms the first picture is early";
 }
 

@@ -109,4 +109,22 @@ class IntraWriter {
   int predictor_[3] = {};
 };
 
+// The skip table as a paced player meets it: pictures behind when one is taken, and the pictures
+// counted after it.
+struct BehindCase {
+  uint32_t behind;
+  uint32_t shownAfter;
+};
+inline constexpr BehindCase kBehindCases[] = {{7, 4}, {6, 3}, {4, 3}, {3, 2}, {2, 2}, {1, 1}, {0, 1}};
+
+// A movie of textured I pictures at the size and rate.
+inline std::string TexturedMovie(int width, int height, int pictures = 1, uint32_t rate = 25u << 16) {
+  TwvWriter writer;
+  writer.Header(width, height, rate);
+  IntraWriter intra(writer);
+  for (int i = 0; i < pictures; ++i) intra.TexturedPicture((width + 15) / 16, (height + 15) / 16);
+  writer.SequenceEnd();
+  return writer.String();
+}
+
 }  // namespace vt_test

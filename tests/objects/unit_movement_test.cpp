@@ -392,6 +392,34 @@ TEST_F(GroundPlanner, ARouteEndTurnsToTheFinalHeadingThenStops) {
   unit->RemoveFromWorld(0);
 }
 
+// ROVER's time factor of 1 makes every step shorter than a tick: each still lasts one, so the
+// unit turns and moves instead of planning the same turn again every tick.
+TEST_F(GroundPlanner, AUnitOfTimeFactorOneTurnsAndReachesItsCellInBoundedTicks) {
+  auto* unit = New<CScriptedUnit>("ROVER", &groups[1]);
+  ASSERT_EQ(unit->PlaceAtCell(43, 50, 0, 0, 1), 1);  // heading 0, at the centre
+  unit->answers = {1, 1, 1, kRouteEnd, kRouteEnd};
+  unit->routeQueue = 1;
+  unit->targetOptions = 0x10;  // no final heading
+  const int east = 1;
+  int estimate = unit->EstimateStepTime(1, &east);
+  int ticks = 0, ticksToEdge = 0;
+  while (ticks < 50 && !(unit->x == 44 * 256 + 0x80 && !unit->IsStepPending())) {
+    unit->StepAlongRoute();
+    ++ticks;
+    if (!ticksToEdge && unit->x == 44 * 256) ticksToEdge = ticks;
+    if (unit->IsStepPending()) {
+      EXPECT_GE(unit->stepDuration, 1) << "tick " << ticks;
+    }
+  }
+  EXPECT_LE(ticks, 10);
+  EXPECT_EQ(unit->x, 44 * 256 + 0x80);
+  EXPECT_EQ(unit->y, 50 * 256 + 0x80);
+  EXPECT_EQ(unit->heading, 64);
+  EXPECT_EQ(unit->asked.size(), 5u) << "each step planned once";
+  EXPECT_EQ(estimate, ticksToEdge) << "the give-way estimate counts the same least steps";
+  unit->RemoveFromWorld(0);
+}
+
 }  // namespace
 
 namespace {

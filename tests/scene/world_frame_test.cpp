@@ -301,6 +301,12 @@ TEST_F(WorldFrameTest, DetailLevelsSwitchFogShadowsSpotsTexturesAndTheLowResDist
   RendererOps.dot3Available = 0;
   SetDetailLevel(2);
   EXPECT_EQ(RendererOps.renderFlags & 3, 1) << "no bump mapping without the device's dot product";
+  // The arcade HUD's switch goes by the stored level: 2 gives low detail, 0 high.
+  for (int stored : {0, 2, 0}) {
+    ToggleDetailLevel();
+    EXPECT_EQ(options.storedDetailLevel, stored);
+    EXPECT_EQ(WorldRendererSettings.lowResDistance, stored ? 400.0f : 25.0f);
+  }
   ResetRenderSwitches();
   WorldRendererSettings = CWorldRendererSettings();
 }
