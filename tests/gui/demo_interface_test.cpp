@@ -48,10 +48,7 @@ class DemoInterfaceTest : public vt_test::WindowBench {
  protected:
   void SetUp() override {
     WindowBench::SetUp();
-    RendererOps.screenWidth = 640;
-    RendererOps.screenHeight = 480;
-    RendererOps.screenWidthF = 640.0f;
-    RendererOps.screenHeightF = 480.0f;
+    SetScreenSize(640, 480);
     files.Open();
     ASSERT_EQ(LoadLanguage(), 1);
     ASSERT_EQ(LoadInterface("Interface\\Default.dat"), 1);
