@@ -33,20 +33,28 @@ int32_t MainMenuHandler(CGuiWindow* window, uint32_t message, int32_t wParam, in
   return CGuiWindow::DefaultHandler(window, message, wParam, lParam);
 }
 
-// The first token of the interface index names the definition file; empty when it has none.
+// The first token of the interface index names the definition file; empty (and reported) when
+// there is no index or it holds no token.
 std::string InterfaceDefinitionName() {
   CVfsFile index(kInterfaceIndex, eStreamRead);
-  if (!index.IsOpen()) return {};
+  if (!index.IsOpen()) {
+    ReportRefusedFile(kInterfaceIndex, "not found");
+    return {};
+  }
   char line[kTokenLength + 1];
   index.ReadToken(line, kTokenLength, eTokenCollapseBlanks | eTokenLineComments, nullptr);
   std::string token(line);
   token = token.substr(0, token.find(' '));
-  return token.empty() ? std::string() : "Interface\\" + token + ".dat";
+  if (token.empty()) {
+    ReportRefusedFile(kInterfaceIndex, "names no interface definition");
+    return {};
+  }
+  return "Interface\\" + token + ".dat";
 }
 
 int LoadDefaultInterface() {
-  std::string name = InterfaceDefinitionName();
-  if (name.empty()) return ReportRefusedFile(kInterfaceIndex, "names no interface definition"), 0;
+  const std::string name = InterfaceDefinitionName();
+  if (name.empty()) return 0;
   if (LoadInterface(name.c_str())) return 1;
   // The reader has said why when it refused the file; then this prints nothing more.
   ReportRefusedFile(name.c_str(), "not loaded");
