@@ -201,6 +201,8 @@ TEST(Ecogen, TheArmedUnitScriptMovesFinishesItsOrderAndAimsAtTheNearestEnemy) {
   EXPECT_EQ(state(frame), 15);
   EXPECT_EQ(g_calls.finishes, (std::vector<std::vector<int32_t>>{{1000, 0}})) << "the order ends once";
   EXPECT_EQ(g_calls.targets, (std::vector<std::vector<int32_t>>{{1000, -1, 2000, 0}, {1000, -1, 2000, 0}}));
+  for (uint32_t word = 1; word < image.frameSize / 4; ++word)
+    EXPECT_EQ(frame[word], 0) << "word " << word << ": only the stored words keep a value between steps";
 
   g_calls.targets.clear();
   EXPECT_EQ(attack(frame, 3000), 0) << "the attack order is carried out at once";

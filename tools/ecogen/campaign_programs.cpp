@@ -45,6 +45,7 @@ constexpr int32_t kHumanRace = 1;
 constexpr int32_t kComputerRace = 2;
 constexpr int32_t kWaitLong = 100000;
 constexpr int32_t kMissionCount = 2;
+constexpr int32_t kStateWord = 0;  // the frame's state index, which the instance does not store
 
 // The campaign.
 
@@ -119,6 +120,7 @@ void CampaignEvents(CScriptWriter& w) {
 bool DemoCampaign(CEcoBuilder& eco) {
   eco.SetFrameSize(kCampaignFrame);
   CScriptWriter w(eco);
+  w.SetScratch(kNextMission, 1);
   AddMissions(w);
   uint32_t choice = eco.AddChoiceDescriptor(
       kDifficulty,
@@ -127,6 +129,7 @@ bool DemoCampaign(CEcoBuilder& eco) {
   w.Set(kDifficulty, IntArg(0));
   w.End(Int(1));
   w.BeginFunction(1, 0);
+  w.SerializeInt(kStateWord);
   w.SerializeInt(kDifficulty);
   w.End(Int(0));
   CampaignStart(w);
@@ -286,12 +289,13 @@ void CountLosses(CScriptWriter& w) {
 bool Mission(CEcoBuilder& eco, const CMissionPlan& plan) {
   eco.SetFrameSize(kMissionFrame);
   CScriptWriter w(eco);
+  w.SetScratch(kHuman, (kMissionFrame - kHuman) / 4);
   MissionCreated(w, plan);
   MissionStart(w, plan);
   MissionTimers(w, plan);
   CountLosses(w);
   w.BeginFunction(1, 0);
-  for (int32_t variable : {kStarted, kEnded, kConsole}) w.SerializeInt(variable);
+  for (int32_t variable : {kStateWord, kStarted, kEnded, kConsole}) w.SerializeInt(variable);
   w.End(Int(0));
   return eco.ok();
 }

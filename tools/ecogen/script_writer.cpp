@@ -64,6 +64,9 @@ void CScriptWriter::BeginState(int32_t n) {
 }
 
 void CScriptWriter::End(CScriptValue result) {
+  if (m_scratchWords > 0) m_eco.Emit(kX86Xor, Op::Reg(kX86Ecx), Op::Reg(kX86Ecx));  // keeps a result in eax
+  for (int32_t i = 0; i < m_scratchWords; ++i)
+    m_eco.Emit(kX86Mov, Op::Mem(kX86Ebx, m_scratch + 4 * i), Op::Reg(kX86Ecx));
   Load(result);
   m_eco.Emit(kX86Pop, Op::Reg(kX86Ebx));
   m_eco.Emit(kX86Pop, Op::Reg(kX86Ebp));

@@ -45,6 +45,12 @@ class CScriptWriter {
   explicit CScriptWriter(CEcoBuilder& eco) : m_eco(eco) {}
 
   CEcoBuilder& eco() { return m_eco; }
+  // Frame words that only hold values within one entry: every End sets them to 0, so a frame
+  // holds nothing but what its serialisation stores (a loaded frame is the same as the saved one).
+  void SetScratch(int32_t firstOffset, int32_t words) {
+    m_scratch = firstOffset;
+    m_scratchWords = words;
+  }
   // A string of the data block as a value.
   CScriptValue Text(std::string_view text);
 
@@ -88,6 +94,8 @@ class CScriptWriter {
 
   CEcoBuilder& m_eco;
   int32_t m_arguments = 0;
+  int32_t m_scratch = 0;
+  int32_t m_scratchWords = 0;
 };
 
 // The kind a native's declared parameter takes, and whether a value of `kind` fits it.

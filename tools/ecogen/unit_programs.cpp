@@ -77,6 +77,7 @@ void Serializing(CScriptWriter& w) {
 bool UnitScript(CEcoBuilder& eco, bool armed) {
   eco.SetFrameSize(kFrameSize);
   CScriptWriter w(eco);
+  w.SetScratch(kEnemy, 1);
   WaitingState(w, armed);
   Orders(w, armed);
   Serializing(w);
