@@ -62,16 +62,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void InitInterface(int width, int height, int, int) override { StandInInitInterface(width, height); }
   void DestroyInterfaceRoot() override {}
   void ShowOutputMessage(const char16_t* text) override {
-    std::string utf8;
-    for (const char16_t* c = text; *c; ++c) {
-      char32_t unit = *c;
-      if (unit >= 0xD800 && unit < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (c[1] - 0xDC00);
-        ++c;
-      }
-      pal::AppendUtf8(utf8, unit);
-    }
-    fputs(utf8.c_str(), stderr);
+    fputs(pal::Utf16ToUtf8(text).c_str(), stderr);
   }
   void SetBackgroundMovieAvailable(int) override {}
   void ReleasePopupWindowRef() override {}
