@@ -23,7 +23,8 @@ CGameFlowHooks& GameFlowHooks();
 // route-search budget, the players, each slot's world (made current while it ticks), the game
 // mode, and every 11th step the map panel.
 void GameStep(int argument);
-// Main thread, once per frame: the queued mission loads and a level asked for by "Game.ShowLevel".
+// Main thread, once per frame: the interface's input and windows, the queued mission loads and a
+// level asked for by "Game.ShowLevel".
 void InterfaceStep(int argument);
 // Resets and starts the campaign, sets the game time and day clock to the campaign's start, the
 // arcade player count and the mission state, and starts the simulation. 0 when the campaign's
