@@ -61,6 +61,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void CreateInterfaceRoot() override {}
   void InitInterface(int width, int height, int, int) override { StandInInitInterface(width, height); }
   void DestroyInterfaceRoot() override {}
+  // One message a line: a console line printed without its end of line gets one.
   void ShowOutputMessage(const char16_t* text) override {
     std::string utf8;
     for (const char16_t* c = text; *c; ++c) {
@@ -71,6 +72,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
       }
       pal::AppendUtf8(utf8, unit);
     }
+    if (utf8.empty() || utf8.back() != '\n') utf8 += '\n';
     fputs(utf8.c_str(), stderr);
   }
   void SetBackgroundMovieAvailable(int) override {}

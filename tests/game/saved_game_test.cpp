@@ -129,6 +129,7 @@ TEST_F(SavedGameTest, AMissionLoadsIntoItsSlotWithItsHostAndPlayersOrIsRefused) 
   const CFileLocation mission = CompiledMission();
   EXPECT_EQ(GetTablePlayer(1), nullptr);
   ASSERT_EQ(LoadMissionIntoWorld(mission, nullptr, 15, 1, 0), 1);
+  EXPECT_EQ(g_printed, u"Mission Skirmish loaded into slot 1");
   CWorld* world = WorldSlots.slots[1];
   ASSERT_NE(world, nullptr);
   EXPECT_EQ(g_log, std::vector<std::string>{"host before the level"});
