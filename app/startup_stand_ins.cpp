@@ -63,15 +63,7 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void DestroyInterfaceRoot() override {}
   // One message a line: a console line printed without its end of line gets one.
   void ShowOutputMessage(const char16_t* text) override {
-    std::string utf8;
-    for (const char16_t* c = text; *c; ++c) {
-      char32_t unit = *c;
-      if (unit >= 0xD800 && unit < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (c[1] - 0xDC00);
-        ++c;
-      }
-      pal::AppendUtf8(utf8, unit);
-    }
+    std::string utf8 = pal::Utf16ToUtf8(text);
     if (utf8.empty() || utf8.back() != '\n') utf8 += '\n';
     fputs(utf8.c_str(), stderr);
   }

@@ -10,6 +10,7 @@
 #include "gui/text/gui_font.h"
 #include "gui/text/text_flags.h"
 #include "gui/text/text_measure.h"
+#include "tests/support/gui_bar_skins.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ constexpr int kTextLength = 2000;
 constexpr int kWrapWidth = 300;
 
 CGuiFont* BenchFont() {
-  static CGuiFont* font = [] {
-    CGlyphSource* source = OpenGlyphSource("DejaVu Sans", 16, 400, 0);
-    std::vector<int32_t> widths(kCodeUnits);
-    for (int c = 0; c < kCodeUnits - 1; ++c) widths[c] = source->MeasureWidth(static_cast<uint16_t>(c));
-    auto* made = new CGuiFont;
-    made->Prepare(source, widths.data(), 1, 1, 0xFFFFFFFF, 0xFF000000);
-    return made;
-  }();
+  static CGuiFont* font = vt_test::MakeFaceFont("DejaVu Sans", 16);
   return font;
 }
 

@@ -20,6 +20,7 @@
 #include "gui/text/gui_text_layout.h"
 #include "gui/text/text_flags.h"
 #include "gui/window_manager.h"
+#include "tests/support/gui_bar_skins.h"
 
 // Heap allocations of every kind (the GUI's zeroed blocks come from calloc).
 extern "C" void* __libc_malloc(size_t size);
@@ -114,12 +115,7 @@ struct CBenchScreen {
   CBenchScreen() {
     FillCountingSlots();
     InterfaceTextures.Add(CreateBlankTexture(256, 256, 1, 0x80, "BenchAtlas", -1));
-    CGlyphSource* source = OpenGlyphSource("DejaVu Sans", 16, 400, 0);
-    std::vector<int32_t> widths(kCodeUnits);
-    for (int c = 0; c < kCodeUnits - 1; ++c) widths[c] = source->MeasureWidth(static_cast<uint16_t>(c));
-    auto* font = new CGuiFont;
-    font->Prepare(source, widths.data(), 1, 1, 0xFFFFFFFF, 0xFF000000);
-    InterfaceFonts.Add(font);
+    vt_test::AddFaceFont("DejaVu Sans", 16);
     skin = MakeSkin(true);
     labelSkin = MakeSkin(false);
     for (int w = 0; w < kWindows; ++w) {

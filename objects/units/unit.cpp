@@ -183,14 +183,6 @@ int CUnit::MoveStep() {
   return 1;
 }
 
-void CUnit::ClearGridMarks() {
-  if (IsAircraft()) {
-    ReleaseAllHeightSlots();
-    return;
-  }
-  if (m_flags & kObjectOnMap) SetCellKinds(0, -1, -1, -1, -1);
-}
-
 void CUnit::RemoveFromWorld(int mode) {
   AddRef();
   UpdateMapSymbol(0);

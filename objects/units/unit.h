@@ -39,6 +39,10 @@ constexpr uint32_t kTargetNoHold = 0x100;
 constexpr uint32_t kTargetOrderBit = 0x200;
 constexpr uint32_t kTargetNoRetries = 0x800;
 
+// Wind of this strength or more (the world's third wind word) hinders hovering units: they
+// neither give way from the ground nor take the lowest slots, and they move slower.
+constexpr int kStrongWind = 12;
+
 // The route step's answers besides a direction (0 to 7) and a wait (other negative values).
 constexpr int32_t kRouteEnd = static_cast<int32_t>(0x80000000);
 constexpr int32_t kRouteStop = static_cast<int32_t>(0x80000001);
@@ -255,8 +259,6 @@ class CUnit : public CMovable {
   void StartRoute(int32_t state);
   // Halts where the unit stands; a moving unit keeps move state 2 to finish its step.
   void HaltHere();
-  // Clears the unit's marks in the grid: the flight path of an aircraft, else its cell kinds.
-  void ClearGridMarks();
   void ReleaseEffectSlots();
   // Every slot the unit holds: the route's and its own cell's.
   void ReleaseAllHeightSlots();

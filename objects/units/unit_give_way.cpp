@@ -25,7 +25,6 @@ constexpr int kCannot = -1;
 constexpr uint16_t kChainWait = 0x7FFF;
 constexpr uint16_t kChainTimer = 20;
 constexpr int kHoverWayCost = 10;
-constexpr int kStrongWind = 11;
 
 CUnit* UnitOf(const CRefPtr<CMapObject>& found) { return RememberedCast<CUnit>(found.GetHeldObject()); }
 
@@ -266,7 +265,7 @@ int CUnit::EvaluateGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int li
 int CUnit::EvaluateHoverGiveWay(int depth, uint32_t queueLo, uint32_t queueHi, int lift) {
   if (!IsAtRestForGiveWay()) return kCannot;
   CWorld* world = player ? player->GetWorld() : nullptr;
-  if ((m_flags & (kUnitOnGround | kUnitOnGroundLow)) && world && world->wind[2] > kStrongWind) return kCannot;
+  if ((m_flags & (kUnitOnGround | kUnitOnGroundLow)) && world && world->wind[2] >= kStrongWind) return kCannot;
   int cellX = x >> 8, cellY = y >> 8;
   int lo = static_cast<int>(heightBand & 15);
   int clearance = GetHeightClearance();

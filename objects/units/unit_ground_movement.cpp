@@ -17,10 +17,9 @@ namespace {
 constexpr int kLongStep = 3840;
 constexpr int kLongStepGrace = 200;
 constexpr int kNobody = 15;
-// Day phases (of 256) in which units see their way; wind from this strength slows hovering.
+// Day phases (of 256) in which units see their way.
 constexpr int kDayFirstPhase = 70;
 constexpr int kDayLastPhase = 205;
-constexpr int kStrongWind = 12;
 
 int StepToward(int value, int goal) { return value < goal ? value + 1 : value > goal ? value - 1 : value; }
 

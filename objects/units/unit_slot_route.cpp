@@ -24,7 +24,6 @@ constexpr int32_t kTaken = -20;
 constexpr int32_t kBudgetSpent = -40;
 constexpr int32_t kWindTooStrong = -200;
 constexpr int32_t kWaitingForBlocker = -32767;
-constexpr int kStrongWind = 11;
 constexpr int kNoWaiter = 15;        // the waiting unit gave up
 constexpr int kCruiseSlot = 4;       // wanted on the way and at an end of target level 0
 constexpr int kLastPlannedByte = 6;  // the plan describes at most the next six cells
@@ -129,7 +128,7 @@ int32_t CUnit::NextSlotStep(int cellX, int cellY, int* wantedZ, int* nextZ, int 
     return kRouteStop;
   }
   CWorld* world = player ? player->GetWorld() : nullptr;
-  if (heightBand == 0 && world && world->wind[2] > kStrongWind) return kWindTooStrong;
+  if (heightBand == 0 && world && world->wind[2] >= kStrongWind) return kWindTooStrong;
   // Only a region that died asks for a replan; nothing fills the list of these units.
   bool replan = false;
   for (int i = 0; i < waypoints.GetSize(); ++i) {

@@ -51,12 +51,17 @@ void MakeDefaultBarSkins() {
   SetInterfaceSkin(16, MakeBarSkin({}, 10, 10, 10, 10));
 }
 
-CGuiFont* AddFaceFont(const char* face, int height) {
+CGuiFont* MakeFaceFont(const char* face, int height) {
   CGlyphSource* source = OpenGlyphSource(face, height, 400, 0);
   std::vector<int32_t> widths(kCodeUnits);
   for (int c = 0; c < kCodeUnits - 1; ++c) widths[c] = source->MeasureWidth(static_cast<uint16_t>(c));
   auto* font = new CGuiFont;
   font->Prepare(source, widths.data(), 1, 1, 0xFFFFFFFF, 0xFF000000);
+  return font;
+}
+
+CGuiFont* AddFaceFont(const char* face, int height) {
+  CGuiFont* font = MakeFaceFont(face, height);
   InterfaceFonts.Add(font);
   return font;
 }

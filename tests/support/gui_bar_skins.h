@@ -29,7 +29,10 @@ void SetInterfaceSkin(int index, CGuiSkin* skin);
 // with thumb 16.
 void MakeDefaultBarSkins();
 
-// Appends the font of the face (fontconfig's match) at the height to the interface fonts.
+// The font of the face (fontconfig's match) at the height, white with a black shadow.
+CGuiFont* MakeFaceFont(const char* face, int height);
+
+// Appends MakeFaceFont's font to the interface fonts.
 CGuiFont* AddFaceFont(const char* face, int height);
 
 }  // namespace vt_test
