@@ -4,7 +4,6 @@
 
 #include "sound/game_sounds.h"
 #include "game/game_flow.h"
-#include "game/game_flow_stand_ins.h"
 #include "graphics/camera.h"
 #include "graphics/renderer_ops.h"
 #include "media/keyboard_mouse.h"
@@ -12,14 +11,10 @@
 
 namespace {
 
-// The game flow's steps: the interface step polls the input, then runs the game flow's part;
-// no game controller takes device changes yet.
+// The game flow's steps; no game controller takes device changes yet.
 class CGameFlowSteps : public CGameFlowFrame {
  public:
-  void InterfaceStep(int argument) override {
-    StandInInterfaceStep();
-    ::InterfaceStep(argument);
-  }
+  void InterfaceStep(int argument) override { ::InterfaceStep(argument); }
   void GameStep(int argument) override { ::GameStep(argument); }
   void OnDeviceChange() override {}
 };

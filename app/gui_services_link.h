@@ -2,6 +2,6 @@
 // preview, the music channel and the input layer's keys, buttons and cursor.
 #pragma once
 
-// Installs them for the GUI; the removal puts the least form back.
+// Installs them for the GUI; the removal takes them out again.
 void InstallGuiServicesLink();
 void RemoveGuiServicesLink();

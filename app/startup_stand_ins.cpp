@@ -8,7 +8,7 @@
 #include "core/sound/sound_sample.h"
 #include "core/text_map.h"
 #include "game/game_flow.h"
-#include "game/game_flow_stand_ins.h"
+#include "game/front_end.h"
 #include "graphics/object_model.h"
 #include "objects/order_kinds.h"
 #include "platform/code_page.h"
@@ -59,8 +59,9 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
     if (CGameController* controller = GameModeObject()) controller->SetDragRectCorners(x1, y1, x2, y2);
   }
   void CreateInterfaceRoot() override {}
-  void InitInterface(int width, int height, int, int) override { StandInInitInterface(width, height); }
-  void DestroyInterfaceRoot() override {}
+  void InitInterface(int width, int height, int, int) override { ::InitInterface(width, height); }
+  // The front end's windows go before the interface definition they use.
+  void DestroyInterfaceRoot() override { CloseFrontEnd(); }
   // One message a line: a console line printed without its end of line gets one.
   void ShowOutputMessage(const char16_t* text) override {
     std::string utf8 = pal::Utf16ToUtf8(text);

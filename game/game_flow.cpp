@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "game/front_end.h"
 #include "game/place_object.h"
 #include "game/saved_game.h"
 #include "game/show_level.h"
@@ -81,6 +82,7 @@ void GameStep(int argument) {
 }
 
 void InterfaceStep(int argument) {
+  StepInterfaceInput();
   if (g_hooks.gameModeInterfaceStep) g_hooks.gameModeInterfaceStep();
   RunQueuedMissionLoads();
   RunPendingShowLevel();

@@ -25,8 +25,8 @@ CGameFlowHooks& GameFlowHooks();
 // route-search budget, the players, each slot's world (made current while it ticks), the game
 // mode, and every 11th step the map panel.
 void GameStep(int argument);
-// Main thread, once per frame: the game mode's part, the queued mission loads and a level asked
-// for by "Game.ShowLevel".
+// Main thread, once per frame: the interface's input and windows, the game mode's part, the queued
+// mission loads and a level asked for by "Game.ShowLevel".
 void InterfaceStep(int argument);
 // Main thread: the end menu's answer to a mission that ended. The campaign hears of the end at
 // once (slot 0's world goes, "Mission ended: result <r>" on the console) and the simulation goes

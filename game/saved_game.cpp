@@ -203,6 +203,8 @@ int LoadGame(int number) {
   return 1;
 }
 
+bool ReadSavedGameBody(int number, std::string* bytes) { return ReadSavedFile(SavedGamePath(number).c_str(), bytes); }
+
 void MakeStartAutosave() { SaveGame(kStartAutosaveNumber); }
 
 void SaveAtMissionEnd(int) { SaveGame(kMissionEndSaveNumber); }

@@ -44,6 +44,9 @@ int SaveGame(int number);
 // file that is missing or does not read whole brings the kept game back and prints one line. 1
 // when loaded.
 int LoadGame(int number);
+// The body of saved game `number` after its header (whose identity is new with every save);
+// false when it is missing, of another kind or too large.
+bool ReadSavedGameBody(int number, std::string* bytes);
 // The game flow's entries: the start-of-mission autosave and the save at a mission's end.
 void MakeStartAutosave();
 void SaveAtMissionEnd(int mission);

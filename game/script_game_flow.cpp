@@ -2,7 +2,7 @@
 #include "game/script_game_flow.h"
 
 #include "game/game_flow.h"
-#include "game/game_flow_stand_ins.h"
+#include "game/front_end.h"
 #include "game/mission_loading.h"
 #include "game/saved_game.h"
 #include "graphics/renderer_ops.h"
@@ -18,7 +18,7 @@ constexpr uint32_t kGameFlagQuitOnMenu = 0x200000;
 class CLeastScriptGameFlow : public CNoScriptGameFlow {
  public:
   // The interface as the start-up builds it: the cursor on the new screen.
-  void InitInterface(int width, int height, const char*, int) override { StandInInitInterface(width, height); }
+  void InitInterface(int width, int height, const char*, int) override { ::InitInterface(width, height); }
   void GetScreenSize(int* width, int* height) override {
     *width = static_cast<int>(RendererOps.screenWidthF);
     *height = static_cast<int>(RendererOps.screenHeightF);

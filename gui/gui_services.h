@@ -1,5 +1,5 @@
 // The sound, model preview, music and input services the GUI calls, as one interface that the
-// program installs; the least form answers as with nothing loaded.
+// program installs at start-up.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,9 @@ class CGuiServices {
   virtual void SetInputCursor(int32_t x, int32_t y) = 0;
 };
 
-// The installed services, or the least form when none is (never null).
+// The installed services; calling it with none installed ends the program with one line.
 CGuiServices& GetGuiServices();
-// Installs the services (null puts the least form back); the caller keeps ownership.
+// Installs the services (null removes them); the caller keeps ownership.
 void SetGuiServices(CGuiServices* services);
+// 1 while services are installed.
+int HasGuiServices();

@@ -15,6 +15,7 @@ namespace {
 
 // Calls nest on the thread that runs them; hosts run on the simulation and the main thread.
 thread_local int t_nesting = 0;
+ScriptEntryObserver g_observer = nullptr;
 
 enum EntryKind { eFunction, eEvent, eState };
 
@@ -44,11 +45,15 @@ int32_t Run(CScriptInstance* instance, EntryKind kind, int32_t n, void* entry, c
 }
 
 int32_t Enter(CScriptInstance* instance, EntryKind kind, int32_t n, const int32_t* arguments, int32_t count) {
+  if (g_observer && instance && kind != eState)
+    g_observer(instance, kind == eEvent ? EScriptEntryKind::eEvent : EScriptEntryKind::eFunction, n, arguments, count);
   void* entry = FindEntry(instance, kind, n);
   return entry ? Run(instance, kind, n, entry, arguments, count) : 0;
 }
 
 }  // namespace
+
+void SetScriptEntryObserver(ScriptEntryObserver observer) { g_observer = observer; }
 
 CScriptInstance* CScriptInstance::CreateRaw(uint32_t frameSize) {
   auto* instance = static_cast<CScriptInstance*>(AllocZeroed(sizeof(CScriptInstance) + frameSize));

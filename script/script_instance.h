@@ -78,6 +78,14 @@ static_assert(sizeof(CScriptInstance) == 12 && offsetof(CScriptInstance, host) =
                   offsetof(CScriptInstance, waitCounter) == 4 && offsetof(CScriptInstance, program) == 8,
               "compiled code reads the header at frame - 12, - 8 and - 4");
 
+// A tracing tool's view of the calls the engine makes into instances: every function and event
+// (found in the program or not, before it runs) with its arguments; states are not shown. Null,
+// the default, shows nothing. Set on the thread that runs the scripts, while none runs.
+enum class EScriptEntryKind { eFunction, eEvent };
+using ScriptEntryObserver = void (*)(CScriptInstance* instance, EScriptEntryKind kind, int32_t n,
+                                     const int32_t* arguments, int32_t count);
+void SetScriptEntryObserver(ScriptEntryObserver observer);
+
 // The stored form: a presence word (0: no instance, nothing follows), the frame size, the program
 // reference through the object stream, the wait counter, then what function 1 writes with the
 // archive set for the serializer natives. 1 when the archive took it all without an error.

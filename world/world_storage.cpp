@@ -16,6 +16,7 @@
 #include "world/track_network.h"
 #include "world/weather.h"
 #include "world/world.h"
+#include "world/world_services.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ int CWorld::SaveTerrainChanges(CStream& stream, const char* stem) {
 void CWorld::SaveMembers(CStream& stream) {
   CNarrowStr::WriteTo(stream, levelName);
   CWideStr::WriteTo(stream, displayName);
-  WriteObjectRef(stream, nullptr);  // the mission host is not stored yet
+  // The base host (no mission script interface) has no class to be read back as: none is stored.
+  WriteObjectRef(stream, missionHost && missionHost->GetClassId() ? missionHost : nullptr);
   Dwords(stream, {settings[0], settings[1], settings[2], static_cast<int32_t>(worldFlags)});
   Member(stream, mapSigns.Save(stream));
   Dwords(stream, {baseLevel, heightScale, margin, smallRegionLimit, interiorWidth, tickCount, terrainModified});
@@ -188,9 +190,13 @@ int CWorld::LoadTerrainChanges(CStream& stream) {
 void CWorld::LoadMembers(CStream& stream) {
   CNarrowStr::ReadFrom(stream, levelName);
   CWideStr::ReadFrom(stream, displayName);
-  // The host the world was made with stays until hosts are stored.
-  CSerializable* host = nullptr;
+  // A stored host takes the place of the one the world was made with; without one that stays.
+  CMissionHostBase* host = nullptr;
   ReadObjectRef(stream, host);
+  if (host) {
+    ReleaseSharedRef(missionHost);
+    missionHost = host;
+  }
   int32_t flags = 0;
   ReadDwords(stream, {&settings[0], &settings[1], &settings[2], &flags});
   worldFlags = static_cast<uint32_t>(flags);

@@ -1,5 +1,5 @@
 // The program's GUI services reach the scene's model preview and the input layer, and the
-// removal puts the least form back.
+// removal takes them out.
 #include "app/gui_services_link.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 TEST(GuiServicesLink, PreviewAndInputAreTheProgramsOwn) {
   CObjectModel* none[9] = {};
   const int32_t rect[4] = {0, 0, 10, 10};
-  EXPECT_EQ(GetGuiServices().DrawModelPreview(none, rect, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << "the least form";
+  EXPECT_EQ(HasGuiServices(), 0);
   InstallGuiServicesLink();
   EXPECT_EQ(GetGuiServices().DrawModelPreview(none, rect, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1)
       << "the scene's preview: no main model reports a hit";
@@ -28,7 +28,7 @@ TEST(GuiServicesLink, PreviewAndInputAreTheProgramsOwn) {
   EXPECT_EQ(InputCursor.x, 80);
   EXPECT_EQ(InputCursor.y, 160);
   RemoveGuiServicesLink();
-  EXPECT_EQ(GetGuiServices().KeyState(0x41), 0);
+  EXPECT_EQ(HasGuiServices(), 0);
   KeyStateArray[0x41] = 0;
   InputCursor = {};
 }

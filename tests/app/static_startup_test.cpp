@@ -244,7 +244,7 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_FALSE(SettingsWriteRoot().IsOpen());
   EXPECT_NE(&GetWorldInputs(), &ProgramWorldInputs());
   EXPECT_NE(&GraphicsSceneServices(), terrainLight) << "the scene's terrain light was installed and taken out";
-  EXPECT_EQ(GetGuiServices().DrawModelPreview(noModels, window, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(HasGuiServices(), 0);
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
 }
 

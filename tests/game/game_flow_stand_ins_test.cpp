@@ -3,16 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "core/sound/sound_neighbours.h"
 #include "gui/gui_game_flow.h"
-#include "gui/gui_skin.h"
-#include "gui/gui_window.h"
-#include "gui/text/gui_text_layout.h"
-#include "gui/window_manager.h"
-#include "media/keyboard_mouse.h"
 #include "media/media_neighbours.h"
 #include "scene/scene_neighbours.h"
 #include "world/game_flow_state.h"
@@ -49,7 +41,7 @@ TEST_F(GameFlowStandIns, SceneEntriesAnswerNothingLoaded) {
   EXPECT_EQ(selectors[1], 0u);
 }
 
-TEST_F(GameFlowStandIns, TheyKeepWhatTheyAreGivenWithoutEnteringAFrontEnd) {
+TEST_F(GameFlowStandIns, TheyKeepWhatTheyAreGiven) {
   CSceneGameFlow& flow = *GetSceneNeighbours().gameFlow;
   flow.GameOptions().meshShadows = 1;
   flow.GameOptions().storedDetailLevel = 2;
@@ -57,14 +49,10 @@ TEST_F(GameFlowStandIns, TheyKeepWhatTheyAreGivenWithoutEnteringAFrontEnd) {
   EXPECT_EQ(GetSceneNeighbours().gameFlow->GameOptions().storedDetailLevel, 2);
   flow.GameOptions() = CSceneGameOptions();
 
-  EXPECT_EQ(GameState, kGameStateNothingLoaded);
-  flow.SetSessionState(kGameStateFrontEnd);
-  EXPECT_EQ(GameState, kGameStateNothingLoaded) << "there is no front end to enter";
   // Panes outside the four are ignored rather than written past the table.
   flow.SetViewTunnelMode(-1, 1);
   flow.SetViewTunnelMode(4, 1);
   flow.CloseHelpWindow();
-  flow.DrawInterfaceOverlay();
 }
 
 TEST_F(GameFlowStandIns, SoundAndInputEntriesAnswerWithoutAProfile) {
@@ -82,8 +70,6 @@ TEST_F(GameFlowStandIns, SoundAndInputEntriesAnswerWithoutAProfile) {
   EXPECT_EQ(record.firePrimary, 99) << "no profile: the record is left alone";
   EXPECT_EQ(media.ForceFeedbackEnabled(), 0);
   EXPECT_EQ(media.JoystickCursorEnabled(), 0);
-  const int32_t message[3] = {1, 2, 3};
-  media.MouseMessageToInterface(0x200, message, 0);
 }
 
 TEST(GameFlowState, StartsWithNothingLoadedAndTheGameModeIsThePlayerTables) {
@@ -119,54 +105,6 @@ TEST(GameFlowInterface, TheGuiReadsTheWorldsGameFlowState) {
   GameFlags = savedFlags;
   GameTick = savedTick;
   SetGuiGameFlow(nullptr);
-}
-
-TEST(GameFlowInterface, TheStartCentresTheCursorAndEachStepKeepsItOnTheScreen) {
-  InstallGameFlowStandIns();
-  InputCursor = {5, 5, 40};
-  StandInInitInterface(640, 480);
-  EXPECT_EQ(InputCursor.x, 320 * 8);
-  EXPECT_EQ(InputCursor.y, 240 * 8);
-  EXPECT_EQ(InputCursor.wheel, 0);
-  EXPECT_EQ(GetMediaNeighbours().gameFlow->GetCursorScale(), 1.0f);
-
-  InputCursor.x = -3;
-  InputCursor.y = 480 * 8;
-  StandInInterfaceStep();  // no input devices: the poll does nothing
-  EXPECT_EQ(InputCursor.x, 0);
-  EXPECT_EQ(InputCursor.y, 480 * 8 - 1);
-}
-
-std::vector<std::string> g_windowMessages;
-int32_t LogMessage(CGuiWindow*, uint32_t message, int32_t wParam, int32_t lParam) {
-  g_windowMessages.push_back(std::to_string(message) + "," + std::to_string(wParam) + "," + std::to_string(lParam));
-  return 1;
-}
-
-// The interface step moves the mouse over the windows and ticks them; the input layer's
-// messages reach the window stack's dispatchers.
-TEST(GameFlowInterface, TheWindowStackGetsTheInputAndTheTicks) {
-  InstallGameFlowStandIns();
-  StandInInitInterface(640, 480);
-  CGuiSkin skin;
-  skin.AddPart(new CGuiSkinPart);
-  auto* window = new CGuiWindow(0x400001 | kStyleVisible, {300, 200, 400, 300}, &skin);
-  ASSERT_EQ(window->Open(&LogMessage, 0, 0, 0), 1);
-  g_windowMessages.clear();
-  StandInInterfaceStep();
-  const int32_t down[3] = {310, 220, 0x80};
-  GetMediaNeighbours().gameFlow->MouseMessageToInterface(0x201, down, 1);
-  const int32_t key[3] = {0x1E, 'a' << 8 | 0x41, 0};
-  GetMediaNeighbours().gameFlow->MouseMessageToInterface(0x100, key, 0);
-  const int32_t outside[3] = {10, 10, 0x80};
-  GetMediaNeighbours().gameFlow->MouseMessageToInterface(0x201, outside, 1);
-  EXPECT_EQ(g_windowMessages,
-            (std::vector<std::string>{"512,0," + std::to_string(320 | 240 << 16), "275,0,0",
-                                      "513,0," + std::to_string(310 | 220 << 16), "256,0," + std::to_string('a' << 8 | 0x41)}));
-  GetSceneNeighbours().gameFlow->DrawInterfaceOverlay();  // no device: draws nothing
-  window->Close(0);
-  window->Release();
-  EXPECT_EQ(GuiWindowStack().GetSize(), 0);
 }
 
 }  // namespace

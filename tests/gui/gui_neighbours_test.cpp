@@ -1,4 +1,5 @@
-// The answers of the GUI's neighbours when the program installs none.
+// The answers of the GUI's game flow when the program installs none, and the services, which the
+// program must install.
 #include <gtest/gtest.h>
 
 #include "gui/gui_game_flow.h"
@@ -13,14 +14,9 @@ TEST(GuiNeighbours, WithoutInstalledOnesNothingIsLoaded) {
   EXPECT_EQ(flow.GameFlags(), 0u);
   EXPECT_EQ(flow.HasGameModeObject(), 0);
   EXPECT_EQ(flow.GameTickCounter(), 0u);
-  CGuiServices& services = GetGuiServices();
-  EXPECT_EQ(services.GetSoundSample("Click"), nullptr);
-  EXPECT_EQ(services.KeyState(0x1D), 0);
-  EXPECT_EQ(services.InputButtonFlags(), 0);
-  float x = 5, y = 5;
-  services.InputCursor(&x, &y);
-  EXPECT_EQ(x, 0.0f);
-  EXPECT_EQ(y, 0.0f);
+  // Services the program has not installed are a start-up fault: the first use ends it and says so.
+  EXPECT_EQ(HasGuiServices(), 0);
+  EXPECT_DEATH(GetGuiServices().KeyState(0x1D), "GUI services used before any were installed");
 }
 
 TEST(GuiNeighbours, RecordersInstallThemselvesForTheirLifetime) {
@@ -35,6 +31,7 @@ TEST(GuiNeighbours, RecordersInstallThemselvesForTheirLifetime) {
     EXPECT_EQ(services.log, (vt_test::GuiLog{"PlayInterfaceSound(none)"}));
   }
   EXPECT_EQ(GetGuiGameFlow().GameState(), 5);
+  EXPECT_EQ(HasGuiServices(), 0);
 }
 
 }  // namespace

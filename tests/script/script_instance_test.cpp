@@ -196,6 +196,34 @@ TEST_F(ScriptInstanceTest, ArgumentsArriveAfterTheFrameInTheirOrder) {
   EXPECT_EQ(program->Release(), 0);
 }
 
+std::vector<std::string> g_seen;
+
+void SeeEntry(CScriptInstance* instance, EScriptEntryKind kind, int32_t n, const int32_t* arguments, int32_t count) {
+  std::string line = (instance->host == kHost ? "" : "? ") + std::string(kind == EScriptEntryKind::eEvent ? "e" : "f") +
+                     std::to_string(n);
+  for (int32_t i = 0; i < count; ++i) line += ":" + std::to_string(arguments[i]);
+  g_seen.push_back(line);
+}
+
+// The observer sees every call into an instance before it runs, found or not, but no state.
+TEST_F(ScriptInstanceTest, AnObserverSeesFunctionsAndEventsWithTheirArgumentsButNoStates) {
+  CScriptProgram* program = MakeProbe();
+  ASSERT_NE(program, nullptr);
+  CScriptInstance* instance = CScriptInstance::Create(program, kHost);
+  g_seen.clear();
+  SetScriptEntryObserver(SeeEntry);
+  CScriptInstance::CallFunction3(instance, 5, 1, 2, 3);
+  CScriptInstance::SendEvent2(instance, 2, 4, 5);
+  CScriptInstance::SendEvent(instance, 9);  // absent
+  CScriptInstance::Tick(instance);
+  CScriptInstance::SendEvent(nullptr, 0);
+  SetScriptEntryObserver(nullptr);
+  CScriptInstance::CallFunction(instance, 3);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"f5:1:2:3", "e2:4:5", "e9"}));
+  DestroyAndFree(instance);
+  EXPECT_EQ(program->Release(), 0);
+}
+
 // The engine's calls are stdcall routines that machine code may call: each takes exactly its
 // words off the stack and keeps ebx, esi and edi, for entries present and absent alike.
 TEST_F(ScriptInstanceTest, CallsFromMachineCodeTakeTheirOwnWordsAndKeepTheRegisters) {

@@ -345,6 +345,7 @@ TEST_F(MissionHostTest, AHostRestoredWithItsInstanceAndWorldRunsOnWhereItStopped
   ASSERT_NE(loadedWorld, nullptr);
   worlds.push_back(loadedWorld);
   EXPECT_EQ(loaded->world, loadedWorld);
+  EXPECT_EQ(loadedWorld->GetMissionHost(), loaded) << "the world brings its host back";
   EXPECT_EQ(TakeScreenText(), "") << "a restored host raises no event 14";
   ASSERT_NE(loaded->instance, nullptr);
   EXPECT_EQ(loaded->instance->host, loaded);
@@ -364,7 +365,6 @@ TEST_F(MissionHostTest, AHostRestoredWithItsInstanceAndWorldRunsOnWhereItStopped
               WriteObjectRef(out, loadedWorld);
               WriteObjectRef(out, loaded);
             }));
-  delete loaded;
 }
 
 TEST_F(MissionHostTest, EveryCutOfARecordIsRefusedWithNothingLeftBehind) {

@@ -1,15 +1,12 @@
 // The headless world run over the demo data, its stand-ins for models, unit scripts and sounds.
 #include "tools/worldrun/world_run.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <vector>
 
 #include "core/file_system.h"
 #include "core/math_tables.h"
 #include "core/memory_stream.h"
-#include "core/vfs_file.h"
 #include "game/game_flow.h"
 #include "game/mission_loading.h"
 #include "game/saved_game.h"
@@ -21,6 +18,7 @@
 #include "scriptapi/campaign_host.h"
 #include "scriptapi/scriptapi_setup.h"
 #include "tests/support/idle_scripts.h"
+#include "tests/support/silent_sounds.h"
 #include "tools/ecobuilder/eco_builder.h"
 #include "tools/worldrun/demo_models.h"
 #include "tools/sourcetext/tool_file_system.h"
@@ -40,20 +38,6 @@
 #include "world/world_setup.h"
 
 namespace {
-
-// A silent bank for every sound type, so the types that name one can be made.
-class CRunSounds : public CSoundServices {
- public:
-  CSoundBank* GetSoundBank(int32_t type) override { return reinterpret_cast<CSoundBank*>(&m_banks[type]); }
-  void ReleaseSoundBank(CSoundBank*) override {}
-  CSoundPack* GetSoundPack(const char*) override { return nullptr; }
-  void ReleaseSoundPack(CSoundPack*) override {}
-  void PlayObjectBankSound(CGameObject*, CSoundBank*, int, int) override {}
-
- private:
-  std::map<int32_t, char> m_banks;
-};
-
 
 // The unit scripts' stand-in: the units wake, their weapons search for targets and each side
 // advances diagonally toward the other, player 1 north-east and player 2 south-west, to fronts
@@ -146,32 +130,13 @@ bool StartDemoMission(std::string* error) {
   return true;
 }
 
-// The bytes of saved game `number` after the file's header (whose identity is new with every
-// save), as the file system has them; empty when it cannot be read.
-std::vector<uint8_t> SavedGameBytes(int number) {
-  const std::string name = SavedGamePath(number);
-  CFileSystem* files = GetFileSystem();
-  CFileLocation location;
-  if (!files->Lookup(name.c_str(), &location, nullptr)) files->MountFile(files->GetOutputDir().c_str(), name.c_str());
-  CVfsFile file;
-  if (!file.Open(name.c_str(), eStreamRead)) return {};
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[1 << 14];
-  for (int32_t got = sizeof chunk; got == static_cast<int32_t>(sizeof chunk);) {
-    got = 0;
-    file.ReadSome(chunk, sizeof chunk, &got);
-    bytes.insert(bytes.end(), chunk, chunk + std::max(got, 0));
-  }
-  return bytes;
-}
-
 // Saves the game and loads it, then saves and loads the loaded game: true when written and read
 // both times; `same` when the second file holds the bytes of the first. (A load cuts the stored
 // route words of standing units, so the first file may differ from a later one in those.)
 bool SaveAndLoadTwice(bool* same) {
   if (!SaveGame(1) || !LoadGame(1) || !SaveGame(2) || !LoadGame(2) || !SaveGame(3)) return false;
-  std::vector<uint8_t> first = SavedGameBytes(2);
-  *same = !first.empty() && first == SavedGameBytes(3);
+  std::string first, third;
+  *same = ReadSavedGameBody(2, &first) && ReadSavedGameBody(3, &third) && !first.empty() && first == third;
   return true;
 }
 
@@ -212,7 +177,7 @@ const char* const kSavedFormRules[] = {
 CDemoGame::CDemoGame(const std::string& data)
     : m_files(std::make_unique<CToolFileSystem>("worldrun")),
       m_models(std::make_unique<CDemoModels>()),
-      m_sounds(std::make_unique<CRunSounds>()),
+      m_sounds(std::make_unique<vt_test::CSilentSounds>()),
       m_scripts(std::make_unique<vt_test::CIdleScripts>()) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(data) / "WDFiles", ignored))

@@ -1,0 +1,214 @@
+// Campaigns played in process over the program's start-up rows, traced: a small campaign of the
+// test's own on the demo mission (its mission loads with event 14, the goal and briefing lines,
+// its timers, the units), two runs alike, and a save in the middle loaded into a fresh game that
+// continues the same trace and saves again the same.
+#include "tests/game/campaign_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/file_system.h"
+#include "game/saved_game.h"
+#include "platform/path.h"
+#include "script/native_list.h"
+#include "tests/support/script_archive_fixture.h"
+#include "tools/ecobuilder/eco_builder.h"
+#include "world/game_flow_state.h"
+#include "world/object_creation.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Op = CX86Operand;
+
+// Native calls from generated code: the arguments pushed last to first, a host native's host
+// (frame - 12) in front of them.
+class CProgramWriter {
+ public:
+  using Argument = std::variant<int32_t, std::string>;
+  CProgramWriter() { b.SetFrameSize(16); }
+
+  void Call(int32_t native, std::initializer_list<Argument> arguments, bool onHost = false) {
+    std::vector<Argument> words(arguments);
+    for (auto at = words.rbegin(); at != words.rend(); ++at) {
+      if (const auto* text = std::get_if<std::string>(&*at)) {
+        b.PushDataAddress(b.AddString(*text));
+      } else {
+        b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Addr(std::get<int32_t>(*at)));
+        b.Emit(kX86Push, Op::Reg(kX86Eax));
+      }
+    }
+    if (onHost) {
+      b.Emit(kX86Mov, Op::Reg(kX86Ecx), Op::Mem(kX86Esp, 4 + 4 * static_cast<int32_t>(words.size())));
+      b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Mem(kX86Ecx, -12));
+      b.Emit(kX86Push, Op::Reg(kX86Eax));
+    }
+    b.CallNative(native, static_cast<int32_t>(words.size()) + (onHost ? 1 : 0));
+  }
+  void Trace(const std::string& text) { Call(9, {text}); }
+  // An entry taking only its frame ends, answering `value` (a state's wait).
+  void Return(int32_t value = 0) {
+    b.Emit(kX86Mov, Op::Reg(kX86Eax), Op::Addr(value));
+    b.Ret(4);
+  }
+  std::string Bytes() {
+    std::string bytes;
+    EXPECT_TRUE(b.Build(&bytes)) << b.error();
+    return bytes;
+  }
+
+  CEcoBuilder b{GetNativeWords};
+};
+
+constexpr int32_t kWaitLong = 1000000;
+
+// Function 3 adds the demo mission with the test's mission script; state 0 loads it into slot 0
+// and waits; the mission's notice is traced.
+std::string TraceCampaign() {
+  CProgramWriter p;
+  p.b.BeginFunction(3);
+  p.Call(801, {0, "Demo", "TraceMission", "translateTraceMission", 1, 0, 0, 0, 0, 0});
+  p.Return();
+  p.b.BeginState(0);
+  p.Call(786, {0, 0});
+  p.Return(kWaitLong);
+  p.b.BeginEvent(3);
+  p.Trace("notified");
+  p.b.Ret(16);
+  return p.Bytes();
+}
+
+// Event 14 adds a briefing line and a goal and sets timers 0 (every 40 steps) and 1 (every 100);
+// timer 0 prints, timer 1 sets the goal done and tells the campaign.
+std::string TraceMission() {
+  CProgramWriter p;
+  p.b.BeginEvent(14);
+  p.Call(727, {"translateTraceBriefing"}, true);
+  p.Call(728, {0, "translateTraceGoal"}, true);
+  p.Call(760, {0, 1}, true);
+  p.Call(764, {0, 40}, true);
+  p.Call(764, {1, 100}, true);
+  p.Return();
+  p.b.BeginEvent(0);
+  p.Trace("timer 0");
+  p.Return();
+  p.b.BeginEvent(1);
+  p.Call(759, {0, 1}, true);
+  p.Call(765, {7, 8});
+  p.Return();
+  p.b.BeginState(0);
+  p.Return(kWaitLong);
+  return p.Bytes();
+}
+
+// A default unit script that waits.
+std::string WaitingUnitScript() {
+  CProgramWriter p;
+  p.b.BeginState(0);
+  p.Return(kWaitLong);
+  return p.Bytes();
+}
+
+class CampaignRunTest : public vt_test::ScriptArchiveTest {
+ protected:
+  void SetUp() override {
+    ScriptArchiveTest::SetUp();
+    for (const char* archive : {"LevelsDemo.wd", "Terrains.wd", "Parameters.wd", "Language.wd", "ScriptsDemo.wd"})
+      GetFileSystem()->MountFile(pal::ToEnginePath(DEMO_DATA "/WDFiles").c_str(), archive);
+  }
+
+  // The test's campaign, its mission and the five default unit scripts of the file kinds their
+  // units' classes ask for.
+  void MountTraceCampaign() {
+    std::vector<CWdMember> members = {Member("Scripts\\Campaigns\\Trace.eco", 1, TraceCampaign()),
+                                      Member("Scripts\\Campaigns\\TraceMission.eco", 2, TraceMission())};
+    const uint32_t kinds[] = {2, 5, 3, 4, 3};
+    for (int n = 0; n < 5; ++n) {
+      CWdMember unit = Member("Scripts\\Units\\Trace" + std::to_string(n) + ".eco", 0, WaitingUnitScript());
+      unit.identity = DefaultScriptIdentity(n);
+      unit.kind = kinds[n];
+      members.push_back(unit);
+    }
+    Mount(members);
+  }
+
+  // The campaign begun in a fresh game and played for the frames.
+  static Lines Play(const char* campaign, int frames) {
+    vt_test::CCampaignTrace trace;
+    {
+      vt_test::CCampaignRun run(&trace);
+      EXPECT_TRUE(run.Ready());
+      EXPECT_TRUE(run.Begin(campaign, 1));
+      for (int i = 0; i < frames; ++i) run.Frame();
+    }
+    return trace.Lines();
+  }
+};
+
+bool Has(const Lines& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+std::string Joined(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST_F(CampaignRunTest, ATracedCampaignLoadsItsMissionRunsItsTimersAndComesOutTheSameTwice) {
+  MountTraceCampaign();
+  const Lines first = Play("Trace", 220);
+  const std::string text = Joined(first);
+  for (const char* expected :
+       {"0 campaign function 3", "0 campaign function 4 1", "6144 load Demo into slot 0 with its script",
+        "6144 new mission event 14", "6144 loaded", "6145 slot 0 holds a world",
+        "6145 mission 0 briefing \"translateTraceBriefing\"",
+        "6145 mission 0 goal 0 \"translateTraceGoal\" state 0 shown", "6145 unit HARROW_TANK of 1 at 17,35 appears",
+        "6145 unit VARN_LANCER of 2 at 38,20 appears", "6184 mission 0 event 0", "6184 print timer 0",
+        "6244 mission 0 event 1", "6244 campaign event 3 0,7,8", "6244 print notified",
+        "6244 mission 0 goal 0 \"translateTraceGoal\" state 1 shown"})
+    EXPECT_TRUE(Has(first, expected)) << expected;
+  if (::testing::Test::HasFailure()) std::fprintf(stderr, "%s", text.c_str());
+  const Lines second = Play("Trace", 220);
+  EXPECT_EQ(Joined(second), text) << "a second run in the same process";
+}
+
+// Saved while the timers run, loaded into a fresh game: the trace goes on as the straight run's,
+// and the loaded game saved again is the same file.
+TEST_F(CampaignRunTest, ASaveInTheMiddleLoadedIntoAFreshGameContinuesTheTraceAndSavesAgainTheSame) {
+  MountTraceCampaign();
+  constexpr int kFrames = 260, kSaveAfter = 130;
+  const Lines straight = Play("Trace", kFrames);
+  uint32_t savedAt = 0;
+  {
+    vt_test::CCampaignTrace trace;
+    vt_test::CCampaignRun run(&trace);
+    ASSERT_TRUE(run.Begin("Trace", 1));
+    for (int i = 0; i < kSaveAfter; ++i) run.Frame();
+    savedAt = GameTick;
+    ASSERT_EQ(SaveGame(1), 1);
+  }
+  vt_test::CCampaignTrace trace;
+  {
+    vt_test::CCampaignRun run(&trace);
+    ASSERT_TRUE(run.Load(1));
+    EXPECT_EQ(GameTick, savedAt);
+    ASSERT_EQ(SaveGame(2), 1);
+    std::string saved, again;
+    ASSERT_TRUE(ReadSavedGameBody(1, &saved));
+    ASSERT_TRUE(ReadSavedGameBody(2, &again));
+    EXPECT_TRUE(saved == again) << "saved again after the load; sizes " << saved.size() << " " << again.size();
+    for (int i = kSaveAfter; i < kFrames; ++i) run.Frame();
+    EXPECT_TRUE(run.Running());
+  }
+  using vt_test::CCampaignTrace;
+  EXPECT_EQ(Joined(CCampaignTrace::LinesAfter(trace.Lines(), savedAt)),
+            Joined(CCampaignTrace::LinesAfter(straight, savedAt)));
+}
+
+}  // namespace
