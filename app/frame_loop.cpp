@@ -135,6 +135,19 @@ void CFrameLoop::SetFrameRates(int maximumFrameRate, int catchUpRate) {
 
 void CFrameLoop::SetLockStep(int flag) { m_catchUpWindow = flag ? 0 : PeriodOf(m_catchUpRate); }
 
+void CFrameLoop::SetUnpacedLockStep(int flag) {
+  if (!flag) {
+    SetFrameRates(m_maximumFrameRate, m_catchUpRate);
+    SetStepsPerSecond(m_stepsPerSecond);
+    return;
+  }
+  m_framePeriod = 0;
+  // Each step still moves the clock on, which is how a frame in lock-step sees that one came.
+  m_stepPeriod = 1;
+  m_catchUpWindow = 0;
+  m_resync = true;
+}
+
 uint32_t CFrameLoop::SimulationThreadProc() {
   // Nothing to initialise per thread here: the platform has no COM.
   m_simulationClock = m_timer.Now();
@@ -210,6 +223,12 @@ int StartStopSimulation(int flag) { return GetFrameLoop().StartStopSimulation(fl
 int PauseSimulation(int flag) { return GetFrameLoop().PauseSimulation(flag); }
 void SetStepsPerSecond(int stepsPerSecond) { GetFrameLoop().SetStepsPerSecond(stepsPerSecond); }
 void SetLockStep(int flag) { GetFrameLoop().SetLockStep(flag); }
+
+int RegisterLockStepConsoleEntry() {
+  CConsoleEntry entry;
+  return RegisterConsoleEntry(
+      entry.InitCommandInt("Game.LockStep", [](int32_t flag) { GetFrameLoop().SetUnpacedLockStep(flag); }));
+}
 uint32_t GetFrameNumber() { return GetFrameLoop().GetFrameNumber(); }
 int FirstFrameDrawn() { return GetFrameLoop().FirstFrameDrawn(); }
 

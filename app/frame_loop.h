@@ -39,6 +39,10 @@ class CFrameLoop {
   void SetFrameRates(int maximumFrameRate, int catchUpRate);
   // Lock-step: frames and steps alternate one to one (a catch-up window of 0).
   void SetLockStep(int flag);
+  // Lock-step without waiting for the clock: frames and steps alternate as fast as they are
+  // made, so a scripted run makes the same steps between the same frames every time. 0 goes
+  // back to the rates last set.
+  void SetUnpacedLockStep(int flag);
 
   // One frame (the loop's body without the message pump): under the frame semaphore the
   // interface step, cameras, drawing, and the world sounds while the simulation rests.
@@ -121,6 +125,8 @@ int StartStopSimulation(int flag);
 int PauseSimulation(int flag);
 void SetStepsPerSecond(int stepsPerSecond);
 void SetLockStep(int flag);
+// "Game.LockStep 1|0" on the console: SetUnpacedLockStep of the program's loop (a test tool).
+int RegisterLockStepConsoleEntry();
 // Frames drawn since start; the GUI and drawing code time themselves by it.
 uint32_t GetFrameNumber();
 // 1 once the first frame has been drawn.

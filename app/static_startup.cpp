@@ -139,10 +139,11 @@ const CStartupStep kStaticSteps[] = {
     {"NativeRegistryClasses", nullptr, [] { SetRefArraySize(NativeRegistryHolders.classes, 0, -1, 1); }},
     {"CreateTextMap", [] { GetTextMap(); }, DestroyTextMap},
     {"RegisterGraphicsOptions", [] { RegisterGraphicsOptions(); }, nullptr},
-    // "Graph.FrameDump", and the frame loop's lock-step for the dump.
+    // "Graph.FrameDump", and the frame loop's lock-step for the dump; "Game.LockStep".
     {"RegisterFrameDump", [] {
        RegisterFrameDumpConsoleEntry();
        SetFrameDumpLockStep(SetLockStep);
+       RegisterLockStepConsoleEntry();
      },
      nullptr},
     // The texture registry's services for the debug screen and the world, and its commands.

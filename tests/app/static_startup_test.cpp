@@ -126,12 +126,12 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   ASSERT_NE(GetFileSystem(), nullptr);
   EXPECT_NE(GetFileSystem()->GetFileTime("WDFiles\\Language.wd"), 0u);
   ASSERT_NE(GetConsole(), nullptr);
-  // The frame's three entries, the nine graphics options, "Graph.FrameDump", the two texture
-  // reloads, "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's three, the
-  // input's two, the world's ten, "Game.BeginCampaign", "Game.DetailLevel", "Game.SaveGame",
-  // "Game.LoadGame", "Game.Checksum", "Game.ShowLevel", "Game.PlaceObject", the scene's two and
-  // the world renderer's seven.
-  EXPECT_EQ(GetConsole()->GetEntryCount(), 49);
+  // The frame's three entries, the nine graphics options, "Graph.FrameDump", "Game.LockStep", the
+  // two texture reloads, "OpenGL.ShowInfo", "Glide.WakeUp" and "Glide.FlipWait", the debug screen's
+  // three, the input's two, the world's ten, "Game.BeginCampaign", "Game.DetailLevel",
+  // "Game.SaveGame", "Game.LoadGame", "Game.Checksum", "Game.ShowLevel", "Game.PlaceObject", the
+  // scene's two and the world renderer's seven.
+  EXPECT_EQ(GetConsole()->GetEntryCount(), 50);
   GetConsole()->Execute("Graph.FrameDump 1");
   EXPECT_EQ(frameDumpOn, 1);
   frameDumpOn = 0;

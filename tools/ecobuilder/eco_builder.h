@@ -80,6 +80,9 @@ class CEcoBuilder {
 
   // The first failure; the builder writes nothing once it has failed.
   bool ok() const { return m_error.empty(); }
+  // Fails the builder from outside (a writer over it that refuses what it was asked); the first
+  // failure is kept.
+  void Fail(const std::string& why);
   const std::string& error() const { return m_error; }
 
   // Patches the labels and gives the bytes of the .eco file.
@@ -102,7 +105,6 @@ class CEcoBuilder {
     int32_t label;
   };
 
-  void Fail(const std::string& why);
   uint32_t EntryOffset();
   void AlignData();
   // Emits a branch or address instruction whose 32-bit field ends it; returns the field's offset.

@@ -1,4 +1,11 @@
-// The demo data's programs. The table is filled as the natives they call are numbered.
+// The demo data's programs: the campaign, its missions and the default unit scripts.
 #include "tools/ecogen/programs.h"
 
-std::vector<CEcoProgram> DemoPrograms() { return {}; }
+#include "tools/ecogen/demo_programs.h"
+
+std::vector<CEcoProgram> DemoPrograms() {
+  std::vector<CEcoProgram> programs;
+  AddCampaignPrograms(&programs);
+  AddUnitPrograms(&programs);
+  return programs;
+}
