@@ -87,11 +87,12 @@ TEST(FrameProbes, EachKindHoldsOrFailsAndTheReportSaysWhich) {
       {ShowsProbe("background", 6, 4, kBackground), false, "expected 10 20 30"},
       {NoneOfProbe("outside", 1, 1, {kFace, kInk}), true, "none of 200 100 50 / 240 240 240 +-8: ok"},
       {NoneOfProbe("outside", 1, 1, {kFace, kBackground + 0x030303}), false, ": FAILED"},
-      {UnlikeProbe("glyphs", 5, 5, 15, 8, kFace, 4), true, "4 pixels unlike 200 100 50, expected at least 4: ok"},
-      {UnlikeProbe("glyphs", 5, 5, 15, 8, kFace, 5), false, "4 pixels unlike"},
-      {UnlikeProbe("glyphs", 5, 7, 15, 10, kFace, 1), false, "0 pixels unlike"},
+      {UnlikeProbe("glyphs", 5, 5, 15, 8, kFace, 4, 4), true, "4 pixels unlike 200 100 50, expected 4 to 4: ok"},
+      {UnlikeProbe("glyphs", 5, 5, 15, 8, kFace, 5, 9), false, "4 pixels unlike"},
+      {UnlikeProbe("glyphs", 5, 5, 15, 8, kFace, 1, 3), false, "4 pixels unlike"},  // a box filled with other colours
+      {UnlikeProbe("glyphs", 5, 7, 15, 10, kFace, 1, 9), false, "0 pixels unlike"},
       {ShowsProbe("edge", kWidth, 0, kBackground), false, "outside the 21 x 13 frame"},
-      {UnlikeProbe("box", 0, 0, kWidth + 1, 2, kFace, 1), false, "outside the 21 x 13 frame"},
+      {UnlikeProbe("box", 0, 0, kWidth + 1, 2, kFace, 1, 99), false, "outside the 21 x 13 frame"},
       {NoneOfProbe("colourless", 0, 0, {}), false, "without a colour"},
   };
   for (const Case& c : cases) {

@@ -46,9 +46,10 @@ bool CheckProbe(const CFrameImage& frame, const CFrameProbe& probe, std::string*
     int unlike = 0;
     for (int y = probe.y; y < probe.bottom; ++y)
       for (int x = probe.x; x < probe.right; ++x) unlike += ColourDistance(frame.At(x, y), probe.colours[0]) > probe.tolerance;
-    holds = unlike >= probe.least;
-    snprintf(text, sizeof text, "%s (%d, %d)-(%d, %d): %d pixels unlike %s, expected at least %d", probe.name.c_str(),
-             probe.x, probe.y, probe.right, probe.bottom, unlike, ColourText(probe.colours[0]).c_str(), probe.least);
+    holds = unlike >= probe.least && unlike <= probe.most;
+    snprintf(text, sizeof text, "%s (%d, %d)-(%d, %d): %d pixels unlike %s, expected %d to %d", probe.name.c_str(),
+             probe.x, probe.y, probe.right, probe.bottom, unlike, ColourText(probe.colours[0]).c_str(), probe.least,
+             probe.most);
   } else {
     const uint32_t got = frame.At(probe.x, probe.y);
     int nearest = 255;
@@ -113,11 +114,12 @@ CFrameProbe NoneOfProbe(const std::string& name, int x, int y, const std::vector
 }
 
 CFrameProbe UnlikeProbe(const std::string& name, int x, int y, int right, int bottom, uint32_t colour, int least,
-                        int tolerance) {
+                        int most, int tolerance) {
   CFrameProbe probe = ShowsProbe(name, x, y, colour, tolerance);
   probe.kind = EProbeKind::HoldsUnlike;
   probe.right = right, probe.bottom = bottom;
   probe.least = least;
+  probe.most = most;
   return probe;
 }
 

@@ -21,7 +21,7 @@ bool DecodeFrameBmp(const std::vector<uint8_t>& bytes, CFrameImage* image, std::
 enum class EProbeKind {
   Shows,        // the pixel is within the tolerance of the first colour
   ShowsNoneOf,  // the pixel is beyond the tolerance of every colour
-  HoldsUnlike,  // at least `least` pixels of the box are beyond the tolerance of the first colour
+  HoldsUnlike,  // `least` to `most` pixels of the box are beyond the tolerance of the first colour
 };
 
 constexpr int kProbeTolerance = 8;
@@ -33,7 +33,7 @@ struct CFrameProbe {
   int right = 0, bottom = 0;                 // the box's far corner (exclusive)
   std::vector<uint32_t> colours;
   int tolerance = kProbeTolerance;           // largest difference of any channel that still matches
-  int least = 1;
+  int least = 1, most = 1 << 30;
 };
 
 // A pixel that shows the colour.
@@ -41,9 +41,9 @@ CFrameProbe ShowsProbe(const std::string& name, int x, int y, uint32_t colour, i
 // A pixel that shows none of the colours.
 CFrameProbe NoneOfProbe(const std::string& name, int x, int y, const std::vector<uint32_t>& colours,
                         int tolerance = kProbeTolerance);
-// A box (x, y)-(right, bottom) with at least `least` pixels unlike the colour.
+// A box (x, y)-(right, bottom) with `least` to `most` pixels unlike the colour.
 CFrameProbe UnlikeProbe(const std::string& name, int x, int y, int right, int bottom, uint32_t colour, int least,
-                        int tolerance = kProbeTolerance);
+                        int most, int tolerance = kProbeTolerance);
 
 // The largest difference of red, green and blue.
 int ColourDistance(uint32_t a, uint32_t b);

@@ -8,8 +8,9 @@
 #include "core/screen_graphics.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
+#include "graphics/texture_image.h"
 #include "gui/gui_quad.h"
-#include "gui/window_manager.h"
+#include "game/front_end.h"
 #include "tests/support/quad_raster.h"
 #include "tests/support/recording_renderer.h"
 
@@ -88,29 +89,65 @@ int UnlikeCount(const CFrameImage& image, const CGuiRect& box, uint32_t colour) 
   return count;
 }
 
-// The static whose box holds the most pixels unlike its own background (the title's text): at
-// least half as many must show in the frame.
-CFrameProbe GlyphProbe(const CFrameImage& image, const CFrontEndLayout& layout) {
-  CFrameProbe probe = UnlikeProbe("title glyphs", 0, 0, 0, 0, 0, 1, kGlyphTolerance);
-  probe.colours.clear();
+// The brightest pixel of the box whose 3 x 3 neighbourhood shows one colour unlike the
+// background (a glyph's face); false for none.
+bool GlyphSpot(const CFrameImage& image, const CGuiRect& box, uint32_t background, int* spotX, int* spotY) {
+  const CGuiRect r = Clip(box, image);
+  int brightest = -1;
+  for (int y = r.top + 1; y < r.bottom - 1; ++y)
+    for (int x = r.left + 1; x < r.right - 1; ++x) {
+      const uint32_t c = image.At(x, y);
+      if (ColourDistance(c, background) <= kGlyphTolerance) continue;
+      bool uniform = true;
+      for (int dy = -1; dy <= 1 && uniform; ++dy)
+        for (int dx = -1; dx <= 1 && uniform; ++dx) uniform = image.At(x + dx, y + dy) == c;
+      const int brightness = static_cast<int>((c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF));
+      if (uniform && brightness > brightest) brightest = brightness, *spotX = x, *spotY = y;
+    }
+  return brightest >= 0;
+}
+
+// The static whose box holds the most pixels unlike its own background is the title: one of its
+// glyph faces' colour, and about as many pixels unlike the background as the reference has.
+void AddTitleProbes(const CFrameImage& image, const CFrontEndLayout& layout, std::vector<CFrameProbe>* probes) {
+  CFrameProbe count = UnlikeProbe("title glyph pixels", 0, 0, 0, 0, 0, 1, 1, kGlyphTolerance);
+  CFrameProbe face = ShowsProbe("title glyph face", 0, 0, 0);
+  count.colours.clear();
+  face.colours.clear();
   int most = 0;
   for (const CGuiRect& box : layout.statics) {
     uint32_t background = 0;
     if (!CommonColour(image, box, {}, &background)) continue;
-    const int count = UnlikeCount(image, box, background);
-    if (count <= most) continue;
-    most = count;
+    const int unlike = UnlikeCount(image, box, background);
+    if (unlike <= most) continue;
+    most = unlike;
     const CGuiRect r = Clip(box, image);
-    probe = UnlikeProbe("title glyphs", r.left, r.top, r.right, r.bottom, background, std::max(1, count / 2),
-                        kGlyphTolerance);
+    count = UnlikeProbe("title glyph pixels", r.left, r.top, r.right, r.bottom, background, unlike * 2 / 3,
+                        unlike * 3 / 2, kGlyphTolerance);
+    int x = 0, y = 0;
+    face.colours.clear();
+    if (GlyphSpot(image, box, background, &x, &y)) face = ShowsProbe("title glyph face", x, y, image.At(x, y));
   }
-  return probe;
+  probes->push_back(face);
+  probes->push_back(count);
+}
+
+vt_test::QuadRaster* g_raster = nullptr;
+void (*g_recordedBind)(CTextureImage* image) = nullptr;
+
+// As the OpenGL back end binds: an image with alpha turns blending on, any other turns it off.
+void BindWithItsBlend(CTextureImage* image) {
+  g_recordedBind(image);
+  if (g_raster) g_raster->SetBlend(image && (image->flags & eImageAlphaKinds) != 0);
 }
 
 }  // namespace
 
 void InstallReferenceRenderer(vt_test::RecordingRenderer* renderer, vt_test::QuadRaster* raster) {
   renderer->FillTable();
+  g_raster = raster;
+  g_recordedBind = RendererOps.RenderBindTextureStates;
+  RendererOps.RenderBindTextureStates = BindWithItsBlend;
   RendererOps.screenWidth = raster->width;
   RendererOps.screenHeight = raster->height;
   RendererOps.screenWidthF = static_cast<float>(raster->width);
@@ -135,7 +172,7 @@ CFrameImage RasterPicture(const vt_test::QuadRaster& raster) {
 
 CFrameImage DrawReferencePicture(vt_test::QuadRaster* raster) {
   raster->Clear(0xFF000000u);
-  DrawWindows();
+  DrawInterfaceOverlay();
   return RasterPicture(*raster);
 }
 
@@ -161,7 +198,7 @@ std::vector<CFrameProbe> PlaceFrontEndProbes(const CFrameImage& reference, const
     if (!face.colours.empty()) break;
   }
   probes.push_back(face);
-  probes.push_back(GlyphProbe(reference, layout));
+  AddTitleProbes(reference, layout, &probes);
   // Beyond the menu: the screen's corners and the middles of its edges.
   std::vector<uint32_t> menuColours = {probes[0].colours.empty() ? 0u : probes[0].colours[0]};
   if (!probes[1].colours.empty()) menuColours.push_back(probes[1].colours[0]);

@@ -14,9 +14,10 @@ class RecordingRenderer;
 }  // namespace vt_test
 
 // Puts the recording renderer's table in place with the rasteriser as its quad path, at the
-// front end's screen size under white interface lights (as the program's lights start).
+// front end's screen size under white interface lights (as the program's lights start); binding
+// an image with alpha turns blending on, as the OpenGL back end does.
 void InstallReferenceRenderer(vt_test::RecordingRenderer* renderer, vt_test::QuadRaster* raster);
-// Draws the open windows into the rasteriser, cleared to black first; the picture.
+// Draws the interface overlay into the rasteriser, cleared to black first; the picture.
 CFrameImage DrawReferencePicture(vt_test::QuadRaster* raster);
 // The rasteriser's pixels as a frame (alpha dropped).
 CFrameImage RasterPicture(const vt_test::QuadRaster& raster);

@@ -1,14 +1,11 @@
 // The demo front end rebuilt from the built data: scratch settings, archives, language, the
-// interface, and the main menu opened, settled and measured.
+// front end entered and stepped until the main menu settled, and the menu measured.
 #include "tools/front_end_check/front_end_scene.h"
-
-#include <cstring>
 
 #include "core/file_system.h"
 #include "core/language_file.h"
 #include "core/settings.h"
-#include "core/stream.h"
-#include "core/vfs_file.h"
+#include "game/front_end.h"
 #include "graphics/texture.h"
 #include "gui/controls/static_control.h"
 #include "gui/gui_button.h"
@@ -16,29 +13,29 @@
 #include "gui/interface_tables.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/window_manager.h"
+#include "media/keyboard_mouse.h"
 #include "platform/path.h"
 #include "platform/registry.h"
+#include "world/game_flow_state.h"
 
 namespace {
 
-constexpr int kMostTicks = 600;  // ten seconds of frames: a slide that takes longer never settles
+constexpr int kMostSteps = 600;  // ten seconds of frames: a slide that takes longer never settles
+GuiOwnerHandler g_menuHandler = nullptr;
 bool g_settled = false;
 
-int32_t MainMenuHandler(CGuiWindow* window, uint32_t message, int32_t wParam, int32_t lParam) {
+// Notes the menu's 0x14 on the way to the front end's own handler.
+int32_t NoteSettled(CGuiWindow* window, uint32_t message, int32_t wParam, int32_t lParam) {
   if (message == eGuiMsgSettled) g_settled = true;
-  return CGuiWindow::DefaultHandler(window, message, wParam, lParam);
-}
-
-void DropWindows() {
-  while (GuiWindowStack().GetSize() > 0) RemoveWindow(GuiWindowStack()[GuiWindowStack().GetSize() - 1]);
-  SetFocusWindow(nullptr, 0);
+  return g_menuHandler(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-CFrontEndData::~CFrontEndData() {
+void CFrontEndData::Close() {
   if (!m_open) return;
-  DropWindows();
+  m_open = false;
+  CloseFrontEnd();
   FreeInterfaceResources();
   RetainedTextures.SetSize(0);
   DestroyFileSystem();
@@ -67,35 +64,26 @@ bool CFrontEndData::Open(const std::string& dataDir, std::string* error) {
   return true;
 }
 
-bool LoadDemoInterface(std::string* error) {
-  CVfsFile file("Interface\\Default.int", eStreamRead);
-  char token[64] = {};
-  file.ReadToken(token, sizeof token, eTokenCollapseBlanks | eTokenLineComments, nullptr);
-  if (file.GetError() || !token[0]) {
-    *error = "Interface\\Default.int cannot be read";
-    return false;
-  }
-  const std::string name = std::string("Interface\\") + token + ".dat";
-  if (!LoadInterface(name.c_str())) {
-    *error = name + " cannot be loaded";
-    return false;
-  }
-  return true;
-}
-
-CGuiWindow* ShowMainMenu(std::string* error) {
-  auto* menu = new CGuiWindow;
-  if (!menu->CreateFromTemplate("DIALOG0000", nullptr) || menu->Open(&MainMenuHandler, 0, 0, 0) != 1) {
-    *error = "the template DIALOG0000 does not make a window";
-    menu->Release();
+CGuiWindow* EnterFrontEnd(std::string* error, void (*eachFrame)()) {
+  InitInterface(kFrontEndWidth, kFrontEndHeight);
+  GameState = kGameStateNothingLoaded;
+  SetSessionState(kGameStateFrontEnd);
+  CRefArray<CGuiElement>& stack = GuiWindowStack();
+  auto* menu = stack.GetSize() > 0 ? dynamic_cast<CGuiWindow*>(stack[stack.GetSize() - 1]) : nullptr;
+  if (!menu || !menu->ownerHandler) {
+    *error = "the front end opened no main menu";
     return nullptr;
   }
-  menu->Release();  // the stack holds it
-  DispatchMouseMove(kFrontEndWidth / 2, kFrontEndHeight / 2, 0);
+  g_menuHandler = menu->ownerHandler;
+  menu->ownerHandler = NoteSettled;
   g_settled = false;
-  for (int tick = 0; tick < kMostTicks && !g_settled; ++tick) TickWindows();
+  for (int step = 0; step < kMostSteps && !g_settled; ++step) {
+    StepInterfaceInput();
+    if (eachFrame) eachFrame();
+  }
+  menu->ownerHandler = g_menuHandler;
   if (!g_settled) {
-    *error = "DIALOG0000 never settled";
+    *error = "the main menu never settled";
     return nullptr;
   }
   return menu;
@@ -105,8 +93,8 @@ CFrontEndLayout MeasureMainMenu(CGuiWindow* menu) {
   CFrontEndLayout layout;
   layout.window = menu->rect;
   menu->GetClientRect(&layout.client);
-  layout.mouseX = kFrontEndWidth / 2;
-  layout.mouseY = kFrontEndHeight / 2;
+  layout.mouseX = InputCursor.x / 8;  // the input's cursor counts eighths of a pixel
+  layout.mouseY = InputCursor.y / 8;
   for (int i = 0; i < menu->children.GetSize(); ++i) {
     CGuiElement* child = menu->children[i];
     if (auto* button = dynamic_cast<CGuiButton*>(child)) {

@@ -1,13 +1,14 @@
 // The demo front end rebuilt in this process from the built demo data as the running program
 // shows it: settings and output folder in a scratch folder, the data's archives and language, the
-// interface "Interface\Default.int" names, and the main menu opened and settled; the menu's
-// screen rectangles.
+// front end entered as the program's first frame enters it and stepped until the main menu
+// settled; the menu's screen rectangles.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "gui/gui_quad.h"
+#include "tests/support/gui_recorders.h"
 #include "tests/support/temp_folder.h"
 
 class CGuiWindow;
@@ -27,23 +28,24 @@ class CFrontEndData {
   CFrontEndData() = default;
   CFrontEndData(const CFrontEndData&) = delete;
   CFrontEndData& operator=(const CFrontEndData&) = delete;
-  // Drops the windows and the interface, the file system and the settings roots.
-  ~CFrontEndData();
+  ~CFrontEndData() { Close(); }
 
   // The settings in the scratch folder pointing at the archives of `dataDir` (build/data), the
   // file system with the output folder there, and the language; false saying what failed.
   bool Open(const std::string& dataDir, std::string* error);
+  // Leaves the front end and drops the interface (while the device that holds their textures is
+  // open), the file system and the settings roots.
+  void Close();
 
   vt_test::TempFolder scratch;
+  vt_test::RecordingGuiServices services;  // no sound, music or preview; the mouse where the layout says
 
  private:
   bool m_open = false;
 };
 
-// Reads the interface "Interface\Default.int" names; false saying which step failed.
-bool LoadDemoInterface(std::string* error);
-// Creates "DIALOG0000", opens it with a handler that passes every message on to the default
-// one, puts the mouse at the screen centre and ticks the windows until the menu settled. The
-// menu (the window stack holds it) or null saying why.
-CGuiWindow* ShowMainMenu(std::string* error);
+// Enters the front end at the front end's screen size from nothing loaded (SetSessionState(4))
+// and steps the interface until the main menu settled (its message 0x14), calling `eachFrame`
+// (when given) after every step. The menu (the window stack holds it) or null saying why.
+CGuiWindow* EnterFrontEnd(std::string* error, void (*eachFrame)() = nullptr);
 CFrontEndLayout MeasureMainMenu(CGuiWindow* menu);

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   {
     CFrontEndData data;
     CGuiWindow* menu = nullptr;
-    if (!data.Open(dataDir, &error) || !LoadDemoInterface(&error) || !(menu = ShowMainMenu(&error)))
+    if (!data.Open(dataDir, &error) || !(menu = EnterFrontEnd(&error)))
       return Refuse(error);
     layout = MeasureMainMenu(menu);
     reference = DrawReferencePicture(&raster);
