@@ -62,8 +62,11 @@ class CStandInGameFlowStartup : public CGameFlowStartup {
   void InitInterface(int width, int height, int, int) override { ::InitInterface(width, height); }
   // The front end's windows go before the interface definition they use.
   void DestroyInterfaceRoot() override { CloseFrontEnd(); }
+  // One message a line: a console line printed without its end of line gets one.
   void ShowOutputMessage(const char16_t* text) override {
-    fputs(pal::Utf16ToUtf8(text).c_str(), stderr);
+    std::string utf8 = pal::Utf16ToUtf8(text);
+    if (utf8.empty() || utf8.back() != '\n') utf8 += '\n';
+    fputs(utf8.c_str(), stderr);
   }
   void SetBackgroundMovieAvailable(int) override {}
   void ReleasePopupWindowRef() override {}

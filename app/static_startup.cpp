@@ -18,6 +18,7 @@
 #include "app/script_gui_link.h"
 #include "app/script_sound_link.h"
 #include "app/world_services_link.h"
+#include "arcade/arcade_mode.h"
 #include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
 #include "core/crash_log.h"
@@ -222,7 +223,12 @@ const CStartupStep kStaticSteps[] = {
     {"InstallScriptServices", InstallScriptServices, RemoveScriptServices},
     // What the scene, sound and input reach of the game flow and the arcade mode.
     {"InstallGameFlowStandIns", InstallGameFlowStandIns, nullptr},
-    {"InstallArcadeStandIns", InstallArcadeStandIns, nullptr},
+    // The script interface's arcade mode too: its mission end answers at the interface step.
+    {"InstallArcadeStandIns", [] {
+       InstallArcadeStandIns();
+       InstallArcadeMode();
+     },
+     nullptr},
     // The scene: its console variables, its sink of the game options, its services to the world
     // and its view of the terrain operation's caches; at exit its texture references, fill
     // stacks and weather blocks go.

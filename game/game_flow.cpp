@@ -83,9 +83,19 @@ void GameStep(int argument) {
 
 void InterfaceStep(int argument) {
   StepInterfaceInput();
+  if (g_hooks.gameModeInterfaceStep) g_hooks.gameModeInterfaceStep();
   RunQueuedMissionLoads();
   RunPendingShowLevel();
   RunPendingPlacements();
+}
+
+void AnswerMissionEnd() {
+  // The campaign ends only the world of slot 0, and only when there is one.
+  CWorld* ending = WorldSlots.slots[0];
+  SignalMissionEnd();
+  CampaignTick();
+  if (ending && GetConsole()) GetConsole()->Print("Mission ended: result %d", Campaign().lastResult);
+  ScriptGameFlow().PauseSimulation(0);
 }
 
 int BeginCampaign(const char* name, int32_t param, int arcadePlayers) {
@@ -107,6 +117,7 @@ void ShutdownCampaignGameData() {
   // The worlds still shown (a level shown alone keeps its world) end while their objects' pools
   // and the sound they hold are still there.
   RemoveAllWorlds();
+  DeleteGameModeObject();
   ResetCampaign();
   ClearCampaign();
   ClearCampaignQueue();

@@ -11,6 +11,8 @@ struct CGameFlowHooks {
   void (*advanceRouteSearchBudget)() = nullptr;
   void (*resetRouteSearchBudget)() = nullptr;
   void (*tickGameMode)() = nullptr;
+  // The game mode's part of the interface step, ahead of the queued mission loads.
+  void (*gameModeInterfaceStep)() = nullptr;
   void (*refreshMapPanel)() = nullptr;
   // The frame loop's simulation switch (1 start, 0 stop) and pause (1 pause, 0 go on).
   int (*startStopSimulation)(int flag) = nullptr;
@@ -23,9 +25,13 @@ CGameFlowHooks& GameFlowHooks();
 // route-search budget, the players, each slot's world (made current while it ticks), the game
 // mode, and every 11th step the map panel.
 void GameStep(int argument);
-// Main thread, once per frame: the interface's input and windows, the queued mission loads and a
-// level asked for by "Game.ShowLevel".
+// Main thread, once per frame: the interface's input and windows, the game mode's part, the queued
+// mission loads and a level asked for by "Game.ShowLevel".
 void InterfaceStep(int argument);
+// Main thread: the end menu's answer to a mission that ended. The campaign hears of the end at
+// once (slot 0's world goes, "Mission ended: result <r>" on the console) and the simulation goes
+// on.
+void AnswerMissionEnd();
 // Resets and starts the campaign, sets the game time and day clock to the campaign's start, the
 // arcade player count and the mission state, and starts the simulation. 0 when the campaign's
 // program is missing (nothing else changes then).

@@ -1,6 +1,8 @@
 // Mission files read into world slots, and worlds and their free players removed.
 #include "game/mission_loading.h"
 
+#include <string>
+
 #include "core/console.h"
 #include "core/file_system.h"
 #include "core/vfs_file.h"
@@ -46,6 +48,16 @@ void MakeMissionPlayers(const CLevelInfo& record) {
   }
 }
 
+// The mission's own name: its file name without folder and extension.
+CNarrowStr BareMissionName(const CNarrowStr& name) {
+  std::string text = name.c_str();
+  size_t folder = text.find_last_of("\\/");
+  if (folder != std::string::npos) text.erase(0, folder + 1);
+  size_t dot = text.rfind('.');
+  if (dot != std::string::npos && dot > 0) text.erase(dot);
+  return text.c_str();
+}
+
 int RefuseMission(const char* name) {
   ResetCampaign();
   GameState = kGameStateFrontEnd;
@@ -76,7 +88,10 @@ int LoadMissionIntoWorld(const CFileLocation& location, CScriptInstance* instanc
     CCurrentWorld current(world);
     loaded = LoadMissionFile(name.c_str(), world, static_cast<uint32_t>(flags));
   }
-  if (loaded) return 1;
+  if (loaded) {
+    if (GetConsole()) GetConsole()->Print("Mission %s loaded into slot %d", BareMissionName(name).c_str(), slot);
+    return 1;
+  }
   RemoveWorldFromSlot(slot);
   return RefuseMission(name.c_str());
 }

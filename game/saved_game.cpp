@@ -164,8 +164,7 @@ void ClearRunningGame() {
   ResetCampaign();
   RemoveAllWorlds();
   RemovePlayers();
-  delete PlayerTable.gameMode;
-  PlayerTable.gameMode = nullptr;
+  DeleteGameModeObject();
   WorldSlots.current = nullptr;
   ClearLevelGrid();
 }

@@ -9,6 +9,7 @@
 #include "world/class_ids.h"
 
 class CMapObject;
+class CStream;
 class CWorld;
 
 // The game's state: 5 nothing loaded, 4 front end, 3 level editor, 0 mission running; below 4 a
@@ -65,6 +66,9 @@ constexpr int kArcadePlayerSlots = 2;
 class CGameController : public CFlagObject {
  public:
   uint32_t GetClassId() const override { return kClassIdGameController; }
+  // Every field below; a slot count outside 0..2 or a cut-off form is refused (0).
+  int Load(CStream& stream) override;
+  int Save(CStream& stream) override;
   // The game mode's animation time; the plain controller has none.
   virtual int GetAnimationTime() const { return 0; }
 
@@ -80,7 +84,11 @@ class CGameController : public CFlagObject {
   CArcadePlayerSlot playerSlots[kArcadePlayerSlots];
   int playerSlotCount = 0;
   int32_t dragCorners[4] = {-1, -1, -2, -2};  // x1, y1, x2, y2: none yet
+  // Set while the mission-end sequence waits for its answer at the next interface step.
+  int32_t missionEnding = 0;
 };
 
 // The current game-mode object, or null: the player table's own (world/game_flow_players.h).
 CGameController* GameModeObject();
+// Deletes the game-mode object when the running game ends.
+void DeleteGameModeObject();

@@ -30,6 +30,7 @@ namespace {
 
 CClassRegistration g_classes[] = {
     {nullptr, kClassIdAreaEffect, NewObjectOf<CAreaEffect>},
+    {nullptr, kClassIdGameController, NewObjectOf<CGameController>},
     {nullptr, kClassIdGameObject, NewObjectOf<CGameObject>},
     {nullptr, kClassIdMapObject, NewObjectOf<CMapObject>},
     {nullptr, kClassIdMarkerObject, NewObjectOf<CMarkerObject>},

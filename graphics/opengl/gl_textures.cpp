@@ -108,6 +108,9 @@ int OpenGLCreateTexture(CTextureImage* image) {
     h /= 2;
   }
   SetLinearRepeat();
+  // The levels uploaded are all there are: without this, an image of fewer levels than its size
+  // allows is incomplete under a mip-mapped filter and draws as if untextured.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level.levels > 0 ? level.levels - 1 : 0);
   if (image->glName) glBindTexture(GL_TEXTURE_2D, 0);
   image->residentQuality = image->requestedQuality;
   return image->glName != 0;
@@ -128,6 +131,7 @@ int OpenGL10CreateTexture(CTextureImage* image) {
     h /= 2;
   }
   SetLinearRepeat();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level.levels > 0 ? level.levels - 1 : 0);
   image->residentQuality = 0;
   return 1;
 }

@@ -113,13 +113,15 @@ TEST_F(Program, RunsOnTheDirect3DDeviceWhenTheSettingsNameIt) {
 }
 
 // The player's start-up script asks for a campaign the demo data does not hold: the game says so
-// and runs on.
+// on a line of its own and runs on.
 TEST_F(Program, APlayerStartupScriptThatBeginsAMissingCampaignIsAnsweredAndTheGameRunsOn) {
   dir.WriteFile("home/data/Players/player_init.con", "Game.BeginCampaign Missing 1\n");
   ChildProcess game;
   ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
   ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
-  EXPECT_NE(game.Stderr().find("Game.BeginCampaign: no campaign Missing"), std::string::npos) << game.Stderr();
+  EXPECT_NE(game.Stderr().find("Game.BeginCampaign: no campaign Missing\n"), std::string::npos)
+      << "a console line ends its line\n"
+      << game.Stderr();
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/camera_world_service.h"
+#include "arcade/arcade_mode.h"
 #include "app/effect_nodes_link.h"
 #include "app/graphics_startup.h"
 #include "app/graphics_world_inputs.h"
@@ -43,6 +44,7 @@
 #include "tests/app/install_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "script/native_table.h"
+#include "script/script_library.h"
 #include "world/class_ids.h"
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
@@ -200,6 +202,8 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
       << "the GUI's model preview is the scene's";
   EXPECT_EQ(GameFlowHooks().resetRouteSearchBudget, &ResetRouteSearchBudget);
   EXPECT_EQ(GameFlowHooks().advanceRouteSearchBudget, &AdvanceRouteSearchBudget);
+  EXPECT_EQ(GameFlowHooks().gameModeInterfaceStep, &ArcadeInterfaceStep) << "the arcade mode answers mission ends";
+  EXPECT_NE(FindClass(kClassIdGameController), nullptr) << "the game mode is stored with a game";
   for (int32_t native : {0, 1, 15, 34, 35, 69, 102, 112, 131, 138, 162, 163, 205, 209, 712, 713, 766, 768, 806, 808, 876, 877, 900})
     EXPECT_NE(GetNativeRoutine(native), GetPlaceholderNative(native)) << "the script interface's natives are bound";
   EXPECT_EQ(&SavedUnitServices(), &PlacementSearchServices()) << "saved units are placed by the search";
@@ -242,6 +246,27 @@ TEST_F(StaticStartupRun, BringsUpTheServicesAndItsCleanUpsTakeThemDown) {
   EXPECT_NE(&GraphicsSceneServices(), terrainLight) << "the scene's terrain light was installed and taken out";
   EXPECT_EQ(HasGuiServices(), 0);
   EXPECT_TRUE(second.Acquire("Brannock attack")) << "the clean-ups released the lock";
+}
+
+// With the program's start-up bindings every native of the registered table has its routine;
+// the failure names each one still standing in.
+TEST_F(StaticStartupRun, EveryNativeHasItsRoutineOnceTheLibraryIsRegistered) {
+  Install();
+  int count = 0;
+  const CStartupStep* steps = StaticStartupSteps(&count);
+  g_cleanUps.clear();
+  RunStartupSteps(steps, count, Collect);
+  RegisterScriptLibrary();
+  const CGrowableArray<NativeCallback>& table = GetNativeTable();
+  ASSERT_EQ(table.GetSize(), kNativeCount);
+  std::string missing;
+  for (int32_t n = 0; n < kNativeCount; ++n) {
+    if (table[n] == GetPlaceholderNative(n)) missing += " " + std::to_string(n) + " " + std::string(kNativeList[n].GetName());
+  }
+  EXPECT_EQ(CountPlaceholderNatives(), 0) << "still placeholders:" << missing;
+  UnregisterScriptLibrary();
+  ResetNativeTable();  // empty again, as the next test's start-up expects it
+  for (auto it = g_cleanUps.rbegin(); it != g_cleanUps.rend(); ++it) (*it)();
 }
 
 // The shipped settings serve every user, so without an output folder of theirs the user's data

@@ -20,6 +20,8 @@
 #include "objects/movement/route_search.h"
 #include "platform/path.h"
 #include "scriptapi/campaign_host.h"
+#include "scriptapi/mission_host.h"
+#include "scriptapi/mission_lists.h"
 #include "scriptapi/script_neighbours.h"
 #include "tests/core/stream_fixture.h"
 #include "tests/support/idle_scripts.h"
@@ -31,6 +33,7 @@
 #include "tests/support/plain_models.h"
 #include "tests/support/world_fakes.h"
 #include "tests/support/le_bytes.h"
+#include "script/script_instance.h"
 #include "script/script_program.h"
 #include "objects/objects_setup.h"
 #include "tests/scriptapi/script_interface_fixture.h"
@@ -63,9 +66,11 @@ class CLoggingHost : public CMissionHostBase {
 std::u16string g_printed;
 void KeepOutput(const char16_t* text) { g_printed += text; }
 
+// State 0 counts its steps, and function 1 stores the count.
 std::string CampaignProgram() {
   vt_test::CTracingProgram p;
   p.CountingState();
+  p.SerializingFunction1();
   return p.Bytes();
 }
 
@@ -129,6 +134,7 @@ TEST_F(SavedGameTest, AMissionLoadsIntoItsSlotWithItsHostAndPlayersOrIsRefused) 
   const CFileLocation mission = CompiledMission();
   EXPECT_EQ(GetTablePlayer(1), nullptr);
   ASSERT_EQ(LoadMissionIntoWorld(mission, nullptr, 15, 1, 0), 1);
+  EXPECT_EQ(g_printed, u"Mission Skirmish loaded into slot 1");
   CWorld* world = WorldSlots.slots[1];
   ASSERT_NE(world, nullptr);
   EXPECT_EQ(g_log, std::vector<std::string>{"host before the level"});
@@ -200,6 +206,23 @@ TEST_F(SavedGameTest, ARunningGameSavesLoadsInPlaceAndSavesAgainTheSame) {
   ++DayClock;
   EXPECT_NE(ComputeStateChecksum(), onceChecksum) << "the day clock counts";
   --DayClock;
+  // The campaign's and the host's script state count; a frame word counts an object by its place.
+  uint32_t* frame = Campaign().instance->Frame();
+  ++frame[2];
+  EXPECT_NE(ComputeStateChecksum(), onceChecksum) << "the campaign's frame counts";
+  --frame[2];
+  auto addressOf = [](const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); };
+  frame[3] = addressOf(GetTablePlayer(1));
+  const uint64_t naming1 = ComputeStateChecksum();
+  frame[3] = addressOf(GetTablePlayer(2));
+  EXPECT_NE(ComputeStateChecksum(), naming1) << "another player is another place";
+  std::vector<int32_t> elsewhere(2);
+  frame[3] = addressOf(&elsewhere[0]);
+  const uint64_t anAddress = ComputeStateChecksum();
+  frame[3] = addressOf(&elsewhere[1]);
+  EXPECT_EQ(ComputeStateChecksum(), anAddress) << "an address of nothing known is just an address";
+  frame[3] = 0;
+  EXPECT_EQ(ComputeStateChecksum(), onceChecksum);
   EXPECT_EQ(GameTick, 0x1234u + 300);
   // The campaign's pending autosave goes through the installed game flow.
   InstallScriptGameFlow();
@@ -209,6 +232,32 @@ TEST_F(SavedGameTest, ARunningGameSavesLoadsInPlaceAndSavesAgainTheSame) {
   SetScriptGameFlow(nullptr);
   EXPECT_EQ(SavedGamePath(999999), "Players\\default\\Saves\\Save999999.sav");
   EXPECT_TRUE(dir.Exists("out/Players/default/Saves/Save999999.sav"));
+}
+
+// Each part of a mission host's state changes the checksum.
+TEST_F(SavedGameTest, TheChecksumCountsTheMissionHostsGoalsBriefingResultAndTimers) {
+  SetMissionHostFactory(NewScriptMissionHost);
+  ASSERT_EQ(AddWorldToSlot(new CWorld, 0), 0);
+  auto* host = dynamic_cast<CMissionHost*>(WorldSlots.slots[0]->GetMissionHost());
+  ASSERT_NE(host, nullptr);
+  const uint64_t before = ComputeStateChecksum();
+  struct Case {
+    const char* part;
+    void (*change)(CMissionHost& host);
+  } cases[] = {
+      {"result", [](CMissionHost& h) { h.result = 0; }},
+      {"timer", [](CMissionHost& h) { h.timerPeriods[1] = 30; }},
+      {"goal", [](CMissionHost& h) { GrowGoalsTo(h, 0); }},
+      {"goal state", [](CMissionHost& h) { h.goals[0].state = 1; }},
+      {"briefing", [](CMissionHost& h) { h.briefing.Add(CWideStr(u"line")); }},
+  };
+  uint64_t last = before;
+  for (const Case& c : cases) {
+    c.change(*host);
+    const uint64_t now = ComputeStateChecksum();
+    EXPECT_NE(now, last) << c.part;
+    last = now;
+  }
 }
 
 TEST_F(SavedGameTest, ADamagedOrMissingSaveIsRefusedAndTheGameKept) {

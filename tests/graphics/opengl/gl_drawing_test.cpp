@@ -175,6 +175,20 @@ TEST_F(MesaDrawing, TexturesUploadBindWrapAndBlendByTheirAlpha) {
   RendererOps.RenderDestroyTexture(ramp.Image(0));
 }
 
+// The GUI draws frames under the mip-mapped filter; an image of one level still shows its texels.
+TEST_F(MesaDrawing, AnImageOfOneLevelKeepsItsTexelsUnderTheMipmappedFilter) {
+  TestTexture flat(1, 64, TexturePattern::kFlat);
+  CTextureImage* image = flat.Image(0);
+  image->mipLevels = 1;  // level 0 alone
+  image->requestedQuality = 4096;
+  ASSERT_EQ(RendererOps.RenderCreateTexture(image), 1);
+  RendererOps.RenderBindTextureStates(image);
+  RendererOps.RenderSetTextureFilter(1, 1);
+  RendererOps.RenderQuad(0, 64, 0, 64, 0, 1, 0, 1, 0xFFFFFFFFu, 0.5f);
+  EXPECT_EQ(Screen().At(32, 32) & 0xFFFFFF, vt_test::FrameColour(0) & 0xFFFFFF);
+  RendererOps.RenderDestroyTexture(image);
+}
+
 // A square of two triangles in the model's xy plane, one master per corner, lit by the sun
 // straight above: every vertex gets the same colour.
 std::unique_ptr<CMeshPart> Square(float size, float z) {
