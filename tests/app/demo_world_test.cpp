@@ -38,6 +38,9 @@ constexpr int kFrameBytes = 54 + kWidth * kHeight * 3;
 // The demo cursor: 32 pixels square from 8 left of the mouse, its top-right 16 x 16 cell clear.
 constexpr int kBesideCursor = 16;
 constexpr int kCursorClearCell = 16;
+// The front end's main menu (the demo interface's "DIALOG0000" with its frame) covers these
+// columns, wherever its slide has taken it.
+constexpr int kMenuLeft = 36, kMenuRight = 304;
 
 struct Rgb {
   int r, g, b;
@@ -237,12 +240,14 @@ void BackgroundPicturePlace(int x, int y, int* px, int* py) {
   }
 }
 
-// Mean difference per channel between the frame and a picture over a grid of the screen.
+// Mean difference per channel between the frame and a picture over a grid of the screen beside
+// the main menu.
 double BackgroundDifference(const Picture& frame, const std::vector<uint32_t>& picture) {
   double sum = 0;
   int count = 0;
   for (int y = 40; y < kHeight; y += 37) {
     for (int x = 20; x < kWidth; x += 41) {
+      if (x >= kMenuLeft && x < kMenuRight) continue;
       int px, py;
       BackgroundPicturePlace(x, y, &px, &py);
       const uint32_t p = picture[static_cast<size_t>(py) * 512 + px];

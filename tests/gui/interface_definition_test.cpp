@@ -245,6 +245,30 @@ TEST_F(InterfaceDefinitionTest, ChunkLengthsAreChecked) {
   EXPECT_EQ(GetPartSound(&part), nullptr);
 }
 
+TEST(GuiDefinitionWriter, FrameCutsTheNinePiecesOfABox) {
+  CGuiDefinition definition;
+  std::string error;
+  ASSERT_TRUE(ParseGuiDefinition("design 640 480\nskin 0\npart 0\nframe 0x105 10 20 50 40 4\npart 1\n"
+                                 "frame 0 60 0 92 16 0\n",
+                                 &definition, &error))
+      << error;
+  const CGuiDefPiece* boxed = definition.skins[0].parts[0].pieces;
+  // Centre, top, bottom, left, right, then the corners top-left, top-right, bottom-left, bottom-right.
+  const int16_t expected[9][4] = {{14, 24, 46, 36}, {14, 20, 46, 24}, {14, 36, 46, 40}, {10, 24, 14, 36}, {46, 24, 50, 36},
+                                  {10, 20, 14, 24}, {46, 20, 50, 24}, {10, 36, 14, 40}, {46, 36, 50, 40}};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(boxed[i].attribute, 0x105) << i;
+    EXPECT_EQ((std::vector<int16_t>{boxed[i].left, boxed[i].top, boxed[i].right, boxed[i].bottom}),
+              (std::vector<int16_t>(expected[i], expected[i] + 4)))
+        << i;
+  }
+  const CGuiDefPiece* flat = definition.skins[0].parts[1].pieces;
+  EXPECT_EQ(flat[0].attribute, 0);
+  EXPECT_EQ((std::vector<int16_t>{flat[0].left, flat[0].top, flat[0].right, flat[0].bottom}),
+            (std::vector<int16_t>{60, 0, 92, 16}));
+  for (int i = 1; i < 9; ++i) EXPECT_EQ(flat[i].attribute, -1) << i;  // no edges: no pieces
+}
+
 TEST(GuiDefinitionWriter, RefusesMalformedDescriptionsWithTheirLine) {
   struct Case {
     const char* source;
@@ -258,6 +282,7 @@ TEST(GuiDefinitionWriter, RefusesMalformedDescriptionsWithTheirLine) {
       {"design 640 480\nskin 1\npart 0\npiece 9 0 0 0 1 1\n", "line 4"},
       {"texture A\n", "no design size"},
       {"design 640 480\nbogus\n", "line 2"},
+      {"design 640 480\nskin 1\npart 0\nframe 0 0 0 8 8 4\n", "line 4"},
   };
   for (const Case& c : cases) {
     CGuiDefinition definition;

@@ -44,10 +44,7 @@ class MessageBoxTest : public WindowBench {
  protected:
   void SetUp() override {
     WindowBench::SetUp();
-    RendererOps.screenWidth = 640;
-    RendererOps.screenHeight = 480;
-    RendererOps.screenWidthF = 640.0f;
-    RendererOps.screenHeightF = 480.0f;
+    SetScreenSize(640, 480);
     // Characters 6 wide, lines 10 high. Box skin 0: frame 2 each side (values -4 as read);
     // push buttons (skin 3): edges 2 + 2, 12 high; the text on skin 2.
     InterfaceFonts.Add(vt_test::MakeTestFont(new vt_test::TestGlyphSource));

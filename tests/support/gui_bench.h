@@ -25,10 +25,7 @@ class GuiBench : public ::testing::Test {
   void SetUp() override {
     ResetGraphicsGlobals();
     renderer.FillTable();
-    RendererOps.screenWidth = raster.width;
-    RendererOps.screenHeight = raster.height;
-    RendererOps.screenWidthF = static_cast<float>(raster.width);
-    RendererOps.screenHeightF = static_cast<float>(raster.height);
+    SetScreenSize(raster.width, raster.height);
     RendererOps.depthFar = 1.0f;
     // Unlit, as in the front end.
     for (float& c : RendererOps.interfaceAmbient) c = 1.0f;
@@ -44,6 +41,14 @@ class GuiBench : public ::testing::Test {
     QuadsWithoutDepthTest = 1;
     GuiMipmapping = 0;
     ResetGraphicsGlobals();
+  }
+
+  // The screen the GUI lays out for (the raster keeps its own size).
+  static void SetScreenSize(int width, int height) {
+    RendererOps.screenWidth = width;
+    RendererOps.screenHeight = height;
+    RendererOps.screenWidthF = static_cast<float>(width);
+    RendererOps.screenHeightF = static_cast<float>(height);
   }
 
   // A registered blank texture of `frames` images, each filled with its colour (0xAABBGGRR);

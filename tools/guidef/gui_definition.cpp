@@ -47,6 +47,7 @@ class CGuiDefReader {
     if (what == "part") return Part(words, why);
     if (what == "chunk") return Chunk(words, why);
     if (what == "piece") return Piece(words, why);
+    if (what == "frame") return Frame(words, why);
     *why = "unknown statement \"" + what + "\"";
     return false;
   }
@@ -122,15 +123,41 @@ class CGuiDefReader {
     if (part->data.size() > 255) return *why = "more than 255 data words", false;
     return true;
   }
-  bool Piece(const std::vector<CSourceToken>& w, std::string* why) {
+  // The part and the statement's six numbers: the first within 0..firstHigh, the rest within low..32767.
+  CGuiDefPart* SixNumbers(const std::vector<CSourceToken>& w, int32_t firstHigh, int32_t low, int32_t* v,
+                          std::string* why) {
     CGuiDefPart* part = CurrentPart(why);
-    if (!part || !Count(w, 7, 7, why)) return false;
-    int32_t v[6];
-    if (!Number(w[1], 0, 8, &v[0], why)) return false;
+    if (!part || !Count(w, 7, 7, why) || !Number(w[1], 0, firstHigh, &v[0], why)) return nullptr;
     for (int i = 1; i < 6; ++i)
-      if (!Number(w[1 + i], -32768, 32767, &v[i], why)) return false;
+      if (!Number(w[1 + i], low, 32767, &v[i], why)) return nullptr;
+    return part;
+  }
+  bool Piece(const std::vector<CSourceToken>& w, std::string* why) {
+    int32_t v[6];
+    CGuiDefPart* part = SixNumbers(w, 8, -32768, v, why);
+    if (!part) return false;
     part->pieces[v[0]] = {static_cast<int16_t>(v[1]), static_cast<int16_t>(v[2]), static_cast<int16_t>(v[3]),
                           static_cast<int16_t>(v[4]), static_cast<int16_t>(v[5])};
+    return true;
+  }
+  // The nine pieces of a box in the texture whose edges and corners are EDGE texels wide.
+  bool Frame(const std::vector<CSourceToken>& w, std::string* why) {
+    int32_t v[6];
+    CGuiDefPart* part = SixNumbers(w, 0x7FFF, 0, v, why);
+    if (!part) return false;
+    const int32_t left = v[1], top = v[2], right = v[3], bottom = v[4], edge = v[5];
+    if (right - left <= 2 * edge || bottom - top <= 2 * edge) return *why = "the edges leave no centre", false;
+    const int32_t xs[4] = {left, left + edge, right - edge, right};
+    const int32_t ys[4] = {top, top + edge, bottom - edge, bottom};
+    // Column and row (0 start edge, 1 middle, 2 end edge) of each piece in the part's order.
+    const int cells[9][2] = {{1, 1}, {1, 0}, {1, 2}, {0, 1}, {2, 1}, {0, 0}, {2, 0}, {0, 2}, {2, 2}};
+    for (int i = 0; i < 9; ++i) {
+      const int cx = cells[i][0], cy = cells[i][1];
+      const bool empty = xs[cx] == xs[cx + 1] || ys[cy] == ys[cy + 1];
+      part->pieces[i] = {static_cast<int16_t>(empty ? -1 : v[0]), static_cast<int16_t>(xs[cx]),
+                         static_cast<int16_t>(ys[cy]), static_cast<int16_t>(xs[cx + 1]),
+                         static_cast<int16_t>(ys[cy + 1])};
+    }
     return true;
   }
   CGuiDefPart* CurrentPart(std::string* why) {
