@@ -1,6 +1,8 @@
 // A campaign played in process over the program's start-up rows.
 #include "tests/game/campaign_run.h"
 
+#include "arcade/arcade_mode.h"
+#include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
 #include "core/debug_screen.h"
 #include "core/language_file.h"
@@ -68,6 +70,8 @@ CCampaignRun::CCampaignRun(CCampaignTrace* trace)
   CreateCampaignState();
   InstallScriptServices();
   InstallGameFlowStandIns();
+  InstallArcadeStandIns();
+  InstallArcadeMode();
   InstallScriptGameFlow();
   InstallScriptGraphics();
   m_flow = std::make_unique<CTracingScriptGameFlow>(&ScriptGameFlow(), trace);
@@ -113,6 +117,7 @@ CCampaignRun::~CCampaignRun() {
   SetScriptSound(nullptr);
   SetScriptGameFlow(nullptr);
   SetScriptGraphics(nullptr);
+  RemoveArcadeMode();
   RemoveScriptServices();
   DestroyCampaignState();
   RemoveScriptInterfaceHooks();

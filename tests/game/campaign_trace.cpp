@@ -8,6 +8,7 @@
 #include "core/debug_screen.h"
 #include "core/file_system.h"
 #include "core/object_base.h"
+#include "objects/order_kinds.h"
 #include "objects/units/unit.h"
 #include "objects/weapons/weapon.h"
 #include "script/script_instance.h"
@@ -17,6 +18,7 @@
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
+#include "world/order.h"
 #include "world/param_database.h"
 #include "world/param_records.h"
 #include "world/player_group.h"
@@ -108,7 +110,9 @@ void CCampaignTrace::Add(const std::string& line) {
   m_lines.push_back(std::to_string(GameTick) + " " + line);
 }
 
-void CCampaignTrace::AfterFrame() {
+void CCampaignTrace::AfterFrame() { LookNow(); }
+
+void CCampaignTrace::LookNow() {
   FlushScreen();
   CLook now = Look();
   Compare(m_last, now);
@@ -210,8 +214,12 @@ void CCampaignTrace::Compare(const CLook& before, const CLook& now) {
   std::unordered_set<const CGameObject*> still;
   for (const auto& [object, look] : now.units) {
     auto found = was.find(object);
-    if (found == was.end() || found->second->type != look.type) {
-      Add("unit " + look.text + " appears");
+    if (found == was.end() || found->second->type != look.type || found->second->owner != look.owner) {
+      std::string line = "unit " + look.text + " appears";
+      for (size_t w = 0; w < look.targets.size(); ++w) {
+        if (look.targets[w]) line += ", weapon " + std::to_string(w) + " aiming at " + Describe(look.targets[w]);
+      }
+      Add(line);
       continue;
     }
     still.insert(object);
@@ -252,8 +260,12 @@ void CCampaignTrace::OnEntry(CScriptInstance* instance, EScriptEntryKind kind, i
   // Units' events (their weapons' target choices) come every step; their functions are orders.
   // Function 1 writes and reads the stored form: a save's or a load's, not the game's doing.
   if ((event && who.rfind("unit ", 0) == 0) || (!event && n == 1)) return;
-  const bool objectFirst = event && who.find("mission") != std::string::npos &&
-                           (n == eMissionEventUnitLeft || n == eMissionEventBuildingLeft);
+  // Objects are told by what they are: a mission's unit and building events, a unit's orders of
+  // an object (an attack's target).
+  const OrderKindEntry* order = !event && who.rfind("unit ", 0) == 0 ? OrderParameterKind(n) : nullptr;
+  const bool objectFirst = (event && who.find("mission") != std::string::npos &&
+                            (n == eMissionEventUnitLeft || n == eMissionEventBuildingLeft)) ||
+                           (order && order->kind == eOrderKindObject);
   g_listening->Add(who + (event ? " event " : " function ") + std::to_string(n) +
                    Arguments(objectFirst, arguments, count));
 }
@@ -304,12 +316,15 @@ int CTracingScriptGameFlow::LoadMissionIntoWorld(const CFileLocation& location, 
                std::to_string(slot) + (instance ? " with its script" : " without a script"));
   int loaded = m_inner->LoadMissionIntoWorld(location, instance, loadFlags, slot, mode);
   m_trace->Add(loaded ? "loaded" : "not loaded");
+  m_trace->LookNow();
   return loaded;
 }
 
 void CTracingScriptGameFlow::RemoveWorlds(CWorld* world, int value) {
   m_trace->Add("remove " + (world ? WorldName(world) : std::string("every world")));
+  m_trace->LookNow();
   m_inner->RemoveWorlds(world, value);
+  m_trace->LookNow();
 }
 
 void CTracingScriptGameFlow::MakeStartAutosave() {
