@@ -14,6 +14,7 @@
 
 #include "core/file_system.h"
 #include "game/saved_game.h"
+#include "game/state_checksum.h"
 #include "platform/path.h"
 #include "script/native_list.h"
 #include "tests/support/script_archive_fixture.h"
@@ -227,13 +228,14 @@ constexpr const char* kLastMessage = "message \"";
 
 // The demo campaign as the build packs it, begun as "Game.BeginCampaign Demo 1" and played until
 // its last message (or the frames run out).
-Lines PlayDemo(int most) {
+Lines PlayDemo(int most, uint64_t* checksum = nullptr) {
   vt_test::CCampaignTrace trace;
   {
     vt_test::CCampaignRun run(&trace);
     EXPECT_TRUE(run.Ready());
     EXPECT_TRUE(run.Begin("Demo", 1));
     run.RunUntil([&] { return Has(trace.Lines(), kLastMessage); }, most);
+    if (checksum) *checksum = ComputeStateChecksum();
   }
   return trace.Lines();
 }
@@ -263,7 +265,8 @@ TEST_F(CampaignRunTest, TheDemoCampaignPlaysBothMissionsToItsLastMessageTheSameT
 // into a fresh game: the rest of the campaign traces as the straight run's, and the loaded game
 // saved again is the same file.
 TEST_F(CampaignRunTest, TheDemoCampaignSavedInMissionOneGoesOnTheSameFromAFreshGame) {
-  const Lines straight = PlayDemo(kDemoFrames);
+  uint64_t straightChecksum = 0, continuedChecksum = 0;
+  const Lines straight = PlayDemo(kDemoFrames, &straightChecksum);
   ASSERT_TRUE(Has(straight, kLastMessage));
   constexpr int kSaveAfter = 600;
   uint32_t savedAt = 0;
@@ -287,7 +290,9 @@ TEST_F(CampaignRunTest, TheDemoCampaignSavedInMissionOneGoesOnTheSameFromAFreshG
     ASSERT_TRUE(ReadSavedGameBody(2, &again));
     EXPECT_TRUE(saved == again) << "saved again after the load; sizes " << saved.size() << " " << again.size();
     run.RunUntil([&] { return Has(trace.Lines(), kLastMessage); }, kDemoFrames);
+    continuedChecksum = ComputeStateChecksum();
   }
+  EXPECT_EQ(continuedChecksum, straightChecksum) << "the game's state at the last message";
   using vt_test::CCampaignTrace;
   const Lines rest = CCampaignTrace::LinesAfter(straight, savedAt);
   EXPECT_EQ(MissingInOrder(rest, {"mission 0 event 1", "campaign event 2 0,", "load DemoM2", kLastMessage}), "");
