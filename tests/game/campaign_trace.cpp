@@ -190,7 +190,7 @@ CCampaignTrace::CLook CCampaignTrace::Look() const {
         unitLook.owner = group ? group->GetPlayerNumber() : -1;
         unitLook.x = object->x >> 8;
         unitLook.y = object->y >> 8;
-        unitLook.moving = unit->IsMoving();
+        unitLook.moving = (unit->GetFlags() & kUnitMoving) != 0;  // as the scripts' IsMoving reads it
         for (int w = 0; w < unit->CountWeapons(); ++w) {
           const auto* weapon = dynamic_cast<const CWeapon*>(GetWeapon(unit, w));
           unitLook.targets.push_back(weapon ? weapon->target : nullptr);
@@ -215,7 +215,7 @@ void CCampaignTrace::Compare(const CLook& before, const CLook& now) {
   for (const auto& [object, look] : now.units) {
     auto found = was.find(object);
     if (found == was.end() || found->second->type != look.type || found->second->owner != look.owner) {
-      std::string line = "unit " + look.text + " appears";
+      std::string line = "unit " + look.text + " appears" + (look.moving ? " moving" : "");
       for (size_t w = 0; w < look.targets.size(); ++w) {
         if (look.targets[w]) line += ", weapon " + std::to_string(w) + " aiming at " + Describe(look.targets[w]);
       }
