@@ -84,7 +84,8 @@ std::string TraceCampaign() {
   return p.Bytes();
 }
 
-// Event 14 adds a briefing line and a goal and sets timers 0 (every 40 steps) and 1 (every 100);
+// Event 14 adds a briefing line and a goal, sets timers 0 (every 40 steps) and 1 (every 100) and
+// asks for a timer that does not exist;
 // timer 0 prints, timer 1 sets the goal done and tells the campaign.
 std::string TraceMission() {
   CProgramWriter p;
@@ -94,6 +95,7 @@ std::string TraceMission() {
   p.Call(760, {0, 1}, true);
   p.Call(764, {0, 40}, true);
   p.Call(764, {1, 100}, true);
+  p.Call(764, {-1, 5}, true);  // refused with an error line naming the host
   p.Return();
   p.b.BeginEvent(0);
   p.Trace("timer 0");
@@ -167,7 +169,7 @@ TEST_F(CampaignRunTest, ATracedCampaignLoadsItsMissionRunsItsTimersAndComesOutTh
   const std::string text = Joined(first);
   for (const char* expected :
        {"0 campaign function 3", "0 campaign function 4 1", "6144 load Demo into slot 0 with its script",
-        "6144 new mission event 14", "6144 loaded", "6144 slot 0 holds a world",
+        "6144 new mission event 14", "6144 print Error in script -> (host)->SetTimer(-1,5)", "6144 loaded", "6144 slot 0 holds a world",
         "6144 mission 0 briefing \"translateTraceBriefing\"",
         "6144 mission 0 goal 0 \"translateTraceGoal\" state 0 shown", "6144 unit HARROW_TANK of 1 at 17,35 appears",
         "6144 unit VARN_LANCER of 2 at 38,20 appears", "6184 mission 0 event 0", "6184 print timer 0",

@@ -2,6 +2,7 @@
 #include "tests/game/campaign_trace.h"
 
 #include <cstdio>
+#include <regex>
 #include <unordered_set>
 
 #include "core/console.h"
@@ -157,7 +158,9 @@ void CCampaignTrace::FlushScreen() {
   }
   if (text.empty()) return;
   ClearDebugScreen();
-  m_lines.push_back(std::to_string(GameTick) + " print " + text);
+  // An error line names its host by address, which differs from run to run.
+  static const std::regex host(R"(Error in script -> \([0-9A-F]{8}\))");
+  m_lines.push_back(std::to_string(GameTick) + " print " + std::regex_replace(text, host, "Error in script -> (host)"));
 }
 
 // The worlds in their slots, their missions' goals and briefing, and every live unit read from
