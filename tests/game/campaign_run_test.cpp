@@ -14,6 +14,7 @@
 
 #include "core/file_system.h"
 #include "game/saved_game.h"
+#include "game/state_checksum.h"
 #include "platform/path.h"
 #include "script/native_list.h"
 #include "tests/support/script_archive_fixture.h"
@@ -83,7 +84,8 @@ std::string TraceCampaign() {
   return p.Bytes();
 }
 
-// Event 14 adds a briefing line and a goal and sets timers 0 (every 40 steps) and 1 (every 100);
+// Event 14 adds a briefing line and a goal, sets timers 0 (every 40 steps) and 1 (every 100) and
+// asks for a timer that does not exist;
 // timer 0 prints, timer 1 sets the goal done and tells the campaign.
 std::string TraceMission() {
   CProgramWriter p;
@@ -93,6 +95,7 @@ std::string TraceMission() {
   p.Call(760, {0, 1}, true);
   p.Call(764, {0, 40}, true);
   p.Call(764, {1, 100}, true);
+  p.Call(764, {-1, 5}, true);  // refused with an error line naming the host
   p.Return();
   p.b.BeginEvent(0);
   p.Trace("timer 0");
@@ -166,7 +169,7 @@ TEST_F(CampaignRunTest, ATracedCampaignLoadsItsMissionRunsItsTimersAndComesOutTh
   const std::string text = Joined(first);
   for (const char* expected :
        {"0 campaign function 3", "0 campaign function 4 1", "6144 load Demo into slot 0 with its script",
-        "6144 new mission event 14", "6144 loaded", "6144 slot 0 holds a world",
+        "6144 new mission event 14", "6144 print Error in script -> (host)->SetTimer(-1,5)", "6144 loaded", "6144 slot 0 holds a world",
         "6144 mission 0 briefing \"translateTraceBriefing\"",
         "6144 mission 0 goal 0 \"translateTraceGoal\" state 0 shown", "6144 unit HARROW_TANK of 1 at 17,35 appears",
         "6144 unit VARN_LANCER of 2 at 38,20 appears", "6184 mission 0 event 0", "6184 print timer 0",
@@ -227,13 +230,14 @@ constexpr const char* kLastMessage = "message \"";
 
 // The demo campaign as the build packs it, begun as "Game.BeginCampaign Demo 1" and played until
 // its last message (or the frames run out).
-Lines PlayDemo(int most) {
+Lines PlayDemo(int most, uint64_t* checksum = nullptr) {
   vt_test::CCampaignTrace trace;
   {
     vt_test::CCampaignRun run(&trace);
     EXPECT_TRUE(run.Ready());
     EXPECT_TRUE(run.Begin("Demo", 1));
     run.RunUntil([&] { return Has(trace.Lines(), kLastMessage); }, most);
+    if (checksum) *checksum = ComputeStateChecksum();
   }
   return trace.Lines();
 }
@@ -263,7 +267,8 @@ TEST_F(CampaignRunTest, TheDemoCampaignPlaysBothMissionsToItsLastMessageTheSameT
 // into a fresh game: the rest of the campaign traces as the straight run's, and the loaded game
 // saved again is the same file.
 TEST_F(CampaignRunTest, TheDemoCampaignSavedInMissionOneGoesOnTheSameFromAFreshGame) {
-  const Lines straight = PlayDemo(kDemoFrames);
+  uint64_t straightChecksum = 0, continuedChecksum = 0;
+  const Lines straight = PlayDemo(kDemoFrames, &straightChecksum);
   ASSERT_TRUE(Has(straight, kLastMessage));
   constexpr int kSaveAfter = 600;
   uint32_t savedAt = 0;
@@ -287,7 +292,9 @@ TEST_F(CampaignRunTest, TheDemoCampaignSavedInMissionOneGoesOnTheSameFromAFreshG
     ASSERT_TRUE(ReadSavedGameBody(2, &again));
     EXPECT_TRUE(saved == again) << "saved again after the load; sizes " << saved.size() << " " << again.size();
     run.RunUntil([&] { return Has(trace.Lines(), kLastMessage); }, kDemoFrames);
+    continuedChecksum = ComputeStateChecksum();
   }
+  EXPECT_EQ(continuedChecksum, straightChecksum) << "the game's state at the last message";
   using vt_test::CCampaignTrace;
   const Lines rest = CCampaignTrace::LinesAfter(straight, savedAt);
   EXPECT_EQ(MissingInOrder(rest, {"mission 0 event 1", "campaign event 2 0,", "load DemoM2", kLastMessage}), "");

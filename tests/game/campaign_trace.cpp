@@ -2,6 +2,7 @@
 #include "tests/game/campaign_trace.h"
 
 #include <cstdio>
+#include <regex>
 #include <unordered_set>
 
 #include "core/console.h"
@@ -157,7 +158,9 @@ void CCampaignTrace::FlushScreen() {
   }
   if (text.empty()) return;
   ClearDebugScreen();
-  m_lines.push_back(std::to_string(GameTick) + " print " + text);
+  // An error line names its host by address, which differs from run to run.
+  static const std::regex host(R"(Error in script -> \([0-9A-F]{8}\))");
+  m_lines.push_back(std::to_string(GameTick) + " print " + std::regex_replace(text, host, "Error in script -> (host)"));
 }
 
 // The worlds in their slots, their missions' goals and briefing, and every live unit read from
@@ -190,7 +193,7 @@ CCampaignTrace::CLook CCampaignTrace::Look() const {
         unitLook.owner = group ? group->GetPlayerNumber() : -1;
         unitLook.x = object->x >> 8;
         unitLook.y = object->y >> 8;
-        unitLook.moving = unit->IsMoving();
+        unitLook.moving = (unit->GetFlags() & kUnitMoving) != 0;  // as the scripts' IsMoving reads it
         for (int w = 0; w < unit->CountWeapons(); ++w) {
           const auto* weapon = dynamic_cast<const CWeapon*>(GetWeapon(unit, w));
           unitLook.targets.push_back(weapon ? weapon->target : nullptr);
@@ -215,7 +218,7 @@ void CCampaignTrace::Compare(const CLook& before, const CLook& now) {
   for (const auto& [object, look] : now.units) {
     auto found = was.find(object);
     if (found == was.end() || found->second->type != look.type || found->second->owner != look.owner) {
-      std::string line = "unit " + look.text + " appears";
+      std::string line = "unit " + look.text + " appears" + (look.moving ? " moving" : "");
       for (size_t w = 0; w < look.targets.size(); ++w) {
         if (look.targets[w]) line += ", weapon " + std::to_string(w) + " aiming at " + Describe(look.targets[w]);
       }
