@@ -388,6 +388,7 @@ int main(int argc, char** argv) {
   Write("script_program", "seed.eco", ScriptProgram());
   Write("jpeg", "seed.jpg", Jpeg());
   Write("splash", "seed.bmp", Bitmap());
+  Write("frame_bmp", "seed.bmp", Bitmap());
   Write("archive", "plain.wd", std::string(1, '\0') + Archive(false));
   Write("archive", "compressed.wd", std::string(1, '\1') + Archive(true));
   Write("file_header", "archive.wd", Archive(false));

@@ -1,6 +1,8 @@
 // A campaign played in process over the program's start-up rows.
 #include "tests/game/campaign_run.h"
 
+#include "arcade/arcade_mode.h"
+#include "arcade/arcade_stand_ins.h"
 #include "core/console.h"
 #include "core/debug_screen.h"
 #include "core/language_file.h"
@@ -68,16 +70,20 @@ CCampaignRun::CCampaignRun(CCampaignTrace* trace)
   CreateCampaignState();
   InstallScriptServices();
   InstallGameFlowStandIns();
+  InstallArcadeStandIns();
+  InstallArcadeMode();
   InstallScriptGameFlow();
   InstallScriptGraphics();
-  m_flow = std::make_unique<CTracingScriptGameFlow>(&ScriptGameFlow(), trace);
-  m_sound = std::make_unique<CTracingScriptSound>(trace);
-  m_scene = std::make_unique<CTracingScriptScene>(trace);
-  m_gui = std::make_unique<CTracingScriptGui>(trace);
-  SetScriptGameFlow(m_flow.get());
-  SetScriptSound(m_sound.get());
-  SetScriptScene(m_scene.get());
-  SetScriptGui(m_gui.get());
+  if (trace) {
+    m_flow = std::make_unique<CTracingScriptGameFlow>(&ScriptGameFlow(), trace);
+    m_sound = std::make_unique<CTracingScriptSound>(trace);
+    m_scene = std::make_unique<CTracingScriptScene>(trace);
+    m_gui = std::make_unique<CTracingScriptGui>(trace);
+    SetScriptGameFlow(m_flow.get());
+    SetScriptSound(m_sound.get());
+    SetScriptScene(m_scene.get());
+    SetScriptGui(m_gui.get());
+  }
   CGameFlowHooks& hooks = GameFlowHooks();
   hooks.startStopSimulation = StartStop;
   hooks.pauseSimulation = Pause;
@@ -95,11 +101,11 @@ CCampaignRun::CCampaignRun(CCampaignTrace* trace)
   InitCampaignGameData();
   RegisterScriptLibrary();
   BuildOrderKindTable();
-  trace->Start();
+  if (trace) trace->Start();
 }
 
 CCampaignRun::~CCampaignRun() {
-  m_trace->Stop();
+  if (m_trace) m_trace->Stop();
   // The game data's shutdown, then the start-up rows' clean-ups in reverse.
   ShutdownCampaignGameData();
   ClearRunningGame();
@@ -113,6 +119,7 @@ CCampaignRun::~CCampaignRun() {
   SetScriptSound(nullptr);
   SetScriptGameFlow(nullptr);
   SetScriptGraphics(nullptr);
+  RemoveArcadeMode();
   RemoveScriptServices();
   DestroyCampaignState();
   RemoveScriptInterfaceHooks();
@@ -139,7 +146,7 @@ void CCampaignRun::Frame() {
   InterfaceStep(0);
   if (m_running && !m_paused) GameStep(0);
   m_frame.Release();
-  m_trace->AfterFrame();
+  if (m_trace) m_trace->AfterFrame();
 }
 
 bool CCampaignRun::RunUntil(const std::function<bool()>& done, int most) {
@@ -154,7 +161,7 @@ bool CCampaignRun::Load(int number) {
   pal::WaitAny({&m_frame});
   bool loaded = LoadGame(number) != 0;
   m_frame.Release();
-  m_trace->Resync();
+  if (m_trace) m_trace->Resync();
   return loaded;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/file_system.h"
 #include "game/saved_game.h"
+#include "game/state_checksum.h"
 #include "platform/path.h"
 #include "script/native_list.h"
 #include "tests/support/script_archive_fixture.h"
@@ -83,7 +84,8 @@ std::string TraceCampaign() {
   return p.Bytes();
 }
 
-// Event 14 adds a briefing line and a goal and sets timers 0 (every 40 steps) and 1 (every 100);
+// Event 14 adds a briefing line and a goal, sets timers 0 (every 40 steps) and 1 (every 100) and
+// asks for a timer that does not exist;
 // timer 0 prints, timer 1 sets the goal done and tells the campaign.
 std::string TraceMission() {
   CProgramWriter p;
@@ -93,6 +95,7 @@ std::string TraceMission() {
   p.Call(760, {0, 1}, true);
   p.Call(764, {0, 40}, true);
   p.Call(764, {1, 100}, true);
+  p.Call(764, {-1, 5}, true);  // refused with an error line naming the host
   p.Return();
   p.b.BeginEvent(0);
   p.Trace("timer 0");
@@ -166,10 +169,10 @@ TEST_F(CampaignRunTest, ATracedCampaignLoadsItsMissionRunsItsTimersAndComesOutTh
   const std::string text = Joined(first);
   for (const char* expected :
        {"0 campaign function 3", "0 campaign function 4 1", "6144 load Demo into slot 0 with its script",
-        "6144 new mission event 14", "6144 loaded", "6145 slot 0 holds a world",
-        "6145 mission 0 briefing \"translateTraceBriefing\"",
-        "6145 mission 0 goal 0 \"translateTraceGoal\" state 0 shown", "6145 unit HARROW_TANK of 1 at 17,35 appears",
-        "6145 unit VARN_LANCER of 2 at 38,20 appears", "6184 mission 0 event 0", "6184 print timer 0",
+        "6144 new mission event 14", "6144 print Error in script -> (host)->SetTimer(-1,5)", "6144 loaded", "6144 slot 0 holds a world",
+        "6144 mission 0 briefing \"translateTraceBriefing\"",
+        "6144 mission 0 goal 0 \"translateTraceGoal\" state 0 shown", "6144 unit HARROW_TANK of 1 at 17,35 appears",
+        "6144 unit VARN_LANCER of 2 at 38,20 appears", "6184 mission 0 event 0", "6184 print timer 0",
         "6244 mission 0 event 1", "6244 campaign event 3 0,7,8", "6244 print notified",
         "6244 mission 0 goal 0 \"translateTraceGoal\" state 1 shown"})
     EXPECT_TRUE(Has(first, expected)) << expected;
@@ -209,6 +212,101 @@ TEST_F(CampaignRunTest, ASaveInTheMiddleLoadedIntoAFreshGameContinuesTheTraceAnd
   using vt_test::CCampaignTrace;
   EXPECT_EQ(Joined(CCampaignTrace::LinesAfter(trace.Lines(), savedAt)),
             Joined(CCampaignTrace::LinesAfter(straight, savedAt)));
+}
+
+// The first of the texts, in their order, that no line after the one before it holds; empty when
+// every one is there.
+std::string MissingInOrder(const Lines& lines, std::initializer_list<const char*> texts) {
+  auto at = lines.begin();
+  for (const char* text : texts) {
+    at = std::find_if(at, lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    if (at == lines.end()) return text;
+    ++at;
+  }
+  return "";
+}
+
+// Where two traces part: the first line that differs, with its counterpart; empty when alike.
+std::string FirstDifference(const Lines& got, const Lines& expected) {
+  for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+    const std::string a = i < got.size() ? got[i] : "(end)", b = i < expected.size() ? expected[i] : "(end)";
+    if (a != b) return "line " + std::to_string(i) + ": \"" + a + "\" where \"" + b + "\" was expected";
+  }
+  return "";
+}
+
+constexpr const char* kLastMessage = "message \"";
+
+// The demo campaign as the build packs it, begun as "Game.BeginCampaign Demo 1" and played until
+// its last message (or the frames run out).
+Lines PlayDemo(int most, uint64_t* checksum = nullptr) {
+  vt_test::CCampaignTrace trace;
+  {
+    vt_test::CCampaignRun run(&trace);
+    EXPECT_TRUE(run.Ready());
+    EXPECT_TRUE(run.Begin("Demo", 1));
+    run.RunUntil([&] { return Has(trace.Lines(), kLastMessage); }, most);
+    if (checksum) *checksum = ComputeStateChecksum();
+  }
+  return trace.Lines();
+}
+
+constexpr int kDemoFrames = 8000;  // both missions run out their time well within it
+
+TEST_F(CampaignRunTest, TheDemoCampaignPlaysBothMissionsToItsLastMessageTheSameTwice) {
+  const Lines first = PlayDemo(kDemoFrames);
+  // What the demo's scripts do, not how they word their own prints.
+  const std::string missing = MissingInOrder(
+      first, {"load DemoM1 into slot 0 with its script", "new mission event 14",
+              "console Mission DemoM1 loaded into slot 0", "slot 0 holds a world", "mission 0 goal 0 \"",
+              "mission 0 briefing \"", "function 7 ", "function 8 HARROW_TANK of 0", "aiming at HARROW_TANK of 0",
+              "mission 0 event 0", "campaign event 1 0,", "remove slot 0", "slot 0 emptied", "campaign event 2 0,",
+              "console Mission ended: result", "load DemoM2 into slot 0 with its script",
+              "console Mission DemoM2 loaded into slot 0", "campaign event 2 1,", kLastMessage});
+  EXPECT_EQ(missing, "");
+  if (!missing.empty()) std::fprintf(stderr, "%s", Joined(first).c_str());
+  EXPECT_TRUE(Has(first, "console Mission ended: result 1") || Has(first, "console Mission ended: result 0"));
+  EXPECT_EQ(MissingInOrder(first, {"remove slot 0", "HARROW_TANK of 0 at", " gone"}), "") << "mission 1's units go with it";
+  const Lines second = PlayDemo(kDemoFrames);
+  EXPECT_EQ(FirstDifference(second, first), "") << "a second run in the same process";
+}
+
+// Saved in the middle of mission 1 (its timers running, the tanks' move orders pending), loaded
+// into a fresh game: the rest of the campaign traces as the straight run's, and the loaded game
+// saved again is the same file.
+TEST_F(CampaignRunTest, TheDemoCampaignSavedInMissionOneGoesOnTheSameFromAFreshGame) {
+  uint64_t straightChecksum = 0, continuedChecksum = 0;
+  const Lines straight = PlayDemo(kDemoFrames, &straightChecksum);
+  ASSERT_TRUE(Has(straight, kLastMessage));
+  constexpr int kSaveAfter = 600;
+  uint32_t savedAt = 0;
+  {
+    vt_test::CCampaignTrace trace;
+    vt_test::CCampaignRun run(&trace);
+    ASSERT_TRUE(run.Begin("Demo", 1));
+    for (int i = 0; i < kSaveAfter; ++i) run.Frame();
+    ASSERT_TRUE(Has(trace.Lines(), "console Mission DemoM1 loaded into slot 0"));
+    ASSERT_FALSE(Has(trace.Lines(), "Mission ended")) << "still in mission 1";
+    savedAt = GameTick;
+    ASSERT_EQ(SaveGame(1), 1);
+  }
+  vt_test::CCampaignTrace trace;
+  {
+    vt_test::CCampaignRun run(&trace);
+    ASSERT_TRUE(run.Load(1));
+    ASSERT_EQ(SaveGame(2), 1);
+    std::string saved, again;
+    ASSERT_TRUE(ReadSavedGameBody(1, &saved));
+    ASSERT_TRUE(ReadSavedGameBody(2, &again));
+    EXPECT_TRUE(saved == again) << "saved again after the load; sizes " << saved.size() << " " << again.size();
+    run.RunUntil([&] { return Has(trace.Lines(), kLastMessage); }, kDemoFrames);
+    continuedChecksum = ComputeStateChecksum();
+  }
+  EXPECT_EQ(continuedChecksum, straightChecksum) << "the game's state at the last message";
+  using vt_test::CCampaignTrace;
+  const Lines rest = CCampaignTrace::LinesAfter(straight, savedAt);
+  EXPECT_EQ(MissingInOrder(rest, {"mission 0 event 1", "campaign event 2 0,", "load DemoM2", kLastMessage}), "");
+  EXPECT_EQ(FirstDifference(CCampaignTrace::LinesAfter(trace.Lines(), savedAt), rest), "");
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #include "tests/game/campaign_trace.h"
 
 #include <cstdio>
+#include <regex>
 #include <unordered_set>
 
 #include "core/console.h"
 #include "core/debug_screen.h"
 #include "core/file_system.h"
 #include "core/object_base.h"
+#include "objects/order_kinds.h"
 #include "objects/units/unit.h"
 #include "objects/weapons/weapon.h"
 #include "script/script_instance.h"
@@ -17,6 +19,7 @@
 #include "world/class_registry.h"
 #include "world/game_flow_state.h"
 #include "world/level_grid.h"
+#include "world/order.h"
 #include "world/param_database.h"
 #include "world/param_records.h"
 #include "world/player_group.h"
@@ -108,7 +111,9 @@ void CCampaignTrace::Add(const std::string& line) {
   m_lines.push_back(std::to_string(GameTick) + " " + line);
 }
 
-void CCampaignTrace::AfterFrame() {
+void CCampaignTrace::AfterFrame() { LookNow(); }
+
+void CCampaignTrace::LookNow() {
   FlushScreen();
   CLook now = Look();
   Compare(m_last, now);
@@ -153,7 +158,9 @@ void CCampaignTrace::FlushScreen() {
   }
   if (text.empty()) return;
   ClearDebugScreen();
-  m_lines.push_back(std::to_string(GameTick) + " print " + text);
+  // An error line names its host by address, which differs from run to run.
+  static const std::regex host(R"(Error in script -> \([0-9A-F]{8}\))");
+  m_lines.push_back(std::to_string(GameTick) + " print " + std::regex_replace(text, host, "Error in script -> (host)"));
 }
 
 // The worlds in their slots, their missions' goals and briefing, and every live unit read from
@@ -186,7 +193,7 @@ CCampaignTrace::CLook CCampaignTrace::Look() const {
         unitLook.owner = group ? group->GetPlayerNumber() : -1;
         unitLook.x = object->x >> 8;
         unitLook.y = object->y >> 8;
-        unitLook.moving = unit->IsMoving();
+        unitLook.moving = (unit->GetFlags() & kUnitMoving) != 0;  // as the scripts' IsMoving reads it
         for (int w = 0; w < unit->CountWeapons(); ++w) {
           const auto* weapon = dynamic_cast<const CWeapon*>(GetWeapon(unit, w));
           unitLook.targets.push_back(weapon ? weapon->target : nullptr);
@@ -210,8 +217,12 @@ void CCampaignTrace::Compare(const CLook& before, const CLook& now) {
   std::unordered_set<const CGameObject*> still;
   for (const auto& [object, look] : now.units) {
     auto found = was.find(object);
-    if (found == was.end() || found->second->type != look.type) {
-      Add("unit " + look.text + " appears");
+    if (found == was.end() || found->second->type != look.type || found->second->owner != look.owner) {
+      std::string line = "unit " + look.text + " appears" + (look.moving ? " moving" : "");
+      for (size_t w = 0; w < look.targets.size(); ++w) {
+        if (look.targets[w]) line += ", weapon " + std::to_string(w) + " aiming at " + Describe(look.targets[w]);
+      }
+      Add(line);
       continue;
     }
     still.insert(object);
@@ -252,8 +263,12 @@ void CCampaignTrace::OnEntry(CScriptInstance* instance, EScriptEntryKind kind, i
   // Units' events (their weapons' target choices) come every step; their functions are orders.
   // Function 1 writes and reads the stored form: a save's or a load's, not the game's doing.
   if ((event && who.rfind("unit ", 0) == 0) || (!event && n == 1)) return;
-  const bool objectFirst = event && who.find("mission") != std::string::npos &&
-                           (n == eMissionEventUnitLeft || n == eMissionEventBuildingLeft);
+  // Objects are told by what they are: a mission's unit and building events, a unit's orders of
+  // an object (an attack's target).
+  const OrderKindEntry* order = !event && who.rfind("unit ", 0) == 0 ? OrderParameterKind(n) : nullptr;
+  const bool objectFirst = (event && who.find("mission") != std::string::npos &&
+                            (n == eMissionEventUnitLeft || n == eMissionEventBuildingLeft)) ||
+                           (order && order->kind == eOrderKindObject);
   g_listening->Add(who + (event ? " event " : " function ") + std::to_string(n) +
                    Arguments(objectFirst, arguments, count));
 }
@@ -304,12 +319,15 @@ int CTracingScriptGameFlow::LoadMissionIntoWorld(const CFileLocation& location, 
                std::to_string(slot) + (instance ? " with its script" : " without a script"));
   int loaded = m_inner->LoadMissionIntoWorld(location, instance, loadFlags, slot, mode);
   m_trace->Add(loaded ? "loaded" : "not loaded");
+  m_trace->LookNow();
   return loaded;
 }
 
 void CTracingScriptGameFlow::RemoveWorlds(CWorld* world, int value) {
   m_trace->Add("remove " + (world ? WorldName(world) : std::string("every world")));
+  m_trace->LookNow();
   m_inner->RemoveWorlds(world, value);
+  m_trace->LookNow();
 }
 
 void CTracingScriptGameFlow::MakeStartAutosave() {

@@ -30,6 +30,9 @@ class CCampaignTrace {
   void Add(const std::string& line);
   // Once per frame: what the scripts printed, then what changed in the worlds since the last look.
   void AfterFrame();
+  // The same look now: around a world's load or removal, so no unit of a world gone is taken for
+  // one of the next.
+  void LookNow();
   // Looks at the running game without writing lines (a loaded game's first look).
   void Resync();
 

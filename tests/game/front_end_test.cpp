@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/language_file.h"
 #include "core/refused_file.h"
+#include "core/translation_hook.h"
 #include "game/game_flow_stand_ins.h"
 #include "graphics/renderer_ops.h"
 #include "gui/gui_skin.h"
@@ -20,8 +22,10 @@
 #include "gui/window_manager.h"
 #include "media/keyboard_mouse.h"
 #include "media/media_neighbours.h"
+#include "platform/path.h"
 #include "scene/scene_neighbours.h"
 #include "tests/core/file_system_fixture.h"
+#include "tests/support/gui_bench.h"
 #include "tests/support/gui_recorders.h"
 #include "tools/guidef/gui_definition.h"
 #include "tools/wdpack/wd_pack.h"
@@ -126,6 +130,65 @@ TEST_F(FrontEndTest, TheFirstTokenOfTheIndexNamesTheDefinitionAndTheFrontEndIsEn
   GetSceneNeighbours().gameFlow->SetSessionState(kGameStateMission);
   EXPECT_EQ(GameState, kGameStateFrontEnd);
   EXPECT_EQ(GuiWindowStack().GetSize(), windows);
+}
+
+// The front end on the built demo data, drawn by the GUI bench's rasteriser at 640 x 480.
+class FrontEndDemo : public vt_test::GuiBench {
+ protected:
+  void SetUp() override {
+    GuiBench::SetUp();
+    RendererOps.screenWidth = 640;
+    RendererOps.screenHeight = 480;
+    RendererOps.screenWidthF = 640.0f;
+    RendererOps.screenHeightF = 480.0f;
+    files.Open();
+    ASSERT_EQ(LoadLanguage(), 1);
+    InstallGameFlowStandIns();
+    InitInterface(640, 480);
+    GameState = kGameStateNothingLoaded;
+  }
+  void TearDown() override {
+    CloseFrontEnd();
+    FreeInterfaceResources();
+    RetainedTextures.SetSize(0);
+    SetTranslationCallback(nullptr);
+    CurrentProfileName = CWideStr();
+    files.Close();
+    GuiBench::TearDown();
+  }
+
+  // The demo archives the front end reads, over a file system of the test's own.
+  class CDemoFiles : public vt_test::FileSystemTest {
+   public:
+    void TestBody() override {}
+    void Open() {
+      SetUp();
+      Start("", Path("out"));
+      for (const char* archive : {"Interface.wd", "Language.wd"})
+        GetFileSystem()->MountFile(pal::ToEnginePath(DEMO_DATA "/WDFiles").c_str(), archive);
+    }
+    void Close() { TearDown(); }
+  } files;
+};
+
+TEST_F(FrontEndDemo, TheMainMenuShowsTheProfileNameAndSaysOnceThatItSettled) {
+  CurrentProfileName = u"<b>Vera";
+  testing::internal::CaptureStderr();
+  GetSceneNeighbours().gameFlow->SetSessionState(kGameStateFrontEnd);
+  ASSERT_EQ(GuiWindowStack().GetSize(), 1) << testing::internal::GetCapturedStderr();
+  auto* menu = dynamic_cast<CGuiWindow*>(GuiWindowStack()[0]);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsAnchored()) << "the main menu slides in";
+  CNarrowStr name;
+  menu->GetChildText(kMainMenuProfileNameId, &name);
+  EXPECT_STREQ(name.c_str(), "<<>b>Vera") << "shown as text, not read as a tag";
+  for (int tick = 0; tick < 200; ++tick) StepInterfaceInput();
+  GetSceneNeighbours().gameFlow->DrawInterfaceOverlay();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "vantorra: front end shown\n");
+  EXPECT_GT(CountCalls("RenderQuadLit"), 0) << "the menu is drawn";
+  CloseFrontEnd();
+  EXPECT_EQ(GuiWindowStack().GetSize(), 0);
+  EXPECT_EQ(GameState, kGameStateNothingLoaded);
 }
 
 TEST(FrontEndText, OutsideTextsShowTheirLessThanSignsAsText) {

@@ -249,7 +249,7 @@ TEST(GuiDefinitionWriter, FrameCutsTheNinePiecesOfABox) {
   CGuiDefinition definition;
   std::string error;
   ASSERT_TRUE(ParseGuiDefinition("design 640 480\nskin 0\npart 0\nframe 0x105 10 20 50 40 4\npart 1\n"
-                                 "frame 0 60 0 92 16 0\n",
+                                 "frame 0 60 0 92 16 0\npart 2\nframe 7 0 0 20 20 4 2\n",
                                  &definition, &error))
       << error;
   const CGuiDefPiece* boxed = definition.skins[0].parts[0].pieces;
@@ -267,6 +267,12 @@ TEST(GuiDefinitionWriter, FrameCutsTheNinePiecesOfABox) {
   EXPECT_EQ((std::vector<int16_t>{flat[0].left, flat[0].top, flat[0].right, flat[0].bottom}),
             (std::vector<int16_t>{60, 0, 92, 16}));
   for (int i = 1; i < 9; ++i) EXPECT_EQ(flat[i].attribute, -1) << i;  // no edges: no pieces
+  // An inset moves only the centre piece inside the box's centre; the edges keep their spans.
+  const CGuiDefPiece* inset = definition.skins[0].parts[2].pieces;
+  EXPECT_EQ((std::vector<int16_t>{inset[0].left, inset[0].top, inset[0].right, inset[0].bottom}),
+            (std::vector<int16_t>{6, 6, 14, 14}));
+  EXPECT_EQ((std::vector<int16_t>{inset[1].left, inset[1].top, inset[1].right, inset[1].bottom}),
+            (std::vector<int16_t>{4, 0, 16, 4}));
 }
 
 TEST(GuiDefinitionWriter, RefusesMalformedDescriptionsWithTheirLine) {
@@ -283,6 +289,8 @@ TEST(GuiDefinitionWriter, RefusesMalformedDescriptionsWithTheirLine) {
       {"texture A\n", "no design size"},
       {"design 640 480\nbogus\n", "line 2"},
       {"design 640 480\nskin 1\npart 0\nframe 0 0 0 8 8 4\n", "line 4"},
+      {"design 640 480\nskin 1\npart 0\nframe 0 0 0 12 12 4 2\n", "line 4"},
+      {"design 640 480\nskin 1\npart 0\nframe 0 0 0 12 12 1 2 3\n", "line 4"},
   };
   for (const Case& c : cases) {
     CGuiDefinition definition;

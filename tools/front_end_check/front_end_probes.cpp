@@ -6,11 +6,11 @@
 #include <map>
 
 #include "core/screen_graphics.h"
+#include "game/front_end.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/scene_state.h"
 #include "graphics/texture_image.h"
 #include "gui/gui_quad.h"
-#include "game/front_end.h"
 #include "tests/support/quad_raster.h"
 #include "tests/support/recording_renderer.h"
 

@@ -5,6 +5,8 @@
 #include "core/file_system.h"
 #include "core/language_file.h"
 #include "core/settings.h"
+#include "core/text_map.h"
+#include "core/translation_hook.h"
 #include "game/front_end.h"
 #include "graphics/texture.h"
 #include "gui/controls/static_control.h"
@@ -38,6 +40,8 @@ void CFrontEndData::Close() {
   CloseFrontEnd();
   FreeInterfaceResources();
   RetainedTextures.SetSize(0);
+  SetTranslationCallback(nullptr);
+  GetTextMap().RemoveAll();
   DestroyFileSystem();
   CloseSettingsRoots();
   pal::SetRegistryFiles("/nonexistent/u.reg", "/nonexistent/m.reg");

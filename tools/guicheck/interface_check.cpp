@@ -5,6 +5,7 @@
 
 #include "core/vfs_file.h"
 #include "graphics/renderer_ops.h"
+#include "graphics/texture.h"
 #include "gui/gui_skin.h"
 #include "gui/interface_definition.h"
 #include "gui/interface_tables.h"
@@ -66,6 +67,7 @@ bool CheckInterfaceArchives(const std::vector<std::string>& archives, const char
   else
     good = CheckSkins(error);
   FreeInterfaceResources();
+  PurgeTextures();
   CloseInterfaceRegistry();
   return good;
 }

@@ -1,6 +1,7 @@
 // The interface definition writer's parser and file builder.
 #include "tools/guidef/gui_definition.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -140,13 +141,20 @@ class CGuiDefReader {
                           static_cast<int16_t>(v[4]), static_cast<int16_t>(v[5])};
     return true;
   }
-  // The nine pieces of a box in the texture whose edges and corners are EDGE texels wide.
+  // The nine pieces of a box in the texture whose edges and corners are EDGE texels wide; the
+  // centre piece cut INSET texels inside the box's centre (so that filtering at the edges of
+  // repeated copies reads the centre's own texels).
   bool Frame(const std::vector<CSourceToken>& w, std::string* why) {
+    if (w.size() > 8) return *why = "frame takes 6 or 7 values", false;
+    int32_t inset = 0;
+    if (w.size() == 8 && !Number(w[7], 0, 32767, &inset, why)) return false;
+    const std::vector<CSourceToken> box(w.begin(), w.begin() + std::min<size_t>(w.size(), 7));
     int32_t v[6];
-    CGuiDefPart* part = SixNumbers(w, 0x7FFF, 0, v, why);
+    CGuiDefPart* part = SixNumbers(box, 0x7FFF, 0, v, why);
     if (!part) return false;
     const int32_t left = v[1], top = v[2], right = v[3], bottom = v[4], edge = v[5];
-    if (right - left <= 2 * edge || bottom - top <= 2 * edge) return *why = "the edges leave no centre", false;
+    if (right - left <= 2 * (edge + inset) || bottom - top <= 2 * (edge + inset))
+      return *why = "the edges leave no centre", false;
     const int32_t xs[4] = {left, left + edge, right - edge, right};
     const int32_t ys[4] = {top, top + edge, bottom - edge, bottom};
     // Column and row (0 start edge, 1 middle, 2 end edge) of each piece in the part's order.
@@ -158,6 +166,9 @@ class CGuiDefReader {
                          static_cast<int16_t>(ys[cy]), static_cast<int16_t>(xs[cx + 1]),
                          static_cast<int16_t>(ys[cy + 1])};
     }
+    CGuiDefPiece& centre = part->pieces[0];
+    centre = {centre.attribute, static_cast<int16_t>(centre.left + inset), static_cast<int16_t>(centre.top + inset),
+              static_cast<int16_t>(centre.right - inset), static_cast<int16_t>(centre.bottom - inset)};
     return true;
   }
   CGuiDefPart* CurrentPart(std::string* why) {

@@ -9,8 +9,8 @@
 //   part KEY [FONT SOUND]              a new part of the skin; no font and sound: no data
 //   chunk ID WORD...                   a tagged chunk appended to the part's data
 //   piece N ATTRIBUTE LEFT TOP RIGHT BOTTOM
-//   frame ATTRIBUTE LEFT TOP RIGHT BOTTOM EDGE   all nine pieces of one box, edges EDGE wide
-//                                                (EDGE 0: only the centre piece)
+//   frame ATTRIBUTE LEFT TOP RIGHT BOTTOM EDGE [INSET]   all nine pieces of one box, edges EDGE
+//                                  wide (0: only the centre), the centre cut INSET inside its area
 #pragma once
 
 #include <cstdint>
