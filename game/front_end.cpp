@@ -110,9 +110,7 @@ void MouseMessageToInterface(uint32_t code, const int32_t record[3], uint8_t fla
 void DrawInterfaceOverlay() { DrawWindows(); }
 
 void CloseFrontEnd() {
-  CRefArray<CGuiElement>& stack = GuiWindowStack();
-  while (stack.GetSize() > 0) RemoveWindow(stack[stack.GetSize() - 1]);
-  SetFocusWindow(nullptr, 0);
+  RemoveAllWindows();
   if (GameState == kGameStateFrontEnd) GameState = kGameStateNothingLoaded;
 }
 
