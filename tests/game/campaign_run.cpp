@@ -74,14 +74,16 @@ CCampaignRun::CCampaignRun(CCampaignTrace* trace)
   InstallArcadeMode();
   InstallScriptGameFlow();
   InstallScriptGraphics();
-  m_flow = std::make_unique<CTracingScriptGameFlow>(&ScriptGameFlow(), trace);
-  m_sound = std::make_unique<CTracingScriptSound>(trace);
-  m_scene = std::make_unique<CTracingScriptScene>(trace);
-  m_gui = std::make_unique<CTracingScriptGui>(trace);
-  SetScriptGameFlow(m_flow.get());
-  SetScriptSound(m_sound.get());
-  SetScriptScene(m_scene.get());
-  SetScriptGui(m_gui.get());
+  if (trace) {
+    m_flow = std::make_unique<CTracingScriptGameFlow>(&ScriptGameFlow(), trace);
+    m_sound = std::make_unique<CTracingScriptSound>(trace);
+    m_scene = std::make_unique<CTracingScriptScene>(trace);
+    m_gui = std::make_unique<CTracingScriptGui>(trace);
+    SetScriptGameFlow(m_flow.get());
+    SetScriptSound(m_sound.get());
+    SetScriptScene(m_scene.get());
+    SetScriptGui(m_gui.get());
+  }
   CGameFlowHooks& hooks = GameFlowHooks();
   hooks.startStopSimulation = StartStop;
   hooks.pauseSimulation = Pause;
@@ -99,11 +101,11 @@ CCampaignRun::CCampaignRun(CCampaignTrace* trace)
   InitCampaignGameData();
   RegisterScriptLibrary();
   BuildOrderKindTable();
-  trace->Start();
+  if (trace) trace->Start();
 }
 
 CCampaignRun::~CCampaignRun() {
-  m_trace->Stop();
+  if (m_trace) m_trace->Stop();
   // The game data's shutdown, then the start-up rows' clean-ups in reverse.
   ShutdownCampaignGameData();
   ClearRunningGame();
@@ -144,7 +146,7 @@ void CCampaignRun::Frame() {
   InterfaceStep(0);
   if (m_running && !m_paused) GameStep(0);
   m_frame.Release();
-  m_trace->AfterFrame();
+  if (m_trace) m_trace->AfterFrame();
 }
 
 bool CCampaignRun::RunUntil(const std::function<bool()>& done, int most) {
@@ -159,7 +161,7 @@ bool CCampaignRun::Load(int number) {
   pal::WaitAny({&m_frame});
   bool loaded = LoadGame(number) != 0;
   m_frame.Release();
-  m_trace->Resync();
+  if (m_trace) m_trace->Resync();
   return loaded;
 }
 

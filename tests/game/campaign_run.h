@@ -20,7 +20,7 @@ class CSilentSounds;
 class CCampaignRun {
  public:
   // Sets the game data up from nothing (counters, generators and budgets at their start values)
-  // and starts the trace.
+  // and starts the trace; with no trace the neighbours stay the least ones and nothing is traced.
   explicit CCampaignRun(CCampaignTrace* trace);
   // Stops the trace and takes everything down in the reverse order, as the program's exit does.
   ~CCampaignRun();

@@ -226,6 +226,15 @@ std::string MissingInOrder(const Lines& lines, std::initializer_list<const char*
   return "";
 }
 
+// Where two traces part: the first line that differs, with its counterpart; empty when alike.
+std::string FirstDifference(const Lines& got, const Lines& expected) {
+  for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+    const std::string a = i < got.size() ? got[i] : "(end)", b = i < expected.size() ? expected[i] : "(end)";
+    if (a != b) return "line " + std::to_string(i) + ": \"" + a + "\" where \"" + b + "\" was expected";
+  }
+  return "";
+}
+
 constexpr const char* kLastMessage = "message \"";
 
 // The demo campaign as the build packs it, begun as "Game.BeginCampaign Demo 1" and played until
@@ -259,8 +268,7 @@ TEST_F(CampaignRunTest, TheDemoCampaignPlaysBothMissionsToItsLastMessageTheSameT
   EXPECT_TRUE(Has(first, "console Mission ended: result 1") || Has(first, "console Mission ended: result 0"));
   EXPECT_EQ(MissingInOrder(first, {"remove slot 0", "HARROW_TANK of 0 at", " gone"}), "") << "mission 1's units go with it";
   const Lines second = PlayDemo(kDemoFrames);
-  EXPECT_TRUE(Joined(second) == Joined(first)) << "a second run in the same process; lines " << first.size() << " "
-                                              << second.size();
+  EXPECT_EQ(FirstDifference(second, first), "") << "a second run in the same process";
 }
 
 // Saved in the middle of mission 1 (its timers running, the tanks' move orders pending), loaded
@@ -298,8 +306,7 @@ TEST_F(CampaignRunTest, TheDemoCampaignSavedInMissionOneGoesOnTheSameFromAFreshG
   using vt_test::CCampaignTrace;
   const Lines rest = CCampaignTrace::LinesAfter(straight, savedAt);
   EXPECT_EQ(MissingInOrder(rest, {"mission 0 event 1", "campaign event 2 0,", "load DemoM2", kLastMessage}), "");
-  EXPECT_TRUE(Joined(CCampaignTrace::LinesAfter(trace.Lines(), savedAt)) == Joined(rest))
-      << Joined(CCampaignTrace::LinesAfter(trace.Lines(), savedAt)).substr(0, 4000);
+  EXPECT_EQ(FirstDifference(CCampaignTrace::LinesAfter(trace.Lines(), savedAt), rest), "");
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kDifferent = 32;  // a channel this far off counts the pixel as different
-constexpr int kMostDifferent = kFrontEndWidth * kFrontEndHeight / 500;  // 0.2 % of the screen
+constexpr int kDifferent = 16;  // a channel this far off counts the pixel as different
+constexpr int kMostDifferent = 64;  // a few filtered edge pixels; a missing word is more
 
 class FrontEndFrame : public ::testing::Test {
  protected:
