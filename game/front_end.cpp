@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "core/refused_file.h"
-#include "core/vfs_file.h"
 #include "gui/gui_window.h"
+#include "gui/interface_definition.h"
 #include "gui/window_manager.h"
 #include "media/keyboard_mouse.h"
 #include "world/game_flow_state.h"
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* kInterfaceIndex = "Interface\\Default.int";
-constexpr int kTokenLength = 63;
 
 struct CInterfaceScreen {
   int width = 0;
@@ -33,28 +32,13 @@ int32_t MainMenuHandler(CGuiWindow* window, uint32_t message, int32_t wParam, in
   return CGuiWindow::DefaultHandler(window, message, wParam, lParam);
 }
 
-// The first token of the interface index names the definition file; empty (and reported) when
-// there is no index or it holds no token.
-std::string InterfaceDefinitionName() {
-  CVfsFile index(kInterfaceIndex, eStreamRead);
-  if (!index.IsOpen()) {
-    ReportRefusedFile(kInterfaceIndex, "not found");
-    return {};
-  }
-  char line[kTokenLength + 1];
-  index.ReadToken(line, kTokenLength, eTokenCollapseBlanks | eTokenLineComments, nullptr);
-  std::string token(line);
-  token = token.substr(0, token.find(' '));
-  if (token.empty()) {
-    ReportRefusedFile(kInterfaceIndex, "names no interface definition");
-    return {};
-  }
-  return "Interface\\" + token + ".dat";
-}
-
 int LoadDefaultInterface() {
-  const std::string name = InterfaceDefinitionName();
-  if (name.empty()) return 0;
+  const char* why = nullptr;
+  const std::string name = InterfaceDefinitionNamedBy(kInterfaceIndex, &why);
+  if (name.empty()) {
+    ReportRefusedFile(kInterfaceIndex, why);
+    return 0;
+  }
   if (LoadInterface(name.c_str())) return 1;
   // The reader has said why when it refused the file; then this prints nothing more.
   ReportRefusedFile(name.c_str(), "not loaded");
@@ -126,9 +110,7 @@ void MouseMessageToInterface(uint32_t code, const int32_t record[3], uint8_t fla
 void DrawInterfaceOverlay() { DrawWindows(); }
 
 void CloseFrontEnd() {
-  CRefArray<CGuiElement>& stack = GuiWindowStack();
-  while (stack.GetSize() > 0) RemoveWindow(stack[stack.GetSize() - 1]);
-  SetFocusWindow(nullptr, 0);
+  RemoveAllWindows();
   if (GameState == kGameStateFrontEnd) GameState = kGameStateNothingLoaded;
 }
 

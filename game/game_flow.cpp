@@ -86,6 +86,7 @@ void InterfaceStep(int argument) {
   if (g_hooks.gameModeInterfaceStep) g_hooks.gameModeInterfaceStep();
   RunQueuedMissionLoads();
   RunPendingShowLevel();
+  RunPendingSavedGameLoad();
   RunPendingPlacements();
 }
 

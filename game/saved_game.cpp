@@ -109,7 +109,15 @@ void SaveGameCommand(int32_t number) {
   if (!SaveGame(number) && GetConsole()) GetConsole()->Print("Game.SaveGame: saved game %d could not be written", number);
 }
 
-void LoadGameCommand(int32_t number) { LoadGame(number); }
+// A load asked for on the console waits for the next interface step: a start-up script runs
+// before the program is set up, and the simulation the load starts would run beside the rest of
+// the start-up, outside the frames.
+struct CPendingLoad {
+  bool pending = false;
+  int32_t number = 0;
+} g_pendingLoad;
+
+void LoadGameCommand(int32_t number) { g_pendingLoad = {true, number}; }
 
 }  // namespace
 
@@ -208,6 +216,12 @@ bool ReadSavedGameBody(int number, std::string* bytes) { return ReadSavedFile(Sa
 void MakeStartAutosave() { SaveGame(kStartAutosaveNumber); }
 
 void SaveAtMissionEnd(int) { SaveGame(kMissionEndSaveNumber); }
+
+void RunPendingSavedGameLoad() {
+  if (!g_pendingLoad.pending) return;
+  g_pendingLoad.pending = false;
+  LoadGame(g_pendingLoad.number);
+}
 
 void RegisterSavedGameConsoleEntries() {
   CConsoleEntry entry;

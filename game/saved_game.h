@@ -53,3 +53,5 @@ void SaveAtMissionEnd(int mission);
 
 // "Game.SaveGame <number>" and "Game.LoadGame <number>".
 void RegisterSavedGameConsoleEntries();
+// The interface step's part: the load "Game.LoadGame N" asked for, if any.
+void RunPendingSavedGameLoad();

@@ -24,6 +24,7 @@ constexpr uint32_t kSoundPattern = 5642;    // "Interface" and "%s.wav"
 constexpr uint8_t kListEnd = 0xFF;
 constexpr int kFirstChunkWord = 2;
 constexpr uint32_t kMaxChunkId = 0xFFFF;
+constexpr int kIndexLineLength = 63;  // an index line's bytes read; the rest is not looked at
 
 const CGuiRect kEmptyRect{};
 
@@ -99,6 +100,25 @@ void KeepInterfaceTexture(CTexture* texture) {
     if (RetainedTextures[i] == texture) return;
   AddTextureRef(texture);
   RetainedTextures.Add(texture);
+}
+
+std::string InterfaceDefinitionNamedBy(const char* index, const char** why) {
+  const char* ignored = nullptr;
+  if (!why) why = &ignored;
+  CVfsFile file(index, eStreamRead);
+  if (!file.IsOpen()) {
+    *why = "not found";
+    return {};
+  }
+  char line[kIndexLineLength + 1];
+  file.ReadToken(line, kIndexLineLength, eTokenCollapseBlanks | eTokenLineComments, nullptr);
+  std::string word(line);
+  word = word.substr(0, word.find(' '));
+  if (word.empty()) {
+    *why = "names no interface definition";
+    return {};
+  }
+  return "Interface\\" + word + ".dat";
 }
 
 int FindInterfaceDefinition(const char* name) {

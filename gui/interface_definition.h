@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "gui/gui_skin.h"
 
@@ -26,6 +27,11 @@ enum : int {
 int FindInterfaceDefinition(const char* name);
 // Reads the file into the tables; 1 when all of it was read without a stream error.
 int ReadInterfaceDefinition(const char* name);
+// The definition an interface index ("Interface\<name>.int") names: "Interface\<word>.dat", where
+// the word is the first one of the index's first line that is not a comment. Empty when the index
+// is not found (*why "not found") or names nothing (*why "names no interface definition"); why may
+// be null.
+std::string InterfaceDefinitionNamedBy(const char* index, const char** why);
 
 // The skin's part for the key as a counted reference that replaces *part; 0 (part unchanged)
 // when there is none.

@@ -179,6 +179,12 @@ void RemoveWindow(CGuiElement* window) {
   }
 }
 
+void RemoveAllWindows() {
+  while (g_stack.GetSize() > 0) RemoveWindow(g_stack[g_stack.GetSize() - 1]);
+  g_stack.SetSize(0);
+  SetFocusWindow(nullptr, 0);
+}
+
 void InsertWindowAbove(CGuiElement* window, CGuiElement* reference) {
   if (!reference || window == reference) return;
   int index = IndexOf(window);
@@ -235,9 +241,7 @@ void DrawWindows() {
 
 int LoadInterface(const char* name) {
   if (!FindInterfaceDefinition(name)) return 0;
-  while (g_stack.GetSize() > 0) RemoveWindow(g_stack[g_stack.GetSize() - 1]);
-  g_stack.SetSize(0);
-  SetFocusWindow(nullptr, 0);
+  RemoveAllWindows();
   FreeInterfaceResources();
   FreeTempWideBuffer();
   return ReadInterfaceDefinition(name);

@@ -58,6 +58,8 @@ void PushWindow(CGuiElement* window);
 void SetFocusWindow(CGuiElement* window, int capture);
 // Takes the window off the stack; one not there is ignored.
 void RemoveWindow(CGuiElement* window);
+// Takes every window off the stack, the top one first, and leaves no focus window.
+void RemoveAllWindows();
 // Moves a window of the stack directly above or below the reference. Nothing happens for a
 // reference of none or a window not on the stack, nor below a reference not on it; above a
 // reference not on the stack puts the window at the bottom.

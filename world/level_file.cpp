@@ -93,6 +93,19 @@ class CLayerRows {
 
 }  // namespace
 
+pal::Guid ReadLevelTerrain(CStream& stream, uint32_t kind) {
+  pal::Guid terrain;
+  if (kind >> 16 == kLevelFileKind >> 16) {
+    stream.Read(terrain.bytes.data(), static_cast<int32_t>(terrain.bytes.size()));
+    CFileSystem* files = GetFileSystem();
+    if (!files || files->NameFromIdentity(terrain).IsEmpty()) terrain = KnownFileIdentity(kDefaultTerrainFile);
+    return terrain;
+  }
+  CNarrowStr terrainName;
+  CNarrowStr::ReadFrom(stream, terrainName);
+  return TerrainNamed(terrainName.c_str());
+}
+
 pal::Guid KnownFileIdentity(const char* name) {
   CFileSystem* files = GetFileSystem();
   CFileLocation location;
@@ -140,16 +153,7 @@ int CWorld::LoadLevel(CStream& stream, const pal::Guid& levelIdentity, int32_t w
   displayName = NarrowToWide(levelName);
   GameFlowServices().DrawLoadingScreen(displayName);
 
-  pal::Guid terrain;
-  if (version >> 16 == kLevelFileKind >> 16) {
-    stream.Read(terrain.bytes.data(), static_cast<int32_t>(terrain.bytes.size()));
-    CFileSystem* files = GetFileSystem();
-    if (!files || files->NameFromIdentity(terrain).IsEmpty()) terrain = KnownFileIdentity(kDefaultTerrainFile);
-  } else {
-    CNarrowStr terrainName;
-    CNarrowStr::ReadFrom(stream, terrainName);
-    terrain = TerrainNamed(terrainName.c_str());
-  }
+  pal::Guid terrain = ReadLevelTerrain(stream, version);
   CGridRect rect{left, top, left + width, top + height};
   GameFlowServices().ComputeMissionLoadWeights(terrain, rect, progressArgument);
 

@@ -25,3 +25,9 @@ constexpr uint8_t kFlatTerrainKind = 3;
 
 // The identity under which the file system knows the name, all zero when it does not.
 pal::Guid KnownFileIdentity(const char* name);
+
+class CStream;
+// The terrain field of a level file's header, read from the stream at that field: in the form of
+// `kind` the terrain's identity (one the file system does not know gives the default terrain),
+// in the older form its name.
+pal::Guid ReadLevelTerrain(CStream& stream, uint32_t kind);

@@ -5,7 +5,7 @@
 #include "core/refused_file.h"
 #include "world/level_file.h"
 
-bool OpenLevelLayers(CVfsFile& file, const char* path, const CGridRect& area) {
+bool OpenLevelLayers(CVfsFile& file, const char* path, const CGridRect& area, pal::Guid* terrain) {
   if (!file.Open(path, eStreamRead)) return RefuseFile(path, "cannot be opened"), false;
   uint32_t kind = GetFileKind(path);
   if (kind != 0) {
@@ -19,12 +19,8 @@ bool OpenLevelLayers(CVfsFile& file, const char* path, const CGridRect& area) {
     return RefuseFile(path, "not the size of the world's area"), false;
   CNarrowStr skipped;
   CNarrowStr::ReadFrom(file, skipped);
-  if (kind >> 16 == kLevelFileKind >> 16) {
-    pal::Guid terrain;
-    file.Read(terrain.bytes.data(), static_cast<int32_t>(terrain.bytes.size()));
-  } else {
-    CNarrowStr::ReadFrom(file, skipped);
-  }
+  pal::Guid levelTerrain = ReadLevelTerrain(file, kind);
+  if (terrain) *terrain = levelTerrain;
   return IsStreamGood(file) || (RefuseFile(path, "cut short before its layers"), false);
 }
 

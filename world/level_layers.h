@@ -11,8 +11,9 @@
 #include "world/stored_arrays.h"
 
 // The level file of the path opened past its header fields, up to its first layer; false (with a
-// refusal line) when it is missing, of another kind or not of the area's size.
-bool OpenLevelLayers(CVfsFile& file, const char* path, const CGridRect& area);
+// refusal line) when it is missing, of another kind or not of the area's size. `terrain`, when
+// given, gets the level's terrain as a level load reads it.
+bool OpenLevelLayers(CVfsFile& file, const char* path, const CGridRect& area, pal::Guid* terrain = nullptr);
 
 // One table of the area, row by row: cells of `Size` bytes (1 or 2).
 template <int Size>

@@ -12,6 +12,7 @@
 #include "world/level_file.h"
 #include "world/level_layers.h"
 #include "world/object_services.h"
+#include "world/terrain_file.h"
 #include "world/stored_arrays.h"
 #include "world/track_network.h"
 #include "world/weather.h"
@@ -167,7 +168,12 @@ int CWorld::Load(CStream& stream) {
 
 int CWorld::ReadLevelBase(const char* stem) {
   CVfsFile file;
-  if (!OpenLevelLayers(file, FormatResourcePath(kLevelPatternText, nullptr, stem).c_str(), area)) return 0;
+  const CNarrowStr path = FormatResourcePath(kLevelPatternText, nullptr, stem);
+  pal::Guid terrain;
+  if (!OpenLevelLayers(file, path.c_str(), area, &terrain)) return 0;
+  // The level's terrain, as its load had it: a game loaded before any level (a fresh program)
+  // has none, and the grid's fix-up and the drawing go by it.
+  if (!LoadTerrainFile(terrain)) return RefuseFile(path.c_str(), "its terrain cannot be loaded");
   const CGridRect& a = area;
   int32_t fileBaseLevel = 0;
   bool ok = ReadCells<2>(file, a, [](int x, int y, uint32_t v) { TerrainHeights[y][x] = static_cast<uint16_t>(v); }) &&

@@ -134,7 +134,8 @@ TEST_F(Program, APlayerStartupScriptSavesAGameAndLoadsItBack) {
   ASSERT_TRUE(game.Start(VANTORRA_PROGRAM, {}, Environment()));
   ASSERT_TRUE(game.WaitForLine("vantorra: running", kPatience)) << game.Stderr();
   EXPECT_TRUE(dir.Exists("home/data/Players/default/Saves/Save001.sav"));
-  EXPECT_NE(game.Stderr().find("Saved game Players\\default\\Saves\\Save001.sav loaded"), std::string::npos)
+  // The load waits for the first frame's interface step.
+  EXPECT_TRUE(game.WaitForLine("Saved game Players\\default\\Saves\\Save001.sav loaded", kPatience))
       << game.Stderr();
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(kPatience), 0) << game.Stderr();

@@ -283,6 +283,31 @@ TEST_F(SavedGameTest, ADamagedOrMissingSaveIsRefusedAndTheGameKept) {
   }
 }
 
+// "Game.LoadGame N" on the console waits for the next interface step (a start-up script runs
+// before the program is set up); a missing save is named there.
+TEST_F(SavedGameTest, TheConsoleLoadWaitsForTheInterfaceStep) {
+  ASSERT_EQ(StartCampaign("Demo", 0), 1);
+  GameState = kGameStateMission;
+  ASSERT_EQ(LoadMissionIntoWorld(CompiledMission(), nullptr, 15, 0, 0), 1);
+  GameTick = 0x1234;
+  ASSERT_EQ(SaveGame(1), 1);
+  RegisterSavedGameConsoleEntries();
+  GameTick = 99;
+  EXPECT_EQ(GetConsole()->Execute("Game.LoadGame 1"), 1);
+  EXPECT_EQ(GameTick, 99u) << "nothing before the step";
+  InterfaceStep(0);
+  EXPECT_EQ(GameTick, 0x1234u);
+  GameTick = 99;
+  InterfaceStep(0);
+  EXPECT_EQ(GameTick, 99u) << "the load ran once";
+  EXPECT_EQ(GetConsole()->Execute("Game.LoadGame 5"), 1);
+  EXPECT_EQ(g_printed.find(u"Save005.sav"), std::u16string::npos);
+  InterfaceStep(0);
+  EXPECT_NE(g_printed.find(u"Saved game Players\\default\\Saves\\Save005.sav cannot be read"),
+            std::u16string::npos);
+  EXPECT_EQ(GameTick, 99u);
+}
+
 using vt_test::CIdleScripts;
 
 // The demo data's mission with the real unit classes: both sides' units and depots and the crates.

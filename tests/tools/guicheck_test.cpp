@@ -59,6 +59,7 @@ TEST(GuiCheck, PassesACompleteInterfaceAndNamesEachFault) {
     std::string nameFile, text, fault;  // no fault: the check passes
   } cases[] = {
       {"Default\n// the demo's\n", complete, ""},
+      {"Default // the demo's\n", complete, ""},  // the first word names it, as the front end reads it
       {"Default\n", Without(complete, "skin 24\npart 0 0 -1\n"), "skin 4 names skin 24 in chunk 2, which is missing"},
       {"Default\n", Without(complete, "skin 19\npart 0 0 -1\n"), "default skin 19 is missing or has no frame part"},
       {"Default\n", Without(complete, "chunk 3 2 0 50 100\n"), "the window skin 0 has no slide table (chunk 3)"},

@@ -14,6 +14,8 @@
 #include "world/level_info.h"
 #include "world/object_services.h"
 #include "world/param_database.h"
+#include "world/terrain_file.h"
+#include "world/terrain_state.h"
 #include "world/track_network.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -119,6 +121,26 @@ TEST_F(WorldStorage, AWorldSavesLoadsIntoAFreshWorldAndSavesAgainTheSame) {
   EXPECT_EQ(loaded->weather->GetWorld(), loaded);
   EXPECT_EQ(loaded->levelInfo.levelIdentity.bytes, world->levelInfo.levelIdentity.bytes);
   EXPECT_EQ(flow.log.front(), "phase 2");
+  EXPECT_EQ(Saved(loaded), saved) << "saved again byte for byte";
+  delete loaded;
+}
+
+// A game loaded before any level was (a fresh program) takes its level's terrain, as the level's
+// own load did: the grid's fix-up and the drawing go by it.
+TEST_F(WorldStorage, AWorldLoadedBeforeAnyLevelTakesItsLevelsTerrain) {
+  SaveAndMountLevel();
+  const pal::Guid terrain = LoadedTerrainIdentity;
+  ASSERT_NE(terrain.bytes, pal::Guid().bytes);
+  const std::string saved = Saved(world);
+  ClearLevelGrid();
+  LoadedTerrainIdentity = pal::Guid();
+  TerrainTileLibrary.Clear();
+  int32_t error = 0;
+  CWorld* loaded = Loaded(saved, &error);
+  ASSERT_EQ(error, eStreamOk);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(LoadedTerrainIdentity.bytes, terrain.bytes);
+  EXPECT_GT(TerrainTileLibrary.GetKeyCount(), 0);
   EXPECT_EQ(Saved(loaded), saved) << "saved again byte for byte";
   delete loaded;
 }

@@ -153,14 +153,18 @@ struct CMissionPlan {
   CUnitPlace enemyUnits[3];
 };
 
-constexpr CMissionPlan kMission1 = {"translateDemoGoal1",           "translateDemoBriefing1",
-                                    "translateDemoConsole",         1500,
-                                    {{20, 41}, {23, 41}, {26, 41}}, {30, 34},
-                                    {{41, 23}, {44, 23}, {47, 23}}};
-constexpr CMissionPlan kMission2 = {"translateDemoGoal2",           "translateDemoBriefing2",
-                                    "translateDemoConsole",         1800,
-                                    {{17, 38}, {20, 38}, {23, 38}}, {30, 30},
-                                    {{41, 26}, {44, 26}, {47, 26}}};
+constexpr CMissionPlan kMission1 = {
+    "translateDemoGoal1",           "translateDemoBriefing1",
+    "translateDemoConsole",         1500,
+    {{20, 41}, {23, 41}, {26, 41}}, {30, 34},
+    {{41, 23}, {44, 23}, {47, 23}},
+};
+constexpr CMissionPlan kMission2 = {
+    "translateDemoGoal2",           "translateDemoBriefing2",
+    "translateDemoConsole",         2400,
+    {{17, 38}, {20, 38}, {23, 38}}, {30, 30},
+    {{41, 26}, {44, 26}, {47, 26}},
+};
 
 constexpr int32_t kStarted = CScriptWriter::kFirstVariable;
 constexpr int32_t kEnded = kStarted + 4;

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "core/vfs_file.h"
 #include "graphics/renderer_ops.h"
 #include "graphics/texture.h"
 #include "gui/gui_skin.h"
@@ -16,14 +15,6 @@ namespace {
 
 // The skins the controls take when a template names none.
 constexpr int kDefaultSkins[] = {0, 2, 3, 4, 5, 6, 10, 12, 13, 15, 17, 19, 47, 54, 99};
-
-// The first token of the name file (comments after "//" skipped), or empty.
-std::string FirstToken(const char* nameFile) {
-  CVfsFile file(nameFile, eStreamRead);
-  char token[256] = {};
-  file.ReadToken(token, sizeof token, eTokenCollapseBlanks | eTokenLineComments, nullptr);
-  return token;
-}
 
 bool Fault(std::string* error, const std::string& what) {
   *error = what;
@@ -56,9 +47,8 @@ bool CheckInterfaceArchives(const std::vector<std::string>& archives, const char
   RendererOps.screenHeight = 480;
   RendererOps.screenWidthF = 640.0f;
   RendererOps.screenHeightF = 480.0f;
-  const std::string token = FirstToken(nameFile);
-  if (token.empty()) return Fault(error, std::string(nameFile) + " names no interface definition");
-  const std::string definition = "Interface\\" + token + ".dat";
+  const std::string definition = InterfaceDefinitionNamedBy(nameFile, nullptr);
+  if (definition.empty()) return Fault(error, std::string(nameFile) + " names no interface definition");
   bool good = LoadInterface(definition.c_str()) == 1;
   if (!good)
     Fault(error, definition + " does not load");
