@@ -6,6 +6,9 @@
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
 #include "world/player.h"
+#include "world/track_network.h"
+#include "world/world.h"
+#include "world/world_slots.h"
 
 namespace {
 
@@ -18,11 +21,23 @@ class CArcadeScriptServices : public CNoScriptArcade {
 
 }  // namespace
 
-void CreateArcadeMode(CPlayer* player, int) {
+// The track of the slot's world starts under the world's own grid, binding the units that stand
+// on its first segment. Nothing moves the position without an aircraft to steer it, so they stay
+// bound.
+void StartWorldTrack(int slot) {
+  if (slot < 0 || slot >= kWorldSlots) return;
+  CWorld* world = WorldSlots.slots[slot];
+  if (!world || !world->trackNetwork) return;
+  CCurrentWorld current(world);
+  world->trackNetwork->Start();
+}
+
+void CreateArcadeMode(CPlayer* player, int slot) {
   if (!PlayerTable.gameMode) PlayerTable.gameMode = new CGameController;
   CGameController& mode = *PlayerTable.gameMode;
   mode.viewingSideBits = player ? player->GetSideBit() : 0;
   mode.viewingAllyMask = player ? player->GetAllies() : 0;
+  StartWorldTrack(slot);
 }
 
 void ArcadeBeginMissionEnd(int) {

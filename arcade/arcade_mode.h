@@ -6,7 +6,8 @@
 class CPlayer;
 
 // The game-mode object for the player (its side bit and allies); one already there is taken
-// over for the new player, so the player groups' pointers to it stay good.
+// over for the new player, so the player groups' pointers to it stay good. The track of the
+// slot's world starts (its first segment's units are woken).
 void CreateArcadeMode(CPlayer* player, int slot);
 // Starts the mission-end sequence of the current game mode: the result the mission set stays,
 // and the next interface step answers it. Nothing without a game mode.

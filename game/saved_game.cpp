@@ -20,6 +20,7 @@
 #include "world/game_object.h"
 #include "world/level_grid.h"
 #include "world/player.h"
+#include "world/resource_cache.h"
 #include "world/world.h"
 #include "world/world_slots.h"
 
@@ -94,8 +95,15 @@ int ReadGameBytes(const std::string& bytes) {
   return read;
 }
 
-// The loaded worlds finish their loads, each current meanwhile; a mission state runs.
+// The loaded worlds finish their loads, each current meanwhile; a mission state runs. The game
+// continued had made its resources ready long before it was saved: the pass runs now, with no
+// world current, so its area effect fires in none and its draws are undone with the seeds below
+// (run at the next object's Init instead, it would change the game that goes on).
 void StartLoadedGame() {
+  {
+    CCurrentWorld none(nullptr);
+    RunResourceCacheOnce(nullptr);
+  }
   for (CWorld* world : WorldSlots.slots) {
     if (!world) continue;
     CCurrentWorld current(world);

@@ -1,7 +1,7 @@
 // The game flow's counters and world slots that world objects read.
 #include "world/game_flow_state.h"
 
-#include <cstring>
+#include <bit>
 
 #include "core/object_stream.h"
 #include "core/stream.h"
@@ -31,23 +31,11 @@ void DeleteGameModeObject() {
 
 namespace {
 
-uint32_t BitsOf(float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FloatOf(uint32_t bits) {
-  float value = 0.0f;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 void SaveSlot(CStream& stream, const CArcadePlayerSlot& slot) {
   WriteObjectRef(stream, slot.helicopter);
   stream.WriteDword(static_cast<uint32_t>(slot.playerIndex)).WriteDword(slot.powerUpMask);
   for (int32_t time : slot.powerUpTime) stream.WriteDword(static_cast<uint32_t>(time));
-  stream.WriteDword(BitsOf(slot.heading));
+  stream.WriteDword(std::bit_cast<uint32_t>(slot.heading));
 }
 
 // The helicopter is the world's; the slot only points at it.
@@ -57,7 +45,7 @@ void LoadSlot(CStream& stream, CArcadePlayerSlot& slot) {
   for (int32_t& time : slot.powerUpTime) stream.ReadDword(time);
   uint32_t heading = 0;
   stream.ReadDword(heading);
-  slot.heading = FloatOf(heading);
+  slot.heading = std::bit_cast<float>(heading);
 }
 
 }  // namespace

@@ -153,6 +153,10 @@ void CTrackNetwork::BindSegmentUnits(int index, int on) {
   segment.unitPositions.SetSize(0);
 }
 
+void CTrackNetwork::ReleaseBoundUnits() {
+  for (int i = 0; i < segments.GetSize(); ++i) segments[i]->boundUnits.SetSize(0);
+}
+
 void CTrackNetwork::EnterSegment(int index) {
   current = index;
   PrepareSegmentCurve(index);

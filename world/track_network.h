@@ -72,6 +72,8 @@ class CTrackNetwork : public CSerializable {
   // used come back through `usedLevels` when given.
   float SegmentLength(float a, float b, int levels, int* usedLevels = nullptr) const;
   void BindSegmentUnits(int index, int on);
+  // Lets every bound unit go (the world's end, while the units' players still stand).
+  void ReleaseBoundUnits();
 
   // Editing (track_editing.cpp).
   int AddSegment(int ignored, const CArrayPoint points[4], int32_t value, int32_t flags);

@@ -11,6 +11,7 @@
 #include "world/object_services.h"
 #include "world/terrain_state.h"
 #include "world/tile_fixup.h"
+#include "world/track_network.h"
 #include "world/world_hooks.h"
 #include "world/world_services.h"
 #include "world/world_slots.h"
@@ -89,6 +90,8 @@ CWorld::~CWorld() {
 }
 
 void CWorld::Deactivate() {
+  // Held by the track alone, units would outlive the players' parts they point at.
+  if (trackNetwork) trackNetwork->ReleaseBoundUnits();
   CGridRect a = ClipToGrid(area);
   for (int sy = a.top / 4; sy < a.bottom / 4; ++sy) {
     for (int sx = a.left / 4; sx < a.right / 4; ++sx) {

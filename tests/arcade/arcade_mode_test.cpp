@@ -21,7 +21,9 @@
 #include "world/game_flow_players.h"
 #include "world/game_flow_state.h"
 #include "world/player.h"
+#include "world/track_network.h"
 #include "world/world.h"
+#include "world/world_hooks.h"
 #include "world/world_setup.h"
 #include "world/world_slots.h"
 
@@ -115,6 +117,33 @@ TEST_F(ArcadeModeTest, TheGameModeIsMadeOnceAndAimedAtEachNewPlayer) {
   ScriptArcade().CreateArcadeMode(zero, 0);
   EXPECT_EQ(GameModeObject(), mode) << "the one there is taken over";
   EXPECT_EQ(mode->viewingSideBits, 1u);
+}
+
+// The track of the slot's world starts (its first segment current, at its start); the other
+// slots' tracks and a world without segments stay idle.
+TEST_F(ArcadeModeTest, TheGameModeStartsTheTrackOfItsSlotsWorld) {
+  WorldHooks().newTrackNetwork = NewTrackNetwork;
+  WorldHooks().deleteTrackNetwork = DeleteTrackNetwork;
+  CWorld* worlds[3] = {new CWorld, new CWorld, new CWorld};
+  WorldHooks() = CWorldHooks();
+  const CArrayPoint line[4] = {{512, 512, 0}, {1536, 512, 0}, {2560, 512, 0}, {3584, 512, 0}};
+  for (int n = 0; n < 3; ++n) {
+    ASSERT_NE(worlds[n]->trackNetwork, nullptr);
+    if (n < 2) ASSERT_EQ(worlds[n]->trackNetwork->AddSegment(0, line, 0, kSegmentStart), 0);
+    worlds[n]->trackNetwork->current = -1;
+    WorldSlots.slots[n] = worlds[n];
+  }
+  ScriptArcade().CreateArcadeMode(nullptr, 1);
+  EXPECT_EQ(worlds[1]->trackNetwork->GetCurrentSegment(), 0);
+  EXPECT_EQ(worlds[1]->trackNetwork->GetCurveParameter(), 0.0f);
+  EXPECT_EQ(worlds[0]->trackNetwork->GetCurrentSegment(), -1) << "another slot's track stays";
+  ScriptArcade().CreateArcadeMode(nullptr, 2);
+  EXPECT_EQ(worlds[2]->trackNetwork->GetCurrentSegment(), -1) << "no segments, nothing starts";
+  EXPECT_EQ(worlds[2]->trackNetwork->GetCurveParameter(), -1.0f);
+  for (CWorld*& world : WorldSlots.slots) {
+    delete world;
+    world = nullptr;
+  }
 }
 
 TEST_F(ArcadeModeTest, TheGameModeIsStoredWithEveryFieldAndAWildSlotCountIsRefused) {

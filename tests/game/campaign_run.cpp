@@ -50,6 +50,9 @@ void ResetProcessCounters() {
   GameFlags = 0;
   for (CRandom* generator : SavedGenerators) generator->SetSeed(1);
   ClearResourceCacheFlag();
+  // A terrain kept from an earlier run would skip the tile fix-up's draws, so every run loads
+  // its level's terrain as a fresh process does.
+  ResetLoadedTerrain();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
@@ -253,6 +254,24 @@ Lines PlayDemo(int most, uint64_t* checksum = nullptr) {
 
 constexpr int kDemoFrames = 8000;  // both missions run out their time well within it
 
+// The nearest the units described by `who` ("HARROW_TANK of 0") came to the cell, in cells
+// along the longer axis, over the lines before the first one holding `until`; -1 when none is
+// described.
+int ClosestApproach(const Lines& lines, const std::string& who, int x, int y, const std::string& until) {
+  const std::string mark = who + " at ";
+  int best = -1;
+  for (const std::string& line : lines) {
+    if (line.find(until) != std::string::npos) break;
+    for (size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at + 1)) {
+      int ux = 0, uy = 0;
+      if (std::sscanf(line.c_str() + at + mark.size(), "%d,%d", &ux, &uy) != 2) continue;
+      int distance = std::max(std::abs(ux - x), std::abs(uy - y));
+      if (best < 0 || distance < best) best = distance;
+    }
+  }
+  return best;
+}
+
 TEST_F(CampaignRunTest, TheDemoCampaignPlaysBothMissionsToItsLastMessageTheSameTwice) {
   const Lines first = PlayDemo(kDemoFrames);
   // What the demo's scripts do, not how they word their own prints.
@@ -267,11 +286,21 @@ TEST_F(CampaignRunTest, TheDemoCampaignPlaysBothMissionsToItsLastMessageTheSameT
   if (!missing.empty()) std::fprintf(stderr, "%s", Joined(first).c_str());
   EXPECT_TRUE(Has(first, "console Mission ended: result 1") || Has(first, "console Mission ended: result 0"));
   EXPECT_EQ(MissingInOrder(first, {"remove slot 0", "HARROW_TANK of 0 at", " gone"}), "") << "mission 1's units go with it";
+  // The mission's units are woken by its track: the tanks drive towards their order's cell (30,34)
+  // from 4 and more cells away, aim at the nearest enemy by their own script, and both sides lose
+  // units to the fire.
+  EXPECT_EQ(MissingInOrder(first, {"unit HARROW_TANK of 0 at 26,41 appears moving, weapon 0 aiming at VARN_",
+                                   "mission 0 event 11 VARN_", "mission 0 event 11 HARROW_TANK of 0",
+                                   "console Mission ended"}),
+            "");
+  const int closest = ClosestApproach(first, "HARROW_TANK of 0", 30, 34, "console Mission ended");
+  EXPECT_GE(closest, 0);
+  EXPECT_LE(closest, 2) << "the tanks drove to their order's cell";
   const Lines second = PlayDemo(kDemoFrames);
   EXPECT_EQ(FirstDifference(second, first), "") << "a second run in the same process";
 }
 
-// Saved in the middle of mission 1 (its timers running, the tanks' move orders pending), loaded
+// Saved in the middle of mission 1 (its timers running, the tanks driving, both sides firing), loaded
 // into a fresh game: the rest of the campaign traces as the straight run's, and the loaded game
 // saved again is the same file.
 TEST_F(CampaignRunTest, TheDemoCampaignSavedInMissionOneGoesOnTheSameFromAFreshGame) {

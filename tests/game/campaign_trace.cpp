@@ -40,15 +40,8 @@ std::string Narrow(const char16_t* text) {
 
 std::string Text(const char* text) { return text ? text : "(null)"; }
 
-int SlotOf(const CWorld* world) {
-  for (int i = 0; i < kCampaignWorldSlots; ++i) {
-    if (world && WorldSlots.slots[i] == world) return i;
-  }
-  return -1;
-}
-
 std::string WorldName(const CWorld* world) {
-  int slot = SlotOf(world);
+  int slot = FindWorldSlot(world);
   return slot >= 0 ? "slot " + std::to_string(slot) : world ? "a world in no slot" : "no world";
 }
 
@@ -64,7 +57,7 @@ std::string InstanceName(const CScriptInstance* instance) {
   if (!host) return "script";
   if (host->GetClassId() == kClassIdMissionHost) {
     const CWorld* world = static_cast<const CMissionHost*>(host)->world;
-    int slot = SlotOf(world);
+    int slot = FindWorldSlot(world);
     return slot >= 0 ? "mission " + std::to_string(slot) : "new mission";
   }
   if (IsKindOf(host->GetClassId(), kClassIdMapObject))

@@ -17,7 +17,7 @@ TEST(MissionText, DescriptionGivesTheMissionAndFaultsAreRefusedWithTheirLine) {
   const char* text =
       "level \"Demo\"  # the level\n"
       "player 1 1\nstart 1 10 12\npoint 7 -1\n"
-      "segment 0 0 2048 256 0 2048 512 0 2048 768 0 2048 3 4\n"
+      "segment 0 0 2048 256 0 2048 512 0 2048 768 0 2048 3 4\nunit 20 41 0\nunit 255 0 7\n"
       "object \"5, 6, 0, 64, 1, 100, 0, 0, -1 HARROW_TANK\"\n";
   CMissionSource mission;
   std::string error;
@@ -29,6 +29,10 @@ TEST(MissionText, DescriptionGivesTheMissionAndFaultsAreRefusedWithTheirLine) {
   ASSERT_EQ(mission.segments.size(), 1u);
   EXPECT_EQ(mission.segments[0].points[3][0], 768);
   EXPECT_EQ(mission.segments[0].flags, 4);
+  ASSERT_EQ(mission.segments[0].units.size(), 2u);
+  EXPECT_EQ(mission.segments[0].units[0].y, 41);
+  EXPECT_EQ(mission.segments[0].units[1].x, 255);
+  EXPECT_EQ(mission.segments[0].units[1].level, 7);
   EXPECT_EQ(mission.lines[0], "5, 6, 0, 64, 1, 100, 0, 0, -1 HARROW_TANK");
 
   struct Case {
@@ -44,7 +48,11 @@ TEST(MissionText, DescriptionGivesTheMissionAndFaultsAreRefusedWithTheirLine) {
        "\"segment\" takes four points x y z of 0..65535, a number and flags"},
       {"object \"not a line\"\n", "\"object\" takes one quoted placement line"},
       {"object 5\n", "\"object\" takes one quoted placement line"},
-      {"unit 1\n", "unknown keyword \"unit\""},
+      {"zone 1\n", "unknown keyword \"zone\""},
+      {"unit 1 2\n", "\"unit\" takes a cell x y of 0..255 and a level 0..7"},
+      {"unit 256 2 0\n", "\"unit\" takes a cell x y of 0..255 and a level 0..7"},
+      {"unit 1 2 8\n", "\"unit\" takes a cell x y of 0..255 and a level 0..7"},
+      {"unit 1 2 0\n", "\"unit\" follows the segment it belongs to"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ParseMissionText(std::string("level \"Demo\"\n") + c.text, &mission, &error)) << c.text;

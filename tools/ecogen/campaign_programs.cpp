@@ -148,6 +148,7 @@ struct CMissionPlan {
   const char* briefing;
   const char* console;
   int32_t timeLimit;  // world ticks until the mission ends undecided
+  // The units' cells are the ones the mission file's track segment wakes (data/demo/levels).
   CUnitPlace humanUnits[3];
   CUnitPlace humanTarget;  // where the human units are ordered to
   CUnitPlace enemyUnits[3];
@@ -189,7 +190,6 @@ void MissionCreated(CScriptWriter& w, const CMissionPlan& plan) {
   w.CallOn(Host(), kAddBriefing, {w.Text(plan.briefing)});
   w.CallOn(Host(), kSetTimer, {Int(0), Int(kCheckPeriod)});
   w.CallOn(Host(), kSetTimer, {Int(1), Int(plan.timeLimit)});
-  w.Call(kNotifyCampaign, {Int(0), Int(0)});
   w.End(Int(0));
 }
 
@@ -200,7 +200,8 @@ void CreateUnit(CScriptWriter& w, int32_t player, CUnitPlace at, const char* typ
   w.Set(kUnit, ObjectResult());
 }
 
-// The first step, with the world in its slot: both sides' units and their orders.
+// The first step, with the world in its slot: both sides' units and their orders, then the
+// campaign's notice.
 void MissionStart(CScriptWriter& w, const CMissionPlan& plan) {
   int32_t consoleText = w.Find("SetConsoleText2", {kIntType, kStringType, kIntType});
   w.BeginState(0);
@@ -234,6 +235,8 @@ void MissionStart(CScriptWriter& w, const CMissionPlan& plan) {
   w.CallOn(ObjectVar(kEnemy), kGetNumberOfUnits, {});
   w.CallOn(Host(), consoleText, {IntVar(kConsole), w.Text(plan.console), IntResult()});
   w.Set(kStarted, Int(1));
+  // Told only now, so the game mode's track start wakes the units just made on its cells.
+  w.Call(kNotifyCampaign, {Int(0), Int(0)});
   w.SetState(1);
   w.End(Int(1));
   w.Bind(retry);

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int32_t kSlots = 16;
 constexpr int32_t kMaxPosition = 0xFFFF;
+constexpr int32_t kMaxLevel = 7;
 
 class CMissionTextReader {
  public:
@@ -48,6 +49,7 @@ class CMissionTextReader {
   }
   static bool Quoted(const std::vector<CSourceToken>& words) { return words.size() == 2 && words[1].quoted; }
   bool ReadSegment(const std::vector<CSourceToken>& words, std::string* why);
+  bool ReadUnit(const std::vector<CSourceToken>& words, std::string* why);
 
   CMissionSource* m_mission;
 };
@@ -65,6 +67,17 @@ bool CMissionTextReader::ReadSegment(const std::vector<CSourceToken>& words, std
   segment.value = v[12];
   segment.flags = v[13];
   m_mission->segments.push_back(segment);
+  return true;
+}
+
+bool CMissionTextReader::ReadUnit(const std::vector<CSourceToken>& words, std::string* why) {
+  int32_t v[3] = {};
+  bool good = Numbers(words, 3, v) && v[0] >= 0 && v[0] <= 255 && v[1] >= 0 && v[1] <= 255 && v[2] >= 0 &&
+              v[2] <= kMaxLevel;
+  if (!good) *why = "\"unit\" takes a cell x y of 0..255 and a level 0..7";
+  if (good && m_mission->segments.empty()) *why = "\"unit\" follows the segment it belongs to";
+  if (!why->empty()) return false;
+  m_mission->segments.back().units.push_back({v[0], v[1], v[2]});
   return true;
 }
 
@@ -105,6 +118,7 @@ bool CMissionTextReader::ReadLine(std::vector<CSourceToken>& words, std::string*
     return good;
   }
   if (key == "segment") return ReadSegment(words, why);
+  if (key == "unit") return ReadUnit(words, why);
   if (key == "object") {
     CPlacementLine fields;
     bool good = Quoted(words) && ReadMissionLine(words[1].text.c_str(), &fields) != eLineNone;
@@ -138,6 +152,12 @@ class CMissionPlayers {
   std::vector<int> m_made;
 };
 
+// Where a unit placed on the cell stands.
+CArrayPoint UnitPositionOn(const CMissionUnitCell& cell) {
+  return {static_cast<uint16_t>(cell.x * 256 + 128), static_cast<uint16_t>(cell.y * 256 + 128),
+          static_cast<uint16_t>(cell.level << 13)};
+}
+
 bool AddSegments(const CMissionSource& mission, CWorld* world, std::string* error) {
   if (mission.segments.empty()) return true;
   if (!world->trackNetwork) {
@@ -151,10 +171,12 @@ bool AddSegments(const CMissionSource& mission, CWorld* world, std::string* erro
       points[k] = {static_cast<uint16_t>(s.points[k][0]), static_cast<uint16_t>(s.points[k][1]),
                    static_cast<uint16_t>(s.points[k][2])};
     }
-    if (world->trackNetwork->AddSegment(0, points, s.value, s.flags) < 0) {
+    int index = world->trackNetwork->AddSegment(0, points, s.value, s.flags);
+    if (index < 0) {
       *error = "segment " + std::to_string(n + 1) + " is refused (its ends repeat a segment's, or too many points)";
       return false;
     }
+    for (const CMissionUnitCell& cell : s.units) world->trackNetwork->InsertPoint(index, UnitPositionOn(cell));
   }
   return true;
 }

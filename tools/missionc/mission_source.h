@@ -22,10 +22,17 @@ struct CMissionStart {
   int32_t y = 0;
 };
 
+struct CMissionUnitCell {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t level = 0;
+};
+
 struct CMissionSegment {
   int32_t points[4][3] = {};  // x, y, z of the start, the two inner control points and the end
   int32_t value = 0;
   int32_t flags = 0;
+  std::vector<CMissionUnitCell> units;  // the cells whose units the segment wakes
 };
 
 struct CMissionSource {
@@ -48,6 +55,9 @@ struct CMissionSource {
 //   segment X Y Z (4 times) VALUE FLAGS
 //                               a track segment by its start, two inner control points and end
 //                               in position units (256 per cell, 0..65535), its number and flags
+//   unit X Y LEVEL              the last segment wakes the unit standing on cell (X, Y) of the
+//                               level 0..7 when the track enters it (a unit placed on a cell
+//                               stands at its centre)
 //   object "LINE"               a placement line as mission files hold them, cells from the
 //                               level's corner
 // "#" starts a comment outside quotes. False, with "line N: reason" in `error`, for anything
