@@ -14,6 +14,7 @@
 #include "gui/interface_definition.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/text/text_measure.h"
+#include "gui/window_styles.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ constexpr CBoxButtons kTypeButtons[] = {
 constexpr int kButtonSkin = 3;
 constexpr int kTextSkin = 2;
 constexpr uint32_t kBoxStyle = 0x10400801;
-constexpr uint32_t kTextStyle = 0x90000001;
-constexpr uint32_t kButtonStyle = 0x90000000;
+constexpr uint32_t kTextStyle = kWsShownInPixels | 0x1;
+constexpr uint32_t kButtonStyle = kWsShownInPixels;
 constexpr uint32_t kDefaultPushButton = 0x1;
 
 // The seven standard captions; the ones a translation lacks are empty.

@@ -18,4 +18,6 @@ constexpr uint32_t kWsSysMenu = 0x00080000;
 constexpr uint32_t kWsThickFrame = 0x00040000;
 constexpr uint32_t kWsGroup = 0x00020000;
 constexpr uint32_t kWsTabStop = 0x00010000;
+// A control shown at once, its rectangle in pixels.
+constexpr uint32_t kWsShownInPixels = kWsPopup | kWsVisible;
 constexpr uint32_t kWsMaximizeBox = 0x00010000;

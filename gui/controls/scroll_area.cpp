@@ -6,12 +6,11 @@
 #include "gui/gui_skin.h"
 #include "gui/interface_definition.h"
 #include "gui/text/gui_text_layout.h"
+#include "gui/window_styles.h"
 
 namespace {
 
-constexpr uint32_t kAreaBarStyle = 0x90000000;  // shown, rectangle in pixels
 constexpr uint32_t kSbsVert = 0x1;
-constexpr uint32_t kWsDisabled = 0x08000000;
 
 // Clears the counted slot first, so a release that reaches this area finds it empty.
 template <class T>
@@ -129,7 +128,7 @@ CGuiSkin* CGuiScrollArea::BarSkin(int word, int defaultIndex) {
 
 CGuiAreaScrollBar* CGuiScrollArea::MakeBar(int vertical, const CGuiRect& r, const CGuiAreaScrollBar* old) {
   const int disabled = old && ((old->state & kControlDisabled) || old->maximum <= old->minimum);
-  uint32_t style = kAreaBarStyle | (vertical ? kSbsVert : 0) | (disabled ? kWsDisabled : 0);
+  uint32_t style = kWsShownInPixels | (vertical ? kSbsVert : 0) | (disabled ? kWsDisabled : 0);
   auto* bar = new CGuiAreaScrollBar(this);
   CGuiSkin* barSkin =
       vertical ? BarSkin(1, kVerticalScrollBarSkin) : BarSkin(0, kHorizontalScrollBarSkin);

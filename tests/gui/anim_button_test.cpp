@@ -15,6 +15,7 @@
 #include "gui/interface_tables.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/window_manager.h"
+#include "gui/window_styles.h"
 #include "tests/support/fake_object_model.h"
 #include "tests/support/gui_window_bench.h"
 
@@ -23,7 +24,6 @@ namespace {
 using vt_test::GuiLog;
 using vt_test::WindowBench;
 
-constexpr uint32_t kShownPixels = 0x80000000 | 0x10000000;  // rectangle in pixels, WS_VISIBLE
 constexpr uint32_t kPushLike = 0x1000;
 constexpr uint32_t kStill = 0x4000;
 constexpr uint32_t kNoDepth = 0x2000;
@@ -124,7 +124,7 @@ class AnimButtonTest : public WindowBench {
   CGuiAnimButton* Make(uint32_t style, int* result = nullptr) {
     auto* button = new CGuiAnimButton;
     buttons.push_back(button);
-    const int made = button->Init(kShownPixels | style, {10, 20, 110, 60}, window, kButtonId, nullptr);
+    const int made = button->Init(kWsShownInPixels | style, {10, 20, 110, 60}, window, kButtonId, nullptr);
     if (result)
       *result = made;
     else

@@ -9,6 +9,7 @@
 #include "gui/controls/range_control.h"
 #include "gui/interface_tables.h"
 #include "gui/text/gui_text_layout.h"
+#include "gui/window_styles.h"
 #include "tests/support/gui_bar_skins.h"
 #include "tests/support/gui_window_bench.h"
 
@@ -19,7 +20,6 @@ using vt_test::MakeBarSkin;
 using vt_test::SetInterfaceSkin;
 using vt_test::WindowBench;
 
-constexpr uint32_t kShownPixels = 0x90000000;
 constexpr uint32_t kVert = 0x1;
 constexpr uint32_t kDisabled = 0x08000000;
 constexpr int kId = 7;
@@ -46,7 +46,7 @@ class BarsTest : public WindowBench {
   // A horizontal bar 120 x 10 at the origin: track from 10, 90 long, thumb 10 wide.
   CGuiScrollBar* ScrollBar(int32_t low, int32_t high, int32_t barId = kId, CGuiRect r = {0, 0, 120, 10}) {
     auto* bar = Keep(new CGuiScrollBar);
-    EXPECT_EQ(bar->Init(kShownPixels, r, window, barId, nullptr), 1);
+    EXPECT_EQ(bar->Init(kWsShownInPixels, r, window, barId, nullptr), 1);
     bar->SetRange(low, high, 1);
     return bar;
   }
@@ -74,7 +74,7 @@ TEST_F(BarsTest, TrackAndThumbComeFromTheSkins) {
   EXPECT_EQ(bar->skin, InterfaceSkins[kHorizontalScrollBarSkin]);
 
   auto* vertical = Keep(new CGuiScrollBar);
-  ASSERT_EQ(vertical->Init(kShownPixels | kVert, {200, 0, 210, 100}, window, kId, nullptr), 1);
+  ASSERT_EQ(vertical->Init(kWsShownInPixels | kVert, {200, 0, 210, 100}, window, kId, nullptr), 1);
   EXPECT_TRUE(vertical->IsVertical());
   EXPECT_EQ(vertical->skin, InterfaceSkins[kVerticalScrollBarSkin]);
   EXPECT_EQ(vertical->trackStart, 10);
@@ -83,7 +83,7 @@ TEST_F(BarsTest, TrackAndThumbComeFromTheSkins) {
   CGuiSkin* own = MakeBarSkin({4, 4, 0, 0}, 10, 10, 0, 10, {14});
   SetInterfaceSkin(30, own);
   auto* skinned = Keep(new CGuiScrollBar);
-  ASSERT_EQ(skinned->Init(kShownPixels, {0, 20, 120, 30}, window, kId, own), 1);
+  ASSERT_EQ(skinned->Init(kWsShownInPixels, {0, 20, 120, 30}, window, kId, own), 1);
   EXPECT_EQ(skinned->skin, own);
   EXPECT_EQ(skinned->trackStart, 4);
 }
@@ -101,7 +101,7 @@ TEST_F(BarsTest, FitPlacementByStyleBits) {
   for (const Case& c : cases) {
     auto* bar = Keep(new CGuiScrollBar);
     CGuiRect r = (c.style & kVert) ? CGuiRect{0, 0, 30, 100} : CGuiRect{0, 0, 100, 100};
-    ASSERT_EQ(bar->Init(kShownPixels | c.style, r, window, kId, nullptr), 1);
+    ASSERT_EQ(bar->Init(kWsShownInPixels | c.style, r, window, kId, nullptr), 1);
     EXPECT_EQ((std::vector<int>{bar->rect.left, bar->rect.top, bar->rect.right, bar->rect.bottom}), c.expected)
         << "style " << c.style;
   }
@@ -182,7 +182,7 @@ TEST_F(BarsTest, TrackClickCentresTheThumbAndReportsOnce) {
 
 TEST_F(BarsTest, DisabledAndSilentBars) {
   CGuiScrollBar* disabled = Keep(new CGuiScrollBar);
-  ASSERT_EQ(disabled->Init(kShownPixels | kDisabled, {0, 0, 120, 10}, window, kId, nullptr), 1);
+  ASSERT_EQ(disabled->Init(kWsShownInPixels | kDisabled, {0, 0, 120, 10}, window, kId, nullptr), 1);
   Press(80);
   Release(80);
   EXPECT_EQ(disabled->position, 0);
@@ -213,14 +213,14 @@ TEST_F(BarsTest, ScrollBarPositionsAndRanges) {
   EXPECT_TRUE(bar->IsHidden());
 
   CGuiScrollBar* disabled = Keep(new CGuiScrollBar);
-  ASSERT_EQ(disabled->Init(kShownPixels | kDisabled, {0, 20, 120, 30}, window, kId, nullptr), 1);
+  ASSERT_EQ(disabled->Init(kWsShownInPixels | kDisabled, {0, 20, 120, 30}, window, kId, nullptr), 1);
   disabled->SetRange(5, 5, 1);
   EXPECT_FALSE(disabled->IsHidden());
 }
 
 TEST_F(BarsTest, TrackBarLimitsAndPositions) {
   auto* bar = Keep(new CGuiTrackBar);
-  ASSERT_EQ(bar->Init(kShownPixels | kVert, {0, 0, 120, 10}, window, kId, nullptr), 1);
+  ASSERT_EQ(bar->Init(kWsShownInPixels | kVert, {0, 0, 120, 10}, window, kId, nullptr), 1);
   EXPECT_FALSE(bar->IsVertical());  // always horizontal
   EXPECT_EQ(bar->skin, InterfaceSkins[kTrackBarSkin]);
   EXPECT_EQ(bar->maximum, 100);
@@ -244,7 +244,7 @@ TEST_F(BarsTest, TrackBarLimitsAndPositions) {
 
 TEST_F(BarsTest, EmptyRangesAndTracksGiveFractionZero) {
   auto* bar = Keep(new CGuiTrackBar);
-  ASSERT_EQ(bar->Init(kShownPixels, {0, 0, 120, 10}, window, kId, nullptr), 1);
+  ASSERT_EQ(bar->Init(kWsShownInPixels, {0, 0, 120, 10}, window, kId, nullptr), 1);
   bar->SetRangeLimits(5, 5, 1);
   EXPECT_EQ(bar->fraction, 0.0f);
   Press(15);
@@ -276,7 +276,7 @@ TEST_F(BarsTest, ProgressFillRevealsItsPicture) {
   SetInterfaceSkin(19, MakeBarSkin({}, 6, 100, 6, 100, {}, 0));
 
   auto* wide = Keep(new CGuiProgressBar);
-  ASSERT_EQ(wide->Init(kShownPixels, {0, 0, 104, 10}, window, kId, nullptr), 1);
+  ASSERT_EQ(wide->Init(kWsShownInPixels, {0, 0, 104, 10}, window, kId, nullptr), 1);
   EXPECT_EQ(wide->fillLength, 100);
   wide->SetPosition(25);
   ASSERT_NE(wide->fill, nullptr);
@@ -291,7 +291,7 @@ TEST_F(BarsTest, ProgressFillRevealsItsPicture) {
 
   SetInterfaceSkin(kProgressBarSkin, MakeBarSkin({2, 2, 2, 2}, 10, 10, 0, 0, {19}));
   auto* tall = Keep(new CGuiProgressBar);
-  ASSERT_EQ(tall->Init(kShownPixels, {200, 0, 210, 104}, window, kId, nullptr), 1);
+  ASSERT_EQ(tall->Init(kWsShownInPixels, {200, 0, 210, 104}, window, kId, nullptr), 1);
   tall->SetRangeLimits(0, 200);
   tall->SetPosition(50);
   const CGuiRect& g = tall->fill->rect;

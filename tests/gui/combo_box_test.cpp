@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/interface_tables.h"
+#include "gui/window_styles.h"
 #include "tests/support/gui_bar_skins.h"
 #include "tests/support/gui_window_bench.h"
 #include "tests/support/test_font.h"
@@ -20,7 +21,6 @@ using vt_test::MakeBarSkin;
 using vt_test::SetInterfaceSkin;
 using vt_test::WindowBench;
 
-constexpr uint32_t kShownPixels = 0x90000000;
 constexpr uint32_t kSimple = 1, kDropDown = 2, kDropDownList = 3;
 constexpr int kItemSkin = 21, kTextSkin = 23;
 constexpr uint32_t kDown = 0x28;
@@ -62,7 +62,7 @@ class ComboBoxTest : public WindowBench {
   CGuiComboBox* Combo(uint32_t type, CGuiRect r = {10, 10, 110, 80}, std::vector<const char16_t*> items = {},
                       CGuiWindow* in = nullptr) {
     auto* combo = new CGuiComboBox;
-    combo->Init(kShownPixels | type, r, in ? in : window, 7, nullptr);
+    combo->Init(kWsShownInPixels | type, r, in ? in : window, 7, nullptr);
     combos.push_back(combo);
     for (const char16_t* item : items) combo->list->InsertItem(combo->list->ItemCount(), item, 0);
     log.clear();

@@ -12,6 +12,7 @@
 #include "gui/ime_context.h"
 #include "gui/interface_tables.h"
 #include "gui/text/gui_text_layout.h"
+#include "gui/window_styles.h"
 #include "platform/clipboard.h"
 #include "tests/support/gui_bar_skins.h"
 #include "tests/support/gui_window_bench.h"
@@ -24,7 +25,6 @@ using vt_test::MakeBarSkin;
 using vt_test::SetInterfaceSkin;
 using vt_test::WindowBench;
 
-constexpr uint32_t kShownPixels = 0x90000000;
 constexpr uint32_t kMultiLine = 0x4, kPassword = 0x20, kAutoV = 0x40, kAutoH = 0x80, kOem = 0x400;
 constexpr uint32_t kReadOnly = 0x800, kNumber = 0x2000, kVScroll = 0x200000;
 constexpr uint32_t kShift = 0x4, kCtrl = 0x8;
@@ -72,7 +72,7 @@ class EditTest : public WindowBench {
   // A focused edit of 104 x 24 pixels (inner 100 x 20) holding the text, caret at its end.
   CGuiEdit* Edit(uint32_t style = 0, const char16_t* text = u"", CGuiRect r = {0, 0, 104, 24}) {
     auto* edit = new CGuiEdit;
-    EXPECT_EQ(edit->Init(kShownPixels | style, r, window, 7, nullptr), 1);
+    EXPECT_EQ(edit->Init(kWsShownInPixels | style, r, window, 7, nullptr), 1);
     edits.push_back(edit);
     edit->SetText(text);
     if (!edit->IsReadOnly()) edit->caret = edit->text.GetLength();
@@ -365,7 +365,8 @@ TEST_F(EditTest, ClickPlacesTheCaretAndReports) {
 
 TEST_F(EditTest, ScrollingTextRefusesFocusAndTakesItsRange) {
   auto* credits = new CGuiEdit;
-  ASSERT_EQ(credits->Init(kShownPixels | kMultiLine | kReadOnly, {0, 0, 104, 54}, window, 8, nullptr), 1);
+  ASSERT_EQ(credits->Init(kWsShownInPixels | kMultiLine | kReadOnly, {0, 0, 104, 54}, window, 8, nullptr),
+            1);
   edits.push_back(credits);
   credits->textScrolling = 1;
   credits->SetText(u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10");

@@ -9,6 +9,7 @@
 
 #include "gui/interface_definition.h"
 #include "gui/interface_tables.h"
+#include "gui/window_styles.h"
 #include "tests/support/gui_window_bench.h"
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 using vt_test::GuiLog;
 using vt_test::WindowBench;
 
-constexpr uint32_t kShownPixels = 0x80000000 | 0x10000000;  // rectangle in pixels, WS_VISIBLE
 constexpr uint32_t kGroup = 0x20000;
 enum : uint32_t {
   ePush = 0,
@@ -84,7 +84,7 @@ class GuiButtonTest : public WindowBench {
   CGuiButton* Make(const char16_t* caption, uint32_t style, int32_t buttonId,
                    CGuiRect r = {10, 10, 100, 30}) {
     auto* button = new CGuiButton;
-    EXPECT_EQ(button->InitW(caption, kShownPixels | style, r, window, buttonId, nullptr), 1);
+    EXPECT_EQ(button->InitW(caption, kWsShownInPixels | style, r, window, buttonId, nullptr), 1);
     buttons.push_back(button);
     return button;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/interface_tables.h"
+#include "gui/window_styles.h"
 #include "tests/support/gui_bar_skins.h"
 #include "tests/support/gui_window_bench.h"
 #include "tests/support/test_font.h"
@@ -21,7 +22,6 @@ using vt_test::MakeBarSkin;
 using vt_test::SetInterfaceSkin;
 using vt_test::WindowBench;
 
-constexpr uint32_t kShownPixels = 0x90000000;
 constexpr uint32_t kSort = 0x2, kMultiple = 0x8, kExtended = 0x800, kDisableNoScroll = 0x1000;
 constexpr uint32_t kNoStay = 0x400;
 constexpr int kItemSkin = 21;
@@ -57,7 +57,7 @@ class ListBoxTest : public WindowBench {
   // A list of 104 x 54 pixels: inner 2..102 x 2..52, five rows of 10.
   CGuiListBox* List(uint32_t style = 0, int items = 0, CGuiRect r = {0, 0, 104, 54}) {
     auto* list = new CGuiListBox;
-    EXPECT_EQ(list->Init(kShownPixels | style, r, window, 7, nullptr), 1);
+    EXPECT_EQ(list->Init(kWsShownInPixels | style, r, window, 7, nullptr), 1);
     lists.push_back(list);
     for (int i = 0; i < items; ++i) {
       std::u16string text = u"item" + std::u16string(1, static_cast<char16_t>(u'0' + i));

@@ -11,6 +11,7 @@
 #include "gui/interface_tables.h"
 #include "gui/text/gui_text_layout.h"
 #include "gui/text/text_flags.h"
+#include "gui/window_styles.h"
 #include "tests/support/gui_window_bench.h"
 
 namespace {
@@ -18,7 +19,6 @@ namespace {
 using vt_test::GuiLog;
 using vt_test::WindowBench;
 
-constexpr uint32_t kShownPixels = 0x80000000 | 0x10000000;  // rectangle in pixels, WS_VISIBLE
 constexpr uint32_t kWsDisabled = 0x08000000;
 constexpr uint32_t kWsBorder = 0x800000;
 constexpr uint32_t kPointFilterStyle = 0x80000;
@@ -50,7 +50,7 @@ class StaticPictureTest : public WindowBench {
   CGuiTexControl* MakePicture(const char16_t* name, uint32_t style, uint32_t rectCode = 0xFFFF) {
     auto* picture = new CGuiTexControl;
     made.push_back(picture);
-    EXPECT_EQ(picture->Init(name, kShownPixels | style, rectCode, {20, 20, 120, 80}, window, 9), 1);
+    EXPECT_EQ(picture->Init(name, kWsShownInPixels | style, rectCode, {20, 20, 120, 80}, window, 9), 1);
     return picture;
   }
 
@@ -77,7 +77,7 @@ TEST_F(StaticPictureTest, StaticTypesGiveTheirAlignmentAndOthersAreRefused) {
   for (const Case& c : cases) {
     const int childrenBefore = window->children.GetSize();
     int result = -1;
-    CGuiStatic* label = MakeStatic(kShownPixels | c.style, 5, &result);
+    CGuiStatic* label = MakeStatic(kWsShownInPixels | c.style, 5, &result);
     EXPECT_EQ(result, c.accepted) << std::hex << c.style;
     if (!c.accepted) {
       EXPECT_EQ(window->children.GetSize(), childrenBefore) << "a refused static joins no window";
@@ -93,14 +93,14 @@ TEST_F(StaticPictureTest, StaticStateBitsFromTheStyle) {
   EXPECT_TRUE(hidden->IsHidden());
   EXPECT_NE(hidden->state & kControlDisabled, 0u);
   EXPECT_NE(hidden->state & kControlGroupStart, 0u);
-  CGuiStatic* plain = MakeStatic(kShownPixels);
+  CGuiStatic* plain = MakeStatic(kWsShownInPixels);
   plain->SetStateBits(kStaticPlainAmpersand, 1);
   EXPECT_EQ(plain->GetTextFlags() & kTextNoMnemonic, static_cast<int32_t>(kTextNoMnemonic));
 }
 
 TEST_F(StaticPictureTest, ClickableStaticTakesTheMouseAndPlainOneLetsItFallThrough) {
   vt_test::RecordingControl* under = AddControl(window, "under", {0, 0, 200, 100}, 3);
-  CGuiStatic* label = MakeStatic(kShownPixels, 5);
+  CGuiStatic* label = MakeStatic(kWsShownInPixels, 5);
   EXPECT_EQ(window->ElementAt(20, 20), under);
   EXPECT_EQ(window->OnMouseMove(20, 20, 0), -1);
   window->OnLeftDown(20, 20, 1);

@@ -11,6 +11,7 @@
 
 #include "gui/gui_button.h"
 #include "gui/interface_tables.h"
+#include "gui/window_styles.h"
 #include "tests/support/gui_bar_skins.h"
 #include "tests/support/gui_window_bench.h"
 #include "tests/support/test_font.h"
@@ -22,7 +23,6 @@ using vt_test::MakeBarSkin;
 using vt_test::SetInterfaceSkin;
 using vt_test::WindowBench;
 
-constexpr uint32_t kShownPixels = 0x90000000;
 constexpr int kTabSkin = 30, kFixedTabSkin = 31;
 constexpr int kPageSkin = 21;
 
@@ -53,7 +53,7 @@ class TabControlTest : public WindowBench {
     window = MakeWindow("w", {0, 0, 300, 200});
     OpenWindow(window);
     tabs = new CGuiTabControl;
-    tabs->Init(kShownPixels, {10, 40, 210, 190}, window, 9, nullptr);
+    tabs->Init(kWsShownInPixels, {10, 40, 210, 190}, window, 9, nullptr);
     log.clear();
     services.log.clear();
   }
@@ -209,8 +209,8 @@ TEST_F(TabControlTest, APagesButtonReportsToTheWindowHoldingTheControl) {
   tabs->SelectTab(1);
   CGuiWindow* page = pages[1];
   auto* button = new CGuiButton;
-  ASSERT_EQ(button->InitW(u"Go", kShownPixels, {page->rect.left + 10, page->rect.top + 10, page->rect.left + 60,
-                                                page->rect.top + 30}, page, 33, nullptr), 1);
+  const CGuiRect place = {page->rect.left + 10, page->rect.top + 10, page->rect.left + 60, page->rect.top + 30};
+  ASSERT_EQ(button->InitW(u"Go", kWsShownInPixels, place, page, 33, nullptr), 1);
   // The tab control's children interleave tabs and pages; ids are found through the pages.
   EXPECT_EQ(tabs->GetChild(2), tabs->tabs[1]);
   EXPECT_EQ(tabs->GetChild(3), page);

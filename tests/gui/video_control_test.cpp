@@ -12,6 +12,7 @@
 #include "core/frame_state.h"
 #include "graphics/texture.h"
 #include "gui/controls/video_tiles.h"
+#include "gui/window_styles.h"
 #include "platform/path.h"
 #include "tests/media/movie_fixture.h"
 #include "tests/support/gui_window_bench.h"
@@ -22,7 +23,6 @@ namespace {
 using vt_test::GuiLog;
 using vt_test::TexturedMovie;
 
-constexpr uint32_t kShownPixels = 0x80000000 | 0x10000000;  // rectangle in pixels, WS_VISIBLE
 constexpr uint32_t kLoopStyle = 0x10000;
 constexpr int32_t kVideoId = 7;
 constexpr uint64_t kMillisecond = 1;  // the movie clock counts milliseconds
@@ -75,7 +75,8 @@ class VideoControlTest : public vt_test::WindowBench {
   CGuiVideoControl* Make(const char16_t* movie, uint32_t style = 0, int* result = nullptr) {
     auto* video = new CGuiVideoControl;
     videos.push_back(video);
-    const int made = video->Init(movie, nullptr, kShownPixels | style, 0, {0, 0, 64, 48}, window, kVideoId);
+    const int made =
+        video->Init(movie, nullptr, kWsShownInPixels | style, 0, {0, 0, 64, 48}, window, kVideoId);
     if (result)
       *result = made;
     else
@@ -106,7 +107,7 @@ class VideoControlTest : public vt_test::WindowBench {
 TEST_F(VideoControlTest, DemoMovieOpensIntoTilesAtItsRateWithItsSoundTrack) {
   SetFrameRates(30, 5);
   auto* video = new CGuiVideoControl;
-  ASSERT_EQ(video->Init(u"background", nullptr, kShownPixels, 0, {0, 0, 64, 48}, window, kVideoId), 1);
+  ASSERT_EQ(video->Init(u"background", nullptr, kWsShownInPixels, 0, {0, 0, 64, 48}, window, kVideoId), 1);
   EXPECT_EQ(services.log, (GuiLog{"SetMusicRepeat(0)", "PlayMusicTrack(Video\\background.tws, 1)"}));
   ASSERT_NE(video->texture, nullptr);
   EXPECT_EQ(video->texture->images.GetSize(), 4);  // 512 x 384: 2 x 2 tiles
