@@ -120,5 +120,15 @@ inline int32_t ReleaseCountedRef(CPersistentObject* object) { return ReleasePers
 inline int32_t ReleaseCountedRef(CRefCounted* object) { return ReleaseRefCounted(object); }
 inline int32_t ReleaseCountedRef(CSharedSerializable* object) { return ReleaseSharedRef(object); }
 
+// Points a counted slot at the object: the new reference is taken before the old one is
+// released, so replacing a slot's object by itself keeps it alive.
+template <class T, class U>
+void ReplaceCountedRef(T*& slot, U* object) {
+  if (object) object->AddRef();
+  T* old = slot;
+  slot = object;
+  ReleaseCountedRef(old);
+}
+
 static_assert(sizeof(CPersistentObject) == 12, "virtual table, flags, reference count");
 static_assert(sizeof(CRefCounted) == 8, "virtual table, reference count");

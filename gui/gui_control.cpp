@@ -157,12 +157,7 @@ void CGuiControl::SetStateBits(uint32_t bits, int set) {
   UpdateAppearance();
 }
 
-void CGuiControl::AttachElement(CGuiElement* element) {
-  if (element) element->AddRef();
-  CGuiElement* old = partner;
-  partner = element;
-  ReleaseCountedRef(old);
-}
+void CGuiControl::AttachElement(CGuiElement* element) { ReplaceCountedRef(partner, element); }
 
 CGuiElement* CGuiControl::GetTopElement() {
   CGuiElement* top = this;

@@ -409,12 +409,7 @@ void CGuiMenu::ShowItems() {
   }
 }
 
-void CGuiMenu::SetActive(CGuiMenuItem* item) {
-  if (item) item->AddRef();
-  CGuiMenuItem* old = active;
-  active = item;
-  ReleaseCountedRef(old);
-}
+void CGuiMenu::SetActive(CGuiMenuItem* item) { ReplaceCountedRef(active, item); }
 
 int32_t CGuiMenu::Notify(uint32_t message, int32_t wParam, int32_t lParam) {
   return ownerHandler ? ownerHandler(this, message, wParam, lParam) : 1;

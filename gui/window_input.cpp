@@ -105,12 +105,7 @@ int CGuiWindow::OnKeyUp(uint32_t key, uint32_t keyFlags) {
   return 0;
 }
 
-void CGuiWindow::ReplaceFocusChild(CGuiElement* child) {
-  if (child) child->AddRef();
-  CGuiElement* old = focusChild;
-  focusChild = child;
-  ReleaseCountedRef(old);
-}
+void CGuiWindow::ReplaceFocusChild(CGuiElement* child) { ReplaceCountedRef(focusChild, child); }
 
 void CGuiWindow::SetFocusChild(CGuiElement* child, int capture) {
   const bool modal = (windowFlags & kWindowModal) != 0;

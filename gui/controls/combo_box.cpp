@@ -189,12 +189,7 @@ int CGuiComboBox::OnKeyUp(uint32_t key, uint32_t keyFlags) {
   return part ? part->OnKeyUp(key, keyFlags) : 0;
 }
 
-void CGuiComboBox::ReplaceFocusedPart(CGuiElement* part) {
-  if (part) part->AddRef();
-  CGuiElement* old = focusedPart;
-  focusedPart = part;
-  ReleaseCountedRef(old);
-}
+void CGuiComboBox::ReplaceFocusedPart(CGuiElement* part) { ReplaceCountedRef(focusedPart, part); }
 
 int CGuiComboBox::OnLeftDown(int x, int y, uint32_t keys) {
   CRefPtr<CGuiComboBox> hold = HoldRef(this);

@@ -86,10 +86,7 @@ CGuiElement* CGuiScrollArea::GetFocusChild(int* captured) {
 
 void CGuiScrollArea::SetFocusChild(CGuiElement* part, int capture) {
   if (part != focusedPart) {
-    if (part) part->AddRef();
-    CGuiElement* old = focusedPart;
-    focusedPart = part;
-    ReleaseCountedRef(old);
+    ReplaceCountedRef(focusedPart, part);
   }
   // The area stays the window's focused child, so it keeps receiving the input.
   if (parent) parent->SetFocusChild(this, capture);
